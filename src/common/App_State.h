@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The program-wide record. main() creates one and hands it by reference to
+// every window; tests build their own with a temporary program folder.
+struct TApp_State
+{
+    // Text table: slot n holds the text of index n (see Text_Table.h).
+    QStringList Texts;
+    int Texts_Count = 0;
+
+    // Directories, without trailing separator.
+    QString Dir_Program;
+    QString Dir_Master;
+    QString Dir_Projects;
+    QString Dir_Language;
+
+    // Active configuration. Dir_Project empty means no project is open, while
+    // Name_Project may still hold a remembered name whose folder is gone.
+    QString Name_Project;
+    QString Dir_Project;
+    QString File_ParGen;
+    QString File_IEC_61850_Client;
+    QString File_BACnet_Slave_SetAccess;
+
+    QString Title_Program;
+    QString SW_Code;
+    QString SW_Desc;
+
+    // Settings kept in Tessitor.xml.
+    QString Last_IP_Address = QStringLiteral("192.168.2.205");
+    QString Language = QStringLiteral("English");
+    bool Enable_Internet = false;
+    bool Enable_Update = false;
+    bool Enable_Jump_Field_Tables = false;
+    bool Double_Click_Auto_Size = false;
+
+    // Update choices, kept in memory only.
+    int Update_Option = 0;
+    bool Update_Read_Back = true;
+
+    // Cell texts of the last copied table row.
+    QStringList Row_Copy;
+
+    // Text of slot n, or an empty string outside the table.
+    QString Text(int n) const { return (n >= 0 && n < Texts.size()) ? Texts.at(n) : QString(); }
+};
+
+// Fixed texts of the program.
+inline constexpr const char* Title_Program_Text =
+    "Orvane - Configurator KX40512 - IEC61850 Client / BACnet IP Slave ";
+inline constexpr const char* SW_Code_Text = "KX40512";
+inline constexpr const char* SW_Desc_Text = "IEC61850 Client / BACnet IP Slave - Converter";
+
+// Sets Dir_Program and the three directories under it (MASTER, PROJECTS,
+// LANGUAGE), and creates each that is missing. A failure to create one is
+// not reported: the operations that need it report it then.
+void Set_Program_Dirs(TApp_State& state, const QString& dir_program);
+
+// Paths of the three project files from Dir_Project.
+void Set_Files(TApp_State& state);

@@ -1,0 +1,17 @@
+# Window units start with "U"; every other file under src/ is logic and must not
+# include a QtWidgets header.
+file(GLOB_RECURSE files ${SRC}/*.h ${SRC}/*.cpp)
+set(bad "")
+foreach(f IN LISTS files)
+  get_filename_component(n ${f} NAME)
+  if(n MATCHES "^U" OR n STREQUAL "main.cpp")
+    continue()
+  endif()
+  file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](QtWidgets|QWidget|QDialog|QMainWindow|QMessageBox|QLabel|QPushButton|QLineEdit|QComboBox|QTableView|QTreeView|QStyledItemDelegate|QAbstractButton|QCheckBox|QApplication)")
+  if(lines)
+    list(APPEND bad "${f}: ${lines}")
+  endif()
+endforeach()
+if(bad)
+  message(FATAL_ERROR "Logic files include widget headers:\n${bad}")
+endif()

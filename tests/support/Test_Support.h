@@ -1,0 +1,27 @@
+#pragma once
+
+#include "App_State.h"
+
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+// A temporary program folder with MASTER, PROJECTS and LANGUAGE, and a state
+// pointing at it; removed when the object goes.
+struct TTest_Program
+{
+    TTest_Program();
+    QTemporaryDir Dir;
+    TApp_State State;
+    QString Path(const QString& relative) const;
+};
+
+// Absolute path of a fixture under tests/data.
+QString Test_Data(const QString& relative);
+
+// Folder of real SCL files, or empty when it is not there.
+QString Scl_Corpus_Dir();
+
+// Writes bytes to a file, creating parent folders; fails the test on error.
+void Write_Test_File(const QString& path, const QByteArray& data);
+QByteArray Read_Test_File(const QString& path);

@@ -1,0 +1,30 @@
+// tessitor-cli: the headless front end on the core library.
+#include <QCoreApplication>
+#include <QString>
+#include <QStringList>
+#include <cstdio>
+
+namespace {
+
+int Usage()
+{
+    std::fprintf(stderr,
+                 "usage: tessitor-cli COMMAND ...\n"
+                 "commands:\n"
+                 "  compile PROJECT_DIR [--out DIR]   compile the configuration image (bank1..3.bin)\n"
+                 "  scl FILE [--ied NAME | --list-ieds]   print the SCL model of FILE as JSON\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    if (args.isEmpty())
+        return Usage();
+    const QString& command = args.first();
+    std::fprintf(stderr, "tessitor-cli: command '%s' is not available yet\n", command.toLocal8Bit().constData());
+    return 3;
+}
