@@ -1,4 +1,6 @@
 // tessitor-cli: the headless front end on the core library.
+#include "Cli_Commands.h"
+
 #include <QCoreApplication>
 #include <QString>
 #include <QStringList>
@@ -11,8 +13,8 @@ int Usage()
     std::fprintf(stderr,
                  "usage: tessitor-cli COMMAND ...\n"
                  "commands:\n"
-                 "  compile PROJECT_DIR [--out DIR]   compile the configuration image (bank1..3.bin)\n"
-                 "  scl FILE [--ied NAME | --list-ieds]   print the SCL model of FILE as JSON\n");
+                 "  compile PROJECT_DIR [--out DIR]        compile the configuration image (bank1..3.bin)\n"
+                 "  scl FILE [--ied NAME | --list-ieds]    print the SCL model of FILE as JSON\n");
     return 2;
 }
 
@@ -24,7 +26,10 @@ int main(int argc, char** argv)
     const QStringList args = app.arguments().mid(1);
     if (args.isEmpty())
         return Usage();
-    const QString& command = args.first();
-    std::fprintf(stderr, "tessitor-cli: command '%s' is not available yet\n", command.toLocal8Bit().constData());
-    return 3;
+    const QString command = args.first();
+    if (command == QLatin1String("compile"))
+        return Cli_Compile(args.mid(1));
+    if (command == QLatin1String("scl"))
+        return Cli_Scl(args.mid(1));
+    return Usage();
 }
