@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <vector>
+
+class QWidget;
+
+// Every message box of the program goes through Show_Message, so window tests
+// can replace the shower and answer without a modal box.
+enum class TMessage_Kind { Error, Warning, Confirm, Confirm_Cancel, Information };
+enum class TMessage_Answer { Ok, Yes, No, Cancel };
+
+// Shows a modal box: Error/Warning/Information with OK, Confirm with Yes and
+// No, Confirm_Cancel with Yes, No and Cancel. Returns the button pressed.
+TMessage_Answer Show_Message(QWidget* parent, TMessage_Kind kind, const QString& text,
+                             const QString& title = QString());
+
+using TMessage_Shower = std::function<TMessage_Answer(TMessage_Kind, const QString& text)>;
+
+// Replaces the shower (tests); an empty function restores the real boxes.
+void Set_Message_Shower(TMessage_Shower shower);
+
+// Test helper: records every message and answers with a fixed answer while it
+// lives; restores the real boxes when it goes.
+struct TMessage_Recorder
+{
+    explicit TMessage_Recorder(TMessage_Answer answer = TMessage_Answer::Ok);
+    ~TMessage_Recorder();
+    struct TEntry { TMessage_Kind Kind; QString Text; };
+    std::vector<TEntry> Messages;
+    TMessage_Answer Answer;
+};
