@@ -1,0 +1,147 @@
+#include "ParGen_Check.h"
+
+#include <gtest/gtest.h>
+#include <initializer_list>
+#include <set>
+#include <utility>
+
+using E = TParGen_Element;
+
+namespace {
+
+using TEdits = std::initializer_list<std::pair<E, const char*>>;
+
+TParGen Fields(TEdits edits)
+{
+    TParGen f(TParGen_Reader::Window);
+    for (const auto& [e, text] : edits)
+        f[e] = QString::fromUtf8(text);
+    return f;
+}
+
+constexpr std::pair<E, const char*> MSTP{E::BACnet_Type, "1"};
+constexpr std::pair<E, const char*> IEC_GAT_On{E::IEC61850_Client_En_GAT, "1"};
+constexpr std::pair<E, const char*> IP_GAT_On{E::BACnet_EN_GAT, "1"};
+
+}  // namespace
+
+TEST(Check_Device_Name, Letters_And_Digits_Only)
+{
+    for (const char* ok : {"", "devicename1", "Dev01", "0123456789", "ABCxyz"})
+        EXPECT_TRUE(Check_Device_Name(QString::fromUtf8(ok))) << ok;
+    for (const char* bad : {"device-1", "dev name", " dev", "dev_1", "dév", "dev.1"})
+        EXPECT_FALSE(Check_Device_Name(QString::fromUtf8(bad))) << bad;
+}
+
+TEST(Controllo_Dati, Window_Defaults_Pass_For_Both_Types)
+{
+    EXPECT_TRUE(Controllo_Dati(Fields({})).Passed());
+    EXPECT_TRUE(Controllo_Dati(Fields({MSTP})).Passed());
+    EXPECT_TRUE(Controllo_Dati(Fields({IEC_GAT_On, IP_GAT_On})).Passed());
+}
+
+// Every message of the window, each from one wrong field over the window defaults.
+TEST(Controllo_Dati, Each_Message_Is_Shown_For_Its_Field)
+{
+    struct Case { TEdits edits; int message; E field; };
+    const Case cases[] = {
+        {{{E::IEC61850_Client_IP1, ""}}, 649, E::IEC61850_Client_IP1},
+        {{{E::IEC61850_Client_IP2, "256"}}, 650, E::IEC61850_Client_IP2},
+        {{{E::IEC61850_Client_IP3, "-1"}}, 651, E::IEC61850_Client_IP3},
+        {{{E::IEC61850_Client_IP4, "1 "}}, 652, E::IEC61850_Client_IP4},
+        {{{E::IEC61850_Client_SM1, "x"}}, 653, E::IEC61850_Client_SM1},
+        {{{E::IEC61850_Client_SM2, "300"}}, 654, E::IEC61850_Client_SM2},
+        {{{E::IEC61850_Client_SM3, "0x1"}}, 655, E::IEC61850_Client_SM3},
+        {{{E::IEC61850_Client_SM4, "x"}}, 656, E::IEC61850_Client_SM4},
+        {{IEC_GAT_On, {E::IEC61850_Client_GAT1, "999"}}, 657, E::IEC61850_Client_GAT1},
+        {{IEC_GAT_On, {E::IEC61850_Client_GAT2, ""}}, 658, E::IEC61850_Client_GAT2},
+        {{IEC_GAT_On, {E::IEC61850_Client_GAT3, "256"}}, 659, E::IEC61850_Client_GAT3},
+        {{IEC_GAT_On, {E::IEC61850_Client_GAT4, "-5"}}, 660, E::IEC61850_Client_GAT4},
+        {{{E::BACnet_IP1, "256"}}, 676, E::BACnet_IP1},
+        {{{E::BACnet_IP2, ""}}, 677, E::BACnet_IP2},
+        {{{E::BACnet_IP3, "1.5"}}, 678, E::BACnet_IP3},
+        {{{E::BACnet_IP4, "300"}}, 679, E::BACnet_IP4},
+        {{{E::BACnet_SM1, "-1"}}, 680, E::BACnet_SM1},
+        {{{E::BACnet_SM2, "256"}}, 681, E::BACnet_SM2},
+        {{{E::BACnet_SM3, "a"}}, 682, E::BACnet_SM3},
+        {{{E::BACnet_SM4, ""}}, 683, E::BACnet_SM4},
+        {{IP_GAT_On, {E::BACnet_GAT1, "256"}}, 684, E::BACnet_GAT1},
+        {{IP_GAT_On, {E::BACnet_GAT2, ""}}, 685, E::BACnet_GAT2},
+        {{IP_GAT_On, {E::BACnet_GAT3, "-1"}}, 686, E::BACnet_GAT3},
+        {{IP_GAT_On, {E::BACnet_GAT4, "999"}}, 687, E::BACnet_GAT4},
+        {{{E::BACnet_PORT, "10000"}}, 688, E::BACnet_PORT},
+        {{{E::BACnet_PORT, "10001"}}, 688, E::BACnet_PORT},
+        {{{E::BACnet_PORT, "65536"}}, 688, E::BACnet_PORT},
+        {{{E::BACnet_PORT, ""}}, 688, E::BACnet_PORT},
+        {{{E::BACnet_NAME_STA, "device-1"}}, 689, E::BACnet_NAME_STA},
+        {{{E::BACnet_NAME_STA, "dev ice"}}, 689, E::BACnet_NAME_STA},
+        {{{E::BACnet_DEV_IDE, "4194304"}}, 690, E::BACnet_DEV_IDE},
+        {{{E::BACnet_DEV_IDE, "-1"}}, 690, E::BACnet_DEV_IDE},
+        {{MSTP, {E::BACnet_Ser_NAME_STA, "dev-1"}}, 691, E::BACnet_Ser_NAME_STA},
+        {{MSTP, {E::BACnet_Ser_ID, "128"}}, 692, E::BACnet_Ser_ID},
+        {{MSTP, {E::BACnet_Ser_Max_Master, "0"}}, 693, E::BACnet_Ser_Max_Master},
+        {{MSTP, {E::BACnet_Ser_Max_Master, "128"}}, 693, E::BACnet_Ser_Max_Master},
+        {{MSTP, {E::BACnet_Ser_Max_Info_Frames, "101"}}, 694, E::BACnet_Ser_Max_Info_Frames},
+        {{MSTP, {E::BACnet_Ser_Max_Info_Frames, "0"}}, 694, E::BACnet_Ser_Max_Info_Frames},
+        {{MSTP, {E::BACnet_Ser_DEV_IDE, "4194304"}}, 695, E::BACnet_Ser_DEV_IDE},
+        {{MSTP, {E::BACnet_Ser_Network, "65535"}}, 696, E::BACnet_Ser_Network},
+        {{MSTP, {E::BACnet_Ser_Network, "0"}}, 696, E::BACnet_Ser_Network},
+        // No item chosen in the type list counts as "not BACnet/IP".
+        {{{E::BACnet_Type, "-1"}, {E::BACnet_Ser_Network, "0"}}, 696, E::BACnet_Ser_Network},
+    };
+    std::set<int> seen;
+    for (const Case& c : cases) {
+        const TParGen_Check_Result r = Controllo_Dati(Fields(c.edits));
+        EXPECT_EQ(r.Message, c.message) << "expected " << c.message;
+        EXPECT_EQ(r.Field, c.field) << "message " << c.message;
+        seen.insert(c.message);
+    }
+    EXPECT_EQ(seen.size(), 12u + 21u);  // 649-660 and 676-696
+}
+
+TEST(Controllo_Dati, Bounds_Pass)
+{
+    const TEdits passing[] = {
+        {{E::IEC61850_Client_IP1, "0"}, {E::IEC61850_Client_SM4, "255"}, {E::BACnet_IP1, "007"}},
+        {{E::BACnet_PORT, "0"}, {E::BACnet_DEV_IDE, "4194303"}, {E::BACnet_NAME_STA, ""}},
+        {{E::BACnet_PORT, "65535"}, {E::BACnet_DEV_IDE, "0"}, {E::BACnet_PORT, "+47808"}},
+        {MSTP, {E::BACnet_Ser_ID, "127"}, {E::BACnet_Ser_Max_Master, "127"}, {E::BACnet_Ser_Max_Info_Frames, "100"}},
+        {MSTP, {E::BACnet_Ser_Network, "65534"}, {E::BACnet_Ser_DEV_IDE, "4194303"}, {E::BACnet_Ser_NAME_STA, ""}},
+        {MSTP, {E::BACnet_Ser_Network, "1"}, {E::BACnet_Ser_Max_Master, "1"}, {E::BACnet_Ser_Max_Info_Frames, "1"}},
+    };
+    for (const TEdits& edits : passing)
+        EXPECT_TRUE(Controllo_Dati(Fields(edits)).Passed()) << Controllo_Dati(Fields(edits)).Message;
+}
+
+TEST(Controllo_Dati, Unchecked_Fields_Pass_Whatever_They_Hold)
+{
+    const TEdits passing[] = {
+        // Gateway octets are checked only while their flag is set.
+        {{E::IEC61850_Client_GAT1, "999"}, {E::BACnet_GAT4, "999"}, {E::IEC61850_Client_En_GAT, "true"}},
+        // VLAN and application ID are never checked.
+        {{E::IEC61850_Client_VLAN, "abc"}, {E::IEC61850_Client_Application_ID, ""}},
+        // Only the chosen kind's group is checked.
+        {MSTP, {E::BACnet_IP1, "300"}, {E::BACnet_PORT, "10000"}, {E::BACnet_NAME_STA, "a-b"}},
+        {{E::BACnet_Ser_Network, "65535"}, {E::BACnet_Ser_NAME_STA, "a b"}, {E::BACnet_Ser_ID, "x"}},
+        {{E::BACnet_Desc_Chars_Limit, "x"}},
+    };
+    for (const TEdits& edits : passing)
+        EXPECT_TRUE(Controllo_Dati(Fields(edits)).Passed()) << Controllo_Dati(Fields(edits)).Message;
+}
+
+TEST(Controllo_Dati, Stops_At_The_First_Failure_In_Order)
+{
+    struct Case { TEdits edits; int message; };
+    const Case cases[] = {
+        {{{E::BACnet_IP1, "x"}, {E::IEC61850_Client_SM4, "x"}}, 656},
+        {{IEC_GAT_On, {E::IEC61850_Client_GAT4, "x"}, {E::IEC61850_Client_SM1, "x"}}, 653},
+        {{IEC_GAT_On, {E::IEC61850_Client_GAT4, "x"}, {E::BACnet_IP1, "x"}}, 660},
+        {{{E::BACnet_DEV_IDE, "x"}, {E::BACnet_NAME_STA, "-"}, {E::BACnet_PORT, "x"}}, 688},
+        {{{E::BACnet_DEV_IDE, "x"}, {E::BACnet_NAME_STA, "-"}}, 689},
+        {{IP_GAT_On, {E::BACnet_PORT, "x"}, {E::BACnet_GAT2, "x"}, {E::BACnet_SM4, "x"}}, 683},
+        {{MSTP, {E::BACnet_Ser_Network, "0"}, {E::BACnet_Ser_ID, "x"}, {E::BACnet_Ser_NAME_STA, "-"}}, 691},
+        {{MSTP, {E::BACnet_Ser_Network, "0"}, {E::BACnet_Ser_DEV_IDE, "x"}}, 695},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Controllo_Dati(Fields(c.edits)).Message, c.message);
+}
