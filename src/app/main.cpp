@@ -1,12 +1,22 @@
 #include "App_State.h"
+#include "UTessitoreFirmWare.h"
 
 #include <QApplication>
-#include <QMessageBox>
+#include <QFont>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // Verdana where it exists; DejaVu Sans has the same wide metrics, so
+    // the fixed layouts do not clip on machines without Verdana.
+    QFont font;
+    font.setFamilies({QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans")});
+    font.setPointSize(8);
+    QApplication::setFont(font);
+
     TApp_State state;
-    QMessageBox::information(nullptr, QStringLiteral("Tessitor"), QStringLiteral("The main window is not available yet."));
-    return 1;
+    state.Dir_Program = QCoreApplication::applicationDirPath();
+    TFTessitoreFirmWare FTessitoreFirmWare(state);
+    FTessitoreFirmWare.show();
+    return app.exec();
 }

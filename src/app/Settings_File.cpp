@@ -1,0 +1,102 @@
+#include "Settings_File.h"
+
+#include "Number_Text.h"
+
+namespace {
+
+const char* const Default_IP_Address = "192.168.2.205";
+const char* const Default_Language = "English";
+
+bool Read_Text(const pugi::xml_node& root, const char* group, const char* name, QString& text)
+{
+    const pugi::xml_node g = root.child(group);
+    return g && Child_Text(g, name, text);
+}
+
+bool Read_Flag(const pugi::xml_node& root, const char* name)
+{
+    QString text;
+    return Read_Text(root, "lastinternet", name, text) && text == QLatin1String("1");
+}
+
+// A language is a file name in Dir_Language without ".lng": a text that
+// would reach outside that folder is not one.
+bool Is_Language_Name(const QString& text)
+{
+    return !text.isEmpty() && text != QLatin1String(".") && text != QLatin1String("..")
+           && !text.contains(QLatin1Char('/')) && !text.contains(QLatin1Char('\\'))
+           && !text.contains(QChar(0));
+}
+
+void Add_Value(pugi::xml_node& root, const char* group, const char* name, const QString& text)
+{
+    pugi::xml_node g = root.child(group);
+    if (!g)
+        g = root.append_child(group);
+    g.append_child(name).text().set(U8(text).constData());
+}
+
+}  // namespace
+
+QString Settings_File_Path(const TApp_State& state)
+{
+    return state.Dir_Program + QStringLiteral("/Tessitor.xml");
+}
+
+TXml_Status Read_Settings(TApp_State& state)
+{
+    state.Name_Project.clear();
+    state.Last_IP_Address = QString::fromLatin1(Default_IP_Address);
+    state.Language = QString::fromLatin1(Default_Language);
+    state.Enable_Internet = false;
+    state.Enable_Update = false;
+    state.Enable_Jump_Field_Tables = false;
+    state.Double_Click_Auto_Size = false;
+
+    pugi::xml_document doc;
+    const TXml_Load_Result r = Try_Load_Xml(Settings_File_Path(state), doc);
+    if (r.Status != TXml_Status::Ok)
+        return r.Status;
+
+    // The first node is the root whatever its name; a declaration or comment
+    // put before it by hand must not cost the user every setting.
+    pugi::xml_node root = First_Node(doc);
+    if (root.type() != pugi::node_element)
+        root = doc.document_element();
+
+    QString text;
+    if (Read_Text(root, "lastproj", "projectname", text))
+        state.Name_Project = text;
+    if (Read_Text(root, "lastipadd", "ipaddress", text)) {
+        QString a, b, c, d;
+        if (Split_IP_Address(text, a, b, c, d))
+            state.Last_IP_Address = text;
+    }
+    if (Read_Text(root, "lastlang", "language", text) && Is_Language_Name(text))
+        state.Language = text;
+    state.Enable_Internet = Read_Flag(root, "enable_internet");
+    state.Enable_Update = Read_Flag(root, "enable_update");
+    state.Enable_Jump_Field_Tables = Read_Flag(root, "enable_jump_field_tables");
+    state.Double_Click_Auto_Size = Read_Flag(root, "Double_Click_Auto_Size");
+    return TXml_Status::Ok;
+}
+
+QByteArray Settings_Bytes(const TApp_State& state)
+{
+    const auto flag = [](bool set) { return set ? QStringLiteral("1") : QStringLiteral("0"); };
+    pugi::xml_document doc;
+    pugi::xml_node root = doc.append_child("Conf_Settings");
+    Add_Value(root, "lastproj", "projectname", state.Name_Project);
+    Add_Value(root, "lastipadd", "ipaddress", state.Last_IP_Address);
+    Add_Value(root, "lastlang", "language", state.Language);
+    Add_Value(root, "lastinternet", "enable_internet", flag(state.Enable_Internet));
+    Add_Value(root, "lastinternet", "enable_update", flag(state.Enable_Update));
+    Add_Value(root, "lastinternet", "enable_jump_field_tables", flag(state.Enable_Jump_Field_Tables));
+    Add_Value(root, "lastinternet", "Double_Click_Auto_Size", flag(state.Double_Click_Auto_Size));
+    return Xml_To_Bytes(doc, false);
+}
+
+void Save_Settings_File(const TApp_State& state)
+{
+    Write_File_Atomic(Settings_File_Path(state), Settings_Bytes(state));
+}

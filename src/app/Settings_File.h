@@ -1,0 +1,34 @@
+#pragma once
+
+#include "App_State.h"
+#include "Xml_File.h"
+
+#include <QByteArray>
+#include <QString>
+
+// The global settings file Tessitor.xml in Dir_Program: root Conf_Settings,
+// no XML declaration, every value an element text:
+//   lastproj/projectname, lastipadd/ipaddress, lastlang/language,
+//   lastinternet/enable_internet, enable_update, enable_jump_field_tables,
+//   Double_Click_Auto_Size.
+
+// Dir_Program + "/Tessitor.xml".
+QString Settings_File_Path(const TApp_State& state);
+
+// Reads the settings into state: Name_Project, Last_IP_Address, Language and
+// the four flags. Each value stands alone: a missing group or element, or a
+// text that cannot be used, gives that value its default (empty,
+// "192.168.2.205", "English", clear) and the next goes on. A flag is set only
+// by exactly "1". The root is the document's first element whatever its name.
+// A missing or not well-formed file gives every default. Never throws.
+// Returns the load status: Malformed tells the caller to keep the file as
+// Tessitor.xml.bak before it is overwritten.
+TXml_Status Read_Settings(TApp_State& state);
+
+// The settings document as written: rebuilt from nothing, in the order above,
+// flags as "1" or "0", no declaration.
+QByteArray Settings_Bytes(const TApp_State& state);
+
+// Writes Settings_Bytes to Tessitor.xml through a temporary file, so a failure
+// leaves the old file whole. Throws TTessitor_Error naming the file and reason.
+void Save_Settings_File(const TApp_State& state);

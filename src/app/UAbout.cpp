@@ -1,0 +1,84 @@
+#include "UAbout.h"
+
+#include "Maker_Site.h"
+
+#include <QDesktopServices>
+#include <QEvent>
+#include <QIcon>
+#include <QUrl>
+
+TFAbout::TFAbout(TApp_State& state, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
+                          | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    Q_UNUSED(state);
+    setObjectName(QStringLiteral("FAbout"));
+    setWindowTitle(QStringLiteral("About..."));
+    setFixedSize(425, 148);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(248, 247, 237));
+    setPalette(pal);
+
+    Image2 = new QLabel(this);
+    Image2->setGeometry(32, 24, 81, 81);
+    Image2->setPixmap(QIcon(QStringLiteral(":/icons/logo.svg")).pixmap(QSize(81, 81)));
+    Image2->setScaledContents(true);
+    Image2->setCursor(Qt::PointingHandCursor);
+
+    const auto label = [this](int x, int y, int w, const QString& text, bool bold = false) {
+        auto* l = new QLabel(text, this);
+        l->setGeometry(x, y, w, 16);
+        if (bold) {
+            QFont f = font();
+            f.setBold(true);
+            l->setFont(f);
+        }
+        return l;
+    };
+    Label1 = label(128, 24, 280, QStringLiteral("Software Tessitor "), true);
+    Label2 = label(128, 39, 290, QString());
+    Label6 = label(128, 62, 110, QStringLiteral("Software Code : "));
+    Label9 = label(240, 62, 170, QString());
+    Label3 = label(128, 77, 110, QStringLiteral("Version :"));
+    Label10 = label(240, 77, 170, QString());
+    Label8 = label(128, 93, 110, QStringLiteral("Document Code :"));
+    Label12 = label(240, 93, 170, QString());
+    Label4 = label(300, 128, 118, QString::fromLatin1(Maker_Site_Display));
+    Label4->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Label4->setCursor(Qt::PointingHandCursor);
+    QPalette link = Label4->palette();
+    link.setColor(QPalette::WindowText, QColor(47, 111, 179));
+    Label4->setPalette(link);
+
+    LbButton1 = new QPushButton(QStringLiteral("OK"), this);
+    LbButton1->setGeometry(32, 115, 81, 22);
+    LbButton1->setDefault(true);
+    connect(LbButton1, &QPushButton::clicked, this, &QDialog::accept);
+
+    Image2->installEventFilter(this);
+    Label4->installEventFilter(this);
+}
+
+void TFAbout::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    Label2->setText(QString::fromLatin1(SW_Desc_Text));
+    Label9->setText(QString::fromLatin1(SW_Code_Text));
+    Label10->setText(Version_Text());
+    Label12->setText(QStringLiteral("KM40512"));
+}
+
+bool TFAbout::eventFilter(QObject* watched, QEvent* event)
+{
+    if ((watched == Label4 || watched == Image2) && event->type() == QEvent::MouseButtonRelease) {
+        Label4Click();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TFAbout::Label4Click()
+{
+    QDesktopServices::openUrl(QUrl(Maker_Home_Url()));
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "App_State.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+
+// The about box: name, software code, version and manual code, with links to
+// the maker's home page. Fixed English texts: it has no Set_Lang.
+class TFAbout : public QDialog
+{
+public:
+    explicit TFAbout(TApp_State& state, QWidget* parent = nullptr);
+
+    // The version that the version check compares with the maker's answer.
+    static QString Version_Text() { return QStringLiteral("1.001"); }
+
+    QLabel* Image2 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label6 = nullptr;
+    QLabel* Label9 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label10 = nullptr;
+    QLabel* Label8 = nullptr;
+    QLabel* Label12 = nullptr;
+    QLabel* Label4 = nullptr;
+    QPushButton* LbButton1 = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Label4Click();
+};

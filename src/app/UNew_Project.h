@@ -1,0 +1,49 @@
+#pragma once
+
+#include "App_State.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+class QFrame;
+
+// The title panel of the small dialogs: SW_Code large at the top left and the
+// dialog's purpose under it, a line below. Widgets owned by parent.
+struct TTitle_Panel
+{
+    QWidget* Panel = nullptr;
+    QLabel* Code = nullptr;
+    QLabel* Desc = nullptr;
+    QFrame* Line = nullptr;
+    // Spreads the panel over width (the dialog's width).
+    void Set_Width(int width);
+};
+TTitle_Panel Make_Title_Panel(QWidget* parent, int width);
+
+// Creates a new configuration: asks for a name, checks it, makes the folders
+// and makes it the active configuration before closing with Accepted. The
+// state is the caller's and must outlive the dialog.
+class TFNew_Project : public QDialog
+{
+public:
+    explicit TFNew_Project(TApp_State& state, QWidget* parent = nullptr);
+    void Set_Lang();
+    // Checks and creates; a refused name shows its error and keeps the
+    // dialog open with the name as typed.
+    void Btn_OKClick();
+
+    QLabel* L_SW_Code = nullptr;
+    QLabel* L_SW_Desc = nullptr;
+    QLabel* Label1 = nullptr;
+    QLineEdit* E_New_Proj = nullptr;
+    QPushButton* Btn_OK = nullptr;
+    QPushButton* Btn_Cancel = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    TApp_State& State;
+};

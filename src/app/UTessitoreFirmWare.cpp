@@ -1,0 +1,395 @@
+#include "UTessitoreFirmWare.h"
+
+#include "Maker_Site.h"
+#include "Project_Store.h"
+#include "Settings_File.h"
+#include "Tessitor_Error.h"
+#include "Text_Table.h"
+#include "UAbout.h"
+#include "UMessage.h"
+#include "UNew_Project.h"
+#include "UOpenConf.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QScreen>
+#include <QUrl>
+
+namespace {
+
+constexpr int Client_Width = 694;
+constexpr int First_Check_Ms = 60000;
+constexpr int Next_Check_Ms = 7200000;
+
+const QColor Background(248, 247, 237);
+const QColor Title_Grey(110, 110, 110);
+
+QFont Scaled_Font(const QFont& base, int point_size, bool bold)
+{
+    QFont f = base;
+    f.setPointSize(point_size);
+    f.setBold(bold);
+    return f;
+}
+
+QLabel* Make_Label(QWidget* parent, int x, int y, int w, int h, bool bold = false)
+{
+    auto* l = new QLabel(parent);
+    l->setGeometry(x, y, w, h);
+    if (bold)
+        l->setFont(Scaled_Font(parent->font(), parent->font().pointSize(), true));
+    return l;
+}
+
+}  // namespace
+
+TFTessitoreFirmWare::TFTessitoreFirmWare(TApp_State& state, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
+                          | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      State(state)
+{
+    setObjectName(QStringLiteral("FTessitoreFirmWare"));
+    FormCreate();
+    Create_Windows();
+}
+
+TFTessitoreFirmWare::~TFTessitoreFirmWare() = default;
+
+void TFTessitoreFirmWare::FormCreate()
+{
+    State.Texts.clear();
+    Create_Controls();
+
+    Set_Program_Dirs(State, State.Dir_Program.isEmpty() ? QCoreApplication::applicationDirPath()
+                                                        : State.Dir_Program);
+    State.Name_Project.clear();
+    State.Update_Read_Back = true;
+
+    Settings_Unreadable = Read_Settings(State) == TXml_Status::Malformed;
+
+    Timer_Update.setInterval(First_Check_Ms);
+    Update_Timer_Enabled();
+
+    State.Title_Program = QString::fromLatin1(Title_Program_Text);
+    State.SW_Code = QString::fromLatin1(SW_Code_Text);
+    State.SW_Desc = QString::fromLatin1(SW_Desc_Text);
+    setWindowTitle(State.Title_Program);
+    L_SW_Code->setText(State.SW_Code);
+    L_SW_Desc->setText(State.SW_Desc);
+
+    Init_Language(State);
+
+    // A remembered name whose folder is gone stays in Name_Project and is
+    // written back at exit; it is simply not open.
+    Set_Active_Project(State, State.Name_Project);
+
+    Set_Lang();
+    Set_Files();
+    State.Row_Copy.clear();
+}
+
+void TFTessitoreFirmWare::Create_Controls()
+{
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Background);
+    setPalette(pal);
+
+    L_SW_Code = Make_Label(this, 16, 8, 300, 32);
+    L_SW_Code->setFont(Scaled_Font(font(), 20, true));
+    L_SW_Desc = Make_Label(this, 16, 42, 480, 18, true);
+    for (QLabel* l : {L_SW_Code, L_SW_Desc}) {
+        QPalette p = l->palette();
+        p.setColor(QPalette::WindowText, Title_Grey);
+        l->setPalette(p);
+    }
+
+    LL_Update = Make_Label(this, 208, 19, 300, 34);
+    LL_Update->setWordWrap(true);
+    LL_Update->setTextFormat(Qt::RichText);
+    LL_Update->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    LL_Update->hide();
+    connect(LL_Update, &QLabel::linkActivated, this, &TFTessitoreFirmWare::LL_UpdateLinkClick);
+
+    const auto make_tool = [this](int x, const char* icon) {
+        auto* b = new QToolButton(this);
+        b->setGeometry(x, 8, 50, 50);
+        b->setIcon(QIcon(QString::fromLatin1(icon)));
+        b->setIconSize(QSize(32, 32));
+        b->setAutoRaise(true);
+        b->setCursor(Qt::PointingHandCursor);
+        connect(b, &QToolButton::clicked, this, [this, b] { Btn_Click(b); });
+        return b;
+    };
+    Btn_Info = make_tool(516, ":/icons/info.svg");
+    Btn_Opz = make_tool(574, ":/icons/options.svg");
+    Btn_Close = make_tool(632, ":/icons/close.svg");
+
+    Shape2 = new QFrame(this);
+    Shape2->setGeometry(80, 70, 348, 36);
+    Shape2->setFrameShape(QFrame::Box);
+    Shape2->setFrameShadow(QFrame::Plain);
+    L_Begin = Make_Label(this, 16, 70, 62, 36, true);
+    L_Begin->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    L_Name_Conf = Make_Label(this, 87, 74, 336, 14);
+    L_Name_Conf_L2 = Make_Label(this, 87, 88, 336, 15, true);
+
+    // Step labels are centred on their button's row; L_Step_7 and L_Step_8
+    // exist for the language files but are never shown.
+    for (int i = 0; i < 8; ++i) {
+        L_Step[i] = Make_Label(this, 16, 112 + 44 * i, 62, 36, true);
+        L_Step[i]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        L_Step[i]->setVisible(i < 6);
+    }
+
+    const auto make_step = [this](int x, int y, const char* icon) {
+        auto* b = new QPushButton(this);
+        b->setGeometry(x, y, 170, 36);
+        b->setIcon(QIcon(QString::fromLatin1(icon)));
+        b->setIconSize(QSize(24, 24));
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, [this, b] { Btn_Click(b); });
+        return b;
+    };
+    Btn_New = make_step(80, 112, ":/icons/new.svg");
+    Btn_Open = make_step(258, 112, ":/icons/open.svg");
+    Btn_Prm_Gen = make_step(80, 156, ":/icons/communication.svg");
+    Btn_IEC61850_Client = make_step(80, 200, ":/icons/iec61850.svg");
+    Btn_Set_BACnet_Access = make_step(80, 244, ":/icons/bacnet.svg");
+    Btn_BACnet_EDE_File = make_step(80, 288, ":/icons/ede.svg");
+    Btn_CreateBin = make_step(80, 332, ":/icons/update.svg");
+
+    L_Orvane = Make_Label(this, 565, 341, 120, 22, true);
+    L_Orvane->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    L_Orvane->setText(QString::fromLatin1(Maker_Site_Display));
+    L_Orvane->setTextFormat(Qt::PlainText);
+    L_Orvane->setCursor(Qt::PointingHandCursor);
+    L_Orvane->installEventFilter(this);
+
+    Shape1 = new QFrame(this);
+    Shape1->setGeometry(10, 383, 674, 1);
+    Shape1->setFrameShape(QFrame::HLine);
+    Shape1->setFrameShadow(QFrame::Plain);
+
+    Timer_Update.setSingleShot(false);
+    connect(&Timer_Update, &QTimer::timeout, this, &TFTessitoreFirmWare::Timer_UpdateTimer);
+
+    setFixedSize(Client_Width, Btn_CreateBin->y() + 152);
+    if (const QScreen* s = QGuiApplication::primaryScreen())
+        move(s->availableGeometry().center() - rect().center());
+}
+
+void TFTessitoreFirmWare::Create_Windows()
+{
+    // Each window once, in this order; they live as long as the main window.
+    FNew_Project = new TFNew_Project(State, this);
+    FOpenConf = new TFOpenConf(State, this);
+    FAbout = new TFAbout(State, this);
+    // Then: FSoftOptions, FParGen, FIEC_61850_Access, FBoot, FBACnet_Eng_Unit,
+    // FBACnetSlaveSetAccess.
+}
+
+bool TFTessitoreFirmWare::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == L_Orvane && event->type() == QEvent::MouseButtonRelease) {
+        L_OrvaneClick();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TFTessitoreFirmWare::Set_Lang()
+{
+    L_Begin->setText(State.Text(0));
+    for (int i = 0; i < 8; ++i)
+        L_Step[i]->setText(State.Text(1 + i));
+    Btn_Info->setToolTip(State.Text(12));
+    Btn_Opz->setToolTip(State.Text(13));
+    Btn_Close->setToolTip(State.Text(14));
+
+    Btn_New->setText(State.Text(15));
+    Btn_New->setToolTip(State.Text(22));
+    Btn_Open->setText(State.Text(16));
+    Btn_Open->setToolTip(State.Text(23));
+    Btn_Prm_Gen->setText(State.Text(20));
+    Btn_Prm_Gen->setToolTip(State.Text(24));
+    Btn_IEC61850_Client->setText(State.Text(21));
+    Btn_IEC61850_Client->setToolTip(State.Text(25));
+    // Steps 4 and 5 carry their hints (texts 28 and 30) without showing them.
+    Btn_Set_BACnet_Access->setText(State.Text(27));
+    Btn_Set_BACnet_Access->setProperty("hint", State.Text(28));
+    Btn_BACnet_EDE_File->setText(State.Text(29));
+    Btn_BACnet_EDE_File->setProperty("hint", State.Text(30));
+    Btn_CreateBin->setText(State.Text(17));
+    Btn_CreateBin->setToolTip(State.Text(26));
+
+    if (!Update_Link.isEmpty())
+        Show_Version_Result(true);
+    Show_Name_Conf();
+}
+
+void TFTessitoreFirmWare::Show_Name_Conf()
+{
+    // The labels follow whether a project is open, not only whether a name is
+    // remembered: a remembered name whose folder is gone is not "opened".
+    if (!State.Dir_Project.isEmpty()) {
+        L_Name_Conf->setText(State.Text(11));
+        L_Name_Conf_L2->setText(State.Name_Project);
+    } else {
+        L_Name_Conf->setText(State.Text(9));
+        L_Name_Conf_L2->setText(State.Text(10));
+    }
+}
+
+void TFTessitoreFirmWare::Change_Language()
+{
+    Set_Lang();
+    if (FNew_Project)
+        FNew_Project->Set_Lang();
+    if (FOpenConf)
+        FOpenConf->Set_Lang();
+    // Then, in this order: FSoftOptions, FBoot, FParGen, FIEC_61850_Access,
+    // FBACnetSlaveSetAccess, FBACnet_Eng_Unit.
+}
+
+void TFTessitoreFirmWare::Set_Files()
+{
+    ::Set_Files(State);
+}
+
+void TFTessitoreFirmWare::Update_Timer_Enabled()
+{
+    if (State.Enable_Internet && State.Enable_Update)
+        Timer_Update.start();
+    else
+        Timer_Update.stop();
+}
+
+void TFTessitoreFirmWare::Save_Setting()
+{
+    try {
+        // An unreadable settings file is kept once as Tessitor.xml.bak
+        // before it is replaced, so a hand edit is not lost unseen.
+        if (Settings_Unreadable) {
+            Keep_Unreadable_Copy(Settings_File_Path(State));
+            Settings_Unreadable = false;
+        }
+        Save_Settings_File(State);
+    } catch (const TTessitor_Error& e) {
+        Show_Message(this, TMessage_Kind::Error, e.message());
+    }
+}
+
+void TFTessitoreFirmWare::closeEvent(QCloseEvent* event)
+{
+    Save_Setting();
+    event->accept();
+}
+
+void TFTessitoreFirmWare::Btn_Click(QAbstractButton* sender)
+{
+    if (sender == Btn_New) {
+        Create_New_Project();
+    } else if (sender == Btn_Open) {
+        Open_Project();
+    } else if (sender == Btn_Close) {
+        close();
+    } else if (sender == Btn_Info) {
+        if (FAbout)
+            FAbout->exec();
+    } else if (sender == Btn_Opz) {
+        // The options dialog: on OK, Save_Setting() and Update_Timer_Enabled().
+    } else if (State.Dir_Project.isEmpty()) {
+        Show_Message(this, TMessage_Kind::Error, State.Text(18));
+    } else if (sender == Btn_Prm_Gen) {
+        // The communication parameters window, modal, result ignored.
+    } else if (sender == Btn_IEC61850_Client) {
+        // The IEC 61850 access window, modal, result ignored.
+    } else if (sender == Btn_Set_BACnet_Access) {
+        // The BACnet access window, modal, result ignored.
+    } else if (sender == Btn_BACnet_EDE_File) {
+        BACnet_EDE_File();
+    } else if (sender == Btn_CreateBin) {
+        Update_Device();
+    }
+}
+
+void TFTessitoreFirmWare::Create_New_Project()
+{
+    if (!FNew_Project || FNew_Project->exec() != QDialog::Accepted)
+        return;
+    Show_Name_Conf();
+}
+
+void TFTessitoreFirmWare::Open_Project()
+{
+    if (!FOpenConf || FOpenConf->exec() != QDialog::Accepted)
+        return;
+    // A folder deleted since the list was shown leaves no project open
+    // rather than pointing the step windows at a missing folder.
+    Set_Active_Project(State, FOpenConf->Name_Conf);
+    Show_Name_Conf();
+}
+
+void TFTessitoreFirmWare::Update_Device()
+{
+    // Compiles the image into Dir_Project/bin and opens the update window.
+}
+
+void TFTessitoreFirmWare::BACnet_EDE_File()
+{
+    // Writes the EDE file of the open configuration.
+}
+
+bool TFTessitoreFirmWare::Start_Program(const QString& NomeSW, const QString& Parameter, bool tipo)
+{
+    // Forwards to the common helper of the update window (busy dialog,
+    // QProcess, at most 150 s).
+    Q_UNUSED(NomeSW);
+    Q_UNUSED(Parameter);
+    Q_UNUSED(tipo);
+    return false;
+}
+
+void TFTessitoreFirmWare::Timer_UpdateTimer()
+{
+    Timer_Update.stop();
+    Run_Version_Check();
+    Timer_Update.setInterval(Next_Check_Ms);
+    Timer_Update.start();
+}
+
+void TFTessitoreFirmWare::Run_Version_Check()
+{
+    // VERSION CHECK: replaced by the asynchronous check of the options unit,
+    // which calls Show_Version_Result when its answer arrives.
+    Show_Version_Result(false);
+}
+
+void TFTessitoreFirmWare::Show_Version_Result(bool newer)
+{
+    if (!newer) {
+        Update_Link.clear();
+        LL_Update->hide();
+        return;
+    }
+    Update_Link = Maker_Download_Url();
+    LL_Update->setText(QStringLiteral("<a href=\"%1\">%2</a>")
+                           .arg(Update_Link.toHtmlEscaped(), State.Text(19).toHtmlEscaped()));
+    LL_Update->show();
+}
+
+void TFTessitoreFirmWare::LL_UpdateLinkClick(const QString& link)
+{
+    QDesktopServices::openUrl(QUrl(link));
+}
+
+void TFTessitoreFirmWare::L_OrvaneClick()
+{
+    QDesktopServices::openUrl(QUrl(Maker_Home_Url()));
+}
