@@ -30,6 +30,8 @@ TApp_State Marked_State()
     return s;
 }
 
+QString Italian_File() { return Test_Data(QStringLiteral("../../resources/LANGUAGE/Italian.lng")); }
+
 }  // namespace
 
 TEST(Text_Table, Default_Table_Has_Every_Block_Filled_And_Nothing_Else)
@@ -315,4 +317,28 @@ TEST(Text_Table, English_File_Gives_Back_Every_Default)
     Apply_Language_Text(s, Decode_Language_Text(file));
     for (int n = 0; n < 1500; ++n)
         EXPECT_EQ(s.Texts.at(n), Is_Default_Slot(n) ? Default_Text(n) : QStringLiteral("#")) << n;
+}
+
+TEST(Text_Table, Italian_File_Sets_Exactly_The_Default_Slots)
+{
+    const QString path = Italian_File();
+    const QByteArray bytes = Read_Test_File(path);
+    ASSERT_FALSE(bytes.isEmpty()) << path.toStdString();
+    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
+
+    TApp_State s = Marked_State();
+    ASSERT_TRUE(Load_Language_File(s, path));
+    for (int n = 0; n < 1500; ++n) {
+        const QString& t = s.Texts.at(n);
+        if (!Is_Default_Slot(n)) {
+            EXPECT_EQ(t, QStringLiteral("#")) << n;
+            continue;
+        }
+        ASSERT_NE(t, QStringLiteral("#")) << "slot " << n << " not translated";
+        EXPECT_FALSE(t.trimmed().isEmpty()) << n;
+        // Texts that are joined with names and numbers keep their blanks.
+        const QString& en = Default_Text(n);
+        EXPECT_EQ(t.front().unicode() <= 32, en.front().unicode() <= 32) << n;
+        EXPECT_EQ(t.back().unicode() <= 32, en.back().unicode() <= 32) << n;
+    }
 }
