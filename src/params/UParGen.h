@@ -1,0 +1,175 @@
+#pragma once
+
+#include "App_State.h"
+#include "ParGen_File.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <array>
+#include <vector>
+
+// One panel of the collapsible stack: a header line that folds or unfolds it
+// and a body holding controls at fixed positions. Owned by its parent widget.
+class TCollapsible_Panel : public QWidget
+{
+public:
+    static constexpr int Header_Height = 24;
+
+    explicit TCollapsible_Panel(QWidget* parent);
+
+    void Set_Caption(const QString& caption);
+    QString Caption() const;
+    // The full height when unfolded, header included.
+    void Set_Expanded_Height(int height);
+    int Expanded_Height() const { return Full_Height; }
+    void Set_Expanded(bool expanded);
+    bool Expanded() const;
+
+    QAbstractButton* Header = nullptr;
+    QWidget* Body = nullptr;  // controls go here; (0, 0) is just under the header
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void Apply_Height();
+    int Full_Height = Header_Height;
+};
+
+// The communication parameters window ("Set Communication", step 2 of the
+// main window): the project's ParGen.xml in two collapsible panels. Each
+// showing reads the file afresh; OK checks the fields (Controllo_Dati) and
+// writes the file; Cancel and the close box discard the edits. The state is
+// the caller's and must outlive the window.
+class TFParGen : public QDialog
+{
+public:
+    explicit TFParGen(TApp_State& state, QWidget* parent = nullptr);
+
+    void Set_Lang();
+
+    // Reads File_ParGen into the fields (window defaults where the file or
+    // an element is missing). A file that is not well-formed gives the
+    // defaults and Load_Message names the file, line and reason; the next
+    // save then keeps the unreadable file as ParGen.xml.bak.
+    void FormShow();
+    // Checks, then writes ParGen.xml and closes with Accepted. A failing
+    // check or save shows its message; the window stays open, nothing is
+    // lost.
+    void Btn_OKClick();
+    void Move_GroupBoxs();
+    void RePosition_Object_IEC61850_Client();
+    void RePosition_Object_BACnet_Slave();
+    // Scrolls the panel stack when global_pos is over it; false when the
+    // wheel is left to the widget under the pointer.
+    bool FormMouseWheel(const QPoint& global_pos, int delta);
+
+    // The field texts as the check and the file take them.
+    TParGen Fields() const;
+    void Put_Fields(const TParGen& values);
+
+    QString Load_Message;  // empty unless the last read found an unreadable file
+
+    QLabel* L_SW_Code = nullptr;
+    QLabel* L_SW_Desc = nullptr;
+    QScrollArea* CPG = nullptr;
+    TCollapsible_Panel* CP_IEC61850_Client = nullptr;
+    TCollapsible_Panel* CP_BACnet_Slave = nullptr;
+    QPushButton* Btn_OK = nullptr;
+    QPushButton* Btn_Cancel = nullptr;
+
+    QLabel* L_IEC61850_Client_IP = nullptr;
+    QLineEdit* E_IEC61850_Client_IP1 = nullptr;
+    QLineEdit* E_IEC61850_Client_IP2 = nullptr;
+    QLineEdit* E_IEC61850_Client_IP3 = nullptr;
+    QLineEdit* E_IEC61850_Client_IP4 = nullptr;
+    QLabel* L_IEC61850_Client_SM = nullptr;
+    QLineEdit* E_IEC61850_Client_SM1 = nullptr;
+    QLineEdit* E_IEC61850_Client_SM2 = nullptr;
+    QLineEdit* E_IEC61850_Client_SM3 = nullptr;
+    QLineEdit* E_IEC61850_Client_SM4 = nullptr;
+    QCheckBox* CB_IEC61850_Client_En_GAT = nullptr;
+    QLineEdit* E_IEC61850_Client_GAT1 = nullptr;
+    QLineEdit* E_IEC61850_Client_GAT2 = nullptr;
+    QLineEdit* E_IEC61850_Client_GAT3 = nullptr;
+    QLineEdit* E_IEC61850_Client_GAT4 = nullptr;
+    QLabel* L_IEC61850_Client_VLAN = nullptr;
+    QLineEdit* E_IEC61850_Client_VLAN = nullptr;
+    QLabel* L_IEC61850_Client_AppID = nullptr;
+    QLineEdit* E_IEC61850_Client_AppID = nullptr;
+
+    QLabel* L_BACnet_Slave_Type = nullptr;
+    QComboBox* CB_BACnet_Slave_Type = nullptr;
+    QLabel* L_BACnet_IP_Slave_IP = nullptr;
+    QLineEdit* E_BACnet_IP_Slave_IP1 = nullptr;
+    QLineEdit* E_BACnet_IP_Slave_IP2 = nullptr;
+    QLineEdit* E_BACnet_IP_Slave_IP3 = nullptr;
+    QLineEdit* E_BACnet_IP_Slave_IP4 = nullptr;
+    QLabel* L_BACnet_IP_Slave_SM = nullptr;
+    QLineEdit* E_BACnet_IP_Slave_SM1 = nullptr;
+    QLineEdit* E_BACnet_IP_Slave_SM2 = nullptr;
+    QLineEdit* E_BACnet_IP_Slave_SM3 = nullptr;
+    QLineEdit* E_BACnet_IP_Slave_SM4 = nullptr;
+    QCheckBox* CB_BACnet_IP_Slave_GAT = nullptr;
+    QLineEdit* E_BACnet_IP_Slave_GAT1 = nullptr;
+    QLineEdit* E_BACnet_IP_Slave_GAT2 = nullptr;
+    QLineEdit* E_BACnet_IP_Slave_GAT3 = nullptr;
+    QLineEdit* E_BACnet_IP_Slave_GAT4 = nullptr;
+    QLabel* L_BACnet_IP_Slave_Port = nullptr;
+    QLineEdit* E_BACnet_IP_Slave_Port = nullptr;
+    QLabel* L_BACnet_IP_Slave_Device_Name = nullptr;
+    QLineEdit* E_BACnet_IP_Slave_Device_Name = nullptr;
+    QLabel* L_BACnet_IP_Slave_Device_Identifier = nullptr;
+    QLineEdit* E_BACnet_IP_Slave_Device_Identifier = nullptr;
+
+    QLabel* L_BACnet_MSTP_Slave_Baudrate = nullptr;
+    QComboBox* CB_BACnet_MSTP_Slave_Baudrate = nullptr;
+    QLabel* L_BACnet_MSTP_Slave_Parity = nullptr;
+    QComboBox* CB_BACnet_MSTP_Slave_Parity = nullptr;
+    QLabel* L_BACnet_MSTP_Slave_Device_Name = nullptr;
+    QLineEdit* E_BACnet_MSTP_Slave_Device_Name = nullptr;
+    QLabel* L_BACnet_MSTP_Slave_MAC_Address = nullptr;
+    QLineEdit* E_BACnet_MSTP_Slave_MAC_Address = nullptr;
+    QLabel* L_BACnet_MSTP_Slave_Max_Master = nullptr;
+    QLineEdit* E_BACnet_MSTP_Slave_Max_Master = nullptr;
+    QLabel* L_BACnet_MSTP_Slave_Max_Info_Frame = nullptr;
+    QLineEdit* E_BACnet_MSTP_Slave_Max_Info_Frame = nullptr;
+    QLabel* L_BACnet_MSTP_Slave_Device_Instance = nullptr;
+    QLineEdit* E_BACnet_MSTP_Slave_Device_Instance = nullptr;
+    QLabel* L_BACnet_MSTP_Slave_Network = nullptr;
+    QLineEdit* E_BACnet_MSTP_Slave_Network = nullptr;
+
+    QCheckBox* CB_BACnet_Slave_Desc_32_Chars = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FormCreate();
+    void Create_IEC61850_Client();
+    void Create_BACnet_Slave();
+    void Order_TAB_Panels();
+    void Set_Panel_Headers();
+    void On_Change(QObject* sender);
+    // The "." key of an address field: focus to the next field of its chain.
+    bool KeyPress(QLineEdit* sender, const QString& key_text);
+    void Layout_Frame();
+
+    TApp_State& State;
+    QWidget* P_Title = nullptr;
+    QWidget* P_Buttons = nullptr;
+    QWidget* Stack = nullptr;  // the scrolled content holding the panels
+    std::array<QWidget*, ParGen_Count> Field_Of{};  // the control of each element
+    std::vector<QWidget*> IP_Rows;    // BACnet/IP labels, fields and dots
+    std::vector<QWidget*> MSTP_Rows;  // MS/TP labels and fields, in row order
+    std::vector<QLineEdit*> Chains[2];  // the twelve address fields of each panel
+    bool Keep_Unreadable = false;
+};
