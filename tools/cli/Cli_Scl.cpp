@@ -1,9 +1,91 @@
+// tessitor-cli scl FILE [--ied NAME | --list-ieds]
+//
+// Prints the model of one IED of an SCL file as JSON (see Scl_Json.h), or
+// with --list-ieds the names of the file's IEDs as a JSON array.
+// Exit status: 0 done, 1 the file is not well-formed or cannot be read,
+// 2 the file does not exist or the arguments are wrong.
 #include "Cli_Commands.h"
 
+#include "IEC_Model.h"
+#include "Scl_Json.h"
+#include "Tessitor_Error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <cstdio>
 
-int Cli_Scl(const QStringList&)
+namespace {
+
+int Scl_Usage()
 {
-    std::fprintf(stderr, "tessitor-cli: scl is not available yet\n");
-    return 3;
+    std::fprintf(stderr, "usage: tessitor-cli scl FILE [--ied NAME | --list-ieds]\n");
+    return 2;
+}
+
+void Error_Line(const QString& text)
+{
+    std::fprintf(stderr, "tessitor-cli: %s\n", text.toLocal8Bit().constData());
+}
+
+}  // namespace
+
+int Cli_Scl(const QStringList& args)
+{
+    QString file;
+    QString ied;
+    bool list_ieds = false;
+    bool ied_given = false;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (a == QLatin1String("--list-ieds")) {
+            list_ieds = true;
+        } else if (a == QLatin1String("--ied")) {
+            if (i + 1 >= args.size() || ied_given)
+                return Scl_Usage();
+            ied = args[++i];
+            ied_given = true;
+        } else if (a.startsWith(QLatin1String("--")) || !file.isEmpty()) {
+            return Scl_Usage();
+        } else {
+            file = a;
+        }
+    }
+    if (file.isEmpty() || (list_ieds && ied_given))
+        return Scl_Usage();
+
+    // The model turns a missing file into an empty device; here the user
+    // named a file, so its absence is an error of its own.
+    if (!QFileInfo::exists(file)) {
+        Error_Line(QStringLiteral("%1: file not found").arg(QDir::toNativeSeparators(file)));
+        return 2;
+    }
+
+    QFile out;
+    if (!out.open(stdout, QIODevice::WriteOnly)) {
+        Error_Line(QStringLiteral("cannot write to standard output"));
+        return 1;
+    }
+    try {
+        if (list_ieds) {
+            const QByteArray json = Json_String_Array(List_IED_Names(file));
+            if (out.write(json) != json.size() || !out.flush()) {
+                Error_Line(QStringLiteral("cannot write to standard output"));
+                return 1;
+            }
+            return 0;
+        }
+        const TIEC_Device device(file, ied);
+        if (ied_given && device.Name() != ied)
+            Error_Line(QStringLiteral("%1: no IED named \"%2\"; showing the first IED")
+                           .arg(QDir::toNativeSeparators(file), ied));
+        if (!Write_Scl_Json(device, out) || !out.flush()) {
+            Error_Line(QStringLiteral("cannot write to standard output"));
+            return 1;
+        }
+        return 0;
+    } catch (const TTessitor_Error& e) {
+        Error_Line(e.message());
+        return 1;
+    }
 }

@@ -1,0 +1,231 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+// The catalogue of one IED of an SCL file (ICD, CID, SCD ...): logical
+// devices, logical nodes, data objects with their sub-objects, data
+// attributes with their sub-attributes, and the data sets of each logical
+// node with the GOOSE control block that publishes them.
+//
+// Ownership: the device owns its whole tree. Every list of objects is a
+// std::vector of values, filled once while the device is built and never
+// resized afterwards, so a pointer to any object of the tree stays valid for
+// the life of the device (moving the device keeps it valid too). A data set's
+// members are plain pointers into the data-object tree of the same device:
+// they are owned there, once.
+//
+// The model is read-only once built. The only thing a user changes is
+// TreeNode, the tree-view item that shows the object; the model never reads
+// it and never frees it.
+//
+// Look-ups compare texts exactly (case-sensitive) and return the first match
+// in list order, or nullptr.
+
+class QTreeWidgetItem;
+class TScl_Decoder;
+
+class TIEC_DA  // a DA or a BDA
+{
+public:
+    TIEC_DA() = default;
+    TIEC_DA(TIEC_DA&&) noexcept = default;
+    TIEC_DA& operator=(TIEC_DA&&) noexcept = default;
+    TIEC_DA(const TIEC_DA&) = delete;
+    TIEC_DA& operator=(const TIEC_DA&) = delete;
+
+    const QString& Name() const noexcept { return fName; }
+    // Full object reference, e.g. "E1LD0/MMXU1.TotW.mag.f"; never holds the fc.
+    const QString& Reference() const noexcept { return fReference; }
+    // Functional constraint: its own "fc", else the one of the parent attribute.
+    const QString& FC() const noexcept { return fFC; }
+    // Basic type exactly as written in the file ("FLOAT32", "Struct", "Enum" ...).
+    const QString& bType() const noexcept { return fbType; }
+    // The sub-attributes (BDA) of its type, in document order.
+    const std::vector<TIEC_DA>& List_DA() const noexcept { return fList_DA; }
+
+    // Pre-order search of the sub-attributes and their sub-attributes by name.
+    const TIEC_DA* Find_DA(const QString& DA_Name) const;
+    // The first leaf below this attribute: nullptr without sub-attributes.
+    const TIEC_DA* Find_First_DA() const;
+
+    mutable QTreeWidgetItem* TreeNode = nullptr;
+
+private:
+    friend class TScl_Decoder;
+    QString fReference;
+    QString fFC;
+    QString fbType;
+    QString fName;
+    std::vector<TIEC_DA> fList_DA;
+};
+
+class TIEC_DO  // a DO or an SDO; keeps no reference text of its own
+{
+public:
+    TIEC_DO() = default;
+    TIEC_DO(TIEC_DO&&) noexcept = default;
+    TIEC_DO& operator=(TIEC_DO&&) noexcept = default;
+    TIEC_DO(const TIEC_DO&) = delete;
+    TIEC_DO& operator=(const TIEC_DO&) = delete;
+
+    const QString& Name() const noexcept { return fName; }
+    const std::vector<TIEC_DO>& List_DO() const noexcept { return fList_DO; }  // SDO
+    const std::vector<TIEC_DA>& List_DA() const noexcept { return fList_DA; }  // DA
+
+    // Pre-order over the sub-objects: a sub-object matches before its own
+    // sub-objects, which come before its next sibling. Only single names
+    // match; "A.phsA" never does.
+    const TIEC_DO* Find_DO(const QString& DO_Name) const;
+    // Pre-order over the attributes and their sub-attributes (sub-objects are
+    // not searched).
+    const TIEC_DA* Find_DA(const QString& DA_Name) const;
+    // The first leaf of the first attribute; nullptr when the object has no
+    // attributes (its sub-objects are not looked at).
+    const TIEC_DA* Find_First_DA() const;
+
+    mutable QTreeWidgetItem* TreeNode = nullptr;
+
+private:
+    friend class TScl_Decoder;
+    QString fName;
+    std::vector<TIEC_DO> fList_DO;
+    std::vector<TIEC_DA> fList_DA;
+};
+
+class TIEC_DataSet
+{
+public:
+    TIEC_DataSet() = default;
+    TIEC_DataSet(TIEC_DataSet&&) noexcept = default;
+    TIEC_DataSet& operator=(TIEC_DataSet&&) noexcept = default;
+    TIEC_DataSet(const TIEC_DataSet&) = delete;
+    TIEC_DataSet& operator=(const TIEC_DataSet&) = delete;
+
+    const QString& Name() const noexcept { return fName; }
+    // LD reference + "/" + lnClass + "." + name, e.g. "E1LD0/LLN0.DS1".
+    const QString& Reference() const noexcept { return fReference; }
+    // Name of the GSEControl of the same logical node publishing it, or empty.
+    const QString& GooseName() const noexcept { return fGooseName; }
+    // The members, one per resolvable FCDA: not owned (they belong to the
+    // data-object tree of the same device).
+    const std::vector<const TIEC_DA*>& List_DA() const noexcept { return fList_DA; }
+
+    mutable QTreeWidgetItem* TreeNode = nullptr;
+
+private:
+    friend class TScl_Decoder;
+    QString fName;
+    QString fReference;
+    QString fGooseName;
+    std::vector<const TIEC_DA*> fList_DA;
+};
+
+class TIEC_LN  // an LN0 or an LN
+{
+public:
+    TIEC_LN() = default;
+    TIEC_LN(TIEC_LN&&) noexcept = default;
+    TIEC_LN& operator=(TIEC_LN&&) noexcept = default;
+    TIEC_LN(const TIEC_LN&) = delete;
+    TIEC_LN& operator=(const TIEC_LN&) = delete;
+
+    const QString& lnClass() const noexcept { return flnClass; }
+    const QString& lnType() const noexcept { return flnType; }
+    const QString& Prefix() const noexcept { return fPrefix; }
+    const QString& Inst() const noexcept { return fInst; }
+    const std::vector<TIEC_DO>& List_DO() const noexcept { return fList_DO; }
+    const std::vector<TIEC_DataSet>& List_DataSet() const noexcept { return fList_DataSet; }
+
+    // Same pre-order search as TIEC_DO::Find_DO, over the node's data objects.
+    const TIEC_DO* Find_DO(const QString& DO_Name) const;
+
+    mutable QTreeWidgetItem* TreeNode = nullptr;
+
+private:
+    friend class TScl_Decoder;
+    QString flnClass;
+    QString flnType;
+    QString fPrefix;
+    QString fInst;
+    // Data objects are declared before data sets, so they outlive the member
+    // pointers of the data sets while a node is destroyed.
+    std::vector<TIEC_DO> fList_DO;
+    std::vector<TIEC_DataSet> fList_DataSet;
+};
+
+class TIEC_LDevice
+{
+public:
+    TIEC_LDevice() = default;
+    TIEC_LDevice(TIEC_LDevice&&) noexcept = default;
+    TIEC_LDevice& operator=(TIEC_LDevice&&) noexcept = default;
+    TIEC_LDevice(const TIEC_LDevice&) = delete;
+    TIEC_LDevice& operator=(const TIEC_LDevice&) = delete;
+
+    const QString& Name() const noexcept { return fName; }  // "inst" of the LDevice
+    const std::vector<TIEC_LN>& List_LN() const noexcept { return fList_LN; }
+
+    // First logical node whose lnClass equals; prefix and inst are not looked
+    // at, so of two MMXU nodes the first is always returned.
+    const TIEC_LN* Find_LN(const QString& LN_Class) const;
+
+    mutable QTreeWidgetItem* TreeNode = nullptr;
+
+private:
+    friend class TScl_Decoder;
+    QString fName;
+    std::vector<TIEC_LN> fList_LN;
+};
+
+class TIEC_Device  // one per SCL file
+{
+public:
+    // The empty device: no name, no file, no logical devices.
+    TIEC_Device() = default;
+
+    // Decodes the SCL file FileName_icd. IED_Name chooses the IED; empty, or a
+    // name the file does not hold, takes the first IED of the file.
+    //
+    // A missing file gives the empty device (with its file name). A file that
+    // is not SCL (no SCL root, no IED, no DataTypeTemplates) gives the empty
+    // device too; an IED without AccessPoint or Server gives a device with its
+    // name and no logical devices.
+    //
+    // Throws TTessitor_Error (file, line, reason) when the file cannot be read
+    // or is not well-formed XML, and when its types nest deeper or expand to
+    // more objects than any real IED does (see Scl_Decoder.h); no device
+    // results. A type that contains itself is not an error: that branch
+    // simply has no children.
+    explicit TIEC_Device(const QString& FileName_icd, const QString& IED_Name = QString());
+
+    TIEC_Device(TIEC_Device&&) noexcept = default;
+    TIEC_Device& operator=(TIEC_Device&&) noexcept = default;
+    TIEC_Device(const TIEC_Device&) = delete;
+    TIEC_Device& operator=(const TIEC_Device&) = delete;
+
+    const QString& Name() const noexcept { return fName; }          // IED "name"
+    const QString& FileName() const noexcept { return fFileName; }  // without directory
+    const std::vector<TIEC_LDevice>& List_LDevice() const noexcept { return fList_LDevice; }
+
+    // Logical device whose Name (its "inst") equals.
+    const TIEC_LDevice* Find_LDevice(const QString& LD_Name) const;
+
+    mutable QTreeWidgetItem* TreeNode = nullptr;
+
+private:
+    friend class TScl_Decoder;
+    QString fName;
+    QString fFileName;
+    std::vector<TIEC_LDevice> fList_LDevice;
+};
+
+// Names of the IED elements of an SCL file (children of its root "SCL"), in
+// document order; an IED without "name" gives an empty text. Cheap on big
+// files: it scans the tags without building a document (see Scl_Decoder.cpp).
+// A missing file gives an empty list. Throws TTessitor_Error when the file
+// cannot be read or the scan meets markup it cannot get past (an unclosed
+// tag, comment or section); the scan is not a full well-formedness check,
+// constructing the device is.
+QStringList List_IED_Names(const QString& FileName);

@@ -1,0 +1,522 @@
+#include "Scl_Decoder.h"
+
+#include "Tessitor_Error.h"
+#include "Xml_File.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <cstring>
+#include <string_view>
+#include <unordered_map>
+
+namespace {
+
+bool Is(const pugi::xml_node& n, const char* name)
+{
+    return n.type() == pugi::node_element && std::strcmp(n.name(), name) == 0;
+}
+
+QString Native(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+// Line (1-based) of a byte offset, read again from the file: the parser's own
+// buffer was modified in place and is gone by now.
+int Line_Of_Offset(const QString& path, std::ptrdiff_t offset)
+{
+    QFile f(path);
+    if (offset <= 0 || !f.open(QIODevice::ReadOnly))
+        return 1;
+    int line = 1;
+    std::ptrdiff_t done = 0;
+    while (done < offset) {
+        const QByteArray chunk = f.read(std::min<std::ptrdiff_t>(offset - done, 1 << 20));
+        if (chunk.isEmpty())
+            break;
+        line += static_cast<int>(chunk.count('\n'));
+        done += chunk.size();
+    }
+    return line;
+}
+
+}  // namespace
+
+void Load_Scl_Document(pugi::xml_document& doc, const QString& path)
+{
+    // load_file reads into a buffer of its own and parses it in place: the
+    // smallest peak memory pugixml offers for a file.
+    const QByteArray native = QFile::encodeName(path);
+    const pugi::xml_parse_result r = doc.load_file(native.constData(), Scl_Parse_Options, pugi::encoding_auto);
+    if (r)
+        return;
+    doc.reset();
+    switch (r.status) {
+    case pugi::status_file_not_found:
+    case pugi::status_io_error: {
+        QFile f(path);
+        const QString reason = f.open(QIODevice::ReadOnly) ? QStringLiteral("read error") : f.errorString();
+        throw TTessitor_Error(QStringLiteral("%1: cannot be read: %2").arg(Native(path), reason));
+    }
+    case pugi::status_out_of_memory:
+        throw TTessitor_Error(QStringLiteral("%1: not enough memory to read the file").arg(Native(path)));
+    default:
+        throw TTessitor_Error(QStringLiteral("%1: line %2: %3")
+                                  .arg(Native(path))
+                                  .arg(Line_Of_Offset(path, r.offset))
+                                  .arg(QString::fromUtf8(r.description())));
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Type definitions, indexed once per file and compiled on first use into
+// plain lists with their texts already converted, so that expanding a type a
+// thousand times (once per logical node using it) converts nothing again and
+// shares the texts.
+
+struct TScl_Decoder::TDA_Item  // a DA of a DOType or a BDA of a DAType
+{
+    QString Name;
+    QString bType;
+    QString FC;
+    bool Has_FC = false;
+    int Type = -1;  // DAType to expand, or -1 (no "type", bType "Enum", or no definition)
+};
+
+namespace {
+
+struct TDO_Ref  // a DO of an LNodeType or an SDO of a DOType
+{
+    QString Name;
+    int Type = -1;  // DOType, or -1 (no "type" or no definition)
+};
+
+}  // namespace
+
+struct TScl_Decoder::TState
+{
+    QString File;
+    QString IED;
+
+    struct TLN_Type
+    {
+        std::vector<pugi::xml_node> Nodes;
+        bool Compiled = false;
+        std::vector<TDO_Ref> DOs;
+    };
+    struct TDO_Type
+    {
+        std::vector<pugi::xml_node> Nodes;
+        bool Compiled = false;
+        bool Active = false;  // being expanded: meeting it again is a cycle
+        std::vector<TDO_Ref> SDOs;
+        std::vector<TDA_Item> DAs;
+    };
+    struct TDA_Type
+    {
+        std::vector<pugi::xml_node> Nodes;
+        bool Compiled = false;
+        bool Active = false;
+        std::vector<TDA_Item> BDAs;
+    };
+    // Keys point into the document, which outlives this state.
+    using TIndex = std::unordered_map<std::string_view, int>;
+    TIndex LN_Index, DO_Index, DA_Index;
+    std::vector<TLN_Type> LN_Types;
+    std::vector<TDO_Type> DO_Types;
+    std::vector<TDA_Type> DA_Types;
+
+    // One QString per distinct text: the model's many equal names, fcs and
+    // bTypes share their data.
+    std::unordered_map<std::string_view, QString> Texts;
+
+    // The reference of the level being decoded; grows and shrinks as the
+    // decoder goes down and up, so building a reference allocates only the
+    // attribute's own copy.
+    QString Ref;
+
+    std::size_t Objects = 0;
+    std::unordered_map<const TIEC_LDevice*, QHash<QString, const TIEC_LN*>> LN_By_Class;
+
+    const QString& Text(const char* s)
+    {
+        const std::string_view v(s);
+        auto it = Texts.find(v);
+        if (it == Texts.end())
+            it = Texts.emplace(v, QString::fromUtf8(v.data(), static_cast<qsizetype>(v.size()))).first;
+        return it->second;
+    }
+
+    template <class T>
+    static void Add(TIndex& index, std::vector<T>& types, const pugi::xml_node& n)
+    {
+        const pugi::xml_attribute id = n.attribute("id");
+        if (!id)
+            return;
+        auto [it, fresh] = index.try_emplace(std::string_view(id.value()), static_cast<int>(types.size()));
+        if (fresh)
+            types.emplace_back();
+        types[static_cast<std::size_t>(it->second)].Nodes.push_back(n);
+    }
+
+    void Index_Types(const pugi::xml_node& dtt)
+    {
+        for (pugi::xml_node n = dtt.first_child(); n; n = n.next_sibling()) {
+            if (n.type() != pugi::node_element)
+                continue;
+            if (std::strcmp(n.name(), "LNodeType") == 0)
+                Add(LN_Index, LN_Types, n);
+            else if (std::strcmp(n.name(), "DOType") == 0)
+                Add(DO_Index, DO_Types, n);
+            else if (std::strcmp(n.name(), "DAType") == 0)
+                Add(DA_Index, DA_Types, n);
+        }
+    }
+
+    static int Find(const TIndex& index, const char* id)
+    {
+        const auto it = index.find(std::string_view(id));
+        return it == index.end() ? -1 : it->second;
+    }
+
+    TDO_Ref Make_DO_Ref(const pugi::xml_node& n)
+    {
+        const char* type = n.attribute("type").value();
+        return {Text(n.attribute("name").value()), *type ? Find(DO_Index, type) : -1};
+    }
+
+    TDA_Item Make_DA_Item(const pugi::xml_node& n)
+    {
+        TDA_Item item;
+        item.Name = Text(n.attribute("name").value());
+        const char* btype = n.attribute("bType").value();
+        item.bType = Text(btype);
+        if (const pugi::xml_attribute fc = n.attribute("fc")) {
+            item.Has_FC = true;
+            item.FC = Text(fc.value());
+        }
+        // Enumeration types are never read: an enumerated attribute is a leaf.
+        if (const pugi::xml_attribute type = n.attribute("type"); type && std::strcmp(btype, "Enum") != 0)
+            item.Type = Find(DA_Index, type.value());
+        return item;
+    }
+
+    TLN_Type& LN_Type(int i)
+    {
+        TLN_Type& t = LN_Types[static_cast<std::size_t>(i)];
+        if (!t.Compiled) {
+            for (const pugi::xml_node& def : t.Nodes)
+                for (pugi::xml_node c = def.first_child(); c; c = c.next_sibling())
+                    if (Is(c, "DO"))
+                        t.DOs.push_back(Make_DO_Ref(c));
+            t.Compiled = true;
+        }
+        return t;
+    }
+
+    TDO_Type& DO_Type(int i)
+    {
+        TDO_Type& t = DO_Types[static_cast<std::size_t>(i)];
+        if (!t.Compiled) {
+            for (const pugi::xml_node& def : t.Nodes)
+                for (pugi::xml_node c = def.first_child(); c; c = c.next_sibling()) {
+                    if (Is(c, "SDO"))
+                        t.SDOs.push_back(Make_DO_Ref(c));
+                    else if (Is(c, "DA"))
+                        t.DAs.push_back(Make_DA_Item(c));
+                }
+            t.Compiled = true;
+        }
+        return t;
+    }
+
+    TDA_Type& DA_Type(int i)
+    {
+        TDA_Type& t = DA_Types[static_cast<std::size_t>(i)];
+        if (!t.Compiled) {
+            for (const pugi::xml_node& def : t.Nodes)
+                for (pugi::xml_node c = def.first_child(); c; c = c.next_sibling())
+                    if (Is(c, "BDA"))
+                        t.BDAs.push_back(Make_DA_Item(c));
+            t.Compiled = true;
+        }
+        return t;
+    }
+
+    [[noreturn]] void Too_Deep(const pugi::xml_node& def) const
+    {
+        throw TTessitor_Error(QStringLiteral("%1: the data types of IED \"%2\" nest deeper than %3 levels "
+                                             "(at %4 \"%5\")")
+                                  .arg(Native(File), IED)
+                                  .arg(Scl_Max_Type_Depth)
+                                  .arg(QString::fromUtf8(def.name()), QString::fromUtf8(def.attribute("id").value())));
+    }
+};
+
+// ---------------------------------------------------------------------------
+
+void TScl_Decoder::Decode_File(TIEC_Device& device, const QString& FileName_icd, const QString& IED_Name)
+{
+    TIEC_Device result;
+    const QFileInfo info(FileName_icd);
+    result.fFileName = info.fileName();
+    if (!info.exists()) {
+        device = std::move(result);
+        return;
+    }
+    if (!info.isFile())
+        throw TTessitor_Error(QStringLiteral("%1: cannot be read: not a file").arg(Native(FileName_icd)));
+
+    pugi::xml_document doc;
+    Load_Scl_Document(doc, FileName_icd);
+
+    const pugi::xml_node scl = doc.child("SCL");
+    pugi::xml_node ied;
+    if (!IED_Name.isEmpty()) {
+        const QByteArray wanted = IED_Name.toUtf8();
+        for (pugi::xml_node n = scl.child("IED"); n; n = n.next_sibling("IED"))
+            if (wanted == n.attribute("name").value()) {
+                ied = n;
+                break;
+            }
+    }
+    if (!ied)
+        ied = scl.child("IED");
+    const pugi::xml_node dtt = scl.child("DataTypeTemplates");
+    if (ied && dtt) {
+        TState state;
+        state.File = FileName_icd;
+        state.IED = Q(ied.attribute("name").value());
+        state.Index_Types(dtt);
+        TScl_Decoder(state).Decode_IED(result, ied);
+    }
+    device = std::move(result);
+}
+
+void TScl_Decoder::Count_Object()
+{
+    if (++S.Objects > Scl_Max_Objects)
+        throw TTessitor_Error(QStringLiteral("%1: IED \"%2\" expands to more than %3 data objects and attributes; "
+                                             "its data type templates look wrong")
+                                  .arg(Native(S.File), S.IED)
+                                  .arg(Scl_Max_Objects));
+}
+
+void TScl_Decoder::Decode_IED(TIEC_Device& device, pugi::xml_node ied)
+{
+    device.fName = S.IED;
+    const pugi::xml_node server = ied.child("AccessPoint").child("Server");
+    if (!server)
+        return;
+
+    std::size_t count = 0;
+    for (pugi::xml_node n = server.child("LDevice"); n; n = n.next_sibling("LDevice"))
+        ++count;
+    device.fList_LDevice.reserve(count);
+    for (pugi::xml_node n = server.child("LDevice"); n; n = n.next_sibling("LDevice")) {
+        device.fList_LDevice.emplace_back();
+        Decode_LDevice(device.fList_LDevice.back(), n, false, device);
+    }
+    // Data sets only once every logical device is complete: an FCDA may name
+    // a logical device that comes later in the file.
+    std::size_t k = 0;
+    for (pugi::xml_node n = server.child("LDevice"); n && k < device.fList_LDevice.size();
+         n = n.next_sibling("LDevice"), ++k)
+        Decode_LDevice(device.fList_LDevice[k], n, true, device);
+}
+
+void TScl_Decoder::Decode_LDevice(TIEC_LDevice& ld, pugi::xml_node LDevice, bool DataSetSearch,
+                                  const TIEC_Device& IEC_Device)
+{
+    ld.fName = S.Text(LDevice.attribute("inst").value());
+    const QString ld_reference = IEC_Device.fName + ld.fName;
+    auto is_ln = [](const pugi::xml_node& c) { return Is(c, "LN0") || Is(c, "LN"); };
+
+    if (!DataSetSearch) {
+        std::size_t count = 0;
+        for (pugi::xml_node c = LDevice.first_child(); c; c = c.next_sibling())
+            count += is_ln(c) ? 1 : 0;
+        ld.fList_LN.reserve(count);
+        for (pugi::xml_node c = LDevice.first_child(); c; c = c.next_sibling()) {
+            if (!is_ln(c))
+                continue;
+            ld.fList_LN.emplace_back();
+            S.Ref = ld_reference;
+            Decode_LN(ld.fList_LN.back(), c);
+        }
+        return;
+    }
+    std::size_t k = 0;
+    for (pugi::xml_node c = LDevice.first_child(); c && k < ld.fList_LN.size(); c = c.next_sibling()) {
+        if (!is_ln(c))
+            continue;
+        S.Ref = ld_reference;
+        Decode_LN_DataSet(ld.fList_LN[k++], c, IEC_Device);
+    }
+}
+
+void TScl_Decoder::Decode_LN(TIEC_LN& ln, pugi::xml_node LN)
+{
+    ln.flnClass = S.Text(LN.attribute("lnClass").value());
+    const char* type = LN.attribute("lnType").value();
+    ln.flnType = S.Text(type);
+    ln.fPrefix = S.Text(LN.attribute("prefix").value());
+    ln.fInst = S.Text(LN.attribute("inst").value());
+    S.Ref += QLatin1Char('/');
+    S.Ref += ln.fPrefix;
+    S.Ref += ln.flnClass;
+    S.Ref += ln.fInst;
+    if (!*type)
+        return;
+    const int t = TState::Find(S.LN_Index, type);
+    if (t < 0)
+        return;
+    const TState::TLN_Type& lt = S.LN_Type(t);
+    ln.fList_DO.reserve(lt.DOs.size());
+    for (const TDO_Ref& d : lt.DOs) {
+        ln.fList_DO.emplace_back();
+        Decode_DO(ln.fList_DO.back(), d.Name, d.Type, 0);
+    }
+}
+
+void TScl_Decoder::Decode_DO(TIEC_DO& d, const QString& name, int type, int depth)
+{
+    Count_Object();
+    d.fName = name;
+    if (type < 0)
+        return;
+    TState::TDO_Type& t = S.DO_Type(type);
+    // A type met again inside its own expansion would never end: that branch
+    // stays without children.
+    if (t.Active)
+        return;
+    if (depth >= Scl_Max_Type_Depth)
+        S.Too_Deep(t.Nodes.front());
+    const qsizetype mark = S.Ref.size();
+    S.Ref += QLatin1Char('.');
+    S.Ref += name;
+    t.Active = true;
+    d.fList_DO.reserve(t.SDOs.size());
+    for (const TDO_Ref& sdo : t.SDOs) {
+        d.fList_DO.emplace_back();
+        Decode_DO(d.fList_DO.back(), sdo.Name, sdo.Type, depth + 1);
+    }
+    d.fList_DA.reserve(t.DAs.size());
+    const QString no_fc;
+    for (const TDA_Item& da : t.DAs) {
+        d.fList_DA.emplace_back();
+        Decode_DA(d.fList_DA.back(), da, no_fc, depth + 1);
+    }
+    t.Active = false;
+    S.Ref.truncate(mark);
+}
+
+void TScl_Decoder::Decode_DA(TIEC_DA& a, const TDA_Item& item, const QString& FC_Father, int depth)
+{
+    Count_Object();
+    a.fName = item.Name;
+    const qsizetype mark = S.Ref.size();
+    S.Ref += QLatin1Char('.');
+    S.Ref += item.Name;
+    a.fReference = QString(S.Ref.constData(), S.Ref.size());  // a copy of its own, exactly sized
+    a.fbType = item.bType;
+    a.fFC = item.Has_FC ? item.FC : FC_Father;
+    if (item.Type >= 0) {
+        TState::TDA_Type& t = S.DA_Type(item.Type);
+        if (!t.Active) {
+            if (depth >= Scl_Max_Type_Depth)
+                S.Too_Deep(t.Nodes.front());
+            t.Active = true;
+            a.fList_DA.reserve(t.BDAs.size());
+            for (const TDA_Item& bda : t.BDAs) {
+                a.fList_DA.emplace_back();
+                Decode_DA(a.fList_DA.back(), bda, a.fFC, depth + 1);
+            }
+            t.Active = false;
+        }
+    }
+    S.Ref.truncate(mark);
+}
+
+void TScl_Decoder::Decode_LN_DataSet(TIEC_LN& ln, pugi::xml_node LN, const TIEC_Device& IEC_Device)
+{
+    ln.flnClass = S.Text(LN.attribute("lnClass").value());
+    S.Ref += QLatin1Char('/');
+    S.Ref += ln.flnClass;  // prefix and inst are not part of a data-set reference
+    if (!*LN.attribute("lnType").value())
+        return;
+    std::size_t count = 0;
+    for (pugi::xml_node c = LN.child("DataSet"); c; c = c.next_sibling("DataSet"))
+        ++count;
+    ln.fList_DataSet.reserve(count);
+    for (pugi::xml_node c = LN.child("DataSet"); c; c = c.next_sibling("DataSet")) {
+        ln.fList_DataSet.emplace_back();
+        Decode_DataSet(ln.fList_DataSet.back(), c, IEC_Device);
+    }
+    // After all data sets, so the order of DataSet and GSEControl in the file
+    // does not matter.
+    for (pugi::xml_node c = LN.child("GSEControl"); c; c = c.next_sibling("GSEControl"))
+        Decode_LN_Goose(ln, c);
+}
+
+void TScl_Decoder::Decode_LN_Goose(TIEC_LN& ln, pugi::xml_node GSEControl)
+{
+    const char* name = GSEControl.attribute("name").value();
+    const char* dat_set = GSEControl.attribute("datSet").value();
+    if (!*name || !*dat_set)
+        return;
+    const QString& wanted = S.Text(dat_set);
+    for (TIEC_DataSet& ds : ln.fList_DataSet)
+        if (ds.fName == wanted) {
+            ds.fGooseName = S.Text(name);  // in document order: a later control block wins
+            return;
+        }
+}
+
+const TIEC_LN* TScl_Decoder::Find_LN_Cached(const TIEC_LDevice& ld, const QString& lnClass)
+{
+    // The same answer as Find_LN (the first node of the class), without a
+    // linear search per FCDA in logical devices of thousands of nodes.
+    auto [it, fresh] = S.LN_By_Class.try_emplace(&ld);
+    QHash<QString, const TIEC_LN*>& by_class = it->second;
+    if (fresh) {
+        // Backwards, so the first node of a class is the one that stays.
+        for (auto i = ld.fList_LN.rbegin(); i != ld.fList_LN.rend(); ++i)
+            by_class.insert(i->flnClass, &*i);
+    }
+    return by_class.value(lnClass, nullptr);
+}
+
+void TScl_Decoder::Decode_DataSet(TIEC_DataSet& ds, pugi::xml_node DataSet, const TIEC_Device& IEC_Device)
+{
+    ds.fName = S.Text(DataSet.attribute("name").value());
+    ds.fReference = S.Ref + QLatin1Char('.') + ds.fName;
+    std::size_t count = 0;
+    for (pugi::xml_node c = DataSet.child("FCDA"); c; c = c.next_sibling("FCDA"))
+        ++count;
+    ds.fList_DA.reserve(count);
+    for (pugi::xml_node c = DataSet.child("FCDA"); c; c = c.next_sibling("FCDA")) {
+        // Each step needs a non-empty name; an FCDA that does not resolve is
+        // left out without a word. prefix, lnInst and fc are not read.
+        const QString& ld_inst = S.Text(c.attribute("ldInst").value());
+        const QString& ln_class = S.Text(c.attribute("lnClass").value());
+        const QString& do_name = S.Text(c.attribute("doName").value());
+        const QString& da_name = S.Text(c.attribute("daName").value());
+        if (ld_inst.isEmpty() || ln_class.isEmpty() || do_name.isEmpty())
+            continue;
+        const TIEC_LDevice* ld = IEC_Device.Find_LDevice(ld_inst);
+        if (!ld)
+            continue;
+        const TIEC_LN* ln = Find_LN_Cached(*ld, ln_class);
+        if (!ln)
+            continue;
+        const TIEC_DO* d = ln->Find_DO(do_name);
+        if (!d)
+            continue;
+        const TIEC_DA* a = da_name.isEmpty() ? d->Find_First_DA() : d->Find_DA(da_name);
+        if (a)
+            ds.fList_DA.push_back(a);
+    }
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "IEC_Model.h"
+
+#include <QString>
+#include <cstddef>
+#include <pugixml.hpp>
+
+// Decoding an SCL file into a TIEC_Device (used by its constructor).
+//
+// Only the IED section and DataTypeTemplates are read. The file is parsed
+// once with pugixml; the type definitions (LNodeType, DOType, DAType) are
+// indexed by "id" once, a list of definitions per id in document order, so
+// a duplicated id contributes its children twice; then the chosen IED is
+// built in one walk, and a second walk over the logical nodes already built
+// resolves the data sets, so an FCDA may name a logical device that comes
+// later in the file. The document is released when decoding ends; the model
+// holds its own texts.
+
+// pugixml options of the decoder, also used by the benchmark's baseline:
+// attribute values with references expanded and whitespace normalised as
+// XML prescribes; no comments, declarations or CDATA nodes, and element text
+// kept in the element (the decoder never reads text).
+constexpr unsigned Scl_Parse_Options =
+    pugi::parse_escapes | pugi::parse_eol | pugi::parse_wconv_attribute | pugi::parse_embed_pcdata;
+
+// Valid SCL nests its types a few levels deep. Types nested deeper than this
+// (counting DOType and DAType levels together) make the decoder throw
+// TTessitor_Error instead of risking the stack.
+constexpr int Scl_Max_Type_Depth = 100;
+
+// Types that expand to more data objects and attributes than this in one IED
+// (a type used twice per level over many levels doubles at every level) make
+// the decoder throw TTessitor_Error instead of exhausting memory. Real IEDs
+// stay far below.
+constexpr std::size_t Scl_Max_Objects = 4'000'000;
+
+// Loads an SCL file with Scl_Parse_Options. Throws TTessitor_Error: "FILE:
+// line N: reason" for a file that is not well-formed, "FILE: cannot be read:
+// reason" when it cannot be opened or read.
+void Load_Scl_Document(pugi::xml_document& doc, const QString& path);
+
+class TScl_Decoder
+{
+public:
+    // Fills device (which must be empty) from the file; see TIEC_Device's
+    // constructor for the outcomes.
+    static void Decode_File(TIEC_Device& device, const QString& FileName_icd, const QString& IED_Name);
+
+private:
+    struct TState;
+    struct TDA_Item;
+    explicit TScl_Decoder(TState& state) : S(state) {}
+
+    void Decode_IED(TIEC_Device& device, pugi::xml_node ied);
+    void Decode_LDevice(TIEC_LDevice& ld, pugi::xml_node LDevice, bool DataSetSearch, const TIEC_Device& IEC_Device);
+    void Decode_LN(TIEC_LN& ln, pugi::xml_node LN);
+    void Decode_LN_DataSet(TIEC_LN& ln, pugi::xml_node LN, const TIEC_Device& IEC_Device);
+    void Decode_LN_Goose(TIEC_LN& ln, pugi::xml_node GSEControl);
+    void Decode_DO(TIEC_DO& d, const QString& name, int type, int depth);
+    void Decode_DA(TIEC_DA& a, const TDA_Item& item, const QString& FC_Father, int depth);
+    void Decode_DataSet(TIEC_DataSet& ds, pugi::xml_node DataSet, const TIEC_Device& IEC_Device);
+    const TIEC_LN* Find_LN_Cached(const TIEC_LDevice& ld, const QString& lnClass);
+    void Count_Object();
+
+    TState& S;
+};
