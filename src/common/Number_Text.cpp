@@ -2,23 +2,28 @@
 
 #include <QLocale>
 #include <cmath>
+#include <cstring>
 
-bool Str_To_Int(const QString& text, int& value)
+namespace {
+
+// One reading for UTF-16 and UTF-8 text: a non-ASCII unit or byte is never a
+// digit, so both give the same result for the same characters.
+template <typename Text>
+bool Read_Int(const Text& text, qsizetype n, int& value)
 {
-    const qsizetype n = text.size();
     if (n == 0)
         return false;
     qsizetype i = 0;
     bool negative = false;
-    if (text[0] == QLatin1Char('+') || text[0] == QLatin1Char('-')) {
-        negative = text[0] == QLatin1Char('-');
+    if (text(0) == u'+' || text(0) == u'-') {
+        negative = text(0) == u'-';
         i = 1;
     }
     if (i == n)
         return false;
     long long v = 0;
     for (; i < n; ++i) {
-        const char16_t ch = text[i].unicode();
+        const char16_t ch = text(i);
         if (ch < u'0' || ch > u'9')
             return false;
         v = v * 10 + (ch - u'0');
@@ -31,6 +36,19 @@ bool Str_To_Int(const QString& text, int& value)
         return false;
     value = static_cast<int>(v);
     return true;
+}
+
+}  // namespace
+
+bool Str_To_Int(const QString& text, int& value)
+{
+    return Read_Int([&](qsizetype i) { return text[i].unicode(); }, text.size(), value);
+}
+
+bool Str_To_Int_Utf8(const char* text, int& value)
+{
+    return Read_Int([&](qsizetype i) { return static_cast<char16_t>(static_cast<unsigned char>(text[i])); },
+                    static_cast<qsizetype>(std::strlen(text)), value);
 }
 
 int Str_To_Int_Def(const QString& text, int def)

@@ -1,0 +1,113 @@
+#include "BACnet_Access_File.h"
+
+#include "Number_Text.h"
+#include "Tessitor_Error.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+constexpr std::array<const char*, BACnet_Field_Count> Field_Names = {
+    "Data_Type", "Eng_Unit", "Position", "Bit", "Length", "Swap", "Mnemonic"};
+
+void Collect_Rows(const pugi::xml_node& list, std::vector<pugi::xml_node>& rows)
+{
+    rows.clear();
+    for (pugi::xml_node n = list.first_child(); n; n = n.next_sibling())
+        if (n.type() == pugi::node_element)
+            rows.push_back(n);
+}
+
+}  // namespace
+
+const char* BACnet_Field_Name(TBACnet_Field f)
+{
+    return Field_Names[static_cast<int>(f)];
+}
+
+const char* BACnet_Table_Element(TBACnet_Table t)
+{
+    return t == TBACnet_Table::Read ? "BACnet_in_Read" : "BACnet_in_Write";
+}
+
+bool TBACnet_Access_Document::Load(const QString& path)
+{
+    Read_Rows.clear();
+    Write_Rows.clear();
+    const TXml_Load_Result r = Try_Load_Xml(path, Doc);
+    if (r.Status == TXml_Status::Missing)
+        return false;
+    if (r.Status != TXml_Status::Ok)
+        throw TTessitor_Error(r.Message);
+
+    const pugi::xml_node root = First_Node(Doc);
+    for (TBACnet_Table t : {TBACnet_Table::Read, TBACnet_Table::Write}) {
+        const pugi::xml_node list = root.child(BACnet_Table_Element(t));
+        if (!list) {
+            const QString where = root.type() == pugi::node_element
+                                      ? QStringLiteral("under the root element \"%1\"").arg(Q(root.name()))
+                                      : QStringLiteral("under the first node of the document, which is not "
+                                                       "an element");
+            const QString message = QStringLiteral("%1: the element \"%2\" is missing %3.")
+                                        .arg(QDir::toNativeSeparators(path), Q(BACnet_Table_Element(t)), where);
+            Read_Rows.clear();
+            Doc.reset();
+            throw TTessitor_Error(message);
+        }
+        Collect_Rows(list, t == TBACnet_Table::Read ? Read_Rows : Write_Rows);
+    }
+    return true;
+}
+
+const char* TBACnet_Access_Document::Cell(const pugi::xml_node& row, TBACnet_Field f)
+{
+    return row.attribute(Field_Names[static_cast<int>(f)]).value();
+}
+
+bool Load_BACnet_Access(const QString& path, TBACnet_Access& tables)
+{
+    tables = {};
+    TBACnet_Access_Document doc;
+    if (!doc.Load(path))
+        return false;
+    for (TBACnet_Table t : {TBACnet_Table::Read, TBACnet_Table::Write}) {
+        QList<TBACnet_Row>& out = tables.Rows(t);
+        out.reserve(static_cast<qsizetype>(doc.Rows(t).size()));
+        for (const pugi::xml_node& node : doc.Rows(t)) {
+            TBACnet_Row row;
+            for (int f = 0; f < BACnet_Field_Count; ++f)
+                row.Cells[f] = Q(node.attribute(Field_Names[f]).value());
+            out.push_back(std::move(row));
+        }
+    }
+    return true;
+}
+
+void Build_BACnet_Access_Document(const TBACnet_Access& tables, pugi::xml_document& doc)
+{
+    doc.reset();
+    pugi::xml_node root = doc.append_child("BACnet_to_Modbus");
+    doc.append_child(pugi::node_comment).set_value("SW_VERSION = 1.001");
+    for (TBACnet_Table t : {TBACnet_Table::Read, TBACnet_Table::Write}) {
+        pugi::xml_node list = root.append_child(BACnet_Table_Element(t));
+        for (const TBACnet_Row& row : tables.Rows(t)) {
+            if (Trim_Ctl(row[TBACnet_Field::Data_Type]).isEmpty())
+                break;
+            pugi::xml_node node = list.append_child("row");
+            for (int f = 0; f < BACnet_Field_Count; ++f)
+                node.append_attribute(Field_Names[f]).set_value(U8(row.Cells[f]).constData());
+        }
+    }
+}
+
+void Save_BACnet_Access(const QString& path, const TBACnet_Access& tables, bool keep_unreadable)
+{
+    pugi::xml_document doc;
+    Build_BACnet_Access_Document(tables, doc);
+    if (keep_unreadable && QFileInfo::exists(path) && !Keep_Unreadable_Copy(path))
+        throw TTessitor_Error(QStringLiteral("Cannot keep a copy of %1 as %2; nothing was written.")
+                                  .arg(QDir::toNativeSeparators(path),
+                                       QDir::toNativeSeparators(path + QStringLiteral(".bak"))));
+    Save_Xml_Atomic(doc, path, true);
+}

@@ -1,0 +1,134 @@
+#include "BACnet_Object_Types.h"
+
+#include <QByteArray>
+#include <array>
+#include <cstring>
+
+namespace {
+
+using R = TBACnet_Length_Rule;
+
+constexpr std::array<TBACnet_Object_Type, BACnet_Image_Groups> Types = {{
+    {"Analog Input", "ANALOG INPUT", 1, 0, "", R::Range, R::Range, 1, 4, 0, 0},
+    {"Analog Out", "ANALOG OUT", 0, 1, "4", R::Range, R::Range, 1, 4, 1, 1},
+    {"Analog Value", "ANALOG VALUE", 2, 2, "4", R::Range, R::Range, 1, 4, 12, 2},
+    {"Binary Input", "BINARY INPUT", 3, 0, "", R::Start_Bit, R::Start_Bit, 0, 0, 2, 3},
+    {"Binary Out", "BINARY OUT", 0, 3, "1", R::Start_Bit, R::Start_Bit, 0, 0, 3, 4},
+    {"Binary Value", "BINARY VALUE", 4, 4, "1", R::Start_Bit, R::Start_Bit, 0, 0, 13, 5},
+    {"Positive Integer Value", "POSITIVE INTEGER VALUE", 5, 5, "4", R::Range, R::Range, 1, 4, 6, 48},
+    {"Large Analog Value", "LARGE ANALOG VALUE", 6, 6, "8", R::Range, R::Range, 1, 8, 4, 46},
+    {"Integer Value", "INTEGER VALUE", 7, 7, "4", R::None, R::Range, 1, 4, 8, 45},
+    {"Multi State Input", "MULTI STATE INPUT", 8, 0, "", R::Range, R::Range, 1, 4, 9, 13},
+    {"Multi State Output", "MULTI STATE OUTPUT", 0, 8, "4", R::Range, R::Range, 1, 4, 10, 14},
+    {"Multi State Value", "MULTI STATE VALUE", 9, 9, "4", R::Range, R::Range, 1, 4, 11, 19},
+    {"Life Safety Point", "LIFE SAFETY POINT", 10, 0, "", R::Range, R::Range, 1, 2, 14, 21},
+    {"Life Safety Zone", "LIFE SAFETY ZONE", 11, 0, "", R::Range, R::Range, 1, 2, 15, 22},
+    {"Access Door", "ACCESS DOOR", 12, 10, "1", R::Range, R::Range, 1, 1, 16, 30},
+    {"Accumulator", "ACCUMULATOR", 13, 0, "", R::Range, R::Range, 1, 4, 17, 23},
+    {"Octet String", "OCTET STRING", 14, 11, "1", R::Range, R::Range, 1, 50, 18, 47},
+    {"CharacterString Value", "CHARACTERSTRING VALUE", 15, 12, "1", R::Range, R::Range, 1, 50, 7, 40},
+    // Offered by neither table; recognised when a hand-edited file names it.
+    {"", "DATETIME VALUE", 0, 0, "", R::None, R::None, 0, 0, 5, 44},
+}};
+
+constexpr std::array<int, BACnet_Image_Groups> Build_Group_Index()
+{
+    std::array<int, BACnet_Image_Groups> index{};
+    for (int i = 0; i < BACnet_Image_Groups; ++i)
+        index[Types[i].Image_Group] = i;
+    return index;
+}
+constexpr std::array<int, BACnet_Image_Groups> Group_Index = Build_Group_Index();
+
+constexpr bool Groups_Are_A_Permutation()
+{
+    std::array<int, BACnet_Image_Groups> seen{};
+    for (const auto& t : Types) {
+        if (t.Image_Group < 0 || t.Image_Group >= BACnet_Image_Groups)
+            return false;
+        ++seen[t.Image_Group];
+    }
+    for (int n : seen)
+        if (n != 1)
+            return false;
+    return true;
+}
+static_assert(Groups_Are_A_Permutation(), "every image group must belong to exactly one type");
+static_assert(Types[16].Image_Group == BACnet_Group_Octet_String);
+
+// Longest image name ("POSITIVE INTEGER VALUE" / "CHARACTERSTRING VALUE").
+constexpr int Max_Image_Name = 32;
+
+int Group_Of_Upper(const char* upper, size_t n)
+{
+    for (const auto& t : Types)
+        if (std::strlen(t.Image_Name) == n && std::memcmp(t.Image_Name, upper, n) == 0)
+            return t.Image_Group;
+    return -1;
+}
+
+QStringList Names_In_Item_Order(int TBACnet_Object_Type::*item)
+{
+    QStringList names;
+    for (int n = 1;; ++n) {
+        const TBACnet_Object_Type* found = nullptr;
+        for (const auto& t : Types)
+            if (t.*item == n)
+                found = &t;
+        if (!found)
+            return names;
+        names << QString::fromLatin1(found->Display_Name);
+    }
+}
+
+}  // namespace
+
+std::span<const TBACnet_Object_Type> BACnet_Object_Types()
+{
+    return Types;
+}
+
+const TBACnet_Object_Type* BACnet_Type_Of_Group(int g)
+{
+    if (g < 0 || g >= BACnet_Image_Groups)
+        return nullptr;
+    return &Types[Group_Index[g]];
+}
+
+int BACnet_Image_Group_Utf8(const char* data_type)
+{
+    // Only ASCII a..z change; any other byte (a blank, a non-ASCII letter's
+    // UTF-8 bytes) must match as it stands, which no image name allows.
+    char upper[Max_Image_Name + 1];
+    size_t n = 0;
+    for (const char* p = data_type; *p; ++p) {
+        if (n == Max_Image_Name)
+            return -1;
+        const char c = *p;
+        upper[n++] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    }
+    return Group_Of_Upper(upper, n);
+}
+
+int BACnet_Image_Group(const QString& data_type)
+{
+    return BACnet_Image_Group_Utf8(data_type.toUtf8().constData());
+}
+
+const TBACnet_Object_Type* BACnet_Type_By_Display_Name(const QString& text)
+{
+    for (const auto& t : Types)
+        if (t.Display_Name[0] != '\0' && text == QLatin1String(t.Display_Name))
+            return &t;
+    return nullptr;
+}
+
+QStringList BACnet_Read_Type_Names()
+{
+    return Names_In_Item_Order(&TBACnet_Object_Type::Read_Item);
+}
+
+QStringList BACnet_Write_Type_Names()
+{
+    return Names_In_Item_Order(&TBACnet_Object_Type::Write_Item);
+}

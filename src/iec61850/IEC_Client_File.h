@@ -1,0 +1,89 @@
+#pragma once
+
+#include "Xml_File.h"
+
+#include <QString>
+#include <span>
+#include <vector>
+
+// Reading the project file IEC_61850_Client.xml:
+//
+//   <IEC_68850_Client>
+//     <List_ICD_Files> <ICD_File Name=".." FileName=".."/> ... </List_ICD_Files>
+//     <List_DA_Selected> <DA_Item Index=".." bType=".." fc=".." .../> ... </List_DA_Selected>
+//     <List_DataSet_Selected>
+//       <DataSet_Item Index=".." Reference=".." ...>
+//         <DataSet_List_DAs> <DataSet_DA_Item bType=".." Reference=".." .../> ... </DataSet_List_DAs>
+//       </DataSet_Item> ...
+//     </List_DataSet_Selected>
+//   </IEC_68850_Client><!--SW_VERSION = 1.001-->
+//
+// The root is found by name among the document's children; list entries are
+// the element children of each list, taken by position. This file checks the
+// structure only; which attributes a reader needs, and what it does with a
+// missing one, is the reader's business (Attr_Present tells them apart from
+// empty ones).
+
+// Attributes of a DA_Item, in file order.
+enum class TIEC_DA_Attr {
+    Index, bType, fc, Reference, IPAddress, Port, OnChange, OnCMD, OnTimer,
+    Time, Position, StartBit, ReadWrite, Convertion, MoltFact, Mnemonic
+};
+inline constexpr int IEC_DA_Attr_Count = 16;
+
+// Attributes of a DataSet_Item, in file order.
+enum class TIEC_DataSet_Attr { Index, Reference, GooseName, EnGoose, IPAddress, Port, Time, Mnemonic };
+inline constexpr int IEC_DataSet_Attr_Count = 8;
+
+// Attributes of a DataSet_DA_Item (a data-set member), in file order.
+enum class TIEC_Member_Attr { bType, Reference, Position, StartBit, Convertion, MoltFact, Mnemonic };
+inline constexpr int IEC_Member_Attr_Count = 7;
+
+const char* IEC_Attr_Name(TIEC_DA_Attr a);
+const char* IEC_Attr_Name(TIEC_DataSet_Attr a);
+const char* IEC_Attr_Name(TIEC_Member_Attr a);
+
+struct TIEC_DataSet_Nodes
+{
+    pugi::xml_node Item;                  // the DataSet_Item
+    std::vector<pugi::xml_node> Members;  // its DataSet_DA_Item elements
+};
+
+// A parsed IEC_61850_Client.xml. Owns the document; the nodes live as long as it.
+class TIEC_Client_Document
+{
+public:
+    // Loads path. Returns false, with no entries, when the file does not
+    // exist. Throws TTessitor_Error naming the file (and the data set by its
+    // number) when it cannot be read, is not well-formed, lacks the root
+    // "IEC_68850_Client" or its "List_DA_Selected", or holds a DataSet_Item
+    // without "DataSet_List_DAs". A missing "List_ICD_Files" or
+    // "List_DataSet_Selected" is not an error here (see the Has_ functions).
+    bool Load(const QString& path);
+
+    bool Has_ICD_List() const { return static_cast<bool>(ICD_List); }
+    bool Has_DataSet_List() const { return DataSet_List_Found; }
+
+    std::span<const pugi::xml_node> ICD_Files() const { return ICD_Nodes; }
+    std::span<const pugi::xml_node> DA_Items() const { return DA_Nodes; }
+    std::span<const TIEC_DataSet_Nodes> DataSets() const { return DataSet_Nodes; }
+
+    // UTF-8 text of an attribute; "" when missing.
+    static const char* Attr(const pugi::xml_node& n, TIEC_DA_Attr a);
+    static const char* Attr(const pugi::xml_node& n, TIEC_DataSet_Attr a);
+    static const char* Attr(const pugi::xml_node& n, TIEC_Member_Attr a);
+
+    // Whether the attribute exists on the element (empty or not).
+    static bool Attr_Present(const pugi::xml_node& n, const char* name);
+
+    // Attribute as QString (empty when missing).
+    static QString Text(const pugi::xml_node& n, const char* name);
+
+private:
+    pugi::xml_document Doc;
+    pugi::xml_node ICD_List;
+    bool DataSet_List_Found = false;
+    std::vector<pugi::xml_node> ICD_Nodes;
+    std::vector<pugi::xml_node> DA_Nodes;
+    std::vector<TIEC_DataSet_Nodes> DataSet_Nodes;
+};

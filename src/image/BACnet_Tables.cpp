@@ -1,0 +1,146 @@
+#include "BACnet_Tables.h"
+
+#include "BACnet_Access_File.h"
+#include "Number_Text.h"
+#include "Tessitor_Error.h"
+
+#include <QDir>
+
+namespace {
+
+using F = TBACnet_Field;
+
+QString Row_Name(const QString& file, TBACnet_Table t, size_t r, const pugi::xml_node& row)
+{
+    return QStringLiteral("%1, %2 row %3 (%4 \"%5\")")
+        .arg(file, QLatin1String(BACnet_Table_Element(t)))
+        .arg(r + 1)
+        .arg(Q(TBACnet_Access_Document::Cell(row, F::Data_Type)), Q(TBACnet_Access_Document::Cell(row, F::Mnemonic)));
+}
+
+int Required_Int(const QString& file, TBACnet_Table t, size_t r, const pugi::xml_node& row, F field)
+{
+    int v = 0;
+    const char* text = TBACnet_Access_Document::Cell(row, field);
+    if (!Str_To_Int_Utf8(text, v))
+        throw TTessitor_Error(QStringLiteral("%1: %2 \"%3\" is not an integer.")
+                                  .arg(Row_Name(file, t, r, row), QLatin1String(BACnet_Field_Name(field)), Q(text)));
+    return v;
+}
+
+}  // namespace
+
+void Clear_BACnet_Tables(TBACnet_Tables& tables)
+{
+    tables.Desc_32_Chars = false;
+    tables.Entries.assign(BACnet_Table_Entries, TBACnet_Object_Entry());
+    tables.Strings.assign(BACnet_Strings_Size, 0);
+    tables.Object_Count = 0;
+    tables.Counts.fill(0);
+}
+
+void Load_BACnet_Tables(const QString& path, uint32_t base, bool desc_32, TBACnet_Tables& tables)
+{
+    tables.Desc_32_Chars = desc_32;
+    const int entries = BACnet_Image_Entries(desc_32);
+    const int name_chars = BACnet_Name_Chars(desc_32);
+    const uint32_t string_base = base + static_cast<uint32_t>(BACnet_Entry_Size * entries);
+
+    TBACnet_Access_Document doc;
+    if (!doc.Load(path))
+        return;
+    const QString file = QDir::toNativeSeparators(path);
+    const auto read_rows = doc.Rows(TBACnet_Table::Read);
+    const auto write_rows = doc.Rows(TBACnet_Table::Write);
+
+    // Each row's group once, instead of comparing its type for all 19 groups.
+    std::vector<int> read_group(read_rows.size()), write_group(write_rows.size());
+    int total = 0;
+    for (size_t r = 0; r < read_rows.size(); ++r)
+        total += (read_group[r] = BACnet_Image_Group_Utf8(TBACnet_Access_Document::Cell(read_rows[r], F::Data_Type))) >= 0;
+    for (size_t w = 0; w < write_rows.size(); ++w)
+        total += (write_group[w] = BACnet_Image_Group_Utf8(TBACnet_Access_Document::Cell(write_rows[w], F::Data_Type))) >= 0;
+    if (total > entries)
+        throw TTessitor_Error(QStringLiteral("%1: %2 BACnet objects; the image holds at most %3 with names of up to "
+                                             "%4 characters.")
+                                  .arg(file)
+                                  .arg(total)
+                                  .arg(entries)
+                                  .arg(name_chars));
+    // Row_Number is a u16 counted over both tables, unmatched rows included.
+    if (read_rows.size() + write_rows.size() > 65535)
+        throw TTessitor_Error(QStringLiteral("%1: %2 rows; the image numbers at most 65535.")
+                                  .arg(file)
+                                  .arg(read_rows.size() + write_rows.size()));
+
+    const uint32_t R = static_cast<uint32_t>(read_rows.size());
+    int j = 0;
+    qsizetype k = 1;  // byte 0 stays the empty name
+    auto fill = [&](TBACnet_Table t, size_t r, const pugi::xml_node& row, uint8_t write_flag, uint32_t row_number) {
+        TBACnet_Object_Entry& e = tables.Entries[static_cast<size_t>(j)];
+        e.Eng_Unit = static_cast<uint16_t>(Required_Int(file, t, r, row, F::Eng_Unit));
+        e.Position = static_cast<uint32_t>(Required_Int(file, t, r, row, F::Position));
+        int bit = 0;
+        if (!Str_To_Int_Utf8(TBACnet_Access_Document::Cell(row, F::Bit), bit))
+            bit = 0;
+        e.Bit = static_cast<uint8_t>(bit);
+        e.Length = static_cast<uint8_t>(Required_Int(file, t, r, row, F::Length));
+        const std::string name = Image_Text(TBACnet_Access_Document::Cell(row, F::Mnemonic), name_chars);
+        if (name.empty()) {
+            e.Mnemonic_Add = string_base;
+        } else {
+            const qsizetype n = static_cast<qsizetype>(name.size());
+            if (k + n + 1 > BACnet_Strings_Size)  // cannot happen within the entry limit; never pass the area
+                throw TTessitor_Error(QStringLiteral("%1: the object names do not fit the %2-byte name area.")
+                                          .arg(Row_Name(file, t, r, row))
+                                          .arg(BACnet_Strings_Size));
+            e.Mnemonic_Add = string_base + static_cast<uint32_t>(k);
+            std::memcpy(tables.Strings.data() + k, name.data(), name.size());
+            tables.Strings[static_cast<size_t>(k + n)] = 0;
+            k += n + 1;
+        }
+        const char* swap = TBACnet_Access_Document::Cell(row, F::Swap);
+        const bool swapped = swap[0] == 'Y' && swap[1] == '\0';
+        e.Flags = static_cast<uint8_t>(write_flag | (swapped ? 2 : 0));
+        e.Row_Number = static_cast<uint16_t>(row_number);
+        ++j;
+    };
+
+    for (int g = 0; g < BACnet_Image_Groups; ++g) {
+        for (size_t r = 0; r < read_rows.size(); ++r)
+            if (read_group[r] == g) {
+                fill(TBACnet_Table::Read, r, read_rows[r], 0, static_cast<uint32_t>(r) + 1);
+                ++tables.Counts[g];
+            }
+        for (size_t w = 0; w < write_rows.size(); ++w)
+            if (write_group[w] == g) {
+                fill(TBACnet_Table::Write, w, write_rows[w], 1, R + static_cast<uint32_t>(w) + 1);
+                ++tables.Counts[g];
+            }
+    }
+    tables.Object_Count = j;
+}
+
+qsizetype Put_BACnet_Tables(const TBACnet_Tables& tables, qsizetype position, TBank_Buffer& bank)
+{
+    const int entries = BACnet_Image_Entries(tables.Desc_32_Chars);
+    qsizetype p = position;
+    for (int i = 0; i < entries; ++i) {
+        const TBACnet_Object_Entry& e = tables.Entries[static_cast<size_t>(i)];
+        bank.U32(p + 0, e.Position);
+        bank.U16(p + 4, e.Eng_Unit);
+        bank.U8(p + 6, e.Length);
+        bank.U8(p + 7, e.Flags);
+        bank.U32(p + 8, e.Mnemonic_Add);
+        bank.U16(p + 12, e.Row_Number);
+        bank.U8(p + 14, e.Bit);
+        bank.U8(p + 15, 0);
+        p += BACnet_Entry_Size;
+    }
+    bank.Copy(p, tables.Strings.data(), BACnet_Strings_Size);
+    p += BACnet_Strings_Size;
+    const qsizetype end = position + Bank3_Size;
+    for (; p < end; ++p)
+        bank.U8(p, 0);
+    return end;
+}

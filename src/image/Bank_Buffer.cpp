@@ -1,0 +1,21 @@
+#include "Bank_Buffer.h"
+
+std::string Image_Text(const QString& text, qsizetype max_chars)
+{
+    const qsizetype n = (max_chars < 0 || max_chars > text.size()) ? text.size() : max_chars;
+    std::string out(static_cast<size_t>(n), '\0');
+    for (qsizetype i = 0; i < n; ++i)
+        out[static_cast<size_t>(i)] = static_cast<char>(text[i].unicode() & 0xFF);
+    return out;
+}
+
+std::string Image_Text(const char* utf8, qsizetype max_chars)
+{
+    qsizetype n = 0;
+    for (; utf8[n] != '\0'; ++n)
+        if (static_cast<unsigned char>(utf8[n]) >= 0x80)
+            return Image_Text(QString::fromUtf8(utf8), max_chars);
+    if (max_chars >= 0 && max_chars < n)
+        n = max_chars;
+    return std::string(utf8, static_cast<size_t>(n));
+}

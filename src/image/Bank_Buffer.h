@@ -1,0 +1,87 @@
+#pragma once
+
+#include "Tessitor_Error.h"
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+// A bank of the configuration image under construction: a zero-filled byte
+// buffer of fixed size, written field by field. Every integer is written
+// little-endian byte by byte, whatever the machine's order. A write that would
+// reach past the end throws TTessitor_Error instead of touching memory: the
+// compile steps size their banks beforehand, so this is the last guard
+// against a wrong image, never a normal outcome.
+class TBank_Buffer
+{
+public:
+    explicit TBank_Buffer(qsizetype size = 0) : Data(size, '\0') {}
+
+    qsizetype Size() const { return Data.size(); }
+    const QByteArray& Bytes() const { return Data; }
+    QByteArray Take() { return std::move(Data); }
+
+    void U8(qsizetype pos, uint32_t v)
+    {
+        Check(pos, 1);
+        Data[pos] = static_cast<char>(v & 0xFF);
+    }
+    void U16(qsizetype pos, uint32_t v)
+    {
+        Check(pos, 2);
+        Data[pos] = static_cast<char>(v & 0xFF);
+        Data[pos + 1] = static_cast<char>((v >> 8) & 0xFF);
+    }
+    void U32(qsizetype pos, uint32_t v)
+    {
+        Check(pos, 4);
+        for (int i = 0; i < 4; ++i)
+            Data[pos + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+    }
+    // IEEE 754 single precision, as its bit pattern in a little-endian u32.
+    void F32(qsizetype pos, float v)
+    {
+        uint32_t bits = 0;
+        static_assert(sizeof bits == sizeof v);
+        std::memcpy(&bits, &v, sizeof bits);
+        U32(pos, bits);
+    }
+    // The bytes as they stand, then one zero byte; returns the position after it.
+    qsizetype Text(qsizetype pos, std::string_view bytes)
+    {
+        const qsizetype n = static_cast<qsizetype>(bytes.size());
+        Check(pos, n + 1);
+        if (n > 0)
+            std::memcpy(Data.data() + pos, bytes.data(), static_cast<size_t>(n));
+        Data[pos + n] = '\0';
+        return pos + n + 1;
+    }
+    void Copy(qsizetype pos, const void* src, qsizetype n)
+    {
+        Check(pos, n);
+        if (n > 0)
+            std::memcpy(Data.data() + pos, src, static_cast<size_t>(n));
+    }
+
+private:
+    void Check(qsizetype pos, qsizetype n) const
+    {
+        if (pos < 0 || n < 0 || pos > Data.size() - n)
+            throw TTessitor_Error(QStringLiteral("Internal error: a write at offset %1 (%2 bytes) would pass the end "
+                                                 "of a %3-byte bank; nothing was written.")
+                                      .arg(pos)
+                                      .arg(n)
+                                      .arg(Data.size()));
+    }
+
+    QByteArray Data;
+};
+
+// Text as the image holds it: one byte per character (UTF-16 unit), its low
+// 8 bits, at most max_chars characters (-1: all). utf8 comes from the XML
+// document; plain ASCII is copied as it stands.
+std::string Image_Text(const char* utf8, qsizetype max_chars = -1);
+std::string Image_Text(const QString& text, qsizetype max_chars = -1);

@@ -1,0 +1,306 @@
+#include "IEC_Tables.h"
+
+#include "IEC_Client_File.h"
+#include "Number_Text.h"
+#include "Tessitor_Error.h"
+
+#include <QDir>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+using DA = TIEC_DA_Attr;
+using DS = TIEC_DataSet_Attr;
+using MB = TIEC_Member_Attr;
+
+int Int_Def(const char* utf8, int def)
+{
+    int v = 0;
+    return Str_To_Int_Utf8(utf8, v) ? v : def;
+}
+
+bool Is_Y(const char* utf8)
+{
+    return utf8[0] == 'Y' && utf8[1] == '\0';
+}
+
+uint8_t Conversion(const char* utf8)
+{
+    return std::strcmp(utf8, "ItoF/FtoI") == 0 ? 1 : 0;
+}
+
+QString Row_Name(const QString& file, const char* what, size_t index, const pugi::xml_node& n)
+{
+    return QStringLiteral("%1, %2 %3 (Reference \"%4\")")
+        .arg(file, QLatin1String(what))
+        .arg(index + 1)
+        .arg(Q(n.attribute("Reference").value()));
+}
+
+// Attributes the compiler reads from every variable and data set: the window
+// always writes them, so a missing one means a damaged file, not a default.
+void Require(const QString& file, const char* what, size_t index, const pugi::xml_node& n,
+             std::initializer_list<const char*> names)
+{
+    for (const char* name : names)
+        if (!n.attribute(name))
+            throw TTessitor_Error(QStringLiteral("%1: the attribute \"%2\" is missing.")
+                                      .arg(Row_Name(file, what, index, n), QLatin1String(name)));
+}
+
+}  // namespace
+
+float IEC_Mult_Factor(const char* utf8)
+{
+    // Plain "123" or "1.5" / "1,5" is read here; anything else goes through
+    // the program's decimal reader, which gives the same value for these.
+    const char* p = utf8;
+    if (*p == '-')
+        ++p;
+    const char* int_start = p;
+    while (*p >= '0' && *p <= '9')
+        ++p;
+    bool plain = p > int_start;
+    if (plain && (*p == '.' || *p == ',')) {
+        const char* frac_start = ++p;
+        while (*p >= '0' && *p <= '9')
+            ++p;
+        plain = p > frac_start;
+    }
+    plain = plain && *p == '\0';
+    const size_t n = static_cast<size_t>(p - utf8);
+    if (plain && n < 64) {
+        char buf[64];
+        std::memcpy(buf, utf8, n);
+        for (size_t i = 0; i < n; ++i)
+            if (buf[i] == ',')
+                buf[i] = '.';
+        double v = 0;
+        const auto r = std::from_chars(buf, buf + n, v);
+        if (r.ec == std::errc() && r.ptr == buf + n) {
+            if (!std::isfinite(v) || std::fabs(v) > 3.4028234663852886e38)
+                return 1.0f;
+            return static_cast<float>(v);
+        }
+    }
+    float v = 1.0f;
+    Str_To_Single(QString::fromUtf8(utf8), QLatin1Char('.'), v);
+    return v;
+}
+
+void Clear_IEC_Tables(TIEC61850_Client& iec)
+{
+    iec = TIEC61850_Client();
+}
+
+void Load_IEC_Tables(const QString& path, uint32_t base, TIEC61850_Client& iec, qsizetype max_length)
+{
+    const QString file = QDir::toNativeSeparators(path);
+    TIEC_Client_Document doc;
+    if (doc.Load(path)) {
+        const auto items = doc.DA_Items();
+        iec.VariableList.resize(items.size());
+        for (size_t i = 0; i < items.size(); ++i) {
+            const pugi::xml_node& n = items[i];
+            Require(file, "variable", i, n,
+                    {"bType", "fc", "Reference", "IPAddress", "Port", "OnChange", "OnCMD", "OnTimer", "Time",
+                     "Position", "StartBit", "ReadWrite", "Convertion", "MoltFact"});
+            TIEC61850_Variable& v = iec.VariableList[i];
+            v.bType = Image_Text(TIEC_Client_Document::Attr(n, DA::bType));
+            v.reference = Image_Text(TIEC_Client_Document::Attr(n, DA::Reference));
+            v.hostname = Image_Text(TIEC_Client_Document::Attr(n, DA::IPAddress));
+            // The gateway takes the functional constraint as two bytes; an
+            // empty one would reach it as a request it cannot make.
+            const std::string fc = Image_Text(TIEC_Client_Document::Attr(n, DA::fc), 2);
+            if (fc.empty())
+                throw TTessitor_Error(QStringLiteral("%1: the functional constraint \"fc\" is empty.")
+                                          .arg(Row_Name(file, "variable", i, n)));
+            v.fc[0] = static_cast<uint8_t>(fc[0]);
+            v.fc[1] = fc.size() > 1 ? static_cast<uint8_t>(fc[1]) : 0;
+            v.tcpPort = static_cast<uint16_t>(Int_Def(TIEC_Client_Document::Attr(n, DA::Port), 0));
+            v.options = static_cast<uint8_t>((Is_Y(TIEC_Client_Document::Attr(n, DA::OnChange)) ? 1 : 0) |
+                                             (Is_Y(TIEC_Client_Document::Attr(n, DA::OnCMD)) ? 2 : 0) |
+                                             (Is_Y(TIEC_Client_Document::Attr(n, DA::OnTimer)) ? 4 : 0));
+            v.time = static_cast<uint32_t>(Int_Def(TIEC_Client_Document::Attr(n, DA::Time), 1000));
+            v.position = static_cast<uint16_t>(Int_Def(TIEC_Client_Document::Attr(n, DA::Position), 0));
+            v.bit_address = static_cast<uint8_t>(Int_Def(TIEC_Client_Document::Attr(n, DA::StartBit), 0));
+            v.rw = std::strcmp(TIEC_Client_Document::Attr(n, DA::ReadWrite), "Read") == 0 ? 0 : 1;
+            v.conversion = Conversion(TIEC_Client_Document::Attr(n, DA::Convertion));
+            v.moltFactor = IEC_Mult_Factor(TIEC_Client_Document::Attr(n, DA::MoltFact));
+        }
+
+        const auto sets = doc.DataSets();
+        iec.DataSetList.resize(sets.size());
+        for (size_t d = 0; d < sets.size(); ++d) {
+            const pugi::xml_node& n = sets[d].Item;
+            Require(file, "data set", d, n, {"Port", "EnGoose", "Time", "GooseName", "Reference", "IPAddress"});
+            const auto& members = sets[d].Members;
+            if (members.size() > static_cast<size_t>(IEC_Max_Members))
+                throw TTessitor_Error(QStringLiteral("%1: %2 members; the device takes at most %3 per data set.")
+                                          .arg(Row_Name(file, "data set", d, n))
+                                          .arg(members.size())
+                                          .arg(IEC_Max_Members));
+            TDataSet& ds = iec.DataSetList[d];
+            ds.options = 4;
+            ds.tcpPort = static_cast<uint16_t>(Int_Def(TIEC_Client_Document::Attr(n, DS::Port), 0));
+            ds.enGoose = Is_Y(TIEC_Client_Document::Attr(n, DS::EnGoose)) ? 1 : 0;
+            ds.time = static_cast<uint32_t>(Int_Def(TIEC_Client_Document::Attr(n, DS::Time), 1000));
+            ds.goose_name = Image_Text(TIEC_Client_Document::Attr(n, DS::GooseName));
+            ds.reference = Image_Text(TIEC_Client_Document::Attr(n, DS::Reference));
+            ds.hostname = Image_Text(TIEC_Client_Document::Attr(n, DS::IPAddress));
+            ds.nVariable = static_cast<uint8_t>(members.size());
+            ds.VariableList.resize(members.size());
+            for (size_t m = 0; m < members.size(); ++m) {
+                const pugi::xml_node& mn = members[m];
+                for (const char* name : {"bType", "Reference"})
+                    if (!mn.attribute(name))
+                        throw TTessitor_Error(QStringLiteral("%1, member %2: the attribute \"%3\" is missing.")
+                                                  .arg(Row_Name(file, "data set", d, n))
+                                                  .arg(m + 1)
+                                                  .arg(QLatin1String(name)));
+                TIEC61850_Variable_DS& mv = ds.VariableList[m];
+                mv.bType = Image_Text(TIEC_Client_Document::Attr(mn, MB::bType));
+                mv.reference = Image_Text(TIEC_Client_Document::Attr(mn, MB::Reference));
+                mv.position = static_cast<uint16_t>(Int_Def(TIEC_Client_Document::Attr(mn, MB::Position), 0));
+                mv.bitAddress = static_cast<uint8_t>(Int_Def(TIEC_Client_Document::Attr(mn, MB::StartBit), 0));
+                mv.conversion = Conversion(TIEC_Client_Document::Attr(mn, MB::Convertion));
+                mv.moltFactor = IEC_Mult_Factor(TIEC_Client_Document::Attr(mn, MB::MoltFact));
+            }
+        }
+    }
+    iec.nVariable = static_cast<uint32_t>(iec.VariableList.size());
+    iec.nDataSet = static_cast<uint32_t>(iec.DataSetList.size());
+
+    // Offsets are summed in 64 bits and checked against max_length before any
+    // address is narrowed to the device's 32 bits.
+    qint64 a = IEC_Header_Size + qint64(IEC_Variable_Size) * iec.nVariable;
+    const qint64 dataset_offset = a;
+    a += qint64(IEC_DataSet_Size) * iec.nDataSet;
+    std::vector<qint64> member_offsets;
+    member_offsets.reserve(iec.DataSetList.size());
+    for (const TDataSet& ds : iec.DataSetList) {
+        member_offsets.push_back(a);
+        a += qint64(IEC_Member_Size) * qint64(ds.VariableList.size());
+    }
+    const qint64 strings_offset = a;
+    for (const TIEC61850_Variable& v : iec.VariableList)
+        a += qint64(v.bType.size() + v.hostname.size() + v.reference.size()) + 3;
+    for (const TDataSet& ds : iec.DataSetList) {
+        a += qint64(ds.goose_name.size() + ds.reference.size() + ds.hostname.size()) + 3;
+        for (const TIEC61850_Variable_DS& m : ds.VariableList)
+            a += qint64(m.bType.size() + m.reference.size()) + 2;
+    }
+    if (a > max_length)
+        throw TTessitor_Error(
+            QStringLiteral("%1: the IEC 61850 tables need %2 bytes (%3 variables, %4 data sets, %5 bytes of "
+                           "texts); the device holds at most %6. Remove variables or data-set members.")
+                .arg(file)
+                .arg(a)
+                .arg(iec.nVariable)
+                .arg(iec.nDataSet)
+                .arg(a - strings_offset)
+                .arg(max_length));
+    iec.Bank_Length = static_cast<qsizetype>(a);
+
+    const auto addr = [base](qint64 offset) { return base + static_cast<uint32_t>(offset); };
+    iec.Variable_Add = addr(IEC_Header_Size);
+    iec.DataSet_Add = addr(dataset_offset);
+    for (size_t d = 0; d < iec.DataSetList.size(); ++d)
+        iec.DataSetList[d].VariableList_Add = addr(member_offsets[d]);
+    qint64 s = strings_offset;
+    for (TIEC61850_Variable& v : iec.VariableList) {
+        v.bType_Add = addr(s);
+        s += qint64(v.bType.size()) + 1;
+        v.hostname_Add = addr(s);
+        s += qint64(v.hostname.size()) + 1;
+        v.reference_Add = addr(s);
+        s += qint64(v.reference.size()) + 1;
+    }
+    for (TDataSet& ds : iec.DataSetList) {
+        ds.goose_name_Add = addr(s);
+        s += qint64(ds.goose_name.size()) + 1;
+        ds.reference_Add = addr(s);
+        s += qint64(ds.reference.size()) + 1;
+        ds.hostname_Add = addr(s);
+        s += qint64(ds.hostname.size()) + 1;
+    }
+    for (TDataSet& ds : iec.DataSetList)
+        for (TIEC61850_Variable_DS& m : ds.VariableList) {
+            m.bType_Add = addr(s);
+            s += qint64(m.bType.size()) + 1;
+            m.reference_Add = addr(s);
+            s += qint64(m.reference.size()) + 1;
+        }
+}
+
+qsizetype Put_IEC_Tables(const TIEC61850_Client& iec, qsizetype position, TBank_Buffer& bank)
+{
+    qsizetype p = position;
+    bank.U32(p + 0, iec.nVariable);
+    bank.U32(p + 4, iec.nDataSet);
+    bank.U32(p + 8, iec.vLan);
+    bank.U32(p + 12, iec.appID);
+    bank.U32(p + 16, iec.Variable_Add);
+    bank.U32(p + 20, iec.DataSet_Add);
+    p += IEC_Header_Size;
+
+    for (const TIEC61850_Variable& v : iec.VariableList) {
+        bank.U8(p + 0, v.fc[0]);
+        bank.U8(p + 1, v.fc[1]);
+        bank.U8(p + 2, v.rw);
+        bank.U8(p + 3, v.bit_address);
+        bank.U8(p + 4, v.options);
+        bank.U8(p + 5, v.conversion);
+        bank.U16(p + 6, 0);
+        bank.U16(p + 8, v.position);
+        bank.U16(p + 10, v.tcpPort);
+        bank.U32(p + 12, v.time);
+        bank.F32(p + 16, v.moltFactor);
+        bank.U32(p + 20, v.bType_Add);
+        bank.U32(p + 24, v.hostname_Add);
+        bank.U32(p + 28, v.reference_Add);
+        p += IEC_Variable_Size;
+    }
+    for (const TDataSet& ds : iec.DataSetList) {
+        bank.U8(p + 0, ds.nVariable);
+        bank.U8(p + 1, ds.options);
+        bank.U16(p + 2, ds.tcpPort);
+        bank.U8(p + 4, ds.enGoose);
+        bank.U8(p + 5, 0);
+        bank.U16(p + 6, 0);
+        bank.U32(p + 8, ds.time);
+        bank.U32(p + 12, ds.goose_name_Add);
+        bank.U32(p + 16, ds.reference_Add);
+        bank.U32(p + 20, ds.hostname_Add);
+        bank.U32(p + 24, ds.VariableList_Add);
+        p += IEC_DataSet_Size;
+    }
+    for (const TDataSet& ds : iec.DataSetList)
+        for (const TIEC61850_Variable_DS& m : ds.VariableList) {
+            bank.U16(p + 0, m.position);
+            bank.U8(p + 2, m.bitAddress);
+            bank.U8(p + 3, m.conversion);
+            bank.F32(p + 4, m.moltFactor);
+            bank.U32(p + 8, m.bType_Add);
+            bank.U32(p + 12, m.reference_Add);
+            p += IEC_Member_Size;
+        }
+    for (const TIEC61850_Variable& v : iec.VariableList) {
+        p = bank.Text(p, v.bType);
+        p = bank.Text(p, v.hostname);
+        p = bank.Text(p, v.reference);
+    }
+    for (const TDataSet& ds : iec.DataSetList) {
+        p = bank.Text(p, ds.goose_name);
+        p = bank.Text(p, ds.reference);
+        p = bank.Text(p, ds.hostname);
+    }
+    for (const TDataSet& ds : iec.DataSetList)
+        for (const TIEC61850_Variable_DS& m : ds.VariableList) {
+            p = bank.Text(p, m.bType);
+            p = bank.Text(p, m.reference);
+        }
+    return p;
+}
