@@ -1,0 +1,270 @@
+#include "Grid_Model.h"
+
+TGrid_Model::TGrid_Model(QObject* parent) : QAbstractTableModel(parent) {}
+
+// checkIndex() would warn on the invalid indexes that views legitimately ask about.
+bool TGrid_Model::Is_Cell(const QModelIndex& index) const
+{
+    return index.isValid() && index.model() == this && index.row() < Rows && index.column() < Cols.size();
+}
+
+void TGrid_Model::Set_Columns(const QList<TGrid_Column>& columns)
+{
+    beginResetModel();
+    const int old_n = Cols.size();
+    const int new_n = columns.size();
+    if (old_n != new_n) {
+        QList<QString> cells(qsizetype(Rows) * new_n);
+        const int keep = qMin(old_n, new_n);
+        for (int r = 0; r < Rows; ++r)
+            for (int c = 0; c < keep; ++c)
+                cells[r * new_n + c] = Cells[r * old_n + c];
+        Cells = std::move(cells);
+    }
+    Cols = columns;
+    Clear_Dirty();
+    endResetModel();
+    emit Columns_Changed();
+}
+
+void TGrid_Model::Set_Header(int c, const QString& text)
+{
+    if (c < 0 || c >= Cols.size() || Cols[c].Header == text)
+        return;
+    Cols[c].Header = text;
+    emit headerDataChanged(Qt::Horizontal, c, c);
+}
+
+void TGrid_Model::Set_Hint(int c, const QString& hint)
+{
+    if (c < 0 || c >= Cols.size())
+        return;
+    Cols[c].Hint = hint;
+    emit headerDataChanged(Qt::Horizontal, c, c);
+}
+
+void TGrid_Model::Set_Items(int c, const QStringList& items)
+{
+    if (c < 0 || c >= Cols.size())
+        return;
+    Cols[c].Items = items;
+}
+
+void TGrid_Model::Set_Hidden(int c, bool hidden)
+{
+    if (c < 0 || c >= Cols.size() || Cols[c].Hidden == hidden)
+        return;
+    Cols[c].Hidden = hidden;
+    emit Columns_Changed();
+}
+
+void TGrid_Model::Set_Row_Number_Column(const QString& header, int width)
+{
+    Row_Header = header;
+    Row_Width = width;
+    emit Columns_Changed();
+}
+
+void TGrid_Model::Set_Rows(const QList<QStringList>& rows)
+{
+    beginResetModel();
+    const int n = Cols.size();
+    Rows = rows.size();
+    Cells = QList<QString>(qsizetype(Rows) * n);
+    for (int r = 0; r < Rows; ++r) {
+        const QStringList& src = rows.at(r);
+        const int m = qMin<int>(src.size(), n);
+        for (int c = 0; c < m; ++c)
+            Cells[r * n + c] = src.at(c);
+    }
+    Clear_Dirty();
+    endResetModel();
+}
+
+void TGrid_Model::Set_Row_Count(int n)
+{
+    beginResetModel();
+    Rows = qMax(0, n);
+    Cells = QList<QString>(qsizetype(Rows) * Cols.size());
+    Clear_Dirty();
+    endResetModel();
+}
+
+QString TGrid_Model::Cell(int row, int column) const
+{
+    if (row < 0 || row >= Rows || column < 0 || column >= Cols.size())
+        return QString();
+    return At(row, column);
+}
+
+void TGrid_Model::Set_Cell(int row, int column, const QString& text)
+{
+    if (row < 0 || row >= Rows || column < 0 || column >= Cols.size())
+        return;
+    QString& cell = At(row, column);
+    if (cell == text)
+        return;
+    cell = text;
+    Touch(row, column);
+}
+
+QStringList TGrid_Model::Row_Texts(int row) const
+{
+    if (row < 0 || row >= Rows)
+        return {};
+    const int n = Cols.size();
+    return QStringList(Cells.begin() + row * n, Cells.begin() + (row + 1) * n);
+}
+
+void TGrid_Model::Begin_Update()
+{
+    ++Update_Depth;
+}
+
+void TGrid_Model::End_Update()
+{
+    if (Update_Depth == 0 || --Update_Depth > 0)
+        return;
+    if (Dirty_Top < 0)
+        return;
+    const QModelIndex tl = index(Dirty_Top, Dirty_Left);
+    const QModelIndex br = index(Dirty_Bottom, Dirty_Right);
+    Clear_Dirty();
+    emit dataChanged(tl, br);
+}
+
+// A reset inside an update already repaints everything: forget what was marked.
+void TGrid_Model::Clear_Dirty()
+{
+    Dirty_Top = Dirty_Bottom = Dirty_Left = Dirty_Right = -1;
+}
+
+void TGrid_Model::Touch(int row, int column)
+{
+    if (Update_Depth == 0) {
+        const QModelIndex i = index(row, column);
+        emit dataChanged(i, i);
+        return;
+    }
+    if (Dirty_Top < 0) {
+        Dirty_Top = Dirty_Bottom = row;
+        Dirty_Left = Dirty_Right = column;
+        return;
+    }
+    Dirty_Top = qMin(Dirty_Top, row);
+    Dirty_Bottom = qMax(Dirty_Bottom, row);
+    Dirty_Left = qMin(Dirty_Left, column);
+    Dirty_Right = qMax(Dirty_Right, column);
+}
+
+int TGrid_Model::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : Rows;
+}
+
+int TGrid_Model::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(Cols.size());
+}
+
+QVariant TGrid_Model::data(const QModelIndex& index, int role) const
+{
+    if (!Is_Cell(index))
+        return {};
+    const TGrid_Column& col = Cols.at(index.column());
+    const QString& text = At(index.row(), index.column());
+    switch (role) {
+    case Qt::DisplayRole:
+        // A check-box cell shows its box only, not "Y"/"N".
+        return col.Editor == TGrid_Editor::Check_Box ? QVariant() : QVariant(text);
+    case Qt::EditRole:
+        return text;
+    case Qt::CheckStateRole:
+        if (col.Editor != TGrid_Editor::Check_Box)
+            return {};
+        return int(text == QLatin1String("Y") ? Qt::Checked : Qt::Unchecked);
+    case Qt::TextAlignmentRole:
+        return col.Alignment.toInt();
+    case Grid_Background_Role:
+        return col.Background ? QVariant(uint(*col.Background)) : QVariant();
+    case Grid_Editor_Role:
+        return int(col.Editor);
+    default:
+        return {};
+    }
+}
+
+bool TGrid_Model::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!Is_Cell(index))
+        return false;
+    const TGrid_Column& col = Cols.at(index.column());
+    QString text;
+    switch (col.Editor) {
+    case TGrid_Editor::Read_Only:
+        return false;
+    case TGrid_Editor::Check_Box:
+        if (role != Qt::CheckStateRole)
+            return false;
+        text = value.toInt() == int(Qt::Checked) ? QStringLiteral("Y") : QStringLiteral("N");
+        break;
+    case TGrid_Editor::Text:
+    case TGrid_Editor::Drop_Down:
+        if (role != Qt::EditRole)
+            return false;
+        text = value.toString();
+        break;
+    }
+    QString& cell = At(index.row(), index.column());
+    if (cell == text)
+        return true;
+    cell = text;
+    Touch(index.row(), index.column());
+    emit Cell_Edited(index.row(), index.column());
+    return true;
+}
+
+Qt::ItemFlags TGrid_Model::flags(const QModelIndex& index) const
+{
+    if (!Is_Cell(index))
+        return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+    switch (Cols.at(index.column()).Editor) {
+    case TGrid_Editor::Read_Only:
+        break;
+    case TGrid_Editor::Check_Box:
+        f |= Qt::ItemIsUserCheckable;
+        break;
+    case TGrid_Editor::Text:
+    case TGrid_Editor::Drop_Down:
+        f |= Qt::ItemIsEditable;
+        break;
+    }
+    return f;
+}
+
+QVariant TGrid_Model::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Vertical) {
+        if (section < 0 || section >= Rows)
+            return {};
+        if (role == Qt::DisplayRole)
+            return QString::number(section + 1);
+        if (role == Qt::TextAlignmentRole)
+            return int(Qt::AlignCenter);
+        return {};
+    }
+    if (section < 0 || section >= Cols.size())
+        return {};
+    const TGrid_Column& col = Cols.at(section);
+    switch (role) {
+    case Qt::DisplayRole:
+        return col.Header;
+    case Qt::ToolTipRole:
+        return col.Hint.isEmpty() ? QVariant() : QVariant(col.Hint);
+    case Qt::TextAlignmentRole:
+        return int(Qt::AlignCenter);
+    default:
+        return {};
+    }
+}

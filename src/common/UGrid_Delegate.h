@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+
+// The one delegate of every grid. It reads the column description from the
+// TGrid_Model behind the index and, only for the cell being edited, creates:
+// a QLineEdit (Text: the column's maximum length), a QComboBox over the
+// column's shared item list (Drop_Down: no copy per item, so 1500 entries open
+// at once), or nothing (Read_Only, Check_Box). Check boxes are painted centred
+// and toggled by a click on the box or the space key, without an editor.
+// Column backgrounds are painted from Grid_Background_Role.
+//
+// An index whose model is not a TGrid_Model is handled as a text cell.
+class TGrid_Delegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+
+public:
+    explicit TGrid_Delegate(QObject* parent = nullptr);
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                              const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+signals:
+    // Enter (Return) was pressed in an editor; the editor has been committed
+    // and closed already.
+    void Enter_Pressed();
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override;
+    bool eventFilter(QObject* object, QEvent* event) override;
+
+private:
+    QRect Check_Rect(const QStyleOptionViewItem& option, const QModelIndex& index) const;
+};

@@ -1,0 +1,252 @@
+#include "UGrid_View.h"
+
+#include "UGrid_Delegate.h"
+#include "UMessage.h"
+
+#include <QAbstractButton>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QStyleOptionHeader>
+
+TGrid_View::TGrid_View(TApp_State& state, QWidget* parent) : QTableView(parent), State(state)
+{
+    Cell_Delegate = new TGrid_Delegate(this);
+    setItemDelegate(Cell_Delegate);
+    connect(Cell_Delegate, &TGrid_Delegate::Enter_Pressed, this, [this] { Enter_Jump(Qt::Key_Return); });
+
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+                    QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    setWordWrap(false);
+    setTextElideMode(Qt::ElideRight);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+
+    // Fixed row heights: nothing is measured per row, whatever the row count.
+    QHeaderView* vh = verticalHeader();
+    vh->setSectionResizeMode(QHeaderView::Fixed);
+    vh->setDefaultSectionSize(fontMetrics().height() + 8);
+    vh->setHighlightSections(true);
+
+    QHeaderView* hh = horizontalHeader();
+    hh->setSectionResizeMode(QHeaderView::Interactive);
+    hh->setStretchLastSection(false);
+    hh->setHighlightSections(true);
+    hh->setDefaultAlignment(Qt::AlignCenter);
+    hh->setMinimumSectionSize(16);
+    connect(hh, &QHeaderView::sectionDoubleClicked, this, &TGrid_View::Header_Double_Click);
+    // A double click on a section border sizes the column too, but only when
+    // the user enabled it, as for the section itself.
+    disconnect(hh, &QHeaderView::sectionHandleDoubleClicked, this, nullptr);
+    connect(hh, &QHeaderView::sectionHandleDoubleClicked, this, &TGrid_View::Header_Double_Click);
+
+    // The corner above the row numbers is the header of grid column 0.
+    for (auto* button : findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly)) {
+        Corner = button;
+        Corner->installEventFilter(this);
+    }
+}
+
+void TGrid_View::Set_Grid(TGrid_Model* grid)
+{
+    for (const auto& c : Model_Connections)
+        disconnect(c);
+    Model_Connections.clear();
+    Saved_Widths.clear();
+    Model = grid;
+    setModel(grid);
+    if (!grid)
+        return;
+    Model_Connections << connect(grid, &TGrid_Model::Columns_Changed, this, &TGrid_View::Apply_Columns);
+    Model_Connections << connect(grid, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        Saved_Widths.clear();
+        for (int c = 0; c < horizontalHeader()->count(); ++c)
+            Saved_Widths << columnWidth(c);
+    });
+    Model_Connections << connect(grid, &QAbstractItemModel::modelReset, this, [this] {
+        // A reload of the rows keeps the widths the user made; a new set of
+        // columns gets its widths from Columns_Changed, which follows.
+        if (Saved_Widths.size() == Model->columnCount())
+            for (int c = 0; c < Saved_Widths.size(); ++c)
+                setColumnWidth(c, Saved_Widths.at(c));
+        for (int c = 0; c < Model->columnCount(); ++c)
+            setColumnHidden(c, Model->Column(c).Hidden);
+        Apply_Row_Header();
+    });
+    Apply_Columns();
+}
+
+void TGrid_View::Apply_Columns()
+{
+    if (!Model)
+        return;
+    for (int c = 0; c < Model->columnCount(); ++c) {
+        const TGrid_Column& col = Model->Column(c);
+        setColumnWidth(c, col.Width);
+        setColumnHidden(c, col.Hidden);
+    }
+    Apply_Row_Header();
+}
+
+void TGrid_View::Apply_Row_Header()
+{
+    if (!Model)
+        return;
+    const int digits = fontMetrics().horizontalAdvance(QString::number(qMax(1, Model->rowCount()))) + 12;
+    verticalHeader()->setFixedWidth(qMax(Model->Row_Number_Width(), digits));
+    if (Corner)
+        Corner->update();
+}
+
+int TGrid_View::Current_Grid_Row() const
+{
+    const QModelIndex i = currentIndex();
+    return i.isValid() ? i.row() + 1 : 0;
+}
+
+int TGrid_View::Current_Grid_Column() const
+{
+    const QModelIndex i = currentIndex();
+    return i.isValid() ? i.column() + 1 : 0;
+}
+
+void TGrid_View::Set_Current_Cell(int row, int column)
+{
+    if (!Model || row < 1 || row >= Model->Grid_Row_Count() || column < 1 || column >= Model->Grid_Column_Count())
+        return;
+    const QModelIndex i = Model->index(row - 1, column - 1);
+    setCurrentIndex(i);
+    scrollTo(i);
+}
+
+void TGrid_View::Finish_Edit()
+{
+    if (state() != QAbstractItemView::EditingState)
+        return;
+    if (QWidget* editor = indexWidget(currentIndex())) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
+bool TGrid_View::Copy_Current_Row()
+{
+    if (!Model)
+        return false;
+    Finish_Edit();
+    return Grid_Copy_Row(*Model, State, Current_Grid_Row());
+}
+
+bool TGrid_View::Paste_Current_Row(bool copy_valid)
+{
+    if (!Model)
+        return false;
+    Finish_Edit();
+    const TGrid_Paste_Result result = Grid_Paste_Row(*Model, State, Current_Grid_Row(), copy_valid, [this] {
+        return Show_Message(this, TMessage_Kind::Confirm, State.Text(Grid_Text_Row_Used)) == TMessage_Answer::Yes;
+    });
+    if (const int text = Grid_Paste_Text(result))
+        Show_Message(this, TMessage_Kind::Error, State.Text(text));
+    return result == TGrid_Paste_Result::Pasted;
+}
+
+bool TGrid_View::Insert_Current_Row()
+{
+    if (!Model)
+        return false;
+    Finish_Edit();
+    return Grid_Insert_Row(*Model, Current_Grid_Row());
+}
+
+bool TGrid_View::Delete_Current_Row()
+{
+    if (!Model)
+        return false;
+    Finish_Edit();
+    return Grid_Delete_Row(*Model, Current_Grid_Row());
+}
+
+bool TGrid_View::Enter_Jump(int key)
+{
+    if (!Model)
+        return false;
+    const int rows = Model->Grid_Row_Count();
+    const int cols = Model->Grid_Column_Count();
+    TGrid_Jump jump = Grid_Enter_Jump(State, key, Current_Grid_Row(), Current_Grid_Column(), rows, cols);
+    if (!jump.Swallowed)
+        return false;
+    // The jump counts hidden columns; the cursor must not vanish into one, so
+    // keep jumping until a shown column is reached (at most one lap).
+    for (int guard = 0; guard < cols && jump.Column >= 1 && isColumnHidden(jump.Column - 1); ++guard)
+        jump = Grid_Enter_Jump(State, key, jump.Row, jump.Column, rows, cols);
+    if (jump.Row >= 1 && jump.Column >= 1 && !isColumnHidden(jump.Column - 1))
+        Set_Current_Cell(jump.Row, jump.Column);
+    return true;
+}
+
+void TGrid_View::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && state() != QAbstractItemView::EditingState) {
+        if (!Enter_Jump(key) && currentIndex().isValid())
+            edit(currentIndex(), QAbstractItemView::EditKeyPressed, event);
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void TGrid_View::Header_Double_Click(int logical)
+{
+    if (logical >= 0 && Grid_DblClick_Auto_Size(State, 0, logical + 1))
+        Auto_Size_Column(logical);
+}
+
+void TGrid_View::Auto_Size_Column(int c)
+{
+    if (Model && c >= 0 && c < Model->columnCount())
+        resizeColumnToContents(c);
+}
+
+int TGrid_View::sizeHintForColumn(int column) const
+{
+    if (!Model || column < 0 || column >= Model->columnCount())
+        return -1;
+    // Qt's own hint asks the delegate for every row it samples; measuring each
+    // distinct text once with the view's font gives the same widths for all
+    // rows at a fraction of the cost.
+    const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 2;
+    const TGrid_Column& col = Model->Column(column);
+    if (col.Editor == TGrid_Editor::Check_Box)
+        return style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, this) + 2 * margin;
+    const QFontMetrics fm = fontMetrics();
+    int widest = 0;
+    for (const QString& text : Grid_Distinct_Texts(*Model, column))
+        widest = qMax(widest, fm.horizontalAdvance(text));
+    if (col.Editor == TGrid_Editor::Drop_Down)
+        widest += style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);  // room for the arrow
+    return widest + margin + (showGrid() ? 1 : 0);
+}
+
+bool TGrid_View::eventFilter(QObject* object, QEvent* event)
+{
+    if (object == Corner && event->type() == QEvent::Paint && Model) {
+        // The stock corner button paints an empty header section; give it the
+        // row-number column's header text.
+        QPainter painter(Corner);
+        QStyleOptionHeader opt;
+        opt.initFrom(Corner);
+        opt.state |= QStyle::State_Raised | QStyle::State_Horizontal;
+        opt.rect = Corner->rect();
+        opt.text = Model->Row_Number_Header();
+        opt.textAlignment = Qt::AlignCenter;
+        opt.position = QStyleOptionHeader::OnlyOneSection;
+        opt.orientation = Qt::Horizontal;
+        opt.section = 0;
+        style()->drawControl(QStyle::CE_Header, &opt, &painter, Corner);
+        return true;
+    }
+    return QTableView::eventFilter(object, event);
+}

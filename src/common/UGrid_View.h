@@ -1,0 +1,80 @@
+#pragma once
+
+#include "App_State.h"
+#include "Grid_Model.h"
+#include "Grid_Rows.h"
+
+#include <QTableView>
+
+class TGrid_Delegate;
+
+// The table view of every grid window, over a TGrid_Model.
+//
+// - Grid column 0 (the row numbers) is the vertical header; the corner above
+//   it shows the model's Row_Number_Header(). Grid row 0 is the horizontal
+//   header, whose tool tips are the column hints.
+// - Column widths and hidden flags come from the column descriptions when
+//   they are set; later reloads of the rows keep the widths the user made.
+// - Enter goes through Grid_Enter_Jump (Enable_Jump_Field_Tables); with the
+//   option off, Enter opens or closes the cell editor, as in any grid. Enter
+//   never reaches the window's default button.
+// - A double click on the header (a section or its border) goes through
+//   Grid_DblClick_Auto_Size (Double_Click_Auto_Size).
+// - The row wrappers run the Grid_Rows operations on the current row and show
+//   their messages (texts 1100 to 1102) through Show_Message.
+//
+// The view does not own the model (the window does). `state` must outlive the
+// view.
+class TGrid_View : public QTableView
+{
+    Q_OBJECT
+
+public:
+    explicit TGrid_View(TApp_State& state, QWidget* parent = nullptr);
+
+    // Shows the model (not owned); nullptr detaches.
+    void Set_Grid(TGrid_Model* grid);
+    TGrid_Model* Grid() const { return Model; }
+    TGrid_Delegate* Delegate() const { return Cell_Delegate; }
+
+    // Current cell in grid numbering; 0 when there is no current cell.
+    int Current_Grid_Row() const;
+    int Current_Grid_Column() const;
+    // Makes (grid row, grid column) current and scrolls to it; ignored for a
+    // cell outside the data cells.
+    void Set_Current_Cell(int row, int column);
+
+    // Row operations on the current row. They first commit an open editor.
+    // Copy_Current_Row: true when a row was copied (Row_Copy is left empty
+    // otherwise). Paste_Current_Row: shows 1102 / 1101 as error boxes and asks
+    // 1100 before overwriting a used row; true when the row was pasted.
+    // Insert / Delete: no question (the window asks where it wants to); true
+    // when done.
+    bool Copy_Current_Row();
+    bool Paste_Current_Row(bool copy_valid);
+    bool Insert_Current_Row();
+    bool Delete_Current_Row();
+
+    // Sizes model column c to its widest text, header included (all rows are
+    // measured, each distinct text once).
+    void Auto_Size_Column(int c);
+    int sizeHintForColumn(int column) const override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* object, QEvent* event) override;
+
+private:
+    bool Enter_Jump(int key);
+    void Header_Double_Click(int logical);
+    void Apply_Columns();
+    void Apply_Row_Header();
+    void Finish_Edit();
+
+    TApp_State& State;
+    TGrid_Model* Model = nullptr;
+    TGrid_Delegate* Cell_Delegate = nullptr;
+    QWidget* Corner = nullptr;
+    QList<QMetaObject::Connection> Model_Connections;
+    QList<int> Saved_Widths;
+};
