@@ -99,6 +99,7 @@ struct TScl_Decoder::TState
 {
     QString File;
     QString IED;
+    TScl_Limits Limits;
 
     struct TLN_Type
     {
@@ -250,14 +251,15 @@ struct TScl_Decoder::TState
         throw TTessitor_Error(QStringLiteral("%1: the data types of IED \"%2\" nest deeper than %3 levels "
                                              "(at %4 \"%5\")")
                                   .arg(Native(File), IED)
-                                  .arg(Scl_Max_Type_Depth)
+                                  .arg(Limits.Max_Type_Depth)
                                   .arg(QString::fromUtf8(def.name()), QString::fromUtf8(def.attribute("id").value())));
     }
 };
 
 // ---------------------------------------------------------------------------
 
-void TScl_Decoder::Decode_File(TIEC_Device& device, const QString& FileName_icd, const QString& IED_Name)
+void TScl_Decoder::Decode_File(TIEC_Device& device, const QString& FileName_icd, const QString& IED_Name,
+                               const TScl_Limits& limits)
 {
     TIEC_Device result;
     const QFileInfo info(FileName_icd);
@@ -288,6 +290,7 @@ void TScl_Decoder::Decode_File(TIEC_Device& device, const QString& FileName_icd,
     if (ied && dtt) {
         TState state;
         state.File = FileName_icd;
+        state.Limits = limits;
         state.IED = Q(ied.attribute("name").value());
         state.Index_Types(dtt);
         TScl_Decoder(state).Decode_IED(result, ied);
@@ -297,11 +300,11 @@ void TScl_Decoder::Decode_File(TIEC_Device& device, const QString& FileName_icd,
 
 void TScl_Decoder::Count_Object()
 {
-    if (++S.Objects > Scl_Max_Objects)
+    if (++S.Objects > S.Limits.Max_Objects)
         throw TTessitor_Error(QStringLiteral("%1: IED \"%2\" expands to more than %3 data objects and attributes; "
                                              "its data type templates look wrong")
                                   .arg(Native(S.File), S.IED)
-                                  .arg(Scl_Max_Objects));
+                                  .arg(S.Limits.Max_Objects));
 }
 
 void TScl_Decoder::Decode_IED(TIEC_Device& device, pugi::xml_node ied)
@@ -392,7 +395,7 @@ void TScl_Decoder::Decode_DO(TIEC_DO& d, const QString& name, int type, int dept
     // stays without children.
     if (t.Active)
         return;
-    if (depth >= Scl_Max_Type_Depth)
+    if (depth >= S.Limits.Max_Type_Depth)
         S.Too_Deep(t.Nodes.front());
     const qsizetype mark = S.Ref.size();
     S.Ref += QLatin1Char('.');
@@ -426,7 +429,7 @@ void TScl_Decoder::Decode_DA(TIEC_DA& a, const TDA_Item& item, const QString& FC
     if (item.Type >= 0) {
         TState::TDA_Type& t = S.DA_Type(item.Type);
         if (!t.Active) {
-            if (depth >= Scl_Max_Type_Depth)
+            if (depth >= S.Limits.Max_Type_Depth)
                 S.Too_Deep(t.Nodes.front());
             t.Active = true;
             a.fList_DA.reserve(t.BDAs.size());

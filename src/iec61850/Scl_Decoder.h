@@ -24,16 +24,17 @@
 constexpr unsigned Scl_Parse_Options =
     pugi::parse_escapes | pugi::parse_eol | pugi::parse_wconv_attribute | pugi::parse_embed_pcdata;
 
-// Valid SCL nests its types a few levels deep. Types nested deeper than this
-// (counting DOType and DAType levels together) make the decoder throw
-// TTessitor_Error instead of risking the stack.
-constexpr int Scl_Max_Type_Depth = 100;
-
-// Types that expand to more data objects and attributes than this in one IED
-// (a type used twice per level over many levels doubles at every level) make
-// the decoder throw TTessitor_Error instead of exhausting memory. Real IEDs
-// stay far below.
-constexpr std::size_t Scl_Max_Objects = 4'000'000;
+// Guards against type definitions that would exhaust the stack or the
+// memory. Valid SCL nests its types a few levels deep, and a real IED expands
+// to well under a million data objects and attributes. A file beyond either
+// limit makes the decoder throw TTessitor_Error naming the IED and the type,
+// rather than crash or build a model nobody could browse. (A type that
+// contains itself is not beyond them: that branch simply stops.)
+struct TScl_Limits
+{
+    int Max_Type_Depth = 100;               // DOType and DAType levels together
+    std::size_t Max_Objects = 2'000'000;    // data objects and attributes of one IED
+};
 
 // Loads an SCL file with Scl_Parse_Options. Throws TTessitor_Error: "FILE:
 // line N: reason" for a file that is not well-formed, "FILE: cannot be read:
@@ -45,7 +46,8 @@ class TScl_Decoder
 public:
     // Fills device (which must be empty) from the file; see TIEC_Device's
     // constructor for the outcomes.
-    static void Decode_File(TIEC_Device& device, const QString& FileName_icd, const QString& IED_Name);
+    static void Decode_File(TIEC_Device& device, const QString& FileName_icd, const QString& IED_Name,
+                            const TScl_Limits& limits = {});
 
 private:
     struct TState;

@@ -1,0 +1,406 @@
+// The decoder's rules, pinned on small hand-made SCL files.
+#include "IEC_Model.h"
+#include "Scl_Decoder.h"
+#include "Tessitor_Error.h"
+#include "Test_Support.h"
+
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+// "reference fc bType" of every attribute below the list, pre-order.
+void Collect(const std::vector<TIEC_DA>& list, QStringList& out)
+{
+    for (const TIEC_DA& a : list) {
+        out << a.Reference() + QLatin1Char(' ') + a.FC() + QLatin1Char(' ') + a.bType();
+        Collect(a.List_DA(), out);
+    }
+}
+
+QStringList Attributes(const TIEC_DO& d)
+{
+    QStringList out;
+    Collect(d.List_DA(), out);
+    for (const TIEC_DO& sdo : d.List_DO())
+        out << Attributes(sdo);
+    return out;
+}
+
+QStringList Attributes(const TIEC_LN& ln)
+{
+    QStringList out;
+    for (const TIEC_DO& d : ln.List_DO())
+        out << Attributes(d);
+    return out;
+}
+
+QStringList Names(const std::vector<TIEC_DO>& list)
+{
+    QStringList out;
+    for (const TIEC_DO& d : list)
+        out << d.Name();
+    return out;
+}
+
+QStringList Members(const TIEC_DataSet& ds)
+{
+    QStringList out;
+    for (const TIEC_DA* a : ds.List_DA())
+        out << a->Reference() + QLatin1Char(' ') + a->FC() + QLatin1Char(' ') + a->bType();
+    return out;
+}
+
+const TIEC_LN& LN_At(const TIEC_Device& dev, std::size_t ld, std::size_t ln)
+{
+    return dev.List_LDevice().at(ld).List_LN().at(ln);
+}
+
+class Rules : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { Dev = new TIEC_Device(Test_Data(QStringLiteral("scl/rules.icd"))); }
+    static void TearDownTestSuite() { delete Dev; }
+    static const TIEC_Device* Dev;
+};
+const TIEC_Device* Rules::Dev = nullptr;
+
+}  // namespace
+
+TEST_F(Rules, ReadsOnlyTheFirstIedAndItsFirstAccessPoint)
+{
+    EXPECT_EQ(Dev->Name(), "E1");
+    EXPECT_EQ(Dev->FileName(), "rules.icd");
+    ASSERT_EQ(Dev->List_LDevice().size(), 3u);
+    EXPECT_EQ(Dev->List_LDevice()[0].Name(), "LD0");
+    EXPECT_EQ(Dev->List_LDevice()[1].Name(), "LD1");
+    EXPECT_EQ(Dev->List_LDevice()[2].Name(), "");  // no "inst"
+    EXPECT_EQ(Dev->Find_LDevice(QStringLiteral("Second")), nullptr);
+    EXPECT_EQ(Dev->Find_LDevice(QStringLiteral("LD7")), nullptr);
+}
+
+TEST_F(Rules, LogicalNodesInDocumentOrderWithTheirAttributes)
+{
+    const TIEC_LDevice& ld0 = Dev->List_LDevice()[0];
+    QStringList got;
+    for (const TIEC_LN& ln : ld0.List_LN())
+        got << ln.Prefix() + QLatin1Char('|') + ln.lnClass() + QLatin1Char('|') + ln.Inst() + QLatin1Char('|')
+                   + ln.lnType() + QLatin1Char('|') + QString::number(ln.List_DO().size()) + QLatin1Char('|')
+                   + QString::number(ln.List_DataSet().size());
+    EXPECT_EQ(got, QStringList({"|LLN0||LLN0_T|2|2", "|MMXU|1|MMXU_T|3|1", "X|MMXU|2|MMXU_T|3|0",
+                                "|GGIO|1||0|0",  // no lnType: no data objects, no data sets
+                                "|GGIO|2|Missing_T|0|0", "|LPHD|1|Dup_T|2|0"}));
+}
+
+TEST_F(Rules, ReferencesAreConcatenatedWithInheritedFc)
+{
+    const TIEC_LN& mmxu1 = LN_At(*Dev, 0, 1);
+    EXPECT_EQ(Attributes(mmxu1.List_DO()[0]),  // TotW: structured mag, Enum leaves under units
+              QStringList({"E1LD0/MMXU1.TotW.mag MX Struct", "E1LD0/MMXU1.TotW.mag.f MX FLOAT32",
+                           "E1LD0/MMXU1.TotW.mag.i MX INT32", "E1LD0/MMXU1.TotW.q MX Quality",
+                           "E1LD0/MMXU1.TotW.t MX Timestamp", "E1LD0/MMXU1.TotW.units CF Struct",
+                           "E1LD0/MMXU1.TotW.units.SIUnit CF Enum",
+                           "E1LD0/MMXU1.TotW.units.multiplier CF Enum"}));
+    const TIEC_DO& a = mmxu1.List_DO()[1];
+    EXPECT_TRUE(a.List_DA().empty());
+    EXPECT_EQ(Names(a.List_DO()), QStringList({"phsA", "phsB"}));
+    EXPECT_EQ(Attributes(a.List_DO()[1]),  // nested structures, the same type twice
+              QStringList({"E1LD0/MMXU1.A.phsB.cVal MX Struct", "E1LD0/MMXU1.A.phsB.cVal.mag MX Struct",
+                           "E1LD0/MMXU1.A.phsB.cVal.mag.f MX FLOAT32", "E1LD0/MMXU1.A.phsB.cVal.mag.i MX INT32",
+                           "E1LD0/MMXU1.A.phsB.cVal.ang MX Struct", "E1LD0/MMXU1.A.phsB.cVal.ang.f MX FLOAT32",
+                           "E1LD0/MMXU1.A.phsB.cVal.ang.i MX INT32", "E1LD0/MMXU1.A.phsB.q MX Quality"}));
+    // A missing name still gets its separator.
+    EXPECT_EQ(Attributes(mmxu1.List_DO()[2]), QStringList({"E1LD0/MMXU1.Odd. ST BOOLEAN"}));
+    // Prefix and inst are part of the node's reference.
+    EXPECT_EQ(LN_At(*Dev, 0, 2).List_DO()[0].List_DA()[0].Reference(), "E1LD0/XMMXU2.TotW.mag");
+    EXPECT_EQ(LN_At(*Dev, 1, 1).List_DO()[0].List_DA()[1].List_DA()[1].List_DA()[1].Reference(),
+              "E1LD1/Q0XCBR1.Pos.Oper.origin.orIdent");
+}
+
+TEST_F(Rules, OwnFcOfASubAttributeWinsOverItsParents)
+{
+    QStringList got = Attributes(LN_At(*Dev, 1, 1));
+    EXPECT_EQ(got, QStringList({"E1LD1/Q0XCBR1.Pos.stVal ST Dbpos", "E1LD1/Q0XCBR1.Pos.Oper CO Struct",
+                                "E1LD1/Q0XCBR1.Pos.Oper.ctlVal CO BOOLEAN",
+                                "E1LD1/Q0XCBR1.Pos.Oper.origin CO Struct",
+                                "E1LD1/Q0XCBR1.Pos.Oper.origin.orCat CO Enum",
+                                "E1LD1/Q0XCBR1.Pos.Oper.origin.orIdent SP Octet64"}));
+}
+
+TEST_F(Rules, LogicalNodeZeroAndDuplicatedOrSharedTypeIds)
+{
+    // LLN0 is part of the reference; Enum attributes are leaves even when a
+    // DAType shares the id of their EnumType; a duplicated DOType id
+    // contributes the attributes of both definitions, in document order.
+    EXPECT_EQ(Attributes(LN_At(*Dev, 0, 0)),
+              QStringList({"E1LD0/LLN0.Mod.stVal ST Enum", "E1LD0/LLN0.Mod.q ST Quality",
+                           "E1LD0/LLN0.Mod.ctlModel CF Enum", "E1LD0/LLN0.Beh.stVal ST Enum",
+                           "E1LD0/LLN0.Beh.q ST Quality"}));
+    // Without "inst" the logical device's reference is the IED name alone.
+    EXPECT_EQ(LN_At(*Dev, 2, 0).List_DO()[0].List_DA()[0].Reference(), "E1/LLN0.Mod.stVal");
+    // A duplicated LNodeType id contributes the data objects of both.
+    EXPECT_EQ(Names(LN_At(*Dev, 0, 5).List_DO()), QStringList({"PhyHealth", "Proxy"}));
+}
+
+TEST_F(Rules, DataSetMembersResolveAsTheFcdaRulesSay)
+{
+    const TIEC_LN& lln0 = LN_At(*Dev, 0, 0);
+    ASSERT_EQ(lln0.List_DataSet().size(), 2u);
+    const TIEC_DataSet& ds1 = lln0.List_DataSet()[0];
+    EXPECT_EQ(ds1.Name(), "DS1");
+    EXPECT_EQ(ds1.Reference(), "E1LD0/LLN0.DS1");
+    EXPECT_EQ(Members(ds1), QStringList({
+                                "E1LD0/MMXU1.TotW.mag MX Struct",         // lnInst 2 ignored: first MMXU
+                                "E1LD0/MMXU1.TotW.mag.f MX FLOAT32",      // doName only: first leaf
+                                                                          // dotted daName, dotted doName,
+                                                                          // a data object of sub-objects only:
+                                                                          // nothing
+                                "E1LD0/MMXU1.A.phsA.cVal.mag.f MX FLOAT32",  // pre-order through sub-objects
+                                "E1LD1/Q0XCBR1.Pos.stVal ST Dbpos",       // a logical device later in the file
+                                "E1LD0/LLN0.Mod.stVal ST Enum",
+                            }));
+    // Members are the very objects of the tree, not copies.
+    const TIEC_DO* totw =
+        Dev->Find_LDevice(QStringLiteral("LD0"))->Find_LN(QStringLiteral("MMXU"))->Find_DO(QStringLiteral("TotW"));
+    ASSERT_NE(totw, nullptr);
+    EXPECT_EQ(ds1.List_DA()[0], totw->Find_DA(QStringLiteral("mag")));
+    EXPECT_EQ(ds1.List_DA()[1], totw->Find_First_DA());
+
+    EXPECT_EQ(lln0.List_DataSet()[1].Name(), "DS&2");
+    EXPECT_EQ(Members(lln0.List_DataSet()[1]), QStringList({"E1LD0/LLN0.Mod.q ST Quality"}));
+    // A data set of an LN: lnClass only, prefix and inst left out.
+    EXPECT_EQ(LN_At(*Dev, 0, 1).List_DataSet()[0].Reference(), "E1LD0/MMXU.DS_MMXU");
+}
+
+TEST_F(Rules, GooseNameFromTheLastControlBlockOfTheSameNode)
+{
+    const TIEC_LN& lln0 = LN_At(*Dev, 0, 0);
+    EXPECT_EQ(lln0.List_DataSet()[0].GooseName(), "GC_late");
+    EXPECT_EQ(lln0.List_DataSet()[1].GooseName(), "");  // only control blocks without a name
+    EXPECT_EQ(LN_At(*Dev, 0, 1).List_DataSet()[0].GooseName(), "");  // GC_elsewhere is in LLN0
+}
+
+TEST_F(Rules, LookUpsTakeTheFirstMatchInPreOrder)
+{
+    const TIEC_LDevice& ld0 = Dev->List_LDevice()[0];
+    EXPECT_EQ(ld0.Find_LN(QStringLiteral("MMXU")), &ld0.List_LN()[1]);
+    EXPECT_EQ(ld0.Find_LN(QStringLiteral("mmxu")), nullptr);
+    const TIEC_LN& mmxu = ld0.List_LN()[1];
+    EXPECT_EQ(mmxu.Find_DO(QStringLiteral("phsB")), &mmxu.List_DO()[1].List_DO()[1]);
+    EXPECT_EQ(mmxu.Find_DO(QStringLiteral("A.phsA")), nullptr);
+    const TIEC_DO& a = mmxu.List_DO()[1];
+    EXPECT_EQ(a.Find_DA(QStringLiteral("cVal")), nullptr);  // sub-objects are not searched
+    EXPECT_EQ(a.Find_First_DA(), nullptr);
+    const TIEC_DA* cval = a.List_DO()[0].Find_DA(QStringLiteral("cVal"));
+    ASSERT_NE(cval, nullptr);
+    EXPECT_EQ(cval->Find_DA(QStringLiteral("f")), &cval->List_DA()[0].List_DA()[0]);  // mag.f before ang.f
+    EXPECT_EQ(cval->Find_DA(QStringLiteral("mag.f")), nullptr);
+    EXPECT_EQ(cval->Find_First_DA(), &cval->List_DA()[0].List_DA()[0]);
+    EXPECT_EQ(cval->List_DA()[0].List_DA()[0].Find_First_DA(), nullptr);  // a leaf has no leaf below it
+}
+
+TEST(Scl_Decoder, ChoosesAnIedByName)
+{
+    const QString file = Test_Data(QStringLiteral("scl/rules.icd"));
+    const TIEC_Device e2(file, QStringLiteral("E2"));
+    EXPECT_EQ(e2.Name(), "E2");
+    ASSERT_EQ(e2.List_LDevice().size(), 1u);
+    EXPECT_EQ(LN_At(e2, 0, 0).List_DO()[0].List_DA()[0].Reference(), "E2LD7/LLN0.Mod.stVal");
+    // The types are shared by the IEDs of the file.
+    EXPECT_EQ(Attributes(LN_At(e2, 0, 0)).size(), 5);
+
+    for (const QString& other : {QStringLiteral("E9"), QStringLiteral("e2"), QString()}) {
+        const TIEC_Device d(file, other);
+        EXPECT_EQ(d.Name(), "E1") << other.toStdString();
+        EXPECT_EQ(d.List_LDevice().size(), 3u);
+    }
+}
+
+TEST(Scl_Decoder, SelfReferencingTypesStopAtTheRepeatedType)
+{
+    const TIEC_Device dev(Test_Data(QStringLiteral("scl/self_reference.icd")));
+    const TIEC_LN& ln = LN_At(dev, 0, 0);
+    ASSERT_EQ(ln.List_DO().size(), 3u);
+
+    const TIEC_DO& self = ln.List_DO()[0];
+    EXPECT_EQ(Names(self.List_DO()), QStringList({"Again"}));
+    EXPECT_TRUE(self.List_DO()[0].List_DO().empty());
+    EXPECT_TRUE(self.List_DO()[0].List_DA().empty());
+    EXPECT_EQ(Attributes(self), QStringList({"C1LD0/LLN0.Self.x ST BOOLEAN"}));
+
+    const TIEC_DO& ping = ln.List_DO()[1];  // PingDO -> PongDO -> PingDO
+    ASSERT_EQ(Names(ping.List_DO()), QStringList({"pong"}));
+    EXPECT_EQ(Names(ping.List_DO()[0].List_DO()), QStringList({"ping"}));
+    EXPECT_TRUE(ping.List_DO()[0].List_DO()[0].List_DO().empty());
+    EXPECT_EQ(Attributes(ping), QStringList({"C1LD0/LLN0.Ping.pong.v ST BOOLEAN"}));
+
+    EXPECT_EQ(Attributes(ln.List_DO()[2]),
+              QStringList({"C1LD0/LLN0.Val.s MX Struct", "C1LD0/LLN0.Val.s.inner MX Struct",
+                           "C1LD0/LLN0.Val.s.leaf MX FLOAT32", "C1LD0/LLN0.Val.a MX Struct",
+                           "C1LD0/LLN0.Val.a.b MX Struct", "C1LD0/LLN0.Val.a.b.a MX Struct",
+                           "C1LD0/LLN0.Val.a.b.z MX INT8"}));
+
+    EXPECT_EQ(Members(ln.List_DataSet()[0]),
+              QStringList({"C1LD0/LLN0.Self.x ST BOOLEAN", "C1LD0/LLN0.Val.s.inner MX Struct"}));
+}
+
+namespace {
+
+// An IED whose one data object has a chain of `levels` nested DATypes.
+QByteArray Chain_Scl(int levels, int fan_out = 1)
+{
+    QByteArray s = "<SCL><IED name=\"D\"><AccessPoint><Server><LDevice inst=\"LD\">"
+                   "<LN0 lnClass=\"LLN0\" lnType=\"L\"/></LDevice></Server></AccessPoint></IED>"
+                   "<DataTypeTemplates><LNodeType id=\"L\"><DO name=\"X\" type=\"DO\"/></LNodeType>"
+                   "<DOType id=\"DO\"><DA name=\"d\" bType=\"Struct\" fc=\"MX\" type=\"T0\"/></DOType>";
+    for (int i = 0; i < levels; ++i) {
+        s += "<DAType id=\"T" + QByteArray::number(i) + "\">";
+        for (int k = 0; k < fan_out; ++k)
+            s += "<BDA name=\"b" + QByteArray::number(k) + "\" bType=\"Struct\" type=\"T" + QByteArray::number(i + 1)
+                 + "\"/>";
+        s += "</DAType>";
+    }
+    s += "</DataTypeTemplates></SCL>";
+    return s;
+}
+
+QString Error_Of(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const TTessitor_Error& e) {
+        return e.message();
+    }
+    return QString();
+}
+
+}  // namespace
+
+TEST(Scl_Decoder, DeepTypesLoadUpToTheLimitAndFailClearlyBeyond)
+{
+    QTemporaryDir dir;
+    const QString deep = dir.filePath(QStringLiteral("deep.icd"));
+    Write_Test_File(deep, Chain_Scl(90));
+    const TIEC_Device dev(deep);
+    const TIEC_DA* a = &LN_At(dev, 0, 0).List_DO()[0].List_DA()[0];
+    int depth = 0;
+    while (!a->List_DA().empty()) {
+        a = &a->List_DA()[0];
+        ++depth;
+    }
+    EXPECT_EQ(depth, 90);
+    EXPECT_TRUE(a->Reference().endsWith(QStringLiteral(".b0.b0")));
+
+    const QString deeper = dir.filePath(QStringLiteral("deeper.icd"));
+    Write_Test_File(deeper, Chain_Scl(5000));
+    const QString message = Error_Of([&] { TIEC_Device d(deeper); });
+    EXPECT_TRUE(message.contains(QStringLiteral("deeper.icd"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("nest deeper than 100"))) << message.toStdString();
+}
+
+TEST(Scl_Decoder, TypesThatMultiplyBeyondTheLimitFailClearly)
+{
+    // Every level doubles: 2^30 attributes if nothing stopped it.
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("bomb.icd"));
+    Write_Test_File(file, Chain_Scl(30, 2));
+    TIEC_Device dev;
+    TScl_Limits limits;
+    limits.Max_Objects = 10000;
+    const QString message = Error_Of([&] { TScl_Decoder::Decode_File(dev, file, QString(), limits); });
+    EXPECT_TRUE(message.contains(QStringLiteral("more than 10000"))) << message.toStdString();
+    EXPECT_TRUE(dev.List_LDevice().empty());  // nothing half-built
+}
+
+TEST(Scl_Decoder, FilesWithoutWhatItNeedsGiveTheEmptyOrNamedDevice)
+{
+    struct TCase
+    {
+        const char* What;
+        QByteArray Xml;
+        const char* Name;
+        std::size_t LDevices;
+    };
+    const QByteArray dtt = "<DataTypeTemplates/>";
+    const QByteArray ied = "<IED name=\"E1\"><AccessPoint><Server><LDevice inst=\"LD0\"/></Server></AccessPoint></IED>";
+    const TCase cases[] = {
+        {"usual order", "<SCL>" + ied + dtt + "</SCL>", "E1", 1},
+        {"types before the IED", "<SCL>" + dtt + ied + "</SCL>", "E1", 1},
+        {"default SCL namespace", "<SCL xmlns=\"http://www.iec.ch/61850/2003/SCL\">" + ied + dtt + "</SCL>", "E1", 1},
+        {"2006 namespace and comments",
+         "<?xml version=\"1.0\"?><!-- c --><SCL xmlns=\"http://www.iec.ch/61850/2006/SCL\"><!-- c -->" + ied + dtt
+             + "</SCL>",
+         "E1", 1},
+        {"prefixed root", "<scl:SCL xmlns:scl=\"http://www.iec.ch/61850/2003/SCL\"><scl:IED name=\"E1\"/>"
+                          "<scl:DataTypeTemplates/></scl:SCL>",
+         "", 0},
+        {"root not SCL", "<Other>" + ied + dtt + "</Other>", "", 0},
+        {"no IED", "<SCL>" + dtt + "</SCL>", "", 0},
+        {"no DataTypeTemplates", "<SCL>" + ied + "</SCL>", "", 0},
+        {"IED without AccessPoint", "<SCL><IED name=\"E1\"/>" + dtt + "</SCL>", "E1", 0},
+        {"AccessPoint without Server", "<SCL><IED name=\"E1\"><AccessPoint/></IED>" + dtt + "</SCL>", "E1", 0},
+        {"IED without name", "<SCL><IED><AccessPoint><Server><LDevice inst=\"A\"/></Server></AccessPoint></IED>"
+                             + dtt + "</SCL>",
+         "", 1},
+    };
+    QTemporaryDir dir;
+    for (const TCase& c : cases) {
+        const QString file = dir.filePath(QStringLiteral("case.icd"));
+        Write_Test_File(file, c.Xml);
+        const TIEC_Device dev(file);
+        EXPECT_EQ(dev.Name(), QString::fromUtf8(c.Name)) << c.What;
+        EXPECT_EQ(dev.List_LDevice().size(), c.LDevices) << c.What;
+        EXPECT_EQ(dev.FileName(), "case.icd") << c.What;
+    }
+}
+
+TEST(Scl_Decoder, MissingFileGivesTheEmptyDeviceAndBrokenFilesTheError)
+{
+    const TIEC_Device missing(QStringLiteral("/nonexistent/dir/none.icd"));
+    EXPECT_EQ(missing.Name(), "");
+    EXPECT_EQ(missing.FileName(), "none.icd");
+    EXPECT_TRUE(missing.List_LDevice().empty());
+
+    struct TCase
+    {
+        QString File;
+        const char* Expected;
+    };
+    QTemporaryDir dir;
+    Write_Test_File(dir.filePath(QStringLiteral("empty.icd")), QByteArray());
+    const TCase cases[] = {
+        {Test_Data(QStringLiteral("scl/malformed.icd")), "malformed.icd: line 5: "},
+        {dir.filePath(QStringLiteral("empty.icd")), "empty.icd: line 1: "},
+        {dir.path(), "cannot be read"},
+    };
+    for (const TCase& c : cases) {
+        const QString message = Error_Of([&] { TIEC_Device d(c.File); });
+        EXPECT_TRUE(message.contains(QString::fromUtf8(c.Expected))) << message.toStdString();
+    }
+}
+
+TEST(Scl_Decoder, AttributeTextsAreDecodedAsXmlSays)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("texts.icd"));
+    // Latin-1 by declaration, a character reference and an entity.
+    Write_Test_File(file, "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><SCL><IED name=\"Z\xE9&#x4E2D;&lt;\">"
+                          "<AccessPoint><Server><LDevice inst=\"L\tD\"/></Server></AccessPoint></IED>"
+                          "<DataTypeTemplates/></SCL>");
+    const TIEC_Device dev(file);
+    EXPECT_EQ(dev.Name(), QString::fromUtf8("Z\xC3\xA9\xE4\xB8\xAD<"));
+    EXPECT_EQ(dev.List_LDevice()[0].Name(), "L D");  // attribute whitespace normalised
+}
+
+TEST(Scl_Decoder, DeviceMovesWithoutInvalidatingMembers)
+{
+    TIEC_Device dev(Test_Data(QStringLiteral("scl/rules.icd")));
+    const TIEC_DA* member = LN_At(dev, 0, 0).List_DataSet()[0].List_DA()[0];
+    std::vector<TIEC_Device> list;
+    list.push_back(std::move(dev));
+    list.emplace_back();  // grows the list: the devices move again
+    const TIEC_DataSet& ds = LN_At(list[0], 0, 0).List_DataSet()[0];
+    EXPECT_EQ(ds.List_DA()[0], member);
+    EXPECT_EQ(ds.List_DA()[0], LN_At(list[0], 0, 1).List_DO()[0].Find_DA(QStringLiteral("mag")));
+}
