@@ -1,0 +1,171 @@
+#include "Settings_File.h"
+#include "Test_Support.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TExpected
+{
+    QString Name_Project;
+    QString Ip = QStringLiteral("192.168.2.205");
+    QString Language = QStringLiteral("English");
+    bool Internet = false, Update = false, Jump = false, Auto_Size = false;
+};
+
+struct TCase
+{
+    const char* Name;
+    const char* Content;  // nullptr: no file at all
+    TXml_Status Status;
+    TExpected Expected;
+};
+
+const char* const Full_File =
+    "<Conf_Settings><lastproj><projectname>Plant A</projectname></lastproj>"
+    "<lastipadd><ipaddress>10.0.0.7</ipaddress></lastipadd>"
+    "<lastlang><language>Italiano</language></lastlang>"
+    "<lastinternet><enable_internet>1</enable_internet><enable_update>1</enable_update>"
+    "<enable_jump_field_tables>1</enable_jump_field_tables>"
+    "<Double_Click_Auto_Size>1</Double_Click_Auto_Size></lastinternet></Conf_Settings>";
+
+const TExpected Full_Values{QStringLiteral("Plant A"), QStringLiteral("10.0.0.7"), QStringLiteral("Italiano"),
+                            true, true, true, true};
+
+class Settings_Read : public ::testing::TestWithParam<TCase> {};
+
+TEST_P(Settings_Read, gives_each_value_or_its_default)
+{
+    const TCase& c = GetParam();
+    TTest_Program program;
+    TApp_State& s = program.State;
+    // Values from an earlier read must not survive a file that lacks them.
+    s.Name_Project = QStringLiteral("stale");
+    s.Last_IP_Address = QStringLiteral("1.1.1.1");
+    s.Language = QStringLiteral("Stale");
+    s.Enable_Internet = s.Enable_Update = s.Enable_Jump_Field_Tables = s.Double_Click_Auto_Size = true;
+    if (c.Content)
+        Write_Test_File(Settings_File_Path(s), QByteArray(c.Content));
+
+    EXPECT_EQ(Read_Settings(s), c.Status);
+    EXPECT_EQ(s.Name_Project, c.Expected.Name_Project);
+    EXPECT_EQ(s.Last_IP_Address, c.Expected.Ip);
+    EXPECT_EQ(s.Language, c.Expected.Language);
+    EXPECT_EQ(s.Enable_Internet, c.Expected.Internet);
+    EXPECT_EQ(s.Enable_Update, c.Expected.Update);
+    EXPECT_EQ(s.Enable_Jump_Field_Tables, c.Expected.Jump);
+    EXPECT_EQ(s.Double_Click_Auto_Size, c.Expected.Auto_Size);
+}
+
+std::string Case_Name(const ::testing::TestParamInfo<TCase>& info)
+{
+    return info.param.Name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, Settings_Read,
+    ::testing::Values(
+        TCase{"missing_file", nullptr, TXml_Status::Missing, {}},
+        TCase{"every_value", Full_File, TXml_Status::Ok, Full_Values},
+        TCase{"empty_file", "", TXml_Status::Malformed, {}},
+        TCase{"not_well_formed", "<Conf_Settings><lastproj><projectname>A</lastproj>", TXml_Status::Malformed, {}},
+        TCase{"truncated",
+              "<Conf_Settings><lastproj><projectname>Plant A</projectname></lastproj>"
+              "<lastipadd><ipaddress>10.0.0.7</ipadd",
+              TXml_Status::Malformed, {}},
+        TCase{"only_enable_internet",
+              "<Conf_Settings><lastinternet><enable_internet>1</enable_internet></lastinternet></Conf_Settings>",
+              TXml_Status::Ok, {QString(), QStringLiteral("192.168.2.205"), QStringLiteral("English"), true}},
+        TCase{"flags_set_only_by_exactly_1",
+              "<Conf_Settings><lastinternet><enable_internet>true</enable_internet>"
+              "<enable_update>01</enable_update><enable_jump_field_tables> 1</enable_jump_field_tables>"
+              "<Double_Click_Auto_Size>Y</Double_Click_Auto_Size></lastinternet></Conf_Settings>",
+              TXml_Status::Ok, {}},
+        TCase{"flags_outside_their_group_ignored",
+              "<Conf_Settings><enable_internet>1</enable_internet><enable_update>1</enable_update></Conf_Settings>",
+              TXml_Status::Ok, {}},
+        TCase{"only_language_group",
+              "<Conf_Settings><lastlang><language>Deutsch</language></lastlang></Conf_Settings>",
+              TXml_Status::Ok,
+              {QString(), QStringLiteral("192.168.2.205"), QStringLiteral("Deutsch")}},
+        TCase{"group_without_its_element",
+              "<Conf_Settings><lastproj/><lastipadd><other>1.2.3.4</other></lastipadd><lastlang/></Conf_Settings>",
+              TXml_Status::Ok, {}},
+        TCase{"root_of_another_name", "<Settings><lastproj><projectname>P</projectname></lastproj></Settings>",
+              TXml_Status::Ok, {QStringLiteral("P")}},
+        TCase{"declaration_before_root",
+              "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+              "<Conf_Settings><lastproj><projectname>P</projectname></lastproj></Conf_Settings>",
+              TXml_Status::Ok, {QStringLiteral("P")}},
+        TCase{"comment_before_root",
+              "<!-- edited by hand -->"
+              "<Conf_Settings><lastinternet><enable_update>1</enable_update></lastinternet></Conf_Settings>",
+              TXml_Status::Ok, {QString(), QStringLiteral("192.168.2.205"), QStringLiteral("English"), false, true}},
+        TCase{"wrong_ip_address_and_language",
+              "<Conf_Settings><lastipadd><ipaddress>10.0.0.256</ipaddress></lastipadd>"
+              "<lastlang><language>../../etc/passwd</language></lastlang></Conf_Settings>",
+              TXml_Status::Ok, {}},
+        TCase{"empty_texts",
+              "<Conf_Settings><lastproj><projectname></projectname></lastproj>"
+              "<lastipadd><ipaddress/></lastipadd><lastlang><language></language></lastlang></Conf_Settings>",
+              TXml_Status::Ok, {}},
+        TCase{"utf8_project_name",
+              "<Conf_Settings><lastproj><projectname>Sottostazione \xC3\xA8 n\xC2\xB0" "1</projectname>"
+              "</lastproj></Conf_Settings>",
+              TXml_Status::Ok, {QStringLiteral("Sottostazione \u00E8 n\u00B0" "1")}}),
+    Case_Name);
+
+TEST(Settings_Write, defaults_in_order_without_declaration)
+{
+    TTest_Program program;
+    Save_Settings_File(program.State);
+    EXPECT_EQ(Read_Test_File(Settings_File_Path(program.State)),
+              QByteArray("<Conf_Settings>\n"
+                         "\t<lastproj>\n"
+                         "\t\t<projectname></projectname>\n"
+                         "\t</lastproj>\n"
+                         "\t<lastipadd>\n"
+                         "\t\t<ipaddress>192.168.2.205</ipaddress>\n"
+                         "\t</lastipadd>\n"
+                         "\t<lastlang>\n"
+                         "\t\t<language>English</language>\n"
+                         "\t</lastlang>\n"
+                         "\t<lastinternet>\n"
+                         "\t\t<enable_internet>0</enable_internet>\n"
+                         "\t\t<enable_update>0</enable_update>\n"
+                         "\t\t<enable_jump_field_tables>0</enable_jump_field_tables>\n"
+                         "\t\t<Double_Click_Auto_Size>0</Double_Click_Auto_Size>\n"
+                         "\t</lastinternet>\n"
+                         "</Conf_Settings>\n"));
+}
+
+TEST(Settings_Write, reads_back_what_it_wrote_and_drops_foreign_nodes)
+{
+    TTest_Program program;
+    TApp_State& s = program.State;
+    Write_Test_File(Settings_File_Path(s), "<?xml version=\"1.0\"?><Conf_Settings><extra a=\"1\"/></Conf_Settings>");
+    s.Name_Project = QStringLiteral("A & <B>");
+    s.Last_IP_Address = QStringLiteral("172.16.0.1");
+    s.Language = QStringLiteral("Fran\u00E7ais");
+    s.Enable_Update = true;
+    s.Double_Click_Auto_Size = true;
+    Save_Settings_File(s);
+
+    const QByteArray bytes = Read_Test_File(Settings_File_Path(s));
+    EXPECT_FALSE(bytes.contains("<?xml"));
+    EXPECT_FALSE(bytes.contains("extra"));
+
+    TApp_State back;
+    back.Dir_Program = s.Dir_Program;
+    ASSERT_EQ(Read_Settings(back), TXml_Status::Ok);
+    EXPECT_EQ(back.Name_Project, s.Name_Project);
+    EXPECT_EQ(back.Last_IP_Address, s.Last_IP_Address);
+    EXPECT_EQ(back.Language, s.Language);
+    EXPECT_FALSE(back.Enable_Internet);
+    EXPECT_TRUE(back.Enable_Update);
+    EXPECT_FALSE(back.Enable_Jump_Field_Tables);
+    EXPECT_TRUE(back.Double_Click_Auto_Size);
+}
+
+}  // namespace

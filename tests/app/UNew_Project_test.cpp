@@ -1,0 +1,138 @@
+#include "Test_Support.h"
+#include "UMessage.h"
+#include "UNew_Project.h"
+#include "UOpenConf.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+int argc_ = 1;
+char arg0_[] = "test";
+char* argv_[] = {arg0_, nullptr};
+QApplication app_(argc_, argv_);
+
+struct New_Project_Dialog : ::testing::Test
+{
+    New_Project_Dialog()
+    {
+        Build_Texts(program.State);
+        dialog = std::make_unique<TFNew_Project>(program.State);
+        dialog->show();
+    }
+    static void Build_Texts(TApp_State& s)
+    {
+        s.Texts.clear();
+        for (int i = 0; i < 1500; ++i)
+            s.Texts << QStringLiteral("T%1").arg(i);
+    }
+    TTest_Program program;
+    std::unique_ptr<TFNew_Project> dialog;
+    TMessage_Recorder recorder;
+};
+
+TEST_F(New_Project_Dialog, enter_in_the_name_field_acts_as_ok)
+{
+    QSignalSpy accepted(dialog.get(), &QDialog::accepted);
+
+    QTest::keyClick(dialog->E_New_Proj, Qt::Key_Return);
+    ASSERT_EQ(recorder.Messages.size(), 1u);  // once: no default button runs OK again
+    EXPECT_EQ(recorder.Messages[0].Text, QStringLiteral("T107"));
+    EXPECT_TRUE(dialog->isVisible());
+
+    QTest::keyClicks(dialog->E_New_Proj, QStringLiteral("a|b"));
+    QTest::keyClick(dialog->E_New_Proj, Qt::Key_Enter);
+    ASSERT_EQ(recorder.Messages.size(), 2u);
+    EXPECT_EQ(recorder.Messages[1].Text, QStringLiteral("T105"));
+    EXPECT_EQ(dialog->E_New_Proj->text(), QStringLiteral("a|b"));
+    EXPECT_TRUE(dialog->isVisible());
+
+    dialog->E_New_Proj->setText(QStringLiteral("Plant"));
+    QTest::keyClick(dialog->E_New_Proj, Qt::Key_Return);
+    EXPECT_EQ(recorder.Messages.size(), 2u);
+    EXPECT_EQ(accepted.count(), 1);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_TRUE(QFileInfo(program.State.Dir_Projects + QStringLiteral("/Plant/bin")).isDir());
+    EXPECT_EQ(program.State.Name_Project, QStringLiteral("Plant"));
+}
+
+TEST_F(New_Project_Dialog, existing_name_in_other_case_is_refused_and_nothing_made)
+{
+    ASSERT_TRUE(QDir().mkdir(program.State.Dir_Projects + QStringLiteral("/Plant")));
+    dialog->E_New_Proj->setText(QStringLiteral("PLANT"));
+    dialog->Btn_OK->click();
+    ASSERT_EQ(recorder.Messages.size(), 1u);
+    EXPECT_EQ(recorder.Messages[0].Kind, TMessage_Kind::Error);
+    EXPECT_EQ(recorder.Messages[0].Text, QStringLiteral("T106"));
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(program.State.Name_Project.isEmpty());
+    EXPECT_EQ(QDir(program.State.Dir_Projects).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
+}
+
+TEST_F(New_Project_Dialog, each_show_starts_with_an_empty_name_and_cancel_makes_nothing)
+{
+    dialog->E_New_Proj->setText(QStringLiteral("Left over"));
+    dialog->Btn_Cancel->click();
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    EXPECT_TRUE(QDir(program.State.Dir_Projects).isEmpty());
+    dialog->show();
+    EXPECT_TRUE(dialog->E_New_Proj->text().isEmpty());
+}
+
+struct Open_Dialog : ::testing::Test
+{
+    Open_Dialog() { New_Project_Dialog::Build_Texts(program.State); }
+    void Make(std::initializer_list<const char*> names)
+    {
+        for (const char* n : names)
+            ASSERT_TRUE(QDir().mkdir(program.State.Dir_Projects + QLatin1Char('/') + QLatin1String(n)));
+    }
+    TTest_Program program;
+};
+
+TEST_F(Open_Dialog, preselects_the_open_configuration_ignoring_case)
+{
+    Make({"alpha", "Beta", "gamma"});
+    // Remembered with another case than the folder has.
+    program.State.Dir_Project = program.State.Dir_Projects + QStringLiteral("/BETA");
+    TFOpenConf d(program.State);
+    d.show();
+    EXPECT_EQ(d.ListBox1->count(), 3);
+    EXPECT_EQ(d.ListBox1->currentRow(), 1);
+    EXPECT_EQ(d.Name_Conf, QStringLiteral("Beta"));
+
+    d.ListBox1->setCurrentRow(2);
+    EXPECT_EQ(d.Name_Conf, QStringLiteral("gamma"));
+}
+
+TEST_F(Open_Dialog, without_open_configuration_takes_the_first)
+{
+    Make({"North", "South"});
+    TFOpenConf d(program.State);
+    d.show();
+    EXPECT_EQ(d.ListBox1->currentRow(), 0);
+    EXPECT_EQ(d.Name_Conf, QStringLiteral("North"));
+}
+
+TEST_F(Open_Dialog, empty_list_gives_empty_name_and_list_is_read_at_each_show)
+{
+    Write_Test_File(program.State.Dir_Projects + QStringLiteral("/not_a_configuration.xml"), "<x/>");
+    TFOpenConf d(program.State);
+    d.show();
+    EXPECT_EQ(d.ListBox1->count(), 0);
+    EXPECT_TRUE(d.Name_Conf.isEmpty());
+    d.Btn_OK->click();
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+
+    Make({"Later"});
+    d.show();
+    EXPECT_EQ(d.ListBox1->count(), 1);
+    EXPECT_EQ(d.Name_Conf, QStringLiteral("Later"));
+}
+
+}  // namespace

@@ -1,0 +1,247 @@
+#include "Project_Store.h"
+#include "Settings_File.h"
+#include "Test_Support.h"
+#include "UMessage.h"
+#include "UNew_Project.h"
+#include "UOpenConf.h"
+#include "UTessitoreFirmWare.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+int argc_ = 1;
+char arg0_[] = "test";
+char* argv_[] = {arg0_, nullptr};
+QApplication app_(argc_, argv_);
+
+const QByteArray First_Start_Settings =
+    "<Conf_Settings>\n\t<lastproj>\n\t\t<projectname></projectname>\n\t</lastproj>\n"
+    "\t<lastipadd>\n\t\t<ipaddress>192.168.2.205</ipaddress>\n\t</lastipadd>\n"
+    "\t<lastlang>\n\t\t<language>English</language>\n\t</lastlang>\n"
+    "\t<lastinternet>\n\t\t<enable_internet>0</enable_internet>\n\t\t<enable_update>0</enable_update>\n"
+    "\t\t<enable_jump_field_tables>0</enable_jump_field_tables>\n"
+    "\t\t<Double_Click_Auto_Size>0</Double_Click_Auto_Size>\n\t</lastinternet>\n</Conf_Settings>\n";
+
+bool Any_Dialog_Visible()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->isVisible() && w->inherits("QDialog"))
+            return true;
+    }
+    return false;
+}
+
+// Answers the next modal dialog of type D once the event loop reaches it.
+template <class D, class F> void When_Shown(F answer)
+{
+    QTimer::singleShot(0, [answer] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dynamic_cast<D*>(d), nullptr);
+        answer(static_cast<D*>(d));
+    });
+}
+
+TEST(Main_Window, first_start_makes_folders_and_writes_default_settings)
+{
+    QTemporaryDir dir;
+    TApp_State state;
+    state.Dir_Program = dir.path();
+    {
+        TFTessitoreFirmWare w(state);
+        for (const char* sub : {"MASTER", "PROJECTS", "LANGUAGE"})
+            EXPECT_TRUE(QFileInfo(dir.path() + QLatin1Char('/') + QLatin1String(sub)).isDir()) << sub;
+        EXPECT_TRUE(state.Dir_Project.isEmpty());
+        EXPECT_EQ(state.Language, QStringLiteral("English"));
+        EXPECT_FALSE(w.Timer_Update.isActive());
+        EXPECT_EQ(w.L_Name_Conf->text(), state.Text(9));
+        EXPECT_EQ(w.L_Name_Conf_L2->text(), state.Text(10));
+        EXPECT_EQ(w.windowTitle(), QString::fromLatin1(Title_Program_Text));
+        EXPECT_EQ(w.size(), QSize(694, 332 + 152));
+        EXPECT_FALSE(w.L_Step[6]->isVisibleTo(&w));
+        EXPECT_FALSE(w.LL_Update->isVisibleTo(&w));
+        EXPECT_FALSE(QFileInfo::exists(dir.path() + QStringLiteral("/Tessitor.xml")));
+        w.show();
+        w.Btn_Close->click();
+        EXPECT_FALSE(w.isVisible());
+    }
+    EXPECT_EQ(Read_Test_File(dir.path() + QStringLiteral("/Tessitor.xml")), First_Start_Settings);
+}
+
+TEST(Main_Window, project_steps_without_a_project_answer_text_18)
+{
+    TTest_Program program;
+    TFTessitoreFirmWare w(program.State);
+    TMessage_Recorder recorder;
+    const QList<QAbstractButton*> steps{w.Btn_Prm_Gen, w.Btn_IEC61850_Client, w.Btn_Set_BACnet_Access,
+                                        w.Btn_BACnet_EDE_File, w.Btn_CreateBin};
+    for (QAbstractButton* b : steps) {
+        b->click();
+        EXPECT_FALSE(Any_Dialog_Visible());
+    }
+    ASSERT_EQ(recorder.Messages.size(), 5u);
+    for (const auto& m : recorder.Messages) {
+        EXPECT_EQ(m.Kind, TMessage_Kind::Error);
+        EXPECT_EQ(m.Text, QStringLiteral("Error! Project not Valid"));
+    }
+}
+
+TEST(Main_Window, remembered_project_opens_when_its_folder_exists)
+{
+    TTest_Program program;
+    ASSERT_TRUE(QDir().mkdir(program.State.Dir_Projects + QStringLiteral("/Plant")));
+    Write_Test_File(Settings_File_Path(program.State),
+                    "<Conf_Settings><lastproj><projectname>Plant</projectname></lastproj>"
+                    "<lastinternet><enable_internet>1</enable_internet><enable_update>1</enable_update>"
+                    "</lastinternet></Conf_Settings>");
+    TFTessitoreFirmWare w(program.State);
+    EXPECT_EQ(program.State.Dir_Project, program.State.Dir_Projects + QStringLiteral("/Plant"));
+    EXPECT_EQ(program.State.File_ParGen, program.State.Dir_Project + QStringLiteral("/ParGen.xml"));
+    EXPECT_EQ(w.L_Name_Conf->text(), program.State.Text(11));
+    EXPECT_EQ(w.L_Name_Conf_L2->text(), QStringLiteral("Plant"));
+    EXPECT_TRUE(w.Timer_Update.isActive());
+    EXPECT_EQ(w.Timer_Update.interval(), 60000);
+
+    // With a project open the steps whose windows are not there do nothing.
+    TMessage_Recorder recorder;
+    w.Btn_Prm_Gen->click();
+    w.Btn_CreateBin->click();
+    EXPECT_TRUE(recorder.Messages.empty());
+}
+
+TEST(Main_Window, remembered_project_whose_folder_is_gone_is_written_back)
+{
+    TTest_Program program;
+    Write_Test_File(Settings_File_Path(program.State),
+                    "<Conf_Settings><lastproj><projectname>Gone</projectname></lastproj>"
+                    "<lastinternet><enable_internet>1</enable_internet></lastinternet></Conf_Settings>");
+    {
+        TFTessitoreFirmWare w(program.State);
+        EXPECT_TRUE(program.State.Dir_Project.isEmpty());
+        EXPECT_EQ(program.State.Name_Project, QStringLiteral("Gone"));
+        EXPECT_EQ(w.L_Name_Conf->text(), program.State.Text(9));
+        EXPECT_EQ(w.L_Name_Conf_L2->text(), program.State.Text(10));
+        EXPECT_FALSE(w.Timer_Update.isActive());
+        w.close();
+    }
+    TApp_State back;
+    back.Dir_Program = program.State.Dir_Program;
+    Read_Settings(back);
+    EXPECT_EQ(back.Name_Project, QStringLiteral("Gone"));
+    EXPECT_TRUE(back.Enable_Internet);
+}
+
+TEST(Main_Window, unreadable_settings_are_kept_as_bak_then_replaced)
+{
+    TTest_Program program;
+    const QString path = Settings_File_Path(program.State);
+    const QByteArray broken = "<Conf_Settings><lastproj><projectname>P</proj";
+    Write_Test_File(path, broken);
+    {
+        TFTessitoreFirmWare w(program.State);
+        EXPECT_EQ(program.State.Last_IP_Address, QStringLiteral("192.168.2.205"));
+        w.close();
+    }
+    EXPECT_EQ(Read_Test_File(path + QStringLiteral(".bak")), broken);
+    EXPECT_EQ(Read_Test_File(path), First_Start_Settings);
+}
+
+TEST(Main_Window, settings_file_that_cannot_be_written_is_reported)
+{
+    TTest_Program program;
+    // A folder where the file should be: no write can succeed, also as root.
+    ASSERT_TRUE(QDir().mkdir(Settings_File_Path(program.State)));
+    TFTessitoreFirmWare w(program.State);
+    TMessage_Recorder recorder;
+    w.close();
+    ASSERT_EQ(recorder.Messages.size(), 1u);
+    EXPECT_EQ(recorder.Messages[0].Kind, TMessage_Kind::Error);
+    EXPECT_TRUE(recorder.Messages[0].Text.contains(QStringLiteral("Tessitor.xml")));
+}
+
+TEST(Main_Window, new_configuration_becomes_the_open_one)
+{
+    TTest_Program program;
+    TFTessitoreFirmWare w(program.State);
+    When_Shown<TFNew_Project>([](TFNew_Project* d) {
+        d->E_New_Proj->setText(QStringLiteral("Substation 7"));
+        d->Btn_OK->click();
+    });
+    w.Btn_New->click();
+    EXPECT_EQ(program.State.Dir_Project, program.State.Dir_Projects + QStringLiteral("/Substation 7"));
+    EXPECT_EQ(w.L_Name_Conf->text(), program.State.Text(11));
+    EXPECT_EQ(w.L_Name_Conf_L2->text(), QStringLiteral("Substation 7"));
+
+    When_Shown<TFNew_Project>([](TFNew_Project* d) { d->Btn_Cancel->click(); });
+    w.Btn_New->click();
+    EXPECT_EQ(program.State.Name_Project, QStringLiteral("Substation 7"));
+}
+
+TEST(Main_Window, open_configuration_sets_the_project_or_none)
+{
+    TTest_Program program;
+    for (const char* d : {"North", "South"})
+        ASSERT_TRUE(QDir().mkdir(program.State.Dir_Projects + QLatin1Char('/') + QLatin1String(d)));
+    TFTessitoreFirmWare w(program.State);
+
+    When_Shown<TFOpenConf>([](TFOpenConf* d) {
+        d->ListBox1->setCurrentRow(1);
+        d->Btn_OK->click();
+    });
+    w.Btn_Open->click();
+    EXPECT_EQ(program.State.Name_Project, QStringLiteral("South"));
+    EXPECT_EQ(program.State.Dir_Project, program.State.Dir_Projects + QStringLiteral("/South"));
+    EXPECT_EQ(program.State.File_IEC_61850_Client, program.State.Dir_Project + QStringLiteral("/IEC_61850_Client.xml"));
+    EXPECT_EQ(w.L_Name_Conf_L2->text(), QStringLiteral("South"));
+
+    When_Shown<TFOpenConf>([](TFOpenConf* d) {
+        d->ListBox1->setCurrentRow(0);
+        d->Btn_Cancel->click();
+    });
+    w.Btn_Open->click();
+    EXPECT_EQ(program.State.Name_Project, QStringLiteral("South"));
+
+    // The configurations vanished: OK on the empty list leaves none open.
+    ASSERT_TRUE(QDir(program.State.Dir_Projects).removeRecursively());
+    ASSERT_TRUE(QDir().mkdir(program.State.Dir_Projects));
+    When_Shown<TFOpenConf>([](TFOpenConf* d) { d->Btn_OK->click(); });
+    w.Btn_Open->click();
+    EXPECT_TRUE(program.State.Name_Project.isEmpty());
+    EXPECT_TRUE(program.State.Dir_Project.isEmpty());
+    EXPECT_EQ(w.L_Name_Conf->text(), program.State.Text(9));
+}
+
+TEST(Main_Window, language_change_reaches_main_window_and_dialogs)
+{
+    TTest_Program program;
+    TFTessitoreFirmWare w(program.State);
+    program.State.Texts[15] = QStringLiteral("Nuova Configurazione");
+    program.State.Texts[100] = QStringLiteral("Crea");
+    program.State.Texts[200] = QStringLiteral("Apri");
+    w.Change_Language();
+    EXPECT_EQ(w.Btn_New->text(), QStringLiteral("Nuova Configurazione"));
+    EXPECT_EQ(w.FNew_Project->windowTitle(), QStringLiteral("Crea"));
+    EXPECT_EQ(w.FOpenConf->windowTitle(), QStringLiteral("Apri"));
+}
+
+TEST(Main_Window, version_result_shows_and_hides_the_link)
+{
+    TTest_Program program;
+    TFTessitoreFirmWare w(program.State);
+    w.show();
+    w.Show_Version_Result(true);
+    EXPECT_TRUE(w.LL_Update->isVisible());
+    EXPECT_TRUE(w.LL_Update->text().contains(QStringLiteral("download.asp#KD40512")));
+    EXPECT_TRUE(w.LL_Update->text().contains(program.State.Text(19)));
+    w.Show_Version_Result(false);
+    EXPECT_FALSE(w.LL_Update->isVisible());
+    TMessage_Recorder recorder;  // the close's save must not raise a box
+    w.close();
+}
+
+}  // namespace
