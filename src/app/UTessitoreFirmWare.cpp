@@ -9,6 +9,8 @@
 #include "UMessage.h"
 #include "UNew_Project.h"
 #include "UOpenConf.h"
+#include "USoftOptions.h"
+#include "Version_Check.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -190,7 +192,9 @@ void TFTessitoreFirmWare::Create_Windows()
     FNew_Project = new TFNew_Project(State, this);
     FOpenConf = new TFOpenConf(State, this);
     FAbout = new TFAbout(State, this);
-    // Then: FSoftOptions, FParGen, FIEC_61850_Access, FBoot, FBACnet_Eng_Unit,
+    FSoftOptions = new TFSoftOptions(State, this);
+    FSoftOptions->Change_Language = [this] { Change_Language(); };
+    // Then: FParGen, FIEC_61850_Access, FBoot, FBACnet_Eng_Unit,
     // FBACnetSlaveSetAccess.
 }
 
@@ -253,7 +257,9 @@ void TFTessitoreFirmWare::Change_Language()
         FNew_Project->Set_Lang();
     if (FOpenConf)
         FOpenConf->Set_Lang();
-    // Then, in this order: FSoftOptions, FBoot, FParGen, FIEC_61850_Access,
+    if (FSoftOptions)
+        FSoftOptions->Set_Lang();
+    // Then, in this order: FBoot, FParGen, FIEC_61850_Access,
     // FBACnetSlaveSetAccess, FBACnet_Eng_Unit.
 }
 
@@ -303,7 +309,10 @@ void TFTessitoreFirmWare::Btn_Click(QAbstractButton* sender)
         if (FAbout)
             FAbout->exec();
     } else if (sender == Btn_Opz) {
-        // The options dialog: on OK, Save_Setting() and Update_Timer_Enabled().
+        if (FSoftOptions && FSoftOptions->exec() == QDialog::Accepted) {
+            Save_Setting();
+            Update_Timer_Enabled();
+        }
     } else if (State.Dir_Project.isEmpty()) {
         Show_Message(this, TMessage_Kind::Error, State.Text(18));
     } else if (sender == Btn_Prm_Gen) {
@@ -366,9 +375,14 @@ void TFTessitoreFirmWare::Timer_UpdateTimer()
 
 void TFTessitoreFirmWare::Run_Version_Check()
 {
-    // VERSION CHECK: replaced by the asynchronous check of the options unit,
-    // which calls Show_Version_Result when its answer arrives.
-    Show_Version_Result(false);
+    // Asynchronous, so the window never freezes; any failure or the 10 s
+    // time-out reports no newer version.
+    auto* check = new TVersion_Check(this);
+    connect(check, &TVersion_Check::Finished, this, [this, check](bool newer) {
+        Show_Version_Result(newer);
+        check->deleteLater();
+    });
+    check->Start(FSoftOptions ? FSoftOptions->Site_Base : QString::fromLatin1(Maker_Site_Base));
 }
 
 void TFTessitoreFirmWare::Show_Version_Result(bool newer)

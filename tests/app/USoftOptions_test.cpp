@@ -1,0 +1,352 @@
+#include "Test_Support.h"
+#include "Text_Table.h"
+#include "UMessage.h"
+#include "USoftOptions.h"
+#include "UTessitoreFirmWare.h"
+#include "Version_Check.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QEventLoop>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+class USoftOptions : public testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        static int argc = 1;
+        static char name[] = "USoftOptions_test";
+        static char* argv[] = {name, nullptr};
+        App = std::make_unique<QApplication>(argc, argv);
+    }
+    static void TearDownTestSuite() { App.reset(); }
+    static std::unique_ptr<QApplication> App;
+
+    void SetUp() override
+    {
+        Build_Default_Texts(Program.State);
+        Program.State.SW_Code = QStringLiteral("KX40512");
+    }
+
+    QString Lang_Dir() const { return Program.State.Dir_Language; }
+
+    void Write_Flag(const QString& file, Qt::GlobalColor colour)
+    {
+        QImage img(48, 32, QImage::Format_RGB32);
+        img.fill(colour);
+        ASSERT_TRUE(img.save(Lang_Dir() + "/" + file, "BMP"));
+    }
+
+    TTest_Program Program;
+};
+std::unique_ptr<QApplication> USoftOptions::App;
+
+// A language file that translates the dialog's caption and its first tab.
+const QByteArray Pseudo_Lng = "STR300 = Opzioni Software\n"
+                              "STR302 = Lingua\n"
+                              "STR304 = Lingua selezionata : \xC2\xB6\n";  // pilcrow keeps the blank
+
+void Wait_For(const std::function<bool()>& done, int ms = 5000)
+{
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    poll.start(10);
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    if (!done())
+        loop.exec();
+}
+
+}  // namespace
+
+TEST_F(USoftOptions, language_change_then_cancel_keeps_texts_but_not_the_choice)
+{
+    Write_Test_File(Lang_Dir() + "/English.lng", English_Language_File());
+    Write_Test_File(Lang_Dir() + "/Pseudo.lng", Pseudo_Lng);
+    const QString settings = Program.Path("Tessitor.xml");
+    const QByteArray settings_before = "<Conf_Settings><lastlang><language>English</language></lastlang></Conf_Settings>";
+    Write_Test_File(settings, settings_before);
+
+    TFSoftOptions dialog(Program.State);
+    int change_language_calls = 0;
+    dialog.Change_Language = [&] {
+        ++change_language_calls;
+        dialog.Set_Lang();
+    };
+    dialog.show();
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Software Options"));
+    ASSERT_EQ(dialog.SL_Languages, (QStringList{"English.lng", "Pseudo.lng"}));
+    ASSERT_TRUE(dialog.L_L[1]->isVisible());
+    EXPECT_EQ(dialog.L_L[1]->text(), QStringLiteral("Pseudo"));
+
+    {
+        // No: nothing changes.
+        TMessage_Recorder recorder(TMessage_Answer::No);
+        QTest::mouseClick(dialog.L_L[1], Qt::LeftButton);
+        ASSERT_EQ(recorder.Messages.size(), 1u);
+        EXPECT_EQ(recorder.Messages[0].Kind, TMessage_Kind::Confirm);
+        EXPECT_EQ(recorder.Messages[0].Text, QStringLiteral("Do you want to change the Language from English to Pseudo?"));
+        EXPECT_EQ(change_language_calls, 0);
+        EXPECT_EQ(dialog.Language_In_Use, QStringLiteral("English"));
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Software Options"));
+    }
+    {
+        // Yes, on the flag this time: the picture and the label of a slot act alike.
+        TMessage_Recorder recorder(TMessage_Answer::Yes);
+        Write_Flag("Pseudo.bmp", Qt::green);
+        dialog.Update_Lang_Page(1);
+        ASSERT_TRUE(dialog.I_L[1]->isVisible());
+        QTest::mouseClick(dialog.I_L[1], Qt::LeftButton);
+        ASSERT_EQ(recorder.Messages.size(), 1u);
+    }
+    EXPECT_EQ(change_language_calls, 1);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Opzioni Software"));
+    EXPECT_EQ(dialog.PC_Options->tabText(0), QStringLiteral("Lingua"));
+    EXPECT_EQ(dialog.L_Sel_Lang->text(), QStringLiteral("Lingua selezionata : Pseudo"));
+    EXPECT_EQ(Program.State.Language, QStringLiteral("English"));  // only OK makes it the program's
+
+    QTest::mouseClick(dialog.Btn_Cancel, Qt::LeftButton);
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_EQ(Program.State.Language, QStringLiteral("English"));
+    EXPECT_EQ(Program.State.Text(300), QStringLiteral("Opzioni Software"));
+    EXPECT_EQ(Read_Test_File(settings), settings_before);
+}
+
+TEST_F(USoftOptions, ok_stores_the_choices_in_the_state)
+{
+    Write_Test_File(Lang_Dir() + "/Pseudo.lng", Pseudo_Lng);
+    Program.State.Enable_Internet = true;
+    Program.State.Enable_Update = true;
+    TFSoftOptions dialog(Program.State);
+    dialog.show();
+    EXPECT_TRUE(dialog.CB_En_Con->isChecked());
+    EXPECT_TRUE(dialog.CB_Update->isEnabled());
+    EXPECT_TRUE(dialog.Btn_Check_Update->isEnabled());
+
+    // Unticking the connection disables the two below it but keeps their tick.
+    dialog.CB_En_Con->click();
+    EXPECT_FALSE(dialog.CB_Update->isEnabled());
+    EXPECT_TRUE(dialog.CB_Update->isChecked());
+    EXPECT_FALSE(dialog.Btn_Check_Update->isEnabled());
+    dialog.CB_Soft_Set_Jump_Table->click();
+    dialog.CB_DoubleClick_Auto_Size->click();
+    {
+        TMessage_Recorder recorder(TMessage_Answer::Yes);
+        QTest::mouseClick(dialog.L_L[0], Qt::LeftButton);
+    }
+    QTest::mouseClick(dialog.Btn_OK, Qt::LeftButton);
+
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(Program.State.Language, QStringLiteral("Pseudo"));
+    EXPECT_FALSE(Program.State.Enable_Internet);
+    EXPECT_TRUE(Program.State.Enable_Update);
+    EXPECT_TRUE(Program.State.Enable_Jump_Field_Tables);
+    EXPECT_TRUE(Program.State.Double_Click_Auto_Size);
+}
+
+TEST_F(USoftOptions, language_file_gone_before_the_click_leaves_english)
+{
+    Write_Test_File(Lang_Dir() + "/Pseudo.lng", Pseudo_Lng);
+    TFSoftOptions dialog(Program.State);
+    dialog.show();
+    ASSERT_TRUE(QFile::remove(Lang_Dir() + "/Pseudo.lng"));
+    TMessage_Recorder recorder(TMessage_Answer::Yes);
+    QTest::mouseClick(dialog.L_L[0], Qt::LeftButton);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Software Options"));
+    EXPECT_EQ(dialog.Language_In_Use, QStringLiteral("English"));
+    EXPECT_EQ(dialog.L_Sel_Lang->text(), QStringLiteral("Selected Language : English"));
+}
+
+TEST_F(USoftOptions, pages_of_six_languages_with_their_flags)
+{
+    for (int i = 1; i <= 7; ++i)
+        Write_Test_File(Lang_Dir() + QStringLiteral("/Lang%1.lng").arg(i), "STR0 = x\n");
+    Write_Flag("Lang1.bmp", Qt::red);
+    Write_Test_File(Lang_Dir() + "/Lang2.bmp", "not a picture");  // falls back to the default flag
+
+    TFSoftOptions dialog(Program.State);
+    dialog.show();
+    EXPECT_EQ(dialog.L_Page_Lang->text(), QStringLiteral("Page 1 / 2"));
+    EXPECT_FALSE(dialog.Btn_Prev->isVisible());
+    EXPECT_TRUE(dialog.Btn_Next->isVisible());
+    for (int j = 0; j < 6; ++j)
+        EXPECT_TRUE(dialog.L_L[j]->isVisible()) << j;
+    EXPECT_TRUE(dialog.I_L[0]->isVisible());
+    EXPECT_EQ(dialog.I_L[0]->pixmap().toImage().pixelColor(10, 10), QColor(Qt::red));
+    EXPECT_FALSE(dialog.I_L[1]->isVisible());  // no usable picture, no default flag: the label stays
+    EXPECT_TRUE(dialog.L_L[1]->isVisible());
+
+    QTest::mouseClick(dialog.Btn_Next, Qt::LeftButton);
+    EXPECT_EQ(dialog.Show_Page, 2);
+    EXPECT_EQ(dialog.L_Page_Lang->text(), QStringLiteral("Page 2 / 2"));
+    EXPECT_TRUE(dialog.Btn_Prev->isVisible());
+    EXPECT_FALSE(dialog.Btn_Next->isVisible());
+    EXPECT_EQ(dialog.L_L[0]->text(), QStringLiteral("Lang7"));
+    for (int j = 1; j < 6; ++j) {
+        EXPECT_FALSE(dialog.L_L[j]->isVisible()) << j;
+        EXPECT_FALSE(dialog.I_L[j]->isVisible()) << j;
+    }
+    Write_Flag("DefaultFlag.bmp", Qt::blue);
+    {
+        // Clicking slot 1 on page 2 offers the 7th language; a redraw keeps the page.
+        TMessage_Recorder recorder(TMessage_Answer::No);
+        QTest::mouseClick(dialog.L_L[0], Qt::LeftButton);
+        ASSERT_EQ(recorder.Messages.size(), 1u);
+        EXPECT_TRUE(recorder.Messages[0].Text.contains(QStringLiteral(" to Lang7?")));
+    }
+    dialog.Set_Lang();
+    EXPECT_EQ(dialog.L_Page_Lang->text(), QStringLiteral("Page 2 / 2"));
+    EXPECT_EQ(dialog.I_L[0]->pixmap().toImage().pixelColor(10, 10), QColor(Qt::blue));
+
+    QTest::mouseClick(dialog.Btn_Prev, Qt::LeftButton);
+    EXPECT_EQ(dialog.Show_Page, 1);
+    dialog.hide();
+
+    // Each show starts again from the files present, on page 1.
+    QFile::remove(Lang_Dir() + "/Lang7.lng");
+    dialog.show();
+    EXPECT_EQ(dialog.L_Page_Lang->text(), QStringLiteral("Page 1 / 1"));
+    EXPECT_FALSE(dialog.Btn_Next->isVisible());
+    EXPECT_TRUE(dialog.I_L[1]->isVisible());  // the default flag now
+}
+
+TEST_F(USoftOptions, no_language_file_shows_no_slot)
+{
+    TFSoftOptions dialog(Program.State);
+    dialog.show();
+    EXPECT_EQ(dialog.L_Page_Lang->text(), QStringLiteral("Page 1 / 0"));
+    for (int j = 0; j < 6; ++j) {
+        EXPECT_FALSE(dialog.L_L[j]->isVisible());
+        EXPECT_FALSE(dialog.I_L[j]->isVisible());
+    }
+    EXPECT_FALSE(dialog.Btn_Prev->isVisible());
+    EXPECT_FALSE(dialog.Btn_Next->isVisible());
+}
+
+TEST_F(USoftOptions, check_on_demand_shows_the_link_or_no_update)
+{
+    struct TCase
+    {
+        const char* Name;
+        QByteArray Answer;
+        bool Link;
+    };
+    const TCase cases[] = {
+        {"newer", "HTTP/1.0 200 OK\r\n\r\nVER. 1.002", true},
+        {"none known", "HTTP/1.0 200 OK\r\n\r\nVER. 0.000", false},
+        {"error status", "HTTP/1.0 503 Service Unavailable\r\n\r\nVER. 9.999", false},
+    };
+    Program.State.Enable_Internet = true;
+    Program.State.Enable_Update = true;
+    TFSoftOptions dialog(Program.State);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QTcpServer server;
+        ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+        QObject::connect(&server, &QTcpServer::newConnection, [&server, &c] {
+            QTcpSocket* s = server.nextPendingConnection();
+            QObject::connect(s, &QTcpSocket::readyRead, s, [s, &c] {
+                if (s->readAll().contains("\r\n\r\n")) {
+                    s->write(c.Answer);
+                    s->disconnectFromHost();
+                }
+            });
+        });
+        dialog.Site_Base = QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort());
+        dialog.show();
+        dialog.PC_Options->setCurrentWidget(dialog.TS_Con_Options);
+        EXPECT_FALSE(dialog.LL_Check_Update->isVisible());
+
+        QTest::mouseClick(dialog.Btn_Check_Update, Qt::LeftButton);
+        EXPECT_FALSE(dialog.Btn_Check_Update->isEnabled());  // one check at a time
+        Wait_For([&] { return dialog.LL_Check_Update->isVisible(); });
+        ASSERT_TRUE(dialog.LL_Check_Update->isVisible());
+        EXPECT_TRUE(dialog.Btn_Check_Update->isEnabled());
+        if (c.Link) {
+            EXPECT_EQ(dialog.LL_Check_Update->textFormat(), Qt::RichText);
+            EXPECT_EQ(dialog.LL_Check_Update->text(),
+                      QStringLiteral("<a href=\"%1/Home/download/download.asp#KD40512\">"
+                                     "New Version Available. Click Here for more Details</a>")
+                          .arg(dialog.Site_Base));
+        } else {
+            EXPECT_EQ(dialog.LL_Check_Update->textFormat(), Qt::PlainText);
+            EXPECT_EQ(dialog.LL_Check_Update->text(), QStringLiteral("No Update Available"));
+        }
+        dialog.hide();
+    }
+}
+
+TEST_F(USoftOptions, closing_during_a_check_drops_its_answer)
+{
+    QTcpServer silent;  // accepts and never answers
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+    Program.State.Enable_Internet = true;
+    Program.State.Enable_Update = true;
+    TFSoftOptions dialog(Program.State);
+    dialog.Site_Base = QStringLiteral("http://127.0.0.1:%1").arg(silent.serverPort());
+    dialog.Check_Timeout_Ms = 200;
+    dialog.show();
+    dialog.Btn_Check_Update->click();
+    EXPECT_TRUE(dialog.Check->Running());
+    dialog.reject();
+    EXPECT_FALSE(dialog.Check->Running());
+    dialog.show();
+    Wait_For([] { return false; }, 400);
+    EXPECT_FALSE(dialog.LL_Check_Update->isVisible());
+    EXPECT_TRUE(dialog.Btn_Check_Update->isEnabled());
+}
+
+TEST_F(USoftOptions, main_window_saves_the_settings_on_ok_only)
+{
+    Write_Test_File(Lang_Dir() + "/Pseudo.lng", Pseudo_Lng);
+    TApp_State& state = Program.State;
+    TFTessitoreFirmWare main_window(state);
+    ASSERT_NE(main_window.FSoftOptions, nullptr);
+    const QString settings = Program.Path("Tessitor.xml");
+    QFile::remove(settings);
+
+    // Cancel after a language change: every window shows it, nothing is written.
+    TMessage_Recorder recorder(TMessage_Answer::Yes);
+    QTimer::singleShot(0, [&] {
+        TFSoftOptions* d = main_window.FSoftOptions;
+        QTest::mouseClick(d->L_L[0], Qt::LeftButton);
+        d->CB_En_Con->click();
+        d->Btn_Cancel->click();
+    });
+    main_window.Btn_Click(main_window.Btn_Opz);
+    EXPECT_FALSE(QFile::exists(settings));
+    EXPECT_EQ(main_window.FSoftOptions->windowTitle(), QStringLiteral("Opzioni Software"));
+    EXPECT_FALSE(state.Enable_Internet);
+
+    // OK: the choices reach Tessitor.xml and the timer follows the two flags.
+    QTimer::singleShot(0, [&] {
+        TFSoftOptions* d = main_window.FSoftOptions;
+        QTest::mouseClick(d->L_L[0], Qt::LeftButton);
+        d->CB_En_Con->click();
+        d->CB_Update->click();
+        d->Btn_OK->click();
+    });
+    main_window.Btn_Click(main_window.Btn_Opz);
+    const QByteArray written = Read_Test_File(settings);
+    EXPECT_TRUE(written.contains("<language>Pseudo</language>")) << written.constData();
+    EXPECT_TRUE(written.contains("<enable_internet>1</enable_internet>")) << written.constData();
+    EXPECT_TRUE(written.contains("<enable_update>1</enable_update>")) << written.constData();
+    EXPECT_TRUE(main_window.Timer_Update.isActive());
+    main_window.Timer_Update.stop();  // never let it reach out during the tests
+}
