@@ -5,6 +5,13 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <memory>
+#include <ostream>
+
+// Lets GoogleTest print QString values in failure messages.
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 // A temporary program folder with MASTER, PROJECTS and LANGUAGE, and a state
 // pointing at it; removed when the object goes.
