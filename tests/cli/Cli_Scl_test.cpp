@@ -1,0 +1,107 @@
+// tessitor-cli scl, run as a process: output, messages and exit status.
+#include "Test_Support.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TRun
+{
+    int Exit = -1;
+    QByteArray Out;
+    QString Err;
+};
+
+TRun Cli(const QStringList& args)
+{
+    QProcess p;
+    p.start(QStringLiteral(TESSITOR_STAGE_DIR "/tessitor-cli"), QStringList{QStringLiteral("scl")} + args);
+    TRun r;
+    if (!p.waitForStarted(10000) || !p.waitForFinished(60000)) {
+        ADD_FAILURE() << "tessitor-cli did not run: " << p.errorString().toStdString();
+        return r;
+    }
+    r.Exit = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.Out = p.readAllStandardOutput();
+    r.Err = QString::fromLocal8Bit(p.readAllStandardError());
+    return r;
+}
+
+QJsonObject First_LN(const QJsonObject& device)
+{
+    return device[QStringLiteral("lDevices")][0][QStringLiteral("lns")][0].toObject();
+}
+
+}  // namespace
+
+TEST(Cli_Scl, PrintsTheModelOfTheChosenIed)
+{
+    const QString file = Test_Data(QStringLiteral("scl/rules.icd"));
+
+    const TRun first = Cli({file});
+    ASSERT_EQ(first.Exit, 0) << first.Err.toStdString();
+    EXPECT_TRUE(first.Err.isEmpty());
+    const QJsonObject dev = QJsonDocument::fromJson(first.Out).object();
+    EXPECT_EQ(dev.keys().size(), 3);
+    EXPECT_EQ(dev[QStringLiteral("name")].toString(), "E1");
+    EXPECT_EQ(dev[QStringLiteral("fileName")].toString(), "rules.icd");
+    const QJsonObject ds = First_LN(dev)[QStringLiteral("dataSets")][0].toObject();
+    EXPECT_EQ(ds[QStringLiteral("reference")].toString(), "E1LD0/LLN0.DS1");
+    EXPECT_EQ(ds[QStringLiteral("gooseName")].toString(), "GC_late");
+    EXPECT_EQ(ds[QStringLiteral("members")].toArray().size(), 5);
+
+    const TRun e2 = Cli({file, QStringLiteral("--ied"), QStringLiteral("E2")});
+    ASSERT_EQ(e2.Exit, 0) << e2.Err.toStdString();
+    const QJsonObject dev2 = QJsonDocument::fromJson(e2.Out).object();
+    EXPECT_EQ(dev2[QStringLiteral("name")].toString(), "E2");
+    EXPECT_EQ(First_LN(dev2)[QStringLiteral("dos")][0][QStringLiteral("das")][0][QStringLiteral("reference")]
+                  .toString(),
+              "E2LD7/LLN0.Mod.stVal");
+
+    // An unknown name gives the first IED, with a word on stderr.
+    const TRun unknown = Cli({QStringLiteral("--ied"), QStringLiteral("E9"), file});
+    EXPECT_EQ(unknown.Exit, 0);
+    EXPECT_EQ(QJsonDocument::fromJson(unknown.Out).object()[QStringLiteral("name")].toString(), "E1");
+    EXPECT_TRUE(unknown.Err.contains(QStringLiteral("E9"))) << unknown.Err.toStdString();
+}
+
+TEST(Cli_Scl, ListsTheIeds)
+{
+    const TRun r = Cli({Test_Data(QStringLiteral("scl/rules.icd")), QStringLiteral("--list-ieds")});
+    EXPECT_EQ(r.Exit, 0);
+    EXPECT_EQ(r.Out, "[\"E1\",\"E2\"]\n");
+}
+
+TEST(Cli_Scl, ExitStatusAndMessageForBadInput)
+{
+    QTemporaryDir dir;
+    struct TCase
+    {
+        QStringList Args;
+        int Exit;
+        const char* Message;
+    };
+    const QString malformed = Test_Data(QStringLiteral("scl/malformed.icd"));
+    const QString missing = dir.filePath(QStringLiteral("none.icd"));
+    const TCase cases[] = {
+        {{malformed}, 1, "malformed.icd: line 5: "},
+        {{malformed, QStringLiteral("--ied"), QStringLiteral("E1")}, 1, "malformed.icd: line 5: "},
+        {{missing}, 2, "none.icd: file not found"},
+        {{missing, QStringLiteral("--list-ieds")}, 2, "none.icd: file not found"},
+        {{}, 2, "usage"},
+        {{malformed, QStringLiteral("--ied")}, 2, "usage"},
+        {{malformed, QStringLiteral("--list-ieds"), QStringLiteral("--ied"), QStringLiteral("E1")}, 2, "usage"},
+        {{malformed, QStringLiteral("--bogus")}, 2, "usage"},
+    };
+    for (const TCase& c : cases) {
+        const TRun r = Cli(c.Args);
+        EXPECT_EQ(r.Exit, c.Exit) << c.Args.join(' ').toStdString();
+        EXPECT_TRUE(r.Out.isEmpty()) << c.Args.join(' ').toStdString();
+        EXPECT_TRUE(r.Err.contains(QString::fromUtf8(c.Message))) << r.Err.toStdString();
+    }
+}

@@ -1,0 +1,93 @@
+// List_IED_Names scans tags without a document: it must see exactly the IEDs
+// the decoder would, whatever markup surrounds them.
+#include "IEC_Model.h"
+#include "Tessitor_Error.h"
+#include "Test_Support.h"
+
+#include <QStringConverter>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList Scan(const QByteArray& content)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("f.scd"));
+    Write_Test_File(file, content);
+    return List_IED_Names(file);
+}
+
+}  // namespace
+
+TEST(List_IED_Names, FindsTheIedsUnderTheRootAndNothingElse)
+{
+    struct TCase
+    {
+        const char* What;
+        QByteArray Xml;
+        QStringList Expected;
+    };
+    const TCase cases[] = {
+        {"plain", "<SCL><IED name=\"A\"></IED><IED name=\"B\"/></SCL>", {"A", "B"}},
+        {"byte-order mark, declaration, namespace",
+         "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<SCL xmlns=\"http://www.iec.ch/61850/2003/SCL\">"
+         "<IED\n\tname='A'\n/></SCL>",
+         {"A"}},
+        {"markup that only looks like an IED",
+         "<!DOCTYPE SCL [ <!ENTITY x \"<IED name='D'>\"> <!-- ] <IED name='C'> --> ]>"
+         "<SCL><!-- <IED name=\"C\"/> --><?pi <IED name=\"P\"/> ?><Header id=\"a>b\" t='<IED name=\"Q\">'/>"
+         "<Text><![CDATA[ <IED name=\"X\"> ]]></Text><IED name=\"A\"/></SCL>",
+         {"A"}},
+        {"nested elements of the same name",
+         "<SCL><Private><IED name=\"N\"/></Private><IED name=\"A\"><IED name=\"Inner\"/></IED><IEDX name=\"Y\"/>"
+         "</SCL>",
+         {"A"}},
+        {"references and whitespace in the name", "<SCL><IED name=\"A&amp;B&#x20AC;\tC\"/></SCL>",
+         {QString::fromUtf8("A&B\xE2\x82\xAC C")}},
+        {"no name", "<SCL><IED/><IED name=\"B\"/></SCL>", {"", "B"}},
+        {"root not SCL", "<Other><IED name=\"A\"/></Other>", {}},
+        {"prefixed root", "<s:SCL xmlns:s=\"http://www.iec.ch/61850/2003/SCL\"><s:IED name=\"A\"/></s:SCL>", {}},
+        {"empty file", "", {}},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(Scan(c.Xml), c.Expected) << c.What;
+}
+
+TEST(List_IED_Names, OtherEncodingsGoThroughTheDocument)
+{
+    const QString xml = QString::fromUtf8("<SCL><IED name=\"\xC3\xA9t\xC3\xA9\"/><IED name=\"B\"/></SCL>");
+    auto utf16 = QStringEncoder(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom);
+    EXPECT_EQ(Scan(utf16(xml)), QStringList({QString::fromUtf8("\xC3\xA9t\xC3\xA9"), "B"}));
+    EXPECT_EQ(Scan("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><SCL><IED name=\"\xE9\"/></SCL>"),
+              QStringList({QString::fromUtf8("\xC3\xA9")}));
+}
+
+TEST(List_IED_Names, MissingFileIsEmptyAndUnfinishedMarkupAnError)
+{
+    EXPECT_TRUE(List_IED_Names(QStringLiteral("/nonexistent/x.scd")).isEmpty());
+    const QByteArray broken[] = {
+        "<SCL><!-- never closed <IED name=\"A\"/></SCL>",
+        "<SCL><IED name=\"A\"",
+        "<SCL><![CDATA[ open",
+        "<SCL><IED name=\"A></SCL>",
+        "<SCL><IED name=A/></SCL>",
+    };
+    for (const QByteArray& xml : broken) {
+        try {
+            Scan(xml);
+            ADD_FAILURE() << "no error for " << xml.constData();
+        } catch (const TTessitor_Error& e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("f.scd: line 1: "))) << e.message().toStdString();
+        }
+    }
+}
+
+TEST(List_IED_Names, AgreesWithTheDecoderOnTheRulesFixture)
+{
+    const QString file = Test_Data(QStringLiteral("scl/rules.icd"));
+    const QStringList names = List_IED_Names(file);
+    EXPECT_EQ(names, QStringList({"E1", "E2"}));
+    for (const QString& name : names)
+        EXPECT_EQ(TIEC_Device(file, name).Name(), name);
+}

@@ -1,0 +1,69 @@
+// The JSON form of the model: key order, nesting and escaping are what
+// scripts reading tessitor-cli's output rely on.
+#include "IEC_Model.h"
+#include "Scl_Json.h"
+#include "Test_Support.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+TEST(Scl_Json, WholeModelWithKeysInOrder)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("tiny.icd"));
+    Write_Test_File(file, "<SCL><IED name=\"T\"><AccessPoint><Server><LDevice inst=\"LD\">"
+                          "<LN0 lnClass=\"LLN0\" lnType=\"L\"><DataSet name=\"DS\">"
+                          "<FCDA ldInst=\"LD\" lnClass=\"LLN0\" doName=\"W\"/></DataSet>"
+                          "<GSEControl name=\"G\" datSet=\"DS\"/></LN0></LDevice></Server></AccessPoint></IED>"
+                          "<DataTypeTemplates><LNodeType id=\"L\"><DO name=\"W\" type=\"D\"/></LNodeType>"
+                          "<DOType id=\"D\"><SDO name=\"s\"/><DA name=\"m\" bType=\"Struct\" fc=\"MX\" type=\"A\"/>"
+                          "</DOType><DAType id=\"A\"><BDA name=\"f\" bType=\"FLOAT32\"/></DAType>"
+                          "</DataTypeTemplates></SCL>");
+    EXPECT_EQ(Scl_Json(TIEC_Device(file)),
+              "{\"name\":\"T\",\"fileName\":\"tiny.icd\",\"lDevices\":[{\"name\":\"LD\",\"lns\":["
+              "{\"lnClass\":\"LLN0\",\"lnType\":\"L\",\"prefix\":\"\",\"inst\":\"\",\"dos\":["
+              "{\"name\":\"W\",\"dos\":[{\"name\":\"s\",\"dos\":[],\"das\":[]}],\"das\":["
+              "{\"name\":\"m\",\"reference\":\"TLD/LLN0.W.m\",\"fc\":\"MX\",\"bType\":\"Struct\",\"das\":["
+              "{\"name\":\"f\",\"reference\":\"TLD/LLN0.W.m.f\",\"fc\":\"MX\",\"bType\":\"FLOAT32\",\"das\":[]}]}]}],"
+              "\"dataSets\":[{\"name\":\"DS\",\"reference\":\"TLD/LLN0.DS\",\"gooseName\":\"G\",\"members\":["
+              "{\"reference\":\"TLD/LLN0.W.m.f\",\"fc\":\"MX\",\"bType\":\"FLOAT32\"}]}]}]}]}\n");
+    EXPECT_EQ(Scl_Json(TIEC_Device()), "{\"name\":\"\",\"fileName\":\"\",\"lDevices\":[]}\n");
+}
+
+TEST(Scl_Json, EscapesWhatJsonRequiresAndKeepsTheRestAsUtf8)
+{
+    struct TCase
+    {
+        QString Text;
+        QByteArray Json;
+    };
+    const TCase cases[] = {
+        {QStringLiteral("plain"), "\"plain\""},
+        {QStringLiteral("q\"b\\s/"), "\"q\\\"b\\\\s/\""},
+        {QString::fromUtf8("\n\r\t\b\f\x01\x1f\x7f"), "\"\\n\\r\\t\\b\\f\\u0001\\u001f\x7f\""},
+        {QString::fromUtf8("\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80"), "\"\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80\""},
+        {QString(QChar(0)), "\"\\u0000\""},
+    };
+    for (const TCase& c : cases) {
+        QByteArray out;
+        Append_Json_String(out, c.Text);
+        EXPECT_EQ(out, c.Json) << c.Json.constData();
+        // And a JSON reader gets the text back.
+        const QJsonDocument doc = QJsonDocument::fromJson("[" + out + "]");
+        EXPECT_EQ(doc.array().at(0).toString(), c.Text);
+    }
+    EXPECT_EQ(Json_String_Array({"a", "b\"c"}), "[\"a\",\"b\\\"c\"]\n");
+    EXPECT_EQ(Json_String_Array({}), "[]\n");
+}
+
+TEST(Scl_Json, NamesFromTheFileReachJsonIntact)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("names.icd"));
+    Write_Test_File(file, "<SCL><IED name=\"A&quot;B\\C&#10;\xC3\xA9\"/><DataTypeTemplates/></SCL>");
+    const QJsonObject o = QJsonDocument::fromJson(Scl_Json(TIEC_Device(file))).object();
+    EXPECT_EQ(o.value(QStringLiteral("name")).toString(), QString::fromUtf8("A\"B\\C\n\xC3\xA9"));
+}
