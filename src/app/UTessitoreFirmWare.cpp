@@ -9,6 +9,7 @@
 #include "UMessage.h"
 #include "UNew_Project.h"
 #include "UOpenConf.h"
+#include "UStart_Program.h"
 #include "USoftOptions.h"
 #include "Version_Check.h"
 
@@ -355,14 +356,9 @@ void TFTessitoreFirmWare::BACnet_EDE_File()
     // Writes the EDE file of the open configuration.
 }
 
-bool TFTessitoreFirmWare::Start_Program(const QString& NomeSW, const QString& Parameter, bool tipo)
+TStart_Result TFTessitoreFirmWare::Start_Program(const QString& NomeSW, const QString& Parameter, bool tipo)
 {
-    // Forwards to the common helper of the update window (busy dialog,
-    // QProcess, at most 150 s).
-    Q_UNUSED(NomeSW);
-    Q_UNUSED(Parameter);
-    Q_UNUSED(tipo);
-    return false;
+    return ::Start_Program(NomeSW, Parameter, tipo, this);
 }
 
 void TFTessitoreFirmWare::Timer_UpdateTimer()

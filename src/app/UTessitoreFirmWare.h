@@ -1,6 +1,7 @@
 #pragma once
 
 #include "App_State.h"
+#include "UStart_Program.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -43,9 +44,9 @@ public:
     void Set_Files();
     void Create_New_Project();
     void Open_Project();
-    // Starts a program and waits for it, at most 150 s. Returns false when it
-    // could not be started.
-    bool Start_Program(const QString& NomeSW, const QString& Parameter, bool tipo);
+    // Starts a program and waits for it, at most 150 s, behind a busy dialog
+    // (see UStart_Program.h). Never throws.
+    TStart_Result Start_Program(const QString& NomeSW, const QString& Parameter, bool tipo);
     // Shows the result of a version check: the link to the download page when
     // newer is set, otherwise hides it.
     void Show_Version_Result(bool newer);
