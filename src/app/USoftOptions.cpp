@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QEvent>
+#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -53,7 +54,8 @@ TFSoftOptions::~TFSoftOptions() = default;
 void TFSoftOptions::Create_Controls()
 {
     setObjectName(QStringLiteral("FSoftOptions"));
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
+                   | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
@@ -62,32 +64,38 @@ void TFSoftOptions::Create_Controls()
     // translation is ever clipped.
     root->setSizeConstraint(QLayout::SetFixedSize);
 
-    // Title panel.
-    auto* title = new QWidget(this);
+    // Title panel, in the look of the program's other dialogs: white band
+    // with the code large and the purpose under it, on the beige window.
+    setAutoFillBackground(true);
+    QPalette window = palette();
+    window.setColor(QPalette::Window, QColor(248, 247, 237));
+    setPalette(window);
+    auto* title = new QFrame(this);
     title->setObjectName(QStringLiteral("P_Title"));
     title->setAutoFillBackground(true);
     QPalette tp = title->palette();
-    tp.setColor(QPalette::Window, QColor(248, 247, 237));
+    tp.setColor(QPalette::Window, QColor(255, 255, 255));
+    tp.setColor(QPalette::WindowText, QColor(110, 110, 110));
     title->setPalette(tp);
     auto* title_layout = new QVBoxLayout(title);
-    title_layout->setContentsMargins(16, 8, 16, 8);
-    title_layout->setSpacing(2);
+    title_layout->setContentsMargins(12, 4, 12, 5);
+    title_layout->setSpacing(1);
     L_SW_Code = new QLabel(title);
-    QFont code_font = L_SW_Code->font();
-    code_font.setPointSize(20);
+    QFont code_font = font();
+    code_font.setPointSize(18);
     code_font.setBold(true);
     L_SW_Code->setFont(code_font);
     L_SW_Desc = new QLabel(title);
-    QFont desc_font = L_SW_Desc->font();
+    QFont desc_font = font();
     desc_font.setBold(true);
     L_SW_Desc->setFont(desc_font);
-    for (QLabel* l : {L_SW_Code, L_SW_Desc}) {
-        QPalette p = l->palette();
-        p.setColor(QPalette::WindowText, QColor(128, 128, 128));
-        l->setPalette(p);
-        title_layout->addWidget(l);
-    }
+    title_layout->addWidget(L_SW_Code);
+    title_layout->addWidget(L_SW_Desc);
     root->addWidget(title);
+    auto* line = new QFrame(this);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Plain);
+    root->addWidget(line);
 
     auto* body = new QVBoxLayout;
     body->setContentsMargins(10, 10, 10, 10);

@@ -350,3 +350,45 @@ TEST_F(USoftOptions, main_window_saves_the_settings_on_ok_only)
     EXPECT_TRUE(main_window.Timer_Update.isActive());
     main_window.Timer_Update.stop();  // never let it reach out during the tests
 }
+
+TEST_F(USoftOptions, main_window_timer_check_shows_the_update_link)
+{
+    struct TCase
+    {
+        const char* Name;
+        QByteArray Answer;
+        bool Link;
+    };
+    const TCase cases[] = {
+        {"newer", "HTTP/1.0 200 OK\r\n\r\nVER. 1.002", true},
+        {"error status", "HTTP/1.0 500 Internal Server Error\r\n\r\n", false},
+    };
+    TFTessitoreFirmWare main_window(Program.State);
+    main_window.show();
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QTcpServer server;
+        ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+        bool asked = false;
+        QObject::connect(&server, &QTcpServer::newConnection, [&] {
+            QTcpSocket* s = server.nextPendingConnection();
+            QObject::connect(s, &QTcpSocket::readyRead, s, [s, &c, &asked] {
+                if (s->readAll().contains("\r\n\r\n")) {
+                    asked = true;
+                    s->write(c.Answer);
+                    s->disconnectFromHost();
+                }
+            });
+        });
+        main_window.FSoftOptions->Site_Base = QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort());
+        main_window.LL_Update->setVisible(!c.Link);  // the opposite of what the check must leave
+        main_window.Timer_Update.setInterval(1);
+        main_window.Timer_Update.start();
+        Wait_For([&] { return asked && main_window.LL_Update->isVisible() == c.Link; });
+        main_window.Timer_Update.stop();
+        EXPECT_TRUE(asked);
+        EXPECT_EQ(main_window.LL_Update->isVisible(), c.Link);
+        if (c.Link)
+            EXPECT_TRUE(main_window.LL_Update->text().contains(QStringLiteral("New Version Available")));
+    }
+}
