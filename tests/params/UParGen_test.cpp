@@ -1,0 +1,332 @@
+#include "UParGen.h"
+
+#include "ParGen_File.h"
+#include "Test_Support.h"
+#include "Text_Table.h"
+#include "UMessage.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QScrollBar>
+#include <QTest>
+#include <QWheelEvent>
+#include <gtest/gtest.h>
+
+using E = TParGen_Element;
+
+namespace {
+
+struct TParGen_Window : ::testing::Test
+{
+    static void SetUpTestSuite()
+    {
+        static int argc = 1;
+        static char name[] = "UParGen_test";
+        static char* argv[] = {name, nullptr};
+        if (!QApplication::instance())
+            new QApplication(argc, argv);
+    }
+
+    TParGen_Window()
+    {
+        Build_Default_Texts(Program.State);
+        Program.State.SW_Code = QString::fromLatin1(SW_Code_Text);
+        Program.State.Name_Project = QStringLiteral("P1");
+        Program.State.Dir_Project = Program.State.Dir_Projects + QStringLiteral("/P1");
+        QDir().mkpath(Program.State.Dir_Project);
+        Set_Files(Program.State);
+    }
+
+    QString File() const { return Program.State.File_ParGen; }
+
+    // Shows the window as the main window would and lets queued work run.
+    void Show(TFParGen& w)
+    {
+        w.show();
+        QApplication::processEvents();
+    }
+
+    TTest_Program Program;
+    TMessage_Recorder Messages;
+};
+
+bool Shown(QWidget* w)
+{
+    return !w->isHidden();
+}
+
+}  // namespace
+
+TEST_F(TParGen_Window, New_Project_Shows_Window_Defaults_And_OK_Writes_Them)
+{
+    TFParGen w(Program.State);
+    Show(w);
+    const TParGen shown = w.Fields();
+    const TParGen defaults(TParGen_Reader::Window);
+    for (const TParGen_Element_Info& info : ParGen_Elements())
+        EXPECT_EQ(shown[info.Element], defaults[info.Element]) << info.Name;
+    EXPECT_EQ(w.CB_BACnet_MSTP_Slave_Baudrate->currentText(), QStringLiteral("57600"));
+
+    w.Btn_OK->click();
+    EXPECT_TRUE(Messages.Messages.empty());
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+    EXPECT_FALSE(w.isVisible());
+
+    const TParGen_Load saved = Load_ParGen(File(), TParGen_Reader::Compiler);
+    ASSERT_EQ(saved.Status, TXml_Status::Ok);
+    for (const TParGen_Element_Info& info : ParGen_Elements()) {
+        EXPECT_TRUE(saved.Values.Found(info.Element)) << info.Name;
+        EXPECT_EQ(saved.Values[info.Element], defaults[info.Element]) << info.Name;
+    }
+}
+
+TEST_F(TParGen_Window, Each_Showing_Reads_The_File_And_Cancel_Writes_Nothing)
+{
+    TParGen v;
+    v[E::BACnet_Type] = QStringLiteral("1");
+    v[E::BACnet_Ser_Baudrate] = QStringLiteral("5");
+    v[E::BACnet_Ser_Parity] = QStringLiteral("2");
+    v[E::BACnet_PORT] = QStringLiteral("007");
+    v[E::IEC61850_Client_En_GAT] = QStringLiteral("1");
+    v[E::BACnet_Desc_Chars_Limit] = QStringLiteral("1");
+    v[E::IEC61850_Client_SM4] = QStringLiteral("x");
+    Save_ParGen(File(), v);
+    const QByteArray before = Read_Test_File(File());
+
+    TFParGen w(Program.State);
+    Show(w);
+    EXPECT_EQ(w.CB_BACnet_Slave_Type->currentIndex(), 1);
+    EXPECT_EQ(w.CB_BACnet_MSTP_Slave_Baudrate->currentText(), QStringLiteral("115200"));
+    EXPECT_EQ(w.CB_BACnet_MSTP_Slave_Parity->currentText(), QStringLiteral("EVEN"));
+    EXPECT_EQ(w.E_BACnet_IP_Slave_Port->text(), QStringLiteral("007"));
+    EXPECT_EQ(w.E_IEC61850_Client_SM4->text(), QStringLiteral("x"));
+    EXPECT_TRUE(w.CB_IEC61850_Client_En_GAT->isChecked());
+    EXPECT_TRUE(w.CB_BACnet_Slave_Desc_32_Chars->isChecked());
+
+    w.E_BACnet_MSTP_Slave_Network->setText(QStringLiteral("42"));
+    w.CB_BACnet_Slave_Type->setCurrentIndex(0);
+    w.Btn_Cancel->click();
+    EXPECT_EQ(w.result(), QDialog::Rejected);
+    EXPECT_EQ(Read_Test_File(File()), before);
+
+    Show(w);
+    EXPECT_EQ(w.E_BACnet_MSTP_Slave_Network->text(), QStringLiteral("1"));
+    EXPECT_EQ(w.CB_BACnet_Slave_Type->currentIndex(), 1);
+    w.reject();
+}
+
+TEST_F(TParGen_Window, Out_Of_List_Indices_Show_The_Window_Default)
+{
+    Write_Test_File(File(), "<Par_Gen><BACnet_Type>7</BACnet_Type><BACnet_Ser_Baudrate>-1</BACnet_Ser_Baudrate>"
+                            "<BACnet_Ser_Parity>x</BACnet_Ser_Parity></Par_Gen>");
+    TFParGen w(Program.State);
+    Show(w);
+    EXPECT_EQ(w.CB_BACnet_Slave_Type->currentIndex(), 0);
+    EXPECT_EQ(w.CB_BACnet_MSTP_Slave_Baudrate->currentIndex(), 3);
+    EXPECT_EQ(w.CB_BACnet_MSTP_Slave_Parity->currentIndex(), 0);
+    w.reject();
+}
+
+TEST_F(TParGen_Window, A_Failing_Check_Shows_Its_Message_And_Keeps_Everything)
+{
+    TFParGen w(Program.State);
+    Show(w);
+    w.E_IEC61850_Client_IP1->setText(QString());
+    w.E_BACnet_IP_Slave_Port->setText(QStringLiteral("10000"));
+    w.Btn_OK->click();
+    ASSERT_EQ(Messages.Messages.size(), 1u);
+    EXPECT_EQ(Messages.Messages[0].Kind, TMessage_Kind::Error);
+    EXPECT_EQ(Messages.Messages[0].Text, Program.State.Text(649));
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.E_BACnet_IP_Slave_Port->text(), QStringLiteral("10000"));
+    EXPECT_FALSE(QFileInfo::exists(File()));
+
+    w.E_IEC61850_Client_IP1->setText(QStringLiteral("10"));
+    w.Btn_OK->click();
+    ASSERT_EQ(Messages.Messages.size(), 2u);
+    EXPECT_EQ(Messages.Messages[1].Text, Program.State.Text(688));
+    EXPECT_FALSE(QFileInfo::exists(File()));
+    w.reject();
+}
+
+TEST_F(TParGen_Window, An_Unreadable_File_Is_Reported_And_Kept_As_Bak_On_OK)
+{
+    const QByteArray broken = "<Par_Gen>\n<BACnet_Type>1</BACnet_Type>\n<BACnet_PORT>5</Par_Gen>";
+    Write_Test_File(File(), broken);
+    TFParGen w(Program.State);
+    Show(w);
+    QApplication::processEvents();
+    ASSERT_EQ(Messages.Messages.size(), 1u);
+    EXPECT_TRUE(Messages.Messages[0].Text.contains(QStringLiteral("ParGen.xml")));
+    EXPECT_TRUE(Messages.Messages[0].Text.contains(QStringLiteral("line 3")));
+    EXPECT_EQ(w.CB_BACnet_Slave_Type->currentIndex(), 0);
+
+    w.Btn_OK->click();
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+    EXPECT_EQ(Read_Test_File(File() + QStringLiteral(".bak")), broken);
+    EXPECT_EQ(Load_ParGen(File(), TParGen_Reader::Window).Status, TXml_Status::Ok);
+}
+
+TEST_F(TParGen_Window, A_Failed_Save_Shows_An_Error_And_Stays_Open)
+{
+    // The unreadable file cannot be kept aside (a folder holds its .bak name),
+    // so nothing may be written over it.
+    const QByteArray broken = "<Par_Gen><BACnet_Type>1</Par_Gen>";
+    Write_Test_File(File(), broken);
+    Write_Test_File(File() + QStringLiteral(".bak/keep"), "x");
+    TFParGen w(Program.State);
+    Show(w);
+    QApplication::processEvents();
+    Messages.Messages.clear();
+    w.Btn_OK->click();
+    ASSERT_EQ(Messages.Messages.size(), 1u);
+    EXPECT_EQ(Messages.Messages[0].Kind, TMessage_Kind::Error);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(Read_Test_File(File()), broken);
+
+    // A project folder that has gone away.
+    Program.State.File_ParGen = Program.State.Dir_Project + QStringLiteral("/gone/ParGen.xml");
+    Messages.Messages.clear();
+    w.Btn_OK->click();
+    ASSERT_EQ(Messages.Messages.size(), 1u);
+    EXPECT_TRUE(Messages.Messages[0].Text.contains(QStringLiteral("ParGen.xml")));
+    EXPECT_TRUE(w.isVisible());
+    w.reject();
+}
+
+TEST_F(TParGen_Window, Type_Switch_Rearranges_The_BACnet_Rows)
+{
+    TFParGen w(Program.State);
+    Show(w);
+    const int ip_height = w.CP_BACnet_Slave->height();
+    EXPECT_TRUE(Shown(w.E_BACnet_IP_Slave_IP1));
+    EXPECT_FALSE(Shown(w.CB_BACnet_MSTP_Slave_Baudrate));
+    EXPECT_EQ(w.CB_BACnet_Slave_Desc_32_Chars->y(), w.L_BACnet_IP_Slave_Device_Identifier->y() + 28);
+
+    w.CB_BACnet_Slave_Type->setCurrentIndex(1);
+    EXPECT_FALSE(Shown(w.E_BACnet_IP_Slave_IP1));
+    EXPECT_FALSE(Shown(w.L_BACnet_IP_Slave_Port));
+    EXPECT_FALSE(Shown(w.CB_BACnet_IP_Slave_GAT));
+    EXPECT_TRUE(Shown(w.CB_BACnet_MSTP_Slave_Baudrate));
+    EXPECT_TRUE(Shown(w.E_BACnet_MSTP_Slave_Network));
+    EXPECT_EQ(w.L_BACnet_MSTP_Slave_Baudrate->y(), w.L_BACnet_IP_Slave_IP->y());
+    EXPECT_EQ(w.CB_BACnet_MSTP_Slave_Baudrate->y(), w.E_BACnet_IP_Slave_IP1->y());
+    EXPECT_EQ(w.L_BACnet_MSTP_Slave_Network->y(), w.L_BACnet_IP_Slave_IP->y() + 7 * 28);
+    EXPECT_EQ(w.CB_BACnet_Slave_Desc_32_Chars->y(), w.L_BACnet_MSTP_Slave_Network->y() + 28);
+    EXPECT_EQ(w.CP_BACnet_Slave->height(), w.CB_BACnet_Slave_Desc_32_Chars->geometry().bottom() + 1
+                                               + TCollapsible_Panel::Header_Height + 12);
+    EXPECT_GT(w.CP_BACnet_Slave->height(), ip_height);
+
+    w.CB_BACnet_Slave_Type->setCurrentIndex(0);
+    EXPECT_TRUE(Shown(w.E_BACnet_IP_Slave_IP1));
+    EXPECT_FALSE(Shown(w.CB_BACnet_MSTP_Slave_Baudrate));
+    EXPECT_EQ(w.CP_BACnet_Slave->height(), ip_height);
+
+    // The header folds and unfolds the panel.
+    w.CP_BACnet_Slave->Header->click();
+    EXPECT_EQ(w.CP_BACnet_Slave->height(), TCollapsible_Panel::Header_Height);
+    w.CP_BACnet_Slave->Header->click();
+    EXPECT_EQ(w.CP_BACnet_Slave->height(), ip_height);
+    w.reject();
+}
+
+TEST_F(TParGen_Window, Dot_Moves_To_The_Next_Address_Field_And_Never_Enters_One)
+{
+    TFParGen w(Program.State);
+    Show(w);
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+
+    w.E_BACnet_IP_Slave_IP1->clear();
+    w.E_BACnet_IP_Slave_IP1->setFocus();
+    QTest::keyClicks(w.E_BACnet_IP_Slave_IP1, QStringLiteral("192."));
+    EXPECT_EQ(w.E_BACnet_IP_Slave_IP1->text(), QStringLiteral("192"));
+    ASSERT_EQ(QApplication::focusWidget(), w.E_BACnet_IP_Slave_IP2);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("168"));
+    EXPECT_EQ(w.E_BACnet_IP_Slave_IP2->text(), QStringLiteral("168"));
+
+    // IP 4 continues with the mask, and the chain stays inside its panel.
+    struct Step { QLineEdit* from; QLineEdit* to; };
+    const Step steps[] = {
+        {w.E_BACnet_IP_Slave_IP4, w.E_BACnet_IP_Slave_SM1},
+        {w.E_BACnet_IP_Slave_SM4, w.E_BACnet_IP_Slave_GAT1},
+        {w.E_BACnet_IP_Slave_GAT4, w.E_BACnet_IP_Slave_GAT4},
+        {w.E_IEC61850_Client_IP4, w.E_IEC61850_Client_SM1},
+        {w.E_IEC61850_Client_GAT4, w.E_IEC61850_Client_GAT4},
+    };
+    for (const Step& s : steps) {
+        s.from->setFocus();
+        const QString text = s.from->text();
+        QTest::keyClick(s.from, Qt::Key_Period);
+        EXPECT_EQ(QApplication::focusWidget(), s.to) << s.from->objectName().toStdString();
+        EXPECT_EQ(s.from->text(), text) << s.from->objectName().toStdString();
+    }
+    // Outside the address fields "." is an ordinary character.
+    w.E_IEC61850_Client_AppID->clear();
+    QTest::keyClicks(w.E_IEC61850_Client_AppID, QStringLiteral("1.5"));
+    EXPECT_EQ(w.E_IEC61850_Client_AppID->text(), QStringLiteral("1.5"));
+    w.reject();
+}
+
+TEST_F(TParGen_Window, Field_Limits_Apply_To_Typing)
+{
+    TFParGen w(Program.State);
+    Show(w);
+    w.E_IEC61850_Client_VLAN->clear();
+    QTest::keyClicks(w.E_IEC61850_Client_VLAN, QStringLiteral("12a-3456789"));
+    EXPECT_EQ(w.E_IEC61850_Client_VLAN->text(), QStringLiteral("12345678"));
+
+    for (QLineEdit* name : {w.E_BACnet_IP_Slave_Device_Name, w.E_BACnet_MSTP_Slave_Device_Name}) {
+        name->clear();
+        QTest::keyClicks(name, QStringLiteral("MyDevice01ABCDEFGH"));
+        EXPECT_EQ(name->text(), QStringLiteral("mydevice01abcde"));
+    }
+    w.reject();
+}
+
+TEST_F(TParGen_Window, Wheel_Over_The_Stack_Scrolls_It_And_Leaves_Lists_Alone)
+{
+    TFParGen w(Program.State);
+    Show(w);
+    w.CB_BACnet_Slave_Type->setCurrentIndex(1);
+    w.resize(900, 400);  // the type list stays in view, the MS/TP rows do not
+    QApplication::processEvents();
+    EXPECT_EQ(w.width(), 460);
+    QScrollBar* bar = w.CPG->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(0);
+
+    QComboBox* type = w.CB_BACnet_Slave_Type;
+    const QPoint local = type->rect().center();
+    QWheelEvent wheel(local, type->mapToGlobal(local), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(type, &wheel);
+    EXPECT_EQ(type->currentIndex(), 1);
+    EXPECT_GT(bar->value(), 0);
+
+    const int down = bar->value();
+    EXPECT_TRUE(w.FormMouseWheel(w.CPG->viewport()->mapToGlobal(QPoint(10, 10)), 120));
+    EXPECT_LT(bar->value(), down);
+    EXPECT_FALSE(w.FormMouseWheel(w.Btn_OK->mapToGlobal(QPoint(5, 5)), -120));
+    w.reject();
+}
+
+TEST_F(TParGen_Window, Texts_Come_From_The_Text_Table)
+{
+    Program.State.Texts[406] = QStringLiteral("Client");
+    Program.State.Texts[400] = QStringLiteral("Kommunikation");
+    TFParGen w(Program.State);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Kommunikation"));
+    EXPECT_EQ(w.CP_IEC61850_Client->Caption(), QStringLiteral("1. Client"));
+    EXPECT_EQ(w.CP_BACnet_Slave->Caption(), QStringLiteral("2. ") + Program.State.Text(459));
+    EXPECT_EQ(w.L_BACnet_MSTP_Slave_Network->text(), Program.State.Text(498));
+    EXPECT_EQ(w.E_BACnet_IP_Slave_GAT3->toolTip(), Program.State.Text(476));
+    EXPECT_EQ(w.E_IEC61850_Client_SM2->toolTip(), Program.State.Text(414));
+    EXPECT_EQ(w.Btn_OK->toolTip(), Program.State.Text(404));
+    EXPECT_EQ(w.CB_BACnet_Slave_Desc_32_Chars->text(), Program.State.Text(500));
+
+    Program.State.Texts[498] = QStringLiteral("Netz");
+    w.Set_Lang();
+    EXPECT_EQ(w.L_BACnet_MSTP_Slave_Network->text(), QStringLiteral("Netz"));
+}
