@@ -9,6 +9,7 @@
 #include "UMessage.h"
 #include "UNew_Project.h"
 #include "UOpenConf.h"
+#include "UParGen.h"
 #include "UStart_Program.h"
 #include "USoftOptions.h"
 #include "Version_Check.h"
@@ -195,7 +196,8 @@ void TFTessitoreFirmWare::Create_Windows()
     FAbout = new TFAbout(State, this);
     FSoftOptions = new TFSoftOptions(State, this);
     FSoftOptions->Change_Language = [this] { Change_Language(); };
-    // Then: FParGen, FIEC_61850_Access, FBoot, FBACnet_Eng_Unit,
+    FParGen = new TFParGen(State, this);
+    // Then: FIEC_61850_Access, FBoot, FBACnet_Eng_Unit,
     // FBACnetSlaveSetAccess.
 }
 
@@ -260,7 +262,10 @@ void TFTessitoreFirmWare::Change_Language()
         FOpenConf->Set_Lang();
     if (FSoftOptions)
         FSoftOptions->Set_Lang();
-    // Then, in this order: FBoot, FParGen, FIEC_61850_Access,
+    // FBoot comes here, before FParGen.
+    if (FParGen)
+        FParGen->Set_Lang();
+    // Then, in this order: FIEC_61850_Access,
     // FBACnetSlaveSetAccess, FBACnet_Eng_Unit.
 }
 
@@ -317,7 +322,8 @@ void TFTessitoreFirmWare::Btn_Click(QAbstractButton* sender)
     } else if (State.Dir_Project.isEmpty()) {
         Show_Message(this, TMessage_Kind::Error, State.Text(18));
     } else if (sender == Btn_Prm_Gen) {
-        // The communication parameters window, modal, result ignored.
+        if (FParGen)
+            FParGen->exec();
     } else if (sender == Btn_IEC61850_Client) {
         // The IEC 61850 access window, modal, result ignored.
     } else if (sender == Btn_Set_BACnet_Access) {
