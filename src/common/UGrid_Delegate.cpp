@@ -46,13 +46,25 @@ QWidget* TGrid_Delegate::createEditor(QWidget* parent, const QStyleOptionViewIte
     case TGrid_Editor::Check_Box:
         return nullptr;
     case TGrid_Editor::Drop_Down: {
+        const QStringList items = col ? col->Items : QStringList();
         auto* combo = new QComboBox(parent);
         // A string-list model shares the column's list instead of building an
         // item per entry; with uniform sizes the popup lays out 1500 rows at once.
-        combo->setModel(new QStringListModel(col ? col->Items : QStringList(), combo));
+        combo->setModel(new QStringListModel(items, combo));
         if (auto* list = qobject_cast<QListView*>(combo->view()))
             list->setUniformItemSizes(true);
+        // Without this some styles open the list over the whole screen height.
+        combo->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; } QComboBox QAbstractItemView::item { min-height: 20px; padding-left: 4px; }"));
         combo->setMaxVisibleItems(20);
+        combo->setItemDelegate(new QStyledItemDelegate(combo));  // item rules of the style sheet need it
+        combo->view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        // Wide enough for the longest entry beside the scroll bar; measured
+        // from the texts, not by asking the view for 1500 size hints.
+        int widest = 0;
+        const QFontMetrics fm = combo->fontMetrics();
+        for (const QString& item : items)
+            widest = qMax(widest, fm.horizontalAdvance(item));
+        combo->view()->setMinimumWidth(widest + combo->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 16);
         // A pick is the edit: commit it at once, so the window can react to it.
         auto* self = const_cast<TGrid_Delegate*>(this);
         connect(combo, &QComboBox::activated, self, [self, combo](int) {

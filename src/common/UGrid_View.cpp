@@ -33,7 +33,7 @@ TGrid_View::TGrid_View(TApp_State& state, QWidget* parent) : QTableView(parent),
     QHeaderView* hh = horizontalHeader();
     hh->setSectionResizeMode(QHeaderView::Interactive);
     hh->setStretchLastSection(false);
-    hh->setHighlightSections(true);
+    hh->setHighlightSections(false);
     hh->setDefaultAlignment(Qt::AlignCenter);
     hh->setMinimumSectionSize(16);
     connect(hh, &QHeaderView::sectionDoubleClicked, this, &TGrid_View::Header_Double_Click);
@@ -190,7 +190,7 @@ void TGrid_View::keyPressEvent(QKeyEvent* event)
 {
     const int key = event->key();
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && state() != QAbstractItemView::EditingState) {
-        if (!Enter_Jump(key) && currentIndex().isValid())
+        if (!Enter_Jump(key) && (currentIndex().flags() & Qt::ItemIsEditable))
             edit(currentIndex(), QAbstractItemView::EditKeyPressed, event);
         event->accept();
         return;

@@ -55,6 +55,13 @@ public:
     bool Insert_Current_Row();
     bool Delete_Current_Row();
 
+    // True while a cell editor is open.
+    bool Is_Editing() const { return state() == QAbstractItemView::EditingState; }
+    // Commits and closes an open cell editor, so the model holds what the user
+    // typed. A window calls it before reading the model (OK by keyboard
+    // shortcut moves no focus, so nothing else would commit the editor).
+    void Finish_Edit();
+
     // Sizes model column c to its widest text, header included (all rows are
     // measured, each distinct text once).
     void Auto_Size_Column(int c);
@@ -69,7 +76,6 @@ private:
     void Header_Double_Click(int logical);
     void Apply_Columns();
     void Apply_Row_Header();
-    void Finish_Edit();
 
     TApp_State& State;
     TGrid_Model* Model = nullptr;

@@ -1,0 +1,293 @@
+#include "UGrid_Delegate.h"
+#include "UGrid_View.h"
+#include "UMessage.h"
+#include "Text_Table.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+QApplication& App()
+{
+    static int argc = 1;
+    static char name[] = "UGrid_View_test";
+    static char* argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+    return app;
+}
+
+QStringList Numbers(int n)
+{
+    QStringList out;
+    for (int i = 0; i < n; ++i)
+        out << QString::number(i);
+    return out;
+}
+
+// Model columns: 0 text (16 chars), 1 check box, 2 drop-down of 1500 entries,
+// 3 read-only, 4 hidden text, 5 text. Ten rows, row r holding "nR" and so on.
+struct TView_Fixture
+{
+    TView_Fixture() : View(State)
+    {
+        Build_Default_Texts(State);
+        State.Texts[1100] = "T1100";
+        State.Texts[1101] = "T1101";
+        State.Texts[1102] = "T1102";
+        QList<TGrid_Column> cols(6);
+        cols[0].Header = "Name";
+        cols[0].Max_Length = 16;
+        cols[0].Width = 90;
+        cols[1].Header = "Swap";
+        cols[1].Editor = TGrid_Editor::Check_Box;
+        cols[2].Header = "Position";
+        cols[2].Editor = TGrid_Editor::Drop_Down;
+        cols[2].Items = Numbers(1500);
+        cols[3].Header = "Ref";
+        cols[3].Editor = TGrid_Editor::Read_Only;
+        cols[4].Header = "Key";
+        cols[4].Hidden = true;
+        cols[5].Header = "Mnemonic";
+        Grid.Set_Columns(cols);
+        Grid.Set_Rows(Rows());
+        View.Set_Grid(&Grid);
+        View.resize(700, 300);
+        View.show();
+    }
+    static QList<QStringList> Rows()
+    {
+        QList<QStringList> rows;
+        for (int r = 1; r <= 10; ++r) {
+            const QString n = QString::number(r);
+            rows << QStringList{"n" + n, "N", n, "ref" + n, "k" + n, "m" + n};
+        }
+        return rows;
+    }
+    QModelIndex At(int row, int col) const { return Grid.index(row, col); }
+    void Go(int row, int col) { View.setCurrentIndex(At(row, col)); }
+    QWidget* Editor() const { return View.indexWidget(View.currentIndex()); }
+
+    struct TApp_First { TApp_First() { App(); } } App_First;  // widgets need the application
+    TApp_State State;
+    TGrid_Model Grid;
+    TGrid_View View;
+};
+
+}  // namespace
+
+TEST(UGrid_View, Enter_Moves_Through_Shown_Cells_When_The_Option_Is_Set)
+{
+    TView_Fixture f;
+    f.State.Enable_Jump_Field_Tables = true;
+    f.Go(0, 0);
+    QTest::keyClick(&f.View, Qt::Key_Return);
+    EXPECT_EQ(f.View.currentIndex(), f.At(0, 1));
+    f.Go(0, 3);
+    QTest::keyClick(&f.View, Qt::Key_Return);
+    EXPECT_EQ(f.View.currentIndex(), f.At(0, 5));  // the hidden column is stepped over
+    QTest::keyClick(&f.View, Qt::Key_Enter);
+    EXPECT_EQ(f.View.currentIndex(), f.At(1, 0));
+    f.Go(9, 5);
+    QTest::keyClick(&f.View, Qt::Key_Return);
+    EXPECT_EQ(f.View.currentIndex(), f.At(0, 0));
+
+    // Enter in an open editor commits the text and moves on.
+    f.Go(2, 5);
+    f.View.edit(f.View.currentIndex());
+    auto* edit = qobject_cast<QLineEdit*>(f.Editor());
+    ASSERT_NE(edit, nullptr);
+    QTest::keyClicks(edit, "typed");
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(f.Grid.Cell(2, 5), "typed");
+    EXPECT_EQ(f.View.currentIndex(), f.At(3, 0));
+    EXPECT_FALSE(f.View.Is_Editing());
+}
+
+TEST(UGrid_View, Enter_Opens_And_Closes_The_Editor_When_The_Option_Is_Clear)
+{
+    TView_Fixture f;
+    f.Go(1, 0);
+    QTest::keyClick(&f.View, Qt::Key_Return);
+    EXPECT_EQ(f.View.currentIndex(), f.At(1, 0));
+    auto* edit = qobject_cast<QLineEdit*>(f.Editor());
+    ASSERT_NE(edit, nullptr);
+    QTest::keyClicks(edit, "x");
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(f.Grid.Cell(1, 0), "x");
+    EXPECT_EQ(f.View.currentIndex(), f.At(1, 0));
+    EXPECT_FALSE(f.View.Is_Editing());
+}
+
+TEST(UGrid_View, Delegate_Creates_The_Editor_Of_The_Column)
+{
+    TView_Fixture f;
+
+    f.Go(0, 0);
+    f.View.edit(f.View.currentIndex());
+    auto* edit = qobject_cast<QLineEdit*>(f.Editor());
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->maxLength(), 16);
+    EXPECT_EQ(edit->text(), "n1");
+    QTest::keyClick(edit, Qt::Key_Escape);
+
+    f.Go(0, 2);
+    f.View.edit(f.View.currentIndex());
+    auto* combo = qobject_cast<QComboBox*>(f.Editor());
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->count(), 1500);
+    EXPECT_EQ(combo->itemText(1499), "1499");
+    EXPECT_EQ(combo->currentText(), "1");
+    QTest::keyClick(combo, Qt::Key_Escape);
+
+    for (int col : {1, 3}) {  // check box and read-only: no editor at all
+        f.Go(0, col);
+        f.View.edit(f.View.currentIndex());
+        EXPECT_EQ(f.Editor(), nullptr) << col;
+        EXPECT_FALSE(f.View.Is_Editing()) << col;
+    }
+}
+
+TEST(UGrid_View, Opening_An_Editor_Never_Cuts_A_Longer_Text)
+{
+    TView_Fixture f;
+    const QString longer = "twenty characters!!!";
+    f.Grid.Set_Cell(0, 0, longer);
+    f.Go(0, 0);
+    f.View.edit(f.View.currentIndex());
+    QWidget* editor = f.Editor();
+    ASSERT_NE(editor, nullptr);
+    f.View.Delegate()->setModelData(editor, &f.Grid, f.At(0, 0));
+    EXPECT_EQ(f.Grid.Cell(0, 0), longer);
+    EXPECT_EQ(qobject_cast<QLineEdit*>(editor)->text(), longer);
+}
+
+TEST(UGrid_View, A_Drop_Down_Pick_Is_Committed_At_Once)
+{
+    TView_Fixture f;
+    QSignalSpy edited(&f.Grid, &TGrid_Model::Cell_Edited);
+    f.Go(4, 2);
+    f.View.edit(f.View.currentIndex());
+    auto* combo = qobject_cast<QComboBox*>(f.Editor());
+    ASSERT_NE(combo, nullptr);
+    combo->setCurrentIndex(1234);
+    emit combo->activated(1234);
+    EXPECT_EQ(f.Grid.Cell(4, 2), "1234");
+    ASSERT_EQ(edited.count(), 1);
+    EXPECT_EQ(edited.at(0).at(1).toInt(), 2);
+    EXPECT_FALSE(f.View.Is_Editing());
+
+    // A stored text outside the list is kept when the user picks nothing.
+    f.Grid.Set_Cell(5, 2, "9999");
+    f.Go(5, 2);
+    f.View.edit(f.View.currentIndex());
+    combo = qobject_cast<QComboBox*>(f.Editor());
+    ASSERT_NE(combo, nullptr);
+    f.View.Delegate()->setModelData(combo, &f.Grid, f.At(5, 2));
+    EXPECT_EQ(f.Grid.Cell(5, 2), "9999");
+}
+
+TEST(UGrid_View, Check_Boxes_Toggle_By_Space_And_Click)
+{
+    TView_Fixture f;
+    f.Go(0, 1);
+    QTest::keyClick(&f.View, Qt::Key_Space);
+    EXPECT_EQ(f.Grid.Cell(0, 1), "Y");
+    QTest::keyClick(&f.View, Qt::Key_Space);
+    EXPECT_EQ(f.Grid.Cell(0, 1), "N");
+
+    const QPoint centre = f.View.visualRect(f.At(2, 1)).center();
+    QTest::mouseClick(f.View.viewport(), Qt::LeftButton, {}, centre);
+    EXPECT_EQ(f.Grid.Cell(2, 1), "Y");
+    EXPECT_FALSE(f.View.Is_Editing());
+}
+
+TEST(UGrid_View, Paste_Shows_The_Messages_And_Keeps_The_Row_On_No)
+{
+    TView_Fixture f;
+    f.Go(0, 0);
+    ASSERT_TRUE(f.View.Copy_Current_Row());
+    const QStringList used = f.Grid.Row_Texts(1);
+
+    {
+        TMessage_Recorder no(TMessage_Answer::No);
+        f.Go(1, 0);
+        EXPECT_FALSE(f.View.Paste_Current_Row(true));
+        ASSERT_EQ(no.Messages.size(), 1u);
+        EXPECT_EQ(no.Messages[0].Kind, TMessage_Kind::Confirm);
+        EXPECT_EQ(no.Messages[0].Text, "T1100");
+        EXPECT_EQ(f.Grid.Row_Texts(1), used);
+
+        EXPECT_FALSE(f.View.Paste_Current_Row(false));  // copied on another page
+        f.State.Row_Copy = QStringList{"too", "short"};
+        EXPECT_FALSE(f.View.Paste_Current_Row(true));
+        ASSERT_EQ(no.Messages.size(), 3u);
+        EXPECT_EQ(no.Messages[1].Kind, TMessage_Kind::Error);
+        EXPECT_EQ(no.Messages[1].Text, "T1102");
+        EXPECT_EQ(no.Messages[2].Text, "T1101");
+        EXPECT_EQ(f.Grid.Row_Texts(1), used);
+    }
+    {
+        TMessage_Recorder yes(TMessage_Answer::Yes);
+        f.Go(0, 0);
+        ASSERT_TRUE(f.View.Copy_Current_Row());
+        f.Go(1, 3);
+        EXPECT_TRUE(f.View.Paste_Current_Row(true));
+        EXPECT_EQ(f.Grid.Row_Texts(1), f.Grid.Row_Texts(0));
+        EXPECT_EQ(yes.Messages.size(), 1u);
+    }
+}
+
+TEST(UGrid_View, Row_Wrappers_Commit_An_Open_Editor_First)
+{
+    TView_Fixture f;
+    f.Go(3, 0);
+    f.View.edit(f.View.currentIndex());
+    auto* edit = qobject_cast<QLineEdit*>(f.Editor());
+    ASSERT_NE(edit, nullptr);
+    QTest::keyClicks(edit, "edited");
+    ASSERT_TRUE(f.View.Copy_Current_Row());
+    EXPECT_EQ(f.State.Row_Copy.at(0), "edited");
+    ASSERT_TRUE(f.View.Insert_Current_Row());
+    EXPECT_EQ(f.Grid.Cell(3, 0), "");
+    EXPECT_EQ(f.Grid.Cell(4, 0), "edited");
+    ASSERT_TRUE(f.View.Delete_Current_Row());
+    EXPECT_EQ(f.Grid.Cell(3, 0), "edited");
+    EXPECT_EQ(f.Grid.rowCount(), 10);
+}
+
+TEST(UGrid_View, Header_Double_Click_Sizes_The_Column_Only_With_The_Option)
+{
+    TView_Fixture f;
+    const QString wide = "a mnemonic far wider than the column";
+    f.Grid.Set_Row_Count(2000);
+    f.Grid.Set_Cell(1990, 5, wide);  // far below the shown rows
+    QHeaderView* header = f.View.horizontalHeader();
+    const int before = f.View.columnWidth(5);
+    const QPoint at(header->sectionViewportPosition(5) + before / 2, header->height() / 2);
+
+    QTest::mouseDClick(header->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(f.View.columnWidth(5), before);
+
+    f.State.Double_Click_Auto_Size = true;
+    QTest::mouseDClick(header->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_GE(f.View.columnWidth(5), f.View.fontMetrics().horizontalAdvance(wide));
+}
+
+TEST(UGrid_View, Reloading_Rows_Keeps_Widths_And_Hidden_Columns)
+{
+    TView_Fixture f;
+    EXPECT_EQ(f.View.columnWidth(0), 90);
+    EXPECT_TRUE(f.View.isColumnHidden(4));
+    f.View.setColumnWidth(5, 200);
+    f.Grid.Set_Rows(TView_Fixture::Rows());
+    EXPECT_EQ(f.View.columnWidth(0), 90);
+    EXPECT_EQ(f.View.columnWidth(5), 200);
+    EXPECT_TRUE(f.View.isColumnHidden(4));
+    EXPECT_GE(f.View.verticalHeader()->width(), 40);
+}
