@@ -1,4 +1,4 @@
-#include "Update_Job.h"
+#include "Ethernet_Update_Job.h"
 
 #include "Number_Text.h"
 #include "Tessitor_Error.h"

@@ -1,4 +1,4 @@
-#include "Update_Job.h"
+#include "Ethernet_Update_Job.h"
 
 #include "Tessitor_Error.h"
 #include "Test_Support.h"

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+enum class TStart_Result { Not_Started, Finished, Timed_Out };
+
+inline constexpr int Start_Program_Timeout_Ms = 150000;
+
+// Starts the program NomeSW with the command line Parameter (split like a
+// shell's words; empty for none) in the program's own folder, and waits for
+// its end at most timeout_ms. While it waits a small modal busy dialog over
+// parent keeps repainting and blocks input to the program's windows; it has
+// no button and cannot be closed by the user.
+//
+// tipo asks for the program's window to be hidden; on this platform a started
+// program opens its own windows, so it only shows in the dialog's text.
+// A program that cannot be started returns Not_Started at once, without a
+// message. After the time-out the program is left running (it is not ours to
+// kill mid-transfer) and Timed_Out is returned. Never throws.
+TStart_Result Start_Program(const QString& NomeSW, const QString& Parameter, bool tipo,
+                            QWidget* parent = nullptr, int timeout_ms = Start_Program_Timeout_Ms);
