@@ -1,6 +1,7 @@
 #include "UAbout.h"
 
 #include "Maker_Site.h"
+#include "Version_Check.h"
 
 #include <QDesktopServices>
 #include <QEvent>
@@ -65,7 +66,8 @@ void TFAbout::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     Label2->setText(QString::fromLatin1(SW_Desc_Text));
     Label9->setText(QString::fromLatin1(SW_Code_Text));
-    Label10->setText(Version_Text());
+    // The same text the version check compares with the maker's answer.
+    Label10->setText(QString::fromLatin1(Own_Version_Text));
     Label12->setText(QStringLiteral("KM40512"));
 }
 

@@ -13,9 +13,6 @@ class TFAbout : public QDialog
 public:
     explicit TFAbout(TApp_State& state, QWidget* parent = nullptr);
 
-    // The version that the version check compares with the maker's answer.
-    static QString Version_Text() { return QStringLiteral("1.001"); }
-
     QLabel* Image2 = nullptr;
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
