@@ -6,6 +6,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -199,7 +201,7 @@ TEST_F(TJob_Fixture, ABrokenJobIsRefusedWithItsFault)
     EXPECT_THROW(Read_Update_Job(Program.Path("bad.xml")), TTessitor_Error);
 }
 
-TEST(Update_Job, HexAddressReader)
+TEST(Ethernet_Update_Job, HexAddressReader)
 {
     const struct { const char* Text; bool Ok; quint32 Value; } cases[] = {
         {"0x8000", true, 0x8000}, {"0x07000", true, 0x7000}, {"0xA0000", true, 0xA0000}, {"0xffffffff", true, 0xFFFFFFFF},
@@ -213,4 +215,40 @@ TEST(Update_Job, HexAddressReader)
             EXPECT_EQ(v, c.Value) << c.Text;
         }
     }
+}
+
+// The stand-in updater, run as the program runs it: copied into a program
+// folder beside its job.
+TEST_F(TJob_Fixture, StandInUpdaterChecksTheJobAndPrintsTheTransfers)
+{
+    const QString built = QStringLiteral(TESSITOR_STAGE_DIR) + "/Ethernet_Update";
+    if (!QFileInfo(built).isExecutable())
+        GTEST_SKIP() << "Ethernet_Update is not built";
+    const QString updater = Updater_Program_Path(Program.State.Dir_Program);
+    ASSERT_TRUE(QFile::copy(built, updater));
+    const auto run = [&](QByteArray& out, QByteArray& err) {
+        QProcess p;
+        p.setWorkingDirectory(QDir::tempPath());  // it must find the job by its own folder
+        p.start(updater, {});
+        EXPECT_TRUE(p.waitForFinished(30000));
+        out = p.readAllStandardOutput();
+        err = p.readAllStandardError();
+        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    };
+    QByteArray out, err;
+
+    EXPECT_EQ(run(out, err), 1);
+    EXPECT_TRUE(err.contains("Ethernet_Update.xml: file not found")) << err.toStdString();
+
+    Compile(0, true, 1, "10.1.2.3");
+    EXPECT_EQ(run(out, err), 0) << err.toStdString();
+    EXPECT_TRUE(out.contains("device 10.1.2.3")) << out.toStdString();
+    EXPECT_TRUE(out.contains("nothing is sent"));
+    EXPECT_TRUE(out.contains(U8(Native(Dir_Project + "/bin/bank2.bin")) + "  200 bytes  at 0x80000"))
+        << out.toStdString();
+    EXPECT_TRUE(out.contains(U8(Native(Program.State.Dir_Master + "/Sim40512.sim")) + "  8 bytes  at 0x8000"));
+
+    QFile::remove(Dir_Project + "/bin/bank3.bin");
+    EXPECT_EQ(run(out, err), 1);
+    EXPECT_TRUE(err.contains("Operation 4: file")) << err.toStdString();
 }
