@@ -26,6 +26,11 @@ const char* BACnet_Field_Name(TBACnet_Field f)
     return Field_Names[static_cast<int>(f)];
 }
 
+const std::array<const char*, BACnet_Field_Count>& BACnet_Field_Names()
+{
+    return Field_Names;
+}
+
 const char* BACnet_Table_Element(TBACnet_Table t)
 {
     return t == TBACnet_Table::Read ? "BACnet_in_Read" : "BACnet_in_Write";
@@ -65,6 +70,11 @@ const char* TBACnet_Access_Document::Cell(const pugi::xml_node& row, TBACnet_Fie
     return row.attribute(Field_Names[static_cast<int>(f)]).value();
 }
 
+void TBACnet_Access_Document::Cells(const pugi::xml_node& row, std::array<const char*, BACnet_Field_Count>& cells)
+{
+    Attribute_Values(row, Field_Names, cells);
+}
+
 bool Load_BACnet_Access(const QString& path, TBACnet_Access& tables)
 {
     tables = {};
@@ -76,8 +86,10 @@ bool Load_BACnet_Access(const QString& path, TBACnet_Access& tables)
         out.reserve(static_cast<qsizetype>(doc.Rows(t).size()));
         for (const pugi::xml_node& node : doc.Rows(t)) {
             TBACnet_Row row;
+            std::array<const char*, BACnet_Field_Count> cells;
+            TBACnet_Access_Document::Cells(node, cells);
             for (int f = 0; f < BACnet_Field_Count; ++f)
-                row.Cells[f] = Q(node.attribute(Field_Names[f]).value());
+                row.Cells[f] = Q(cells[f]);
             out.push_back(std::move(row));
         }
     }

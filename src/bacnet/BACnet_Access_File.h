@@ -27,6 +27,7 @@ inline constexpr int BACnet_Field_Count = 7;
 
 // Attribute name of a field ("Data_Type", ... "Mnemonic"), in file order.
 const char* BACnet_Field_Name(TBACnet_Field f);
+const std::array<const char*, BACnet_Field_Count>& BACnet_Field_Names();
 
 enum class TBACnet_Table { Read, Write };
 
@@ -67,6 +68,8 @@ public:
 
     // UTF-8 text of a field of a row node; "" when the attribute is missing.
     static const char* Cell(const pugi::xml_node& row, TBACnet_Field f);
+    // All seven fields of a row node in one pass, indexed by TBACnet_Field.
+    static void Cells(const pugi::xml_node& row, std::array<const char*, BACnet_Field_Count>& cells);
 
 private:
     pugi::xml_document Doc;

@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 #include <QString>
+#include <array>
+#include <cstring>
 #include <pugixml.hpp>
 
 // Loading and saving the program's XML files through pugixml.
@@ -39,6 +41,35 @@ inline QByteArray U8(const QString& text) { return text.toUtf8(); }
 
 // Text of the child element `name` of node, and whether it exists.
 bool Child_Text(const pugi::xml_node& node, const char* name, QString& text);
+
+// The values of the attributes `names` of node in one pass over its
+// attributes, for readers of files with thousands of rows: values[i] is ""
+// for a missing attribute, and present[i] (when given) tells missing from
+// empty. Attributes in the order of `names` cost one comparison each.
+template <std::size_t N>
+void Attribute_Values(const pugi::xml_node& node, const std::array<const char*, N>& names,
+                      std::array<const char*, N>& values, std::array<bool, N>* present = nullptr)
+{
+    values.fill("");
+    std::array<bool, N> seen{};
+    std::size_t next = 0;
+    for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
+        const char* name = a.name();
+        for (std::size_t k = 0; k < N; ++k) {
+            const std::size_t i = (next + k) % N;
+            if (std::strcmp(name, names[i]) == 0) {
+                // A repeated name keeps its first value, as pugixml's own lookup does.
+                if (!seen[i])
+                    values[i] = a.value();
+                seen[i] = true;
+                next = i + 1;
+                break;
+            }
+        }
+    }
+    if (present)
+        *present = seen;
+}
 
 // Serialises doc without XML declaration. raw: no indentation and no line
 // breaks; otherwise indented with tabs.

@@ -25,6 +25,21 @@ void Collect_Elements(const pugi::xml_node& list, std::vector<pugi::xml_node>& o
 
 }  // namespace
 
+const std::array<const char*, IEC_DA_Attr_Count>& IEC_DA_Attr_Names()
+{
+    return DA_Names;
+}
+
+const std::array<const char*, IEC_DataSet_Attr_Count>& IEC_DataSet_Attr_Names()
+{
+    return DataSet_Names;
+}
+
+const std::array<const char*, IEC_Member_Attr_Count>& IEC_Member_Attr_Names()
+{
+    return Member_Names;
+}
+
 const char* IEC_Attr_Name(TIEC_DA_Attr a)
 {
     return DA_Names[static_cast<int>(a)];

@@ -3,6 +3,7 @@
 #include "Xml_File.h"
 
 #include <QString>
+#include <array>
 #include <span>
 #include <vector>
 
@@ -38,6 +39,11 @@ inline constexpr int IEC_DataSet_Attr_Count = 8;
 // Attributes of a DataSet_DA_Item (a data-set member), in file order.
 enum class TIEC_Member_Attr { bType, Reference, Position, StartBit, Convertion, MoltFact, Mnemonic };
 inline constexpr int IEC_Member_Attr_Count = 7;
+
+// Attribute names in file order, for Attribute_Values (Xml_File.h).
+const std::array<const char*, IEC_DA_Attr_Count>& IEC_DA_Attr_Names();
+const std::array<const char*, IEC_DataSet_Attr_Count>& IEC_DataSet_Attr_Names();
+const std::array<const char*, IEC_Member_Attr_Count>& IEC_Member_Attr_Names();
 
 const char* IEC_Attr_Name(TIEC_DA_Attr a);
 const char* IEC_Attr_Name(TIEC_DataSet_Attr a);

@@ -18,10 +18,13 @@ QString Row_Name(const QString& file, TBACnet_Table t, size_t r, const pugi::xml
         .arg(Q(TBACnet_Access_Document::Cell(row, F::Data_Type)), Q(TBACnet_Access_Document::Cell(row, F::Mnemonic)));
 }
 
-int Required_Int(const QString& file, TBACnet_Table t, size_t r, const pugi::xml_node& row, F field)
+using TCells = std::array<const char*, BACnet_Field_Count>;
+
+int Required_Int(const QString& file, TBACnet_Table t, size_t r, const pugi::xml_node& row, const TCells& cells,
+                 F field)
 {
     int v = 0;
-    const char* text = TBACnet_Access_Document::Cell(row, field);
+    const char* text = cells[static_cast<size_t>(field)];
     if (!Str_To_Int_Utf8(text, v))
         throw TTessitor_Error(QStringLiteral("%1: %2 \"%3\" is not an integer.")
                                   .arg(Row_Name(file, t, r, row), QLatin1String(BACnet_Field_Name(field)), Q(text)));
@@ -53,13 +56,21 @@ void Load_BACnet_Tables(const QString& path, uint32_t base, bool desc_32, TBACne
     const auto read_rows = doc.Rows(TBACnet_Table::Read);
     const auto write_rows = doc.Rows(TBACnet_Table::Write);
 
-    // Each row's group once, instead of comparing its type for all 19 groups.
+    // Each row's cells and group once, instead of looking its type up for
+    // all 19 groups.
+    std::vector<TCells> read_cells(read_rows.size()), write_cells(write_rows.size());
     std::vector<int> read_group(read_rows.size()), write_group(write_rows.size());
     int total = 0;
-    for (size_t r = 0; r < read_rows.size(); ++r)
-        total += (read_group[r] = BACnet_Image_Group_Utf8(TBACnet_Access_Document::Cell(read_rows[r], F::Data_Type))) >= 0;
-    for (size_t w = 0; w < write_rows.size(); ++w)
-        total += (write_group[w] = BACnet_Image_Group_Utf8(TBACnet_Access_Document::Cell(write_rows[w], F::Data_Type))) >= 0;
+    for (size_t r = 0; r < read_rows.size(); ++r) {
+        TBACnet_Access_Document::Cells(read_rows[r], read_cells[r]);
+        read_group[r] = BACnet_Image_Group_Utf8(read_cells[r][static_cast<size_t>(F::Data_Type)]);
+        total += read_group[r] >= 0;
+    }
+    for (size_t w = 0; w < write_rows.size(); ++w) {
+        TBACnet_Access_Document::Cells(write_rows[w], write_cells[w]);
+        write_group[w] = BACnet_Image_Group_Utf8(write_cells[w][static_cast<size_t>(F::Data_Type)]);
+        total += write_group[w] >= 0;
+    }
     if (total > entries)
         throw TTessitor_Error(QStringLiteral("%1: %2 BACnet objects; the image holds at most %3 with names of up to "
                                              "%4 characters.")
@@ -76,16 +87,18 @@ void Load_BACnet_Tables(const QString& path, uint32_t base, bool desc_32, TBACne
     const uint32_t R = static_cast<uint32_t>(read_rows.size());
     int j = 0;
     qsizetype k = 1;  // byte 0 stays the empty name
-    auto fill = [&](TBACnet_Table t, size_t r, const pugi::xml_node& row, uint8_t write_flag, uint32_t row_number) {
+    auto fill = [&](TBACnet_Table t, size_t r, const pugi::xml_node& row, const TCells& cells, uint8_t write_flag,
+                    uint32_t row_number) {
+        const auto cell = [&cells](F f) { return cells[static_cast<size_t>(f)]; };
         TBACnet_Object_Entry& e = tables.Entries[static_cast<size_t>(j)];
-        e.Eng_Unit = static_cast<uint16_t>(Required_Int(file, t, r, row, F::Eng_Unit));
-        e.Position = static_cast<uint32_t>(Required_Int(file, t, r, row, F::Position));
+        e.Eng_Unit = static_cast<uint16_t>(Required_Int(file, t, r, row, cells, F::Eng_Unit));
+        e.Position = static_cast<uint32_t>(Required_Int(file, t, r, row, cells, F::Position));
         int bit = 0;
-        if (!Str_To_Int_Utf8(TBACnet_Access_Document::Cell(row, F::Bit), bit))
+        if (!Str_To_Int_Utf8(cell(F::Bit), bit))
             bit = 0;
         e.Bit = static_cast<uint8_t>(bit);
-        e.Length = static_cast<uint8_t>(Required_Int(file, t, r, row, F::Length));
-        const std::string name = Image_Text(TBACnet_Access_Document::Cell(row, F::Mnemonic), name_chars);
+        e.Length = static_cast<uint8_t>(Required_Int(file, t, r, row, cells, F::Length));
+        const std::string name = Image_Text(cell(F::Mnemonic), name_chars);
         if (name.empty()) {
             e.Mnemonic_Add = string_base;
         } else {
@@ -99,7 +112,7 @@ void Load_BACnet_Tables(const QString& path, uint32_t base, bool desc_32, TBACne
             tables.Strings[static_cast<size_t>(k + n)] = 0;
             k += n + 1;
         }
-        const char* swap = TBACnet_Access_Document::Cell(row, F::Swap);
+        const char* swap = cell(F::Swap);
         const bool swapped = swap[0] == 'Y' && swap[1] == '\0';
         e.Flags = static_cast<uint8_t>(write_flag | (swapped ? 2 : 0));
         e.Row_Number = static_cast<uint16_t>(row_number);
@@ -109,12 +122,12 @@ void Load_BACnet_Tables(const QString& path, uint32_t base, bool desc_32, TBACne
     for (int g = 0; g < BACnet_Image_Groups; ++g) {
         for (size_t r = 0; r < read_rows.size(); ++r)
             if (read_group[r] == g) {
-                fill(TBACnet_Table::Read, r, read_rows[r], 0, static_cast<uint32_t>(r) + 1);
+                fill(TBACnet_Table::Read, r, read_rows[r], read_cells[r], 0, static_cast<uint32_t>(r) + 1);
                 ++tables.Counts[g];
             }
         for (size_t w = 0; w < write_rows.size(); ++w)
             if (write_group[w] == g) {
-                fill(TBACnet_Table::Write, w, write_rows[w], 1, R + static_cast<uint32_t>(w) + 1);
+                fill(TBACnet_Table::Write, w, write_rows[w], write_cells[w], 1, R + static_cast<uint32_t>(w) + 1);
                 ++tables.Counts[g];
             }
     }

@@ -18,28 +18,34 @@
 class TBank_Buffer
 {
 public:
-    explicit TBank_Buffer(qsizetype size = 0) : Data(size, '\0') {}
+    explicit TBank_Buffer(qsizetype size = 0) : Data(size, '\0'), Ptr(reinterpret_cast<uint8_t*>(Data.data())) {}
+    TBank_Buffer(const TBank_Buffer&) = delete;
+    TBank_Buffer& operator=(const TBank_Buffer&) = delete;
 
     qsizetype Size() const { return Data.size(); }
     const QByteArray& Bytes() const { return Data; }
-    QByteArray Take() { return std::move(Data); }
+    QByteArray Take()
+    {
+        Ptr = nullptr;
+        return std::move(Data);
+    }
 
     void U8(qsizetype pos, uint32_t v)
     {
         Check(pos, 1);
-        Data[pos] = static_cast<char>(v & 0xFF);
+        Ptr[pos] = static_cast<uint8_t>(v & 0xFF);
     }
     void U16(qsizetype pos, uint32_t v)
     {
         Check(pos, 2);
-        Data[pos] = static_cast<char>(v & 0xFF);
-        Data[pos + 1] = static_cast<char>((v >> 8) & 0xFF);
+        Ptr[pos] = static_cast<uint8_t>(v & 0xFF);
+        Ptr[pos + 1] = static_cast<uint8_t>((v >> 8) & 0xFF);
     }
     void U32(qsizetype pos, uint32_t v)
     {
         Check(pos, 4);
         for (int i = 0; i < 4; ++i)
-            Data[pos + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+            Ptr[pos + i] = static_cast<uint8_t>((v >> (8 * i)) & 0xFF);
     }
     // IEEE 754 single precision, as its bit pattern in a little-endian u32.
     void F32(qsizetype pos, float v)
@@ -55,21 +61,21 @@ public:
         const qsizetype n = static_cast<qsizetype>(bytes.size());
         Check(pos, n + 1);
         if (n > 0)
-            std::memcpy(Data.data() + pos, bytes.data(), static_cast<size_t>(n));
-        Data[pos + n] = '\0';
+            std::memcpy(Ptr + pos, bytes.data(), static_cast<size_t>(n));
+        Ptr[pos + n] = 0;
         return pos + n + 1;
     }
     void Copy(qsizetype pos, const void* src, qsizetype n)
     {
         Check(pos, n);
         if (n > 0)
-            std::memcpy(Data.data() + pos, src, static_cast<size_t>(n));
+            std::memcpy(Ptr + pos, src, static_cast<size_t>(n));
     }
 
 private:
     void Check(qsizetype pos, qsizetype n) const
     {
-        if (pos < 0 || n < 0 || pos > Data.size() - n)
+        if (pos < 0 || n < 0 || pos > Data.size() - n || !Ptr) [[unlikely]]
             throw TTessitor_Error(QStringLiteral("Internal error: a write at offset %1 (%2 bytes) would pass the end "
                                                  "of a %3-byte bank; nothing was written.")
                                       .arg(pos)
@@ -78,6 +84,7 @@ private:
     }
 
     QByteArray Data;
+    uint8_t* Ptr;  // Data's bytes, detached once at construction
 };
 
 // Text as the image holds it: one byte per character (UTF-16 unit), its low

@@ -41,21 +41,25 @@ QString Row_Name(const QString& file, const char* what, size_t index, const pugi
 
 // Attributes the compiler reads from every variable and data set: the window
 // always writes them, so a missing one means a damaged file, not a default.
+template <typename Attr, std::size_t N>
 void Require(const QString& file, const char* what, size_t index, const pugi::xml_node& n,
-             std::initializer_list<const char*> names)
+             const std::array<bool, N>& present, std::initializer_list<Attr> needed)
 {
-    for (const char* name : names)
-        if (!n.attribute(name))
+    for (Attr a : needed)
+        if (!present[static_cast<size_t>(a)])
             throw TTessitor_Error(QStringLiteral("%1: the attribute \"%2\" is missing.")
-                                      .arg(Row_Name(file, what, index, n), QLatin1String(name)));
+                                      .arg(Row_Name(file, what, index, n), QLatin1String(IEC_Attr_Name(a))));
 }
 
 }  // namespace
 
 float IEC_Mult_Factor(const char* utf8)
 {
-    // Plain "123" or "1.5" / "1,5" is read here; anything else goes through
-    // the program's decimal reader, which gives the same value for these.
+    // Plain "123" or "1.5" / "1,5" is read here, and a text without any digit
+    // ("None", empty) is no number; anything else goes through the program's
+    // decimal reader, which gives the same value for these.
+    if (std::strpbrk(utf8, "0123456789") == nullptr)
+        return 1.0f;
     const char* p = utf8;
     if (*p == '-')
         ++p;
@@ -100,42 +104,53 @@ void Load_IEC_Tables(const QString& path, uint32_t base, TIEC61850_Client& iec, 
     const QString file = QDir::toNativeSeparators(path);
     TIEC_Client_Document doc;
     if (doc.Load(path)) {
+        std::array<const char*, IEC_DA_Attr_Count> va;
+        std::array<bool, IEC_DA_Attr_Count> vp;
+        const auto V = [&va](DA a) { return va[static_cast<size_t>(a)]; };
         const auto items = doc.DA_Items();
         iec.VariableList.resize(items.size());
         for (size_t i = 0; i < items.size(); ++i) {
             const pugi::xml_node& n = items[i];
-            Require(file, "variable", i, n,
-                    {"bType", "fc", "Reference", "IPAddress", "Port", "OnChange", "OnCMD", "OnTimer", "Time",
-                     "Position", "StartBit", "ReadWrite", "Convertion", "MoltFact"});
+            Attribute_Values(n, IEC_DA_Attr_Names(), va, &vp);
+            Require(file, "variable", i, n, vp,
+                    {DA::bType, DA::fc, DA::Reference, DA::IPAddress, DA::Port, DA::OnChange, DA::OnCMD, DA::OnTimer,
+                     DA::Time, DA::Position, DA::StartBit, DA::ReadWrite, DA::Convertion, DA::MoltFact});
             TIEC61850_Variable& v = iec.VariableList[i];
-            v.bType = Image_Text(TIEC_Client_Document::Attr(n, DA::bType));
-            v.reference = Image_Text(TIEC_Client_Document::Attr(n, DA::Reference));
-            v.hostname = Image_Text(TIEC_Client_Document::Attr(n, DA::IPAddress));
+            v.bType = Image_Text(V(DA::bType));
+            v.reference = Image_Text(V(DA::Reference));
+            v.hostname = Image_Text(V(DA::IPAddress));
             // The gateway takes the functional constraint as two bytes; an
             // empty one would reach it as a request it cannot make.
-            const std::string fc = Image_Text(TIEC_Client_Document::Attr(n, DA::fc), 2);
+            const std::string fc = Image_Text(V(DA::fc), 2);
             if (fc.empty())
                 throw TTessitor_Error(QStringLiteral("%1: the functional constraint \"fc\" is empty.")
                                           .arg(Row_Name(file, "variable", i, n)));
             v.fc[0] = static_cast<uint8_t>(fc[0]);
             v.fc[1] = fc.size() > 1 ? static_cast<uint8_t>(fc[1]) : 0;
-            v.tcpPort = static_cast<uint16_t>(Int_Def(TIEC_Client_Document::Attr(n, DA::Port), 0));
-            v.options = static_cast<uint8_t>((Is_Y(TIEC_Client_Document::Attr(n, DA::OnChange)) ? 1 : 0) |
-                                             (Is_Y(TIEC_Client_Document::Attr(n, DA::OnCMD)) ? 2 : 0) |
-                                             (Is_Y(TIEC_Client_Document::Attr(n, DA::OnTimer)) ? 4 : 0));
-            v.time = static_cast<uint32_t>(Int_Def(TIEC_Client_Document::Attr(n, DA::Time), 1000));
-            v.position = static_cast<uint16_t>(Int_Def(TIEC_Client_Document::Attr(n, DA::Position), 0));
-            v.bit_address = static_cast<uint8_t>(Int_Def(TIEC_Client_Document::Attr(n, DA::StartBit), 0));
-            v.rw = std::strcmp(TIEC_Client_Document::Attr(n, DA::ReadWrite), "Read") == 0 ? 0 : 1;
-            v.conversion = Conversion(TIEC_Client_Document::Attr(n, DA::Convertion));
-            v.moltFactor = IEC_Mult_Factor(TIEC_Client_Document::Attr(n, DA::MoltFact));
+            v.tcpPort = static_cast<uint16_t>(Int_Def(V(DA::Port), 0));
+            v.options = static_cast<uint8_t>((Is_Y(V(DA::OnChange)) ? 1 : 0) | (Is_Y(V(DA::OnCMD)) ? 2 : 0) |
+                                             (Is_Y(V(DA::OnTimer)) ? 4 : 0));
+            v.time = static_cast<uint32_t>(Int_Def(V(DA::Time), 1000));
+            v.position = static_cast<uint16_t>(Int_Def(V(DA::Position), 0));
+            v.bit_address = static_cast<uint8_t>(Int_Def(V(DA::StartBit), 0));
+            v.rw = std::strcmp(V(DA::ReadWrite), "Read") == 0 ? 0 : 1;
+            v.conversion = Conversion(V(DA::Convertion));
+            v.moltFactor = IEC_Mult_Factor(V(DA::MoltFact));
         }
 
+        std::array<const char*, IEC_DataSet_Attr_Count> da;
+        std::array<bool, IEC_DataSet_Attr_Count> dp;
+        const auto D = [&da](DS a) { return da[static_cast<size_t>(a)]; };
+        std::array<const char*, IEC_Member_Attr_Count> ma;
+        std::array<bool, IEC_Member_Attr_Count> mp;
+        const auto M = [&ma](MB a) { return ma[static_cast<size_t>(a)]; };
         const auto sets = doc.DataSets();
         iec.DataSetList.resize(sets.size());
         for (size_t d = 0; d < sets.size(); ++d) {
             const pugi::xml_node& n = sets[d].Item;
-            Require(file, "data set", d, n, {"Port", "EnGoose", "Time", "GooseName", "Reference", "IPAddress"});
+            Attribute_Values(n, IEC_DataSet_Attr_Names(), da, &dp);
+            Require(file, "data set", d, n, dp,
+                    {DS::Port, DS::EnGoose, DS::Time, DS::GooseName, DS::Reference, DS::IPAddress});
             const auto& members = sets[d].Members;
             if (members.size() > static_cast<size_t>(IEC_Max_Members))
                 throw TTessitor_Error(QStringLiteral("%1: %2 members; the device takes at most %3 per data set.")
@@ -144,29 +159,29 @@ void Load_IEC_Tables(const QString& path, uint32_t base, TIEC61850_Client& iec, 
                                           .arg(IEC_Max_Members));
             TDataSet& ds = iec.DataSetList[d];
             ds.options = 4;
-            ds.tcpPort = static_cast<uint16_t>(Int_Def(TIEC_Client_Document::Attr(n, DS::Port), 0));
-            ds.enGoose = Is_Y(TIEC_Client_Document::Attr(n, DS::EnGoose)) ? 1 : 0;
-            ds.time = static_cast<uint32_t>(Int_Def(TIEC_Client_Document::Attr(n, DS::Time), 1000));
-            ds.goose_name = Image_Text(TIEC_Client_Document::Attr(n, DS::GooseName));
-            ds.reference = Image_Text(TIEC_Client_Document::Attr(n, DS::Reference));
-            ds.hostname = Image_Text(TIEC_Client_Document::Attr(n, DS::IPAddress));
+            ds.tcpPort = static_cast<uint16_t>(Int_Def(D(DS::Port), 0));
+            ds.enGoose = Is_Y(D(DS::EnGoose)) ? 1 : 0;
+            ds.time = static_cast<uint32_t>(Int_Def(D(DS::Time), 1000));
+            ds.goose_name = Image_Text(D(DS::GooseName));
+            ds.reference = Image_Text(D(DS::Reference));
+            ds.hostname = Image_Text(D(DS::IPAddress));
             ds.nVariable = static_cast<uint8_t>(members.size());
             ds.VariableList.resize(members.size());
             for (size_t m = 0; m < members.size(); ++m) {
-                const pugi::xml_node& mn = members[m];
-                for (const char* name : {"bType", "Reference"})
-                    if (!mn.attribute(name))
+                Attribute_Values(members[m], IEC_Member_Attr_Names(), ma, &mp);
+                for (MB needed : {MB::bType, MB::Reference})
+                    if (!mp[static_cast<size_t>(needed)])
                         throw TTessitor_Error(QStringLiteral("%1, member %2: the attribute \"%3\" is missing.")
                                                   .arg(Row_Name(file, "data set", d, n))
                                                   .arg(m + 1)
-                                                  .arg(QLatin1String(name)));
+                                                  .arg(QLatin1String(IEC_Attr_Name(needed))));
                 TIEC61850_Variable_DS& mv = ds.VariableList[m];
-                mv.bType = Image_Text(TIEC_Client_Document::Attr(mn, MB::bType));
-                mv.reference = Image_Text(TIEC_Client_Document::Attr(mn, MB::Reference));
-                mv.position = static_cast<uint16_t>(Int_Def(TIEC_Client_Document::Attr(mn, MB::Position), 0));
-                mv.bitAddress = static_cast<uint8_t>(Int_Def(TIEC_Client_Document::Attr(mn, MB::StartBit), 0));
-                mv.conversion = Conversion(TIEC_Client_Document::Attr(mn, MB::Convertion));
-                mv.moltFactor = IEC_Mult_Factor(TIEC_Client_Document::Attr(mn, MB::MoltFact));
+                mv.bType = Image_Text(M(MB::bType));
+                mv.reference = Image_Text(M(MB::Reference));
+                mv.position = static_cast<uint16_t>(Int_Def(M(MB::Position), 0));
+                mv.bitAddress = static_cast<uint8_t>(Int_Def(M(MB::StartBit), 0));
+                mv.conversion = Conversion(M(MB::Convertion));
+                mv.moltFactor = IEC_Mult_Factor(M(MB::MoltFact));
             }
         }
     }
