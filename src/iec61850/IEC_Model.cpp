@@ -2,10 +2,12 @@
 
 #include "Scl_Decoder.h"
 
+#include <QVarLengthArray>
+
 namespace {
 
 // Pre-order over a list of attributes and their sub-attributes.
-const TIEC_DA* Find_DA_In(const std::vector<TIEC_DA>& list, const QString& name)
+const TIEC_DA* Find_DA_In(std::span<const TIEC_DA> list, const QString& name)
 {
     for (const TIEC_DA& a : list) {
         if (a.Name() == name)
@@ -16,7 +18,7 @@ const TIEC_DA* Find_DA_In(const std::vector<TIEC_DA>& list, const QString& name)
     return nullptr;
 }
 
-const TIEC_DA* First_Leaf(const std::vector<TIEC_DA>& list)
+const TIEC_DA* First_Leaf(std::span<const TIEC_DA> list)
 {
     if (list.empty())
         return nullptr;
@@ -26,7 +28,7 @@ const TIEC_DA* First_Leaf(const std::vector<TIEC_DA>& list)
     return a;
 }
 
-const TIEC_DO* Find_DO_In(const std::vector<TIEC_DO>& list, const QString& name)
+const TIEC_DO* Find_DO_In(std::span<const TIEC_DO> list, const QString& name)
 {
     for (const TIEC_DO& d : list) {
         if (d.Name() == name)
@@ -39,34 +41,81 @@ const TIEC_DO* Find_DO_In(const std::vector<TIEC_DO>& list, const QString& name)
 
 }  // namespace
 
+const TIEC_DA_Def TIEC_DA::No_Def;
+const QString TIEC_DO::No_Name;
+
+const QString& TIEC_DA::FC() const noexcept
+{
+    for (const TIEC_DA* a = this; a; a = a->fParent)
+        if (a->fDef->Has_FC)
+            return a->fDef->FC;
+    return TIEC_DO::No_Name;
+}
+
+QString TIEC_DA::Reference() const
+{
+    // Logical device + "/" + prefix + lnClass + inst, then "." and a name for
+    // every data object and attribute down to this one.
+    QVarLengthArray<const QString*, 24> names;
+    for (const TIEC_DA* a = this; a; a = a->fParent)
+        names.append(&a->fDef->Name);
+    for (const TIEC_DO* d = fDO; d; d = d->fParent)
+        names.append(d->fName);
+    const TIEC_LN* ln = fDO ? fDO->fLN : nullptr;
+    const QString* head[5] = {};
+    if (ln) {
+        static const QString slash(QLatin1Char('/'));
+        head[0] = ln->fLD ? &ln->fLD->fReference : nullptr;
+        head[1] = &slash;
+        head[2] = &ln->fPrefix;
+        head[3] = &ln->flnClass;
+        head[4] = &ln->fInst;
+    }
+    qsizetype size = names.size();
+    for (const QString* h : head)
+        size += h ? h->size() : 0;
+    for (const QString* n : names)
+        size += n->size();
+    QString r;
+    r.reserve(size);
+    for (const QString* h : head)
+        if (h)
+            r += *h;
+    for (qsizetype i = names.size(); i-- > 0;) {
+        r += QLatin1Char('.');
+        r += *names[i];
+    }
+    return r;
+}
+
 const TIEC_DA* TIEC_DA::Find_DA(const QString& DA_Name) const
 {
-    return Find_DA_In(fList_DA, DA_Name);
+    return Find_DA_In(List_DA(), DA_Name);
 }
 
 const TIEC_DA* TIEC_DA::Find_First_DA() const
 {
-    return First_Leaf(fList_DA);
+    return First_Leaf(List_DA());
 }
 
 const TIEC_DO* TIEC_DO::Find_DO(const QString& DO_Name) const
 {
-    return Find_DO_In(fList_DO, DO_Name);
+    return Find_DO_In(List_DO(), DO_Name);
 }
 
 const TIEC_DA* TIEC_DO::Find_DA(const QString& DA_Name) const
 {
-    return Find_DA_In(fList_DA, DA_Name);
+    return Find_DA_In(List_DA(), DA_Name);
 }
 
 const TIEC_DA* TIEC_DO::Find_First_DA() const
 {
-    return First_Leaf(fList_DA);
+    return First_Leaf(List_DA());
 }
 
 const TIEC_DO* TIEC_LN::Find_DO(const QString& DO_Name) const
 {
-    return Find_DO_In(fList_DO, DO_Name);
+    return Find_DO_In(List_DO(), DO_Name);
 }
 
 const TIEC_LN* TIEC_LDevice::Find_LN(const QString& LN_Class) const

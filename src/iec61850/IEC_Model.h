@@ -2,6 +2,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <memory>
+#include <span>
 #include <vector>
 
 // The catalogue of one IED of an SCL file (ICD, CID, SCD ...): logical
@@ -9,12 +11,20 @@
 // attributes with their sub-attributes, and the data sets of each logical
 // node with the GOOSE control block that publishes them.
 //
-// Ownership: the device owns its whole tree. Every list of objects is a
-// std::vector of values, filled once while the device is built and never
-// resized afterwards, so a pointer to any object of the tree stays valid for
-// the life of the device (moving the device keeps it valid too). A data set's
-// members are plain pointers into the data-object tree of the same device:
-// they are owned there, once.
+// Ownership: the device owns its whole tree. Logical devices, logical nodes
+// and data sets are std::vectors of values. Data objects and attributes, the
+// bulk of a model (a substation IED expands to hundreds of thousands of
+// them), live in blocks the device allocates and frees as a whole; each
+// object sees its children as a std::span into those blocks. Nothing is
+// resized, copied or moved once built, so a pointer to any object of the
+// tree stays valid for the life of the device (moving the device keeps it
+// valid too). A data set's members are plain pointers into the data-object
+// tree of the same device: they are owned there, once.
+//
+// An attribute holds no texts of its own: its name, bType and fc are those of
+// the DA or BDA definition it was built from, kept once by the device; its fc
+// when the definition has none, and its reference, are found through its
+// parents.
 //
 // The model is read-only once built. The only thing a user changes is
 // TreeNode, the tree-view item that shows the object; the model never reads
@@ -26,24 +36,38 @@
 class QTreeWidgetItem;
 class TScl_Decoder;
 
+class TIEC_DO;
+class TIEC_LN;
+class TIEC_LDevice;
+
+// The texts of one DA (of a DOType) or BDA (of a DAType) definition, shared by
+// every attribute built from it.
+struct TIEC_DA_Def
+{
+    QString Name;
+    QString bType;
+    QString FC;
+    bool Has_FC = false;  // the definition has an "fc" attribute (possibly empty)
+};
+
 class TIEC_DA  // a DA or a BDA
 {
 public:
     TIEC_DA() = default;
-    TIEC_DA(TIEC_DA&&) noexcept = default;
-    TIEC_DA& operator=(TIEC_DA&&) noexcept = default;
     TIEC_DA(const TIEC_DA&) = delete;
     TIEC_DA& operator=(const TIEC_DA&) = delete;
 
-    const QString& Name() const noexcept { return fName; }
-    // Full object reference, e.g. "E1LD0/MMXU1.TotW.mag.f"; never holds the fc.
-    const QString& Reference() const noexcept { return fReference; }
-    // Functional constraint: its own "fc", else the one of the parent attribute.
-    const QString& FC() const noexcept { return fFC; }
+    const QString& Name() const noexcept { return fDef->Name; }
     // Basic type exactly as written in the file ("FLOAT32", "Struct", "Enum" ...).
-    const QString& bType() const noexcept { return fbType; }
+    const QString& bType() const noexcept { return fDef->bType; }
+    // Functional constraint: its own "fc", else the one of the attribute it
+    // is part of (a DA directly under a data object without "fc" has none).
+    const QString& FC() const noexcept;
+    // Full object reference, e.g. "E1LD0/MMXU1.TotW.mag.f"; never holds the
+    // fc. Built on each call.
+    QString Reference() const;
     // The sub-attributes (BDA) of its type, in document order.
-    const std::vector<TIEC_DA>& List_DA() const noexcept { return fList_DA; }
+    std::span<const TIEC_DA> List_DA() const noexcept { return {fList_DA, fCount_DA}; }
 
     // Pre-order search of the sub-attributes and their sub-attributes by name.
     const TIEC_DA* Find_DA(const QString& DA_Name) const;
@@ -54,25 +78,24 @@ public:
 
 private:
     friend class TScl_Decoder;
-    QString fReference;
-    QString fFC;
-    QString fbType;
-    QString fName;
-    std::vector<TIEC_DA> fList_DA;
+    static const TIEC_DA_Def No_Def;
+    const TIEC_DA_Def* fDef = &No_Def;  // never null
+    const TIEC_DA* fParent = nullptr;   // the attribute this one is part of, if any
+    const TIEC_DO* fDO = nullptr;       // the data object of the attribute tree
+    TIEC_DA* fList_DA = nullptr;        // fCount_DA children, in the device's blocks
+    std::size_t fCount_DA = 0;
 };
 
 class TIEC_DO  // a DO or an SDO; keeps no reference text of its own
 {
 public:
     TIEC_DO() = default;
-    TIEC_DO(TIEC_DO&&) noexcept = default;
-    TIEC_DO& operator=(TIEC_DO&&) noexcept = default;
     TIEC_DO(const TIEC_DO&) = delete;
     TIEC_DO& operator=(const TIEC_DO&) = delete;
 
-    const QString& Name() const noexcept { return fName; }
-    const std::vector<TIEC_DO>& List_DO() const noexcept { return fList_DO; }  // SDO
-    const std::vector<TIEC_DA>& List_DA() const noexcept { return fList_DA; }  // DA
+    const QString& Name() const noexcept { return *fName; }
+    std::span<const TIEC_DO> List_DO() const noexcept { return {fList_DO, fCount_DO}; }  // SDO
+    std::span<const TIEC_DA> List_DA() const noexcept { return {fList_DA, fCount_DA}; }  // DA
 
     // Pre-order over the sub-objects: a sub-object matches before its own
     // sub-objects, which come before its next sibling. Only single names
@@ -89,9 +112,15 @@ public:
 
 private:
     friend class TScl_Decoder;
-    QString fName;
-    std::vector<TIEC_DO> fList_DO;
-    std::vector<TIEC_DA> fList_DA;
+    friend class TIEC_DA;
+    static const QString No_Name;
+    const QString* fName = &No_Name;  // never null; kept by the device
+    const TIEC_DO* fParent = nullptr; // the data object this one is a sub-object of
+    const TIEC_LN* fLN = nullptr;
+    TIEC_DO* fList_DO = nullptr;  // in the device's blocks
+    std::size_t fCount_DO = 0;
+    TIEC_DA* fList_DA = nullptr;
+    std::size_t fCount_DA = 0;
 };
 
 class TIEC_DataSet
@@ -135,7 +164,7 @@ public:
     const QString& lnType() const noexcept { return flnType; }
     const QString& Prefix() const noexcept { return fPrefix; }
     const QString& Inst() const noexcept { return fInst; }
-    const std::vector<TIEC_DO>& List_DO() const noexcept { return fList_DO; }
+    std::span<const TIEC_DO> List_DO() const noexcept { return {fList_DO, fCount_DO}; }
     const std::vector<TIEC_DataSet>& List_DataSet() const noexcept { return fList_DataSet; }
 
     // Same pre-order search as TIEC_DO::Find_DO, over the node's data objects.
@@ -145,13 +174,16 @@ public:
 
 private:
     friend class TScl_Decoder;
+    friend class TIEC_DA;
+    const TIEC_LDevice* fLD = nullptr;
     QString flnClass;
     QString flnType;
     QString fPrefix;
     QString fInst;
-    // Data objects are declared before data sets, so they outlive the member
-    // pointers of the data sets while a node is destroyed.
-    std::vector<TIEC_DO> fList_DO;
+    // Declared before the data sets, so destroyed after them: a member
+    // pointer never outlives the attribute it points to.
+    TIEC_DO* fList_DO = nullptr;  // in the device's blocks
+    std::size_t fCount_DO = 0;
     std::vector<TIEC_DataSet> fList_DataSet;
 };
 
@@ -175,7 +207,9 @@ public:
 
 private:
     friend class TScl_Decoder;
+    friend class TIEC_DA;
     QString fName;
+    QString fReference;  // IED name + inst
     std::vector<TIEC_LN> fList_LN;
 };
 
@@ -218,6 +252,9 @@ private:
     friend class TScl_Decoder;
     QString fName;
     QString fFileName;
+    std::shared_ptr<const void> fTexts;  // the definitions' texts the objects point to
+    std::vector<std::unique_ptr<TIEC_DO[]>> fDO_Blocks;
+    std::vector<std::unique_ptr<TIEC_DA[]>> fDA_Blocks;
     std::vector<TIEC_LDevice> fList_LDevice;
 };
 

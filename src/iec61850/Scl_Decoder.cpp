@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <memory>
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 #include <unordered_map>
@@ -72,26 +74,28 @@ void Load_Scl_Document(pugi::xml_document& doc, const QString& path)
 
 // ---------------------------------------------------------------------------
 // Type definitions, indexed once per file and compiled on first use into
-// plain lists with their texts already converted, so that expanding a type a
-// thousand times (once per logical node using it) converts nothing again and
-// shares the texts.
+// plain lists with their texts already converted. Expanding a type a thousand
+// times (once per logical node using it) converts nothing again: the objects
+// built point to these texts, which the device keeps.
+
+struct TScl_Decoder::TDO_Ref  // a DO of an LNodeType or an SDO of a DOType
+{
+    QString Name;
+    int Type = -1;  // DOType, or -1 (no "type" or no definition)
+};
 
 struct TScl_Decoder::TDA_Item  // a DA of a DOType or a BDA of a DAType
 {
-    QString Name;
-    QString bType;
-    QString FC;
-    bool Has_FC = false;
+    TIEC_DA_Def Def;
     int Type = -1;  // DAType to expand, or -1 (no "type", bType "Enum", or no definition)
 };
 
 namespace {
 
-struct TDO_Ref  // a DO of an LNodeType or an SDO of a DOType
+bool Is_Enum(const char* btype)
 {
-    QString Name;
-    int Type = -1;  // DOType, or -1 (no "type" or no definition)
-};
+    return std::strcmp(btype, "Enum") == 0;
+}
 
 }  // namespace
 
@@ -122,21 +126,53 @@ struct TScl_Decoder::TState
         bool Active = false;
         std::vector<TDA_Item> BDAs;
     };
+    // What the device keeps once decoded: the objects point to these texts.
+    // Once compiled, a type's lists never change, so the addresses hold.
+    struct TTypes
+    {
+        std::vector<TLN_Type> LN;
+        std::vector<TDO_Type> DO;
+        std::vector<TDA_Type> DA;
+    };
+    std::shared_ptr<TTypes> Types = std::make_shared<TTypes>();
+
     // Keys point into the document, which outlives this state.
     using TIndex = std::unordered_map<std::string_view, int>;
     TIndex LN_Index, DO_Index, DA_Index;
-    std::vector<TLN_Type> LN_Types;
-    std::vector<TDO_Type> DO_Types;
-    std::vector<TDA_Type> DA_Types;
 
-    // One QString per distinct text: the model's many equal names, fcs and
-    // bTypes share their data.
+    // One QString per distinct text: the many equal names, fcs and bTypes
+    // share their data.
     std::unordered_map<std::string_view, QString> Texts;
 
-    // The reference of the level being decoded; grows and shrinks as the
-    // decoder goes down and up, so building a reference allocates only the
-    // attribute's own copy.
-    QString Ref;
+    // Data objects and attributes are taken from blocks the device owns:
+    // one allocation for many objects, and a node's children side by side.
+    template <class T>
+    struct TBlocks
+    {
+        std::vector<std::unique_ptr<T[]>>* Owner = nullptr;
+        T* Next = nullptr;
+        std::size_t Left = 0;
+        std::size_t Block = 256;  // grows to 16384: small files stay small
+
+        T* Take(std::size_t n)
+        {
+            if (n == 0)
+                return nullptr;
+            if (n > Left) {
+                const std::size_t size = std::max(n, Block);
+                Block = std::min<std::size_t>(Block * 2, 16384);
+                Owner->push_back(std::make_unique<T[]>(size));
+                Next = Owner->back().get();
+                Left = size;
+            }
+            T* taken = Next;
+            Next += n;
+            Left -= n;
+            return taken;
+        }
+    };
+    TBlocks<TIEC_DO> DO_Blocks;
+    TBlocks<TIEC_DA> DA_Blocks;
 
     std::size_t Objects = 0;
     std::unordered_map<const TIEC_LDevice*, QHash<QString, const TIEC_LN*>> LN_By_Class;
@@ -168,11 +204,11 @@ struct TScl_Decoder::TState
             if (n.type() != pugi::node_element)
                 continue;
             if (std::strcmp(n.name(), "LNodeType") == 0)
-                Add(LN_Index, LN_Types, n);
+                Add(LN_Index, Types->LN, n);
             else if (std::strcmp(n.name(), "DOType") == 0)
-                Add(DO_Index, DO_Types, n);
+                Add(DO_Index, Types->DO, n);
             else if (std::strcmp(n.name(), "DAType") == 0)
-                Add(DA_Index, DA_Types, n);
+                Add(DA_Index, Types->DA, n);
         }
     }
 
@@ -191,22 +227,22 @@ struct TScl_Decoder::TState
     TDA_Item Make_DA_Item(const pugi::xml_node& n)
     {
         TDA_Item item;
-        item.Name = Text(n.attribute("name").value());
+        item.Def.Name = Text(n.attribute("name").value());
         const char* btype = n.attribute("bType").value();
-        item.bType = Text(btype);
+        item.Def.bType = Text(btype);
         if (const pugi::xml_attribute fc = n.attribute("fc")) {
-            item.Has_FC = true;
-            item.FC = Text(fc.value());
+            item.Def.Has_FC = true;
+            item.Def.FC = Text(fc.value());
         }
         // Enumeration types are never read: an enumerated attribute is a leaf.
-        if (const pugi::xml_attribute type = n.attribute("type"); type && std::strcmp(btype, "Enum") != 0)
+        if (const pugi::xml_attribute type = n.attribute("type"); type && !Is_Enum(btype))
             item.Type = Find(DA_Index, type.value());
         return item;
     }
 
     TLN_Type& LN_Type(int i)
     {
-        TLN_Type& t = LN_Types[static_cast<std::size_t>(i)];
+        TLN_Type& t = Types->LN[static_cast<std::size_t>(i)];
         if (!t.Compiled) {
             for (const pugi::xml_node& def : t.Nodes)
                 for (pugi::xml_node c = def.first_child(); c; c = c.next_sibling())
@@ -219,7 +255,7 @@ struct TScl_Decoder::TState
 
     TDO_Type& DO_Type(int i)
     {
-        TDO_Type& t = DO_Types[static_cast<std::size_t>(i)];
+        TDO_Type& t = Types->DO[static_cast<std::size_t>(i)];
         if (!t.Compiled) {
             for (const pugi::xml_node& def : t.Nodes)
                 for (pugi::xml_node c = def.first_child(); c; c = c.next_sibling()) {
@@ -235,7 +271,7 @@ struct TScl_Decoder::TState
 
     TDA_Type& DA_Type(int i)
     {
-        TDA_Type& t = DA_Types[static_cast<std::size_t>(i)];
+        TDA_Type& t = Types->DA[static_cast<std::size_t>(i)];
         if (!t.Compiled) {
             for (const pugi::xml_node& def : t.Nodes)
                 for (pugi::xml_node c = def.first_child(); c; c = c.next_sibling())
@@ -244,6 +280,18 @@ struct TScl_Decoder::TState
             t.Compiled = true;
         }
         return t;
+    }
+
+    // The device keeps the compiled texts, not the document's nodes.
+    std::shared_ptr<const void> Release_Texts()
+    {
+        for (TLN_Type& t : Types->LN)
+            t.Nodes = {};
+        for (TDO_Type& t : Types->DO)
+            t.Nodes = {};
+        for (TDA_Type& t : Types->DA)
+            t.Nodes = {};
+        return std::move(Types);
     }
 
     [[noreturn]] void Too_Deep(const pugi::xml_node& def) const
@@ -292,19 +340,35 @@ void TScl_Decoder::Decode_File(TIEC_Device& device, const QString& FileName_icd,
         state.File = FileName_icd;
         state.Limits = limits;
         state.IED = Q(ied.attribute("name").value());
+        state.DO_Blocks.Owner = &result.fDO_Blocks;
+        state.DA_Blocks.Owner = &result.fDA_Blocks;
         state.Index_Types(dtt);
         TScl_Decoder(state).Decode_IED(result, ied);
+        result.fTexts = state.Release_Texts();
     }
     device = std::move(result);
 }
 
-void TScl_Decoder::Count_Object()
+void TScl_Decoder::Count_Objects(std::size_t n)
 {
-    if (++S.Objects > S.Limits.Max_Objects)
+    S.Objects += n;
+    if (S.Objects > S.Limits.Max_Objects)
         throw TTessitor_Error(QStringLiteral("%1: IED \"%2\" expands to more than %3 data objects and attributes; "
                                              "its data type templates look wrong")
                                   .arg(Native(S.File), S.IED)
                                   .arg(S.Limits.Max_Objects));
+}
+
+TIEC_DO* TScl_Decoder::Take_DOs(std::size_t n)
+{
+    Count_Objects(n);
+    return S.DO_Blocks.Take(n);
+}
+
+TIEC_DA* TScl_Decoder::Take_DAs(std::size_t n)
+{
+    Count_Objects(n);
+    return S.DA_Blocks.Take(n);
 }
 
 void TScl_Decoder::Decode_IED(TIEC_Device& device, pugi::xml_node ied)
@@ -317,6 +381,7 @@ void TScl_Decoder::Decode_IED(TIEC_Device& device, pugi::xml_node ied)
     std::size_t count = 0;
     for (pugi::xml_node n = server.child("LDevice"); n; n = n.next_sibling("LDevice"))
         ++count;
+    // Reserved once: the objects below keep pointers to their parents.
     device.fList_LDevice.reserve(count);
     for (pugi::xml_node n = server.child("LDevice"); n; n = n.next_sibling("LDevice")) {
         device.fList_LDevice.emplace_back();
@@ -334,7 +399,7 @@ void TScl_Decoder::Decode_LDevice(TIEC_LDevice& ld, pugi::xml_node LDevice, bool
                                   const TIEC_Device& IEC_Device)
 {
     ld.fName = S.Text(LDevice.attribute("inst").value());
-    const QString ld_reference = IEC_Device.fName + ld.fName;
+    ld.fReference = IEC_Device.fName + ld.fName;
     auto is_ln = [](const pugi::xml_node& c) { return Is(c, "LN0") || Is(c, "LN"); };
 
     if (!DataSetSearch) {
@@ -346,18 +411,15 @@ void TScl_Decoder::Decode_LDevice(TIEC_LDevice& ld, pugi::xml_node LDevice, bool
             if (!is_ln(c))
                 continue;
             ld.fList_LN.emplace_back();
-            S.Ref = ld_reference;
+            ld.fList_LN.back().fLD = &ld;
             Decode_LN(ld.fList_LN.back(), c);
         }
         return;
     }
     std::size_t k = 0;
-    for (pugi::xml_node c = LDevice.first_child(); c && k < ld.fList_LN.size(); c = c.next_sibling()) {
-        if (!is_ln(c))
-            continue;
-        S.Ref = ld_reference;
-        Decode_LN_DataSet(ld.fList_LN[k++], c, IEC_Device);
-    }
+    for (pugi::xml_node c = LDevice.first_child(); c && k < ld.fList_LN.size(); c = c.next_sibling())
+        if (is_ln(c))
+            Decode_LN_DataSet(ld.fList_LN[k++], c, IEC_Device);
 }
 
 void TScl_Decoder::Decode_LN(TIEC_LN& ln, pugi::xml_node LN)
@@ -367,100 +429,91 @@ void TScl_Decoder::Decode_LN(TIEC_LN& ln, pugi::xml_node LN)
     ln.flnType = S.Text(type);
     ln.fPrefix = S.Text(LN.attribute("prefix").value());
     ln.fInst = S.Text(LN.attribute("inst").value());
-    S.Ref += QLatin1Char('/');
-    S.Ref += ln.fPrefix;
-    S.Ref += ln.flnClass;
-    S.Ref += ln.fInst;
     if (!*type)
         return;
     const int t = TState::Find(S.LN_Index, type);
     if (t < 0)
         return;
     const TState::TLN_Type& lt = S.LN_Type(t);
-    ln.fList_DO.reserve(lt.DOs.size());
-    for (const TDO_Ref& d : lt.DOs) {
-        ln.fList_DO.emplace_back();
-        Decode_DO(ln.fList_DO.back(), d.Name, d.Type, 0);
+    ln.fCount_DO = lt.DOs.size();
+    ln.fList_DO = Take_DOs(ln.fCount_DO);
+    for (std::size_t i = 0; i < ln.fCount_DO; ++i) {
+        ln.fList_DO[i].fLN = &ln;
+        Decode_DO(ln.fList_DO[i], lt.DOs[i], nullptr, 0);
     }
 }
 
-void TScl_Decoder::Decode_DO(TIEC_DO& d, const QString& name, int type, int depth)
+void TScl_Decoder::Decode_DO(TIEC_DO& d, const TDO_Ref& def, const TIEC_DO* parent, int depth)
 {
-    Count_Object();
-    d.fName = name;
-    if (type < 0)
+    d.fName = &def.Name;
+    d.fParent = parent;
+    if (def.Type < 0)
         return;
-    TState::TDO_Type& t = S.DO_Type(type);
+    TState::TDO_Type& t = S.DO_Type(def.Type);
     // A type met again inside its own expansion would never end: that branch
     // stays without children.
     if (t.Active)
         return;
     if (depth >= S.Limits.Max_Type_Depth)
         S.Too_Deep(t.Nodes.front());
-    const qsizetype mark = S.Ref.size();
-    S.Ref += QLatin1Char('.');
-    S.Ref += name;
     t.Active = true;
-    d.fList_DO.reserve(t.SDOs.size());
-    for (const TDO_Ref& sdo : t.SDOs) {
-        d.fList_DO.emplace_back();
-        Decode_DO(d.fList_DO.back(), sdo.Name, sdo.Type, depth + 1);
+    d.fCount_DO = t.SDOs.size();
+    d.fList_DO = Take_DOs(d.fCount_DO);
+    for (std::size_t i = 0; i < d.fCount_DO; ++i) {
+        d.fList_DO[i].fLN = d.fLN;
+        Decode_DO(d.fList_DO[i], t.SDOs[i], &d, depth + 1);
     }
-    d.fList_DA.reserve(t.DAs.size());
-    const QString no_fc;
-    for (const TDA_Item& da : t.DAs) {
-        d.fList_DA.emplace_back();
-        Decode_DA(d.fList_DA.back(), da, no_fc, depth + 1);
-    }
+    d.fCount_DA = t.DAs.size();
+    d.fList_DA = Take_DAs(d.fCount_DA);
+    for (std::size_t i = 0; i < d.fCount_DA; ++i)
+        Decode_DA(d.fList_DA[i], t.DAs[i], nullptr, &d, depth + 1);
     t.Active = false;
-    S.Ref.truncate(mark);
 }
 
-void TScl_Decoder::Decode_DA(TIEC_DA& a, const TDA_Item& item, const QString& FC_Father, int depth)
+void TScl_Decoder::Decode_DA(TIEC_DA& a, const TDA_Item& def, const TIEC_DA* parent, const TIEC_DO* owner,
+                             int depth)
 {
-    Count_Object();
-    a.fName = item.Name;
-    const qsizetype mark = S.Ref.size();
-    S.Ref += QLatin1Char('.');
-    S.Ref += item.Name;
-    a.fReference = QString(S.Ref.constData(), S.Ref.size());  // a copy of its own, exactly sized
-    a.fbType = item.bType;
-    a.fFC = item.Has_FC ? item.FC : FC_Father;
-    if (item.Type >= 0) {
-        TState::TDA_Type& t = S.DA_Type(item.Type);
-        if (!t.Active) {
-            if (depth >= S.Limits.Max_Type_Depth)
-                S.Too_Deep(t.Nodes.front());
-            t.Active = true;
-            a.fList_DA.reserve(t.BDAs.size());
-            for (const TDA_Item& bda : t.BDAs) {
-                a.fList_DA.emplace_back();
-                Decode_DA(a.fList_DA.back(), bda, a.fFC, depth + 1);
-            }
-            t.Active = false;
-        }
-    }
-    S.Ref.truncate(mark);
+    a.fDef = &def.Def;
+    a.fParent = parent;
+    a.fDO = owner;
+    if (def.Type < 0)
+        return;
+    TState::TDA_Type& t = S.DA_Type(def.Type);
+    if (t.Active)
+        return;
+    if (depth >= S.Limits.Max_Type_Depth)
+        S.Too_Deep(t.Nodes.front());
+    t.Active = true;
+    a.fCount_DA = t.BDAs.size();
+    a.fList_DA = Take_DAs(a.fCount_DA);
+    for (std::size_t i = 0; i < a.fCount_DA; ++i)
+        Decode_DA(a.fList_DA[i], t.BDAs[i], &a, owner, depth + 1);
+    t.Active = false;
 }
 
 void TScl_Decoder::Decode_LN_DataSet(TIEC_LN& ln, pugi::xml_node LN, const TIEC_Device& IEC_Device)
 {
     ln.flnClass = S.Text(LN.attribute("lnClass").value());
-    S.Ref += QLatin1Char('/');
-    S.Ref += ln.flnClass;  // prefix and inst are not part of a data-set reference
     if (!*LN.attribute("lnType").value())
         return;
-    std::size_t count = 0;
-    for (pugi::xml_node c = LN.child("DataSet"); c; c = c.next_sibling("DataSet"))
-        ++count;
-    ln.fList_DataSet.reserve(count);
-    for (pugi::xml_node c = LN.child("DataSet"); c; c = c.next_sibling("DataSet")) {
+    // Prefix and inst are not part of a data-set reference.
+    const QString parent_reference = ln.fLD->fReference + QLatin1Char('/') + ln.flnClass;
+    // One walk over the node's children, which are mostly instance data.
+    std::vector<pugi::xml_node> data_sets, controls;
+    for (pugi::xml_node c = LN.first_child(); c; c = c.next_sibling()) {
+        if (Is(c, "DataSet"))
+            data_sets.push_back(c);
+        else if (Is(c, "GSEControl"))
+            controls.push_back(c);
+    }
+    ln.fList_DataSet.reserve(data_sets.size());
+    for (const pugi::xml_node& c : data_sets) {
         ln.fList_DataSet.emplace_back();
-        Decode_DataSet(ln.fList_DataSet.back(), c, IEC_Device);
+        Decode_DataSet(ln.fList_DataSet.back(), c, parent_reference, IEC_Device);
     }
     // After all data sets, so the order of DataSet and GSEControl in the file
     // does not matter.
-    for (pugi::xml_node c = LN.child("GSEControl"); c; c = c.next_sibling("GSEControl"))
+    for (const pugi::xml_node& c : controls)
         Decode_LN_Goose(ln, c);
 }
 
@@ -492,10 +545,11 @@ const TIEC_LN* TScl_Decoder::Find_LN_Cached(const TIEC_LDevice& ld, const QStrin
     return by_class.value(lnClass, nullptr);
 }
 
-void TScl_Decoder::Decode_DataSet(TIEC_DataSet& ds, pugi::xml_node DataSet, const TIEC_Device& IEC_Device)
+void TScl_Decoder::Decode_DataSet(TIEC_DataSet& ds, pugi::xml_node DataSet, const QString& str_Reference,
+                                  const TIEC_Device& IEC_Device)
 {
     ds.fName = S.Text(DataSet.attribute("name").value());
-    ds.fReference = S.Ref + QLatin1Char('.') + ds.fName;
+    ds.fReference = str_Reference + QLatin1Char('.') + ds.fName;
     std::size_t count = 0;
     for (pugi::xml_node c = DataSet.child("FCDA"); c; c = c.next_sibling("FCDA"))
         ++count;

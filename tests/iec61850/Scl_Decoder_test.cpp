@@ -11,7 +11,7 @@
 namespace {
 
 // "reference fc bType" of every attribute below the list, pre-order.
-void Collect(const std::vector<TIEC_DA>& list, QStringList& out)
+void Collect(std::span<const TIEC_DA> list, QStringList& out)
 {
     for (const TIEC_DA& a : list) {
         out << a.Reference() + QLatin1Char(' ') + a.FC() + QLatin1Char(' ') + a.bType();
@@ -36,7 +36,7 @@ QStringList Attributes(const TIEC_LN& ln)
     return out;
 }
 
-QStringList Names(const std::vector<TIEC_DO>& list)
+QStringList Names(std::span<const TIEC_DO> list)
 {
     QStringList out;
     for (const TIEC_DO& d : list)
