@@ -5,6 +5,7 @@
 // the IEC 61850 side 800 variables and 40 data sets of 25 members, which fills
 // about 90 % of the 131072 bytes that bank 2 may take before bank 3 begins.
 #include "BACnet_Access_File.h"
+#include "IEC_Client_File.h"
 #include "Bank_Compiler.h"
 #include "ParGen_File.h"
 
@@ -100,6 +101,20 @@ void BM_Parse_Only(benchmark::State& st)
     }
 }
 
+// The compiler's own reading of the three files, without building the banks.
+void BM_Read_Documents(benchmark::State& st)
+{
+    const TProject_Files& f = Project(st.range(0) != 0).Files;
+    for (auto _ : st) {
+        const TParGen_Load p = Load_ParGen(f.ParGen, TParGen_Reader::Compiler);
+        TBACnet_Access_Document bacnet;
+        TIEC_Client_Document iec;
+        benchmark::DoNotOptimize(bacnet.Load(f.BACnet_Slave_SetAccess));
+        benchmark::DoNotOptimize(iec.Load(f.IEC_61850_Client));
+        benchmark::DoNotOptimize(p.Status);
+    }
+}
+
 void BM_Compile(benchmark::State& st)
 {
     const TProject_Files& f = Project(st.range(0) != 0).Files;
@@ -129,6 +144,7 @@ void BM_Compile_And_Write(benchmark::State& st)
 
 // Argument: 0 = 2000 objects with 16-character names, 1 = 1000 with 32.
 BENCHMARK(BM_Parse_Only)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Read_Documents)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Compile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Compile_And_Write)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

@@ -2,7 +2,7 @@
 
 #include <QByteArray>
 #include <array>
-#include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -59,11 +59,27 @@ static_assert(Types[16].Image_Group == BACnet_Group_Octet_String);
 // Longest image name ("POSITIVE INTEGER VALUE" / "CHARACTERSTRING VALUE").
 constexpr int Max_Image_Name = 32;
 
+struct TImage_Name
+{
+    std::string_view Name;
+    int Group;
+};
+
+constexpr std::array<TImage_Name, BACnet_Image_Groups> Build_Image_Names()
+{
+    std::array<TImage_Name, BACnet_Image_Groups> names{};
+    for (int i = 0; i < BACnet_Image_Groups; ++i)
+        names[i] = {Types[i].Image_Name, Types[i].Image_Group};
+    return names;
+}
+constexpr std::array<TImage_Name, BACnet_Image_Groups> Image_Names = Build_Image_Names();
+
 int Group_Of_Upper(const char* upper, size_t n)
 {
-    for (const auto& t : Types)
-        if (std::strlen(t.Image_Name) == n && std::memcmp(t.Image_Name, upper, n) == 0)
-            return t.Image_Group;
+    const std::string_view text(upper, n);
+    for (const TImage_Name& t : Image_Names)
+        if (t.Name == text)
+            return t.Group;
     return -1;
 }
 

@@ -34,6 +34,12 @@ QString Parse_Error_Message(const QString& name, const QByteArray& data, const p
 TXml_Load_Result Try_Load_Xml(const QString& path, pugi::xml_document& doc)
 {
     doc.reset();
+    // pugixml reads the file into the one buffer it parses in place, which
+    // matters for the big project files; the reading below runs only to
+    // explain a failure (missing file, line of a parse error).
+    if (doc.load_file(QFile::encodeName(path).constData(), Parse_Options, pugi::encoding_auto))
+        return {};
+    doc.reset();
     QFile f(path);
     if (!f.exists())
         return {TXml_Status::Missing, QStringLiteral("%1: file not found").arg(QDir::toNativeSeparators(path))};

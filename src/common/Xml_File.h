@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QString>
 #include <array>
-#include <cstring>
 #include <pugixml.hpp>
 
 // Loading and saving the program's XML files through pugixml.
@@ -42,6 +41,18 @@ inline QByteArray U8(const QString& text) { return text.toUtf8(); }
 // Text of the child element `name` of node, and whether it exists.
 bool Child_Text(const pugi::xml_node& node, const char* name, QString& text);
 
+// Equality of two short names, inline: called once per attribute of every row.
+inline bool Same_Name(const char* a, const char* b)
+{
+    while (*a == *b) {
+        if (*a == '\0')
+            return true;
+        ++a;
+        ++b;
+    }
+    return false;
+}
+
 // The values of the attributes `names` of node in one pass over its
 // attributes, for readers of files with thousands of rows: values[i] is ""
 // for a missing attribute, and present[i] (when given) tells missing from
@@ -57,7 +68,7 @@ void Attribute_Values(const pugi::xml_node& node, const std::array<const char*, 
         const char* name = a.name();
         for (std::size_t k = 0; k < N; ++k) {
             const std::size_t i = (next + k) % N;
-            if (std::strcmp(name, names[i]) == 0) {
+            if (Same_Name(name, names[i])) {
                 // A repeated name keeps its first value, as pugixml's own lookup does.
                 if (!seen[i])
                     values[i] = a.value();

@@ -85,6 +85,7 @@ void Load_BACnet_Tables(const QString& path, uint32_t base, bool desc_32, TBACne
                                   .arg(read_rows.size() + write_rows.size()));
 
     const uint32_t R = static_cast<uint32_t>(read_rows.size());
+    TImage_Text_Store names;
     int j = 0;
     qsizetype k = 1;  // byte 0 stays the empty name
     auto fill = [&](TBACnet_Table t, size_t r, const pugi::xml_node& row, const TCells& cells, uint8_t write_flag,
@@ -98,7 +99,7 @@ void Load_BACnet_Tables(const QString& path, uint32_t base, bool desc_32, TBACne
             bit = 0;
         e.Bit = static_cast<uint8_t>(bit);
         e.Length = static_cast<uint8_t>(Required_Int(file, t, r, row, cells, F::Length));
-        const std::string name = Image_Text(cell(F::Mnemonic), name_chars);
+        const std::string_view name = names.View(cell(F::Mnemonic), name_chars);
         if (name.empty()) {
             e.Mnemonic_Add = string_base;
         } else {

@@ -9,6 +9,17 @@ std::string Image_Text(const QString& text, qsizetype max_chars)
     return out;
 }
 
+std::string_view TImage_Text_Store::View(const char* utf8, qsizetype max_chars)
+{
+    qsizetype n = 0;
+    for (; utf8[n] != '\0' && (max_chars < 0 || n < max_chars); ++n)
+        if (static_cast<unsigned char>(utf8[n]) >= 0x80) {
+            Converted.push_back(Image_Text(QString::fromUtf8(utf8), max_chars));
+            return Converted.back();
+        }
+    return std::string_view(utf8, static_cast<size_t>(n));
+}
+
 std::string Image_Text(const char* utf8, qsizetype max_chars)
 {
     qsizetype n = 0;
@@ -18,4 +29,13 @@ std::string Image_Text(const char* utf8, qsizetype max_chars)
     if (max_chars >= 0 && max_chars < n)
         n = max_chars;
     return std::string(utf8, static_cast<size_t>(n));
+}
+
+void TBank_Buffer::Overrun(qsizetype pos, qsizetype n, qsizetype size)
+{
+    throw TTessitor_Error(QStringLiteral("Internal error: a write at offset %1 (%2 bytes) would pass the end of a "
+                                         "%3-byte bank; nothing was written.")
+                              .arg(pos)
+                              .arg(n)
+                              .arg(size));
 }

@@ -6,6 +6,7 @@
 #include <QString>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <string>
 #include <string_view>
 
@@ -76,12 +77,9 @@ private:
     void Check(qsizetype pos, qsizetype n) const
     {
         if (pos < 0 || n < 0 || pos > Data.size() - n || !Ptr) [[unlikely]]
-            throw TTessitor_Error(QStringLiteral("Internal error: a write at offset %1 (%2 bytes) would pass the end "
-                                                 "of a %3-byte bank; nothing was written.")
-                                      .arg(pos)
-                                      .arg(n)
-                                      .arg(Data.size()));
+            Overrun(pos, n, Data.size());
     }
+    [[noreturn]] static void Overrun(qsizetype pos, qsizetype n, qsizetype size);
 
     QByteArray Data;
     uint8_t* Ptr;  // Data's bytes, detached once at construction
@@ -92,3 +90,15 @@ private:
 // document; plain ASCII is copied as it stands.
 std::string Image_Text(const char* utf8, qsizetype max_chars = -1);
 std::string Image_Text(const QString& text, qsizetype max_chars = -1);
+
+// Texts of a table in their image form without a copy per text: plain ASCII
+// stays a view into the source (the XML document, which must outlive the
+// views); any other text is converted once and kept here.
+class TImage_Text_Store
+{
+public:
+    std::string_view View(const char* utf8, qsizetype max_chars = -1);
+
+private:
+    std::deque<std::string> Converted;  // a deque keeps earlier views valid
+};

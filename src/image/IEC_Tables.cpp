@@ -102,7 +102,9 @@ void Clear_IEC_Tables(TIEC61850_Client& iec)
 void Load_IEC_Tables(const QString& path, uint32_t base, TIEC61850_Client& iec, qsizetype max_length)
 {
     const QString file = QDir::toNativeSeparators(path);
-    TIEC_Client_Document doc;
+    iec.Source = std::make_unique<TIEC_Client_Document>();
+    TIEC_Client_Document& doc = *iec.Source;
+    TImage_Text_Store& texts = iec.Texts;
     if (doc.Load(path)) {
         std::array<const char*, IEC_DA_Attr_Count> va;
         std::array<bool, IEC_DA_Attr_Count> vp;
@@ -116,12 +118,12 @@ void Load_IEC_Tables(const QString& path, uint32_t base, TIEC61850_Client& iec, 
                     {DA::bType, DA::fc, DA::Reference, DA::IPAddress, DA::Port, DA::OnChange, DA::OnCMD, DA::OnTimer,
                      DA::Time, DA::Position, DA::StartBit, DA::ReadWrite, DA::Convertion, DA::MoltFact});
             TIEC61850_Variable& v = iec.VariableList[i];
-            v.bType = Image_Text(V(DA::bType));
-            v.reference = Image_Text(V(DA::Reference));
-            v.hostname = Image_Text(V(DA::IPAddress));
+            v.bType = texts.View(V(DA::bType));
+            v.reference = texts.View(V(DA::Reference));
+            v.hostname = texts.View(V(DA::IPAddress));
             // The gateway takes the functional constraint as two bytes; an
             // empty one would reach it as a request it cannot make.
-            const std::string fc = Image_Text(V(DA::fc), 2);
+            const std::string_view fc = texts.View(V(DA::fc), 2);
             if (fc.empty())
                 throw TTessitor_Error(QStringLiteral("%1: the functional constraint \"fc\" is empty.")
                                           .arg(Row_Name(file, "variable", i, n)));
@@ -162,9 +164,9 @@ void Load_IEC_Tables(const QString& path, uint32_t base, TIEC61850_Client& iec, 
             ds.tcpPort = static_cast<uint16_t>(Int_Def(D(DS::Port), 0));
             ds.enGoose = Is_Y(D(DS::EnGoose)) ? 1 : 0;
             ds.time = static_cast<uint32_t>(Int_Def(D(DS::Time), 1000));
-            ds.goose_name = Image_Text(D(DS::GooseName));
-            ds.reference = Image_Text(D(DS::Reference));
-            ds.hostname = Image_Text(D(DS::IPAddress));
+            ds.goose_name = texts.View(D(DS::GooseName));
+            ds.reference = texts.View(D(DS::Reference));
+            ds.hostname = texts.View(D(DS::IPAddress));
             ds.nVariable = static_cast<uint8_t>(members.size());
             ds.VariableList.resize(members.size());
             for (size_t m = 0; m < members.size(); ++m) {
@@ -176,8 +178,8 @@ void Load_IEC_Tables(const QString& path, uint32_t base, TIEC61850_Client& iec, 
                                                   .arg(m + 1)
                                                   .arg(QLatin1String(IEC_Attr_Name(needed))));
                 TIEC61850_Variable_DS& mv = ds.VariableList[m];
-                mv.bType = Image_Text(M(MB::bType));
-                mv.reference = Image_Text(M(MB::Reference));
+                mv.bType = texts.View(M(MB::bType));
+                mv.reference = texts.View(M(MB::Reference));
                 mv.position = static_cast<uint16_t>(Int_Def(M(MB::Position), 0));
                 mv.bitAddress = static_cast<uint8_t>(Int_Def(M(MB::StartBit), 0));
                 mv.conversion = Conversion(M(MB::Convertion));

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "Bank_Buffer.h"
+#include "IEC_Client_File.h"
 
 #include <QString>
 #include <cstdint>
-#include <string>
+#include <memory>
+#include <string_view>
 #include <vector>
+
 
 // Bank 2 of the configuration image: the IEC 61850 client's variables and
 // data sets, loaded at 0x80000.
@@ -28,7 +31,8 @@ inline constexpr uint32_t IEC_Member_Size = 16;
 inline constexpr int IEC_Max_Members = 255;
 
 // Texts are held as the bytes they become in the image (Image_Text), so a
-// text's length here is its length in characters.
+// text's length here is its length in characters. They are views into the
+// document and the store that the client record owns.
 struct TIEC61850_Variable
 {
     uint8_t fc[2] = {0, 0};
@@ -40,11 +44,11 @@ struct TIEC61850_Variable
     uint16_t tcpPort = 0;
     uint32_t time = 0;
     float moltFactor = 1.0f;
-    std::string bType;
+    std::string_view bType;
     uint32_t bType_Add = 0;
-    std::string hostname;
+    std::string_view hostname;
     uint32_t hostname_Add = 0;
-    std::string reference;
+    std::string_view reference;
     uint32_t reference_Add = 0;
 };
 
@@ -54,9 +58,9 @@ struct TIEC61850_Variable_DS
     uint8_t bitAddress = 0;
     uint8_t conversion = 0;
     float moltFactor = 1.0f;
-    std::string bType;
+    std::string_view bType;
     uint32_t bType_Add = 0;
-    std::string reference;
+    std::string_view reference;
     uint32_t reference_Add = 0;
 };
 
@@ -67,11 +71,11 @@ struct TDataSet
     uint16_t tcpPort = 0;
     uint8_t enGoose = 0;
     uint32_t time = 0;
-    std::string goose_name;
+    std::string_view goose_name;
     uint32_t goose_name_Add = 0;
-    std::string reference;
+    std::string_view reference;
     uint32_t reference_Add = 0;
-    std::string hostname;
+    std::string_view hostname;
     uint32_t hostname_Add = 0;
     std::vector<TIEC61850_Variable_DS> VariableList;
     uint32_t VariableList_Add = 0;
@@ -90,6 +94,9 @@ struct TIEC61850_Client
     // Bytes Put_IEC_Tables writes, known once Load_IEC_Tables has laid out
     // the addresses.
     qsizetype Bank_Length = 0;
+    // What the texts above point into.
+    std::unique_ptr<TIEC_Client_Document> Source;
+    TImage_Text_Store Texts;
 };
 
 // Empties the record: counts, vLan, appID and addresses 0, no entries.
