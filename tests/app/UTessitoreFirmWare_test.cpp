@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QRegularExpression>
+#include <QSvgRenderer>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -119,11 +121,20 @@ TEST(Main_Window, remembered_project_opens_when_its_folder_exists)
     EXPECT_TRUE(w.Timer_Update.isActive());
     EXPECT_EQ(w.Timer_Update.interval(), 60000);
 
-    // With a project open the steps whose windows are not there do nothing.
+    // With a project open step 2 shows its window (when it exists) instead of
+    // the error.
     TMessage_Recorder recorder;
+    QDialog* shown = nullptr;
+    QTimer::singleShot(0, [&shown] {
+        shown = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        fprintf(stderr, "DBG modal=%p\n", (void*)QApplication::activeModalWidget());
+        if (shown)
+            shown->reject();
+    });
     w.Btn_Prm_Gen->click();
-    w.Btn_CreateBin->click();
+    QApplication::processEvents();
     EXPECT_TRUE(recorder.Messages.empty());
+    EXPECT_EQ(shown != nullptr, w.FParGen != nullptr);
 }
 
 TEST(Main_Window, remembered_project_whose_folder_is_gone_is_written_back)
@@ -254,6 +265,25 @@ TEST(Main_Window, version_result_shows_and_hides_the_link)
     EXPECT_FALSE(w.LL_Update->isVisible());
     TMessage_Recorder recorder;  // the close's save must not raise a box
     w.close();
+}
+
+TEST(Icons, every_resource_is_a_valid_svg)
+{
+    // The icons are compiled into the program only, so they are read here
+    // from the source tree through the resource list.
+    const QString resources = Test_Data(QStringLiteral("../../resources"));
+    const QString qrc = QString::fromUtf8(Read_Test_File(resources + QStringLiteral("/resources.qrc")));
+    QStringList files;
+    const QRegularExpression file_re(QStringLiteral("<file>([^<]+)</file>"));
+    for (auto it = file_re.globalMatch(qrc); it.hasNext();)
+        files << it.next().captured(1);
+    for (const char* icon : {"info", "options", "close", "new", "open", "communication", "iec61850", "bacnet",
+                             "ede", "update", "logo"})
+        EXPECT_TRUE(files.contains(QStringLiteral("icons/%1.svg").arg(QLatin1String(icon)))) << icon;
+    for (const QString& f : files) {
+        QSvgRenderer svg(resources + QLatin1Char('/') + f);
+        EXPECT_TRUE(svg.isValid()) << f.toStdString();
+    }
 }
 
 }  // namespace
