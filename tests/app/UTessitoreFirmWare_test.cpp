@@ -187,6 +187,26 @@ TEST(Main_Window, settings_file_that_cannot_be_written_is_reported)
     EXPECT_TRUE(recorder.Messages[0].Text.contains(QStringLiteral("Tessitor.xml")));
 }
 
+TEST(Main_Window, starts_without_a_projects_folder_and_refuses_new_configurations)
+{
+    QTemporaryDir dir;
+    // A file where PROJECTS should be: it cannot be made, also as root.
+    Write_Test_File(dir.path() + QStringLiteral("/PROJECTS"), "in the way");
+    TApp_State state;
+    state.Dir_Program = dir.path();
+    TFTessitoreFirmWare w(state);
+    TMessage_Recorder recorder;
+    When_Shown<TFNew_Project>([](TFNew_Project* d) {
+        d->E_New_Proj->setText(QStringLiteral("Plant"));
+        d->Btn_OK->click();  // refused: the dialog stays open
+        d->Btn_Cancel->click();
+    });
+    w.Btn_New->click();
+    ASSERT_EQ(recorder.Messages.size(), 1u);
+    EXPECT_EQ(recorder.Messages[0].Text, QStringLiteral("Error! Name project is not valid"));
+    EXPECT_TRUE(state.Dir_Project.isEmpty());
+}
+
 TEST(Main_Window, new_configuration_becomes_the_open_one)
 {
     TTest_Program program;
