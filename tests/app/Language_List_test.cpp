@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -47,14 +48,31 @@ TEST(Language_List, missing_folder_gives_an_empty_list)
 
 TEST(Language_List, file_the_user_cannot_read_is_not_offered)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root reads every file";
-    TTest_Program program;
-    const QString dir = program.State.Dir_Language;
-    Write_Test_File(dir + "/English.lng", "x");
-    Write_Test_File(dir + "/Secret.lng", "x");
-    ASSERT_TRUE(QFile::setPermissions(dir + "/Secret.lng", QFileDevice::WriteOwner));
-    EXPECT_EQ(Create_Lang_List(dir), QStringList{"English.lng"});
+    QTemporaryDir dir;
+    const QString d = dir.path();
+    Write_Test_File(d + "/English.lng", "x");
+    Write_Test_File(d + "/Secret.lng", "x");
+    ASSERT_TRUE(QFile::setPermissions(d + "/Secret.lng", QFileDevice::WriteOwner | QFileDevice::WriteOther));
+    if (::geteuid() != 0) {
+        EXPECT_EQ(Create_Lang_List(d), QStringList{"English.lng"});
+        return;
+    }
+    // Root reads every file: look as an ordinary user would, in a child
+    // process that gives up its privileges.
+    ASSERT_TRUE(QFile::setPermissions(d, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                             | QFileDevice::ReadOther | QFileDevice::ExeOther));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(2);
+        ::_exit(Create_Lang_List(d) == QStringList{"English.lng"} ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_NE(WEXITSTATUS(status), 2) << "could not drop privileges";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST(Language_List, paging)
