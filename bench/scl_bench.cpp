@@ -24,7 +24,8 @@
 //
 // Environment: SCL_BENCH_SOURCE = corpus file to copy for the big SCD
 // (default oscd-subscriber-later-binding/SMV-2007B4-LSVS.scd);
-// SCL_BENCH_SCD_MB = its minimum size (default 40).
+// SCL_BENCH_SCD_MB = its minimum size (default 40); SCL_BENCH_DIR = an
+// existing folder to write the generated files to and keep them.
 #include "IEC_Model.h"
 #include "Scl_Decoder.h"
 #include "Tessitor_Error.h"
@@ -151,8 +152,13 @@ std::map<std::string, TResult> Results;
 
 void Record(benchmark::State& state, const std::string& key, double seconds, const TMem& mem, bool decode)
 {
-    if (state.iterations() > 0)
-        Results[key] = {seconds / static_cast<double>(state.iterations()), mem};
+    // The best of the runs: on a shared machine, noise only ever adds time.
+    if (state.iterations() > 0) {
+        const double per_iteration = seconds / static_cast<double>(state.iterations());
+        auto [it, fresh] = Results.try_emplace(key, TResult{per_iteration, mem});
+        if (!fresh && per_iteration < it->second.Seconds)
+            it->second.Seconds = per_iteration;
+    }
     state.counters["work_MB"] = mem.Work_MB;
     if (decode)
         state.counters["kept_MB"] = mem.Kept_MB;
@@ -393,7 +399,9 @@ int main(int argc, char** argv)
     if (argc > 1 && std::strcmp(argv[1], "--child") == 0)
         return Child_Main(argc, argv);
 
-    QTemporaryDir tmp;
+    const bool keep = qEnvironmentVariableIsSet("SCL_BENCH_DIR");
+    std::unique_ptr<QTemporaryDir> tmp = keep ? nullptr : std::make_unique<QTemporaryDir>();
+    const QString dir = keep ? qEnvironmentVariable("SCL_BENCH_DIR") : tmp->path();
     const QString corpus = Largest_Corpus_File();
     const QString source = QStringLiteral(TESSITOR_SCL_CORPUS "/")
                            + (qEnvironmentVariableIsSet("SCL_BENCH_SOURCE")
@@ -401,8 +409,8 @@ int main(int argc, char** argv)
                                   : QStringLiteral("oscd-subscriber-later-binding/SMV-2007B4-LSVS.scd"));
     const qint64 scd_mb = qEnvironmentVariableIsSet("SCL_BENCH_SCD_MB") ? qEnvironmentVariableIntValue("SCL_BENCH_SCD_MB")
                                                                           : 40;
-    const QString scd = tmp.filePath(QStringLiteral("big.scd"));
-    const QString ied = tmp.filePath(QStringLiteral("big-ied.icd"));
+    const QString scd = dir + QStringLiteral("/big.scd");
+    const QString ied = dir + QStringLiteral("/big-ied.icd");
 
     if (!corpus.isEmpty()) {
         const std::string label = "corpus:" + QFileInfo(corpus).fileName().toStdString();
@@ -442,7 +450,7 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    std::printf("\nTargets (decode next to pugixml's parse alone of the same file):\n");
+    std::printf("\nTargets (decode next to pugixml's parse alone of the same file; best run of each):\n");
     Summary_Line("corpus, first IED", "decode corpus", "parse corpus", 0, 0);
     Summary_Line("scd, first IED", "decode scd first", "parse scd", 1.5, 1.25);
     Summary_Line("scd, last IED", "decode scd last", "parse scd", 1.5, 1.25);

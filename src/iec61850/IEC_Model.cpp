@@ -46,10 +46,12 @@ const QString TIEC_DO::No_Name;
 
 const QString& TIEC_DA::FC() const noexcept
 {
-    for (const TIEC_DA* a = this; a; a = a->fParent)
+    for (const TIEC_DA* a = this;; a = static_cast<const TIEC_DA*>(a->fUp)) {
         if (a->fDef->Has_FC)
             return a->fDef->FC;
-    return TIEC_DO::No_Name;
+        if (a->fTop)
+            return TIEC_DO::No_Name;
+    }
 }
 
 QString TIEC_DA::Reference() const
@@ -57,11 +59,16 @@ QString TIEC_DA::Reference() const
     // Logical device + "/" + prefix + lnClass + inst, then "." and a name for
     // every data object and attribute down to this one.
     QVarLengthArray<const QString*, 24> names;
-    for (const TIEC_DA* a = this; a; a = a->fParent)
+    const TIEC_DA* a = this;
+    for (; !a->fTop; a = static_cast<const TIEC_DA*>(a->fUp))
         names.append(&a->fDef->Name);
-    for (const TIEC_DO* d = fDO; d; d = d->fParent)
+    names.append(&a->fDef->Name);
+    const TIEC_DO* d = static_cast<const TIEC_DO*>(a->fUp);
+    for (; d && !d->fTop; d = static_cast<const TIEC_DO*>(d->fUp))
         names.append(d->fName);
-    const TIEC_LN* ln = fDO ? fDO->fLN : nullptr;
+    if (d)
+        names.append(d->fName);
+    const TIEC_LN* ln = d ? static_cast<const TIEC_LN*>(d->fUp) : nullptr;
     const QString* head[5] = {};
     if (ln) {
         static const QString slash(QLatin1Char('/'));

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <vector>
@@ -80,10 +81,12 @@ private:
     friend class TScl_Decoder;
     static const TIEC_DA_Def No_Def;
     const TIEC_DA_Def* fDef = &No_Def;  // never null
-    const TIEC_DA* fParent = nullptr;   // the attribute this one is part of, if any
-    const TIEC_DO* fDO = nullptr;       // the data object of the attribute tree
-    TIEC_DA* fList_DA = nullptr;        // fCount_DA children, in the device's blocks
-    std::size_t fCount_DA = 0;
+    // The attribute this one is part of or, when fTop, the data object it
+    // belongs to (one pointer: there are many attributes).
+    const void* fUp = nullptr;
+    TIEC_DA* fList_DA = nullptr;  // fCount_DA children, in the device's blocks
+    std::uint32_t fCount_DA = 0;
+    bool fTop = true;
 };
 
 class TIEC_DO  // a DO or an SDO; keeps no reference text of its own
@@ -115,12 +118,14 @@ private:
     friend class TIEC_DA;
     static const QString No_Name;
     const QString* fName = &No_Name;  // never null; kept by the device
-    const TIEC_DO* fParent = nullptr; // the data object this one is a sub-object of
-    const TIEC_LN* fLN = nullptr;
+    // The data object this one is a sub-object of or, when fTop, its
+    // logical node.
+    const void* fUp = nullptr;
     TIEC_DO* fList_DO = nullptr;  // in the device's blocks
-    std::size_t fCount_DO = 0;
     TIEC_DA* fList_DA = nullptr;
-    std::size_t fCount_DA = 0;
+    std::uint32_t fCount_DO = 0;
+    std::uint32_t fCount_DA = 0;
+    bool fTop = true;
 };
 
 class TIEC_DataSet
@@ -183,7 +188,7 @@ private:
     // Declared before the data sets, so destroyed after them: a member
     // pointer never outlives the attribute it points to.
     TIEC_DO* fList_DO = nullptr;  // in the device's blocks
-    std::size_t fCount_DO = 0;
+    std::uint32_t fCount_DO = 0;
     std::vector<TIEC_DataSet> fList_DataSet;
 };
 

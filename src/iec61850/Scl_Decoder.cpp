@@ -15,9 +15,13 @@
 
 namespace {
 
+// Only elements have names here (the document keeps no comments or
+// declarations, and text is stored in its element), so the name decides;
+// the first letter spares most calls on the many instance elements.
 bool Is(const pugi::xml_node& n, const char* name)
 {
-    return n.type() == pugi::node_element && std::strcmp(n.name(), name) == 0;
+    const char* s = n.name();
+    return s[0] == name[0] && std::strcmp(s, name) == 0 && n.type() == pugi::node_element;
 }
 
 QString Native(const QString& path)
@@ -156,19 +160,21 @@ struct TScl_Decoder::TState
 
         T* Take(std::size_t n)
         {
-            if (n == 0)
-                return nullptr;
-            if (n > Left) {
-                const std::size_t size = std::max(n, Block);
-                Block = std::min<std::size_t>(Block * 2, 16384);
-                Owner->push_back(std::make_unique<T[]>(size));
-                Next = Owner->back().get();
-                Left = size;
-            }
+            if (n > Left)
+                New_Block(n);
             T* taken = Next;
             Next += n;
             Left -= n;
             return taken;
+        }
+
+        [[gnu::noinline]] void New_Block(std::size_t n)
+        {
+            const std::size_t size = std::max(n, Block);
+            Block = std::min<std::size_t>(Block * 2, 16384);
+            Owner->push_back(std::make_unique<T[]>(size));
+            Next = Owner->back().get();
+            Left = size;
         }
     };
     TBlocks<TIEC_DO> DO_Blocks;
@@ -349,25 +355,25 @@ void TScl_Decoder::Decode_File(TIEC_Device& device, const QString& FileName_icd,
     device = std::move(result);
 }
 
-void TScl_Decoder::Count_Objects(std::size_t n)
+void TScl_Decoder::Too_Many_Objects() const
 {
-    S.Objects += n;
-    if (S.Objects > S.Limits.Max_Objects)
-        throw TTessitor_Error(QStringLiteral("%1: IED \"%2\" expands to more than %3 data objects and attributes; "
-                                             "its data type templates look wrong")
-                                  .arg(Native(S.File), S.IED)
-                                  .arg(S.Limits.Max_Objects));
+    throw TTessitor_Error(QStringLiteral("%1: IED \"%2\" expands to more than %3 data objects and attributes; "
+                                         "its data type templates look wrong")
+                              .arg(Native(S.File), S.IED)
+                              .arg(S.Limits.Max_Objects));
 }
 
-TIEC_DO* TScl_Decoder::Take_DOs(std::size_t n)
+inline TIEC_DO* TScl_Decoder::Take_DOs(std::size_t n)
 {
-    Count_Objects(n);
+    if ((S.Objects += n) > S.Limits.Max_Objects)
+        Too_Many_Objects();
     return S.DO_Blocks.Take(n);
 }
 
-TIEC_DA* TScl_Decoder::Take_DAs(std::size_t n)
+inline TIEC_DA* TScl_Decoder::Take_DAs(std::size_t n)
 {
-    Count_Objects(n);
+    if ((S.Objects += n) > S.Limits.Max_Objects)
+        Too_Many_Objects();
     return S.DA_Blocks.Take(n);
 }
 
@@ -424,29 +430,50 @@ void TScl_Decoder::Decode_LDevice(TIEC_LDevice& ld, pugi::xml_node LDevice, bool
 
 void TScl_Decoder::Decode_LN(TIEC_LN& ln, pugi::xml_node LN)
 {
-    ln.flnClass = S.Text(LN.attribute("lnClass").value());
-    const char* type = LN.attribute("lnType").value();
-    ln.flnType = S.Text(type);
-    ln.fPrefix = S.Text(LN.attribute("prefix").value());
-    ln.fInst = S.Text(LN.attribute("inst").value());
+    // One walk over the attributes rather than a search per name: there are
+    // thousands of nodes. The first of a repeated attribute counts, as a
+    // search would find it.
+    const char* type = "";
+    bool seen[4] = {};
+    for (pugi::xml_attribute a = LN.first_attribute(); a; a = a.next_attribute()) {
+        const char* n = a.name();
+        int i = -1;
+        if (std::strcmp(n, "lnClass") == 0)
+            i = 0;
+        else if (std::strcmp(n, "lnType") == 0)
+            i = 1;
+        else if (std::strcmp(n, "prefix") == 0)
+            i = 2;
+        else if (std::strcmp(n, "inst") == 0)
+            i = 3;
+        if (i < 0 || seen[i])
+            continue;
+        seen[i] = true;
+        const QString& text = S.Text(a.value());
+        switch (i) {
+        case 0: ln.flnClass = text; break;
+        case 1: ln.flnType = text; type = a.value(); break;
+        case 2: ln.fPrefix = text; break;
+        default: ln.fInst = text; break;
+        }
+    }
     if (!*type)
         return;
     const int t = TState::Find(S.LN_Index, type);
     if (t < 0)
         return;
     const TState::TLN_Type& lt = S.LN_Type(t);
-    ln.fCount_DO = lt.DOs.size();
+    ln.fCount_DO = static_cast<std::uint32_t>(lt.DOs.size());
     ln.fList_DO = Take_DOs(ln.fCount_DO);
-    for (std::size_t i = 0; i < ln.fCount_DO; ++i) {
-        ln.fList_DO[i].fLN = &ln;
-        Decode_DO(ln.fList_DO[i], lt.DOs[i], nullptr, 0);
-    }
+    for (std::size_t i = 0; i < ln.fCount_DO; ++i)
+        Decode_DO(ln.fList_DO[i], lt.DOs[i], &ln, true, 0);
 }
 
-void TScl_Decoder::Decode_DO(TIEC_DO& d, const TDO_Ref& def, const TIEC_DO* parent, int depth)
+void TScl_Decoder::Decode_DO(TIEC_DO& d, const TDO_Ref& def, const void* up, bool top, int depth)
 {
     d.fName = &def.Name;
-    d.fParent = parent;
+    d.fUp = up;
+    d.fTop = top;
     if (def.Type < 0)
         return;
     TState::TDO_Type& t = S.DO_Type(def.Type);
@@ -457,25 +484,22 @@ void TScl_Decoder::Decode_DO(TIEC_DO& d, const TDO_Ref& def, const TIEC_DO* pare
     if (depth >= S.Limits.Max_Type_Depth)
         S.Too_Deep(t.Nodes.front());
     t.Active = true;
-    d.fCount_DO = t.SDOs.size();
+    d.fCount_DO = static_cast<std::uint32_t>(t.SDOs.size());
     d.fList_DO = Take_DOs(d.fCount_DO);
-    for (std::size_t i = 0; i < d.fCount_DO; ++i) {
-        d.fList_DO[i].fLN = d.fLN;
-        Decode_DO(d.fList_DO[i], t.SDOs[i], &d, depth + 1);
-    }
-    d.fCount_DA = t.DAs.size();
+    for (std::size_t i = 0; i < d.fCount_DO; ++i)
+        Decode_DO(d.fList_DO[i], t.SDOs[i], &d, false, depth + 1);
+    d.fCount_DA = static_cast<std::uint32_t>(t.DAs.size());
     d.fList_DA = Take_DAs(d.fCount_DA);
     for (std::size_t i = 0; i < d.fCount_DA; ++i)
-        Decode_DA(d.fList_DA[i], t.DAs[i], nullptr, &d, depth + 1);
+        Decode_DA(d.fList_DA[i], t.DAs[i], &d, true, depth + 1);
     t.Active = false;
 }
 
-void TScl_Decoder::Decode_DA(TIEC_DA& a, const TDA_Item& def, const TIEC_DA* parent, const TIEC_DO* owner,
-                             int depth)
+void TScl_Decoder::Decode_DA(TIEC_DA& a, const TDA_Item& def, const void* up, bool top, int depth)
 {
     a.fDef = &def.Def;
-    a.fParent = parent;
-    a.fDO = owner;
+    a.fUp = up;
+    a.fTop = top;
     if (def.Type < 0)
         return;
     TState::TDA_Type& t = S.DA_Type(def.Type);
@@ -484,17 +508,17 @@ void TScl_Decoder::Decode_DA(TIEC_DA& a, const TDA_Item& def, const TIEC_DA* par
     if (depth >= S.Limits.Max_Type_Depth)
         S.Too_Deep(t.Nodes.front());
     t.Active = true;
-    a.fCount_DA = t.BDAs.size();
+    a.fCount_DA = static_cast<std::uint32_t>(t.BDAs.size());
     a.fList_DA = Take_DAs(a.fCount_DA);
     for (std::size_t i = 0; i < a.fCount_DA; ++i)
-        Decode_DA(a.fList_DA[i], t.BDAs[i], &a, owner, depth + 1);
+        Decode_DA(a.fList_DA[i], t.BDAs[i], &a, false, depth + 1);
     t.Active = false;
 }
 
 void TScl_Decoder::Decode_LN_DataSet(TIEC_LN& ln, pugi::xml_node LN, const TIEC_Device& IEC_Device)
 {
-    ln.flnClass = S.Text(LN.attribute("lnClass").value());
-    if (!*LN.attribute("lnType").value())
+    // lnClass and lnType were read from this same element by Decode_LN.
+    if (ln.flnType.isEmpty())
         return;
     // Prefix and inst are not part of a data-set reference.
     const QString parent_reference = ln.fLD->fReference + QLatin1Char('/') + ln.flnClass;

@@ -60,12 +60,14 @@ private:
     void Decode_LN(TIEC_LN& ln, pugi::xml_node LN);
     void Decode_LN_DataSet(TIEC_LN& ln, pugi::xml_node LN, const TIEC_Device& IEC_Device);
     void Decode_LN_Goose(TIEC_LN& ln, pugi::xml_node GSEControl);
-    void Decode_DO(TIEC_DO& d, const TDO_Ref& def, const TIEC_DO* parent, int depth);
-    void Decode_DA(TIEC_DA& a, const TDA_Item& def, const TIEC_DA* parent, const TIEC_DO* owner, int depth);
+    // up: the parent object; top: it is the logical node (for a DO) or the
+    // data object (for a DA) rather than an object of the same kind.
+    void Decode_DO(TIEC_DO& d, const TDO_Ref& def, const void* up, bool top, int depth);
+    void Decode_DA(TIEC_DA& a, const TDA_Item& def, const void* up, bool top, int depth);
     void Decode_DataSet(TIEC_DataSet& ds, pugi::xml_node DataSet, const QString& str_Reference,
                         const TIEC_Device& IEC_Device);
     const TIEC_LN* Find_LN_Cached(const TIEC_LDevice& ld, const QString& lnClass);
-    void Count_Objects(std::size_t n);
+    [[noreturn]] void Too_Many_Objects() const;
     TIEC_DO* Take_DOs(std::size_t n);
     TIEC_DA* Take_DAs(std::size_t n);
 
