@@ -1,11 +1,14 @@
 #include "UTessitoreFirmWare.h"
 
+#include "Bank_Compiler.h"
 #include "Maker_Site.h"
+#include "ParGen_File.h"
 #include "Project_Store.h"
 #include "Settings_File.h"
 #include "Tessitor_Error.h"
 #include "Text_Table.h"
 #include "UAbout.h"
+#include "UBoot.h"
 #include "UMessage.h"
 #include "UNew_Project.h"
 #include "UOpenConf.h"
@@ -197,8 +200,9 @@ void TFTessitoreFirmWare::Create_Windows()
     FSoftOptions = new TFSoftOptions(State, this);
     FSoftOptions->Change_Language = [this] { Change_Language(); };
     FParGen = new TFParGen(State, this);
-    // Then: FIEC_61850_Access, FBoot, FBACnet_Eng_Unit,
-    // FBACnetSlaveSetAccess.
+    // FIEC_61850_Access comes here, before FBoot.
+    FBoot = new TFBoot(State, this);
+    // Then: FBACnet_Eng_Unit, FBACnetSlaveSetAccess.
 }
 
 bool TFTessitoreFirmWare::eventFilter(QObject* watched, QEvent* event)
@@ -262,7 +266,8 @@ void TFTessitoreFirmWare::Change_Language()
         FOpenConf->Set_Lang();
     if (FSoftOptions)
         FSoftOptions->Set_Lang();
-    // FBoot comes here, before FParGen.
+    if (FBoot)
+        FBoot->Set_Lang();
     if (FParGen)
         FParGen->Set_Lang();
     // Then, in this order: FIEC_61850_Access,
@@ -354,7 +359,19 @@ void TFTessitoreFirmWare::Open_Project()
 
 void TFTessitoreFirmWare::Update_Device()
 {
-    // Compiles the image into Dir_Project/bin and opens the update window.
+    // A compile error ends the step: the update window never opens over
+    // bank files that do not match the project.
+    try {
+        Compile_And_Write(State);
+    } catch (const TTessitor_Error& e) {
+        Show_Message(this, TMessage_Kind::Error, e.message());
+        return;
+    }
+    if (!FBoot)
+        return;
+    FBoot->BACnetType = Get_Type_BACnet(State.File_ParGen);
+    FBoot->Form_Type = 1;
+    FBoot->exec();
 }
 
 void TFTessitoreFirmWare::BACnet_EDE_File()
