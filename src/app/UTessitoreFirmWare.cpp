@@ -116,7 +116,10 @@ void TFTessitoreFirmWare::Create_Controls()
         l->setPalette(p);
     }
 
-    LL_Update = Make_Label(this, 208, 19, 300, 34);
+    // Centred on the stated top of 19 when one line; a translation that
+    // wraps grows upwards rather than over L_SW_Desc.
+    LL_Update = Make_Label(this, 208, 10, 300, 30);
+    LL_Update->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     LL_Update->setWordWrap(true);
     LL_Update->setTextFormat(Qt::RichText);
     LL_Update->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
