@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegularExpressionValidator>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -562,6 +563,15 @@ void TFParGen::Set_Lang()
 void TFParGen::showEvent(QShowEvent* event)
 {
     FormShow();
+    if (!Placed) {
+        // Centred on the screen, and never taller than it, so OK stays reachable.
+        Placed = true;
+        if (const QScreen* screen = this->screen()) {
+            const QRect avail = screen->availableGeometry();
+            resize(Client_Width, std::min(height(), avail.height() - 40));
+            move(avail.center() - QPoint(Client_Width / 2, height() / 2));
+        }
+    }
     QDialog::showEvent(event);
     if (!Load_Message.isEmpty()) {
         // After the window is up, so the box has a visible parent.

@@ -172,4 +172,5 @@ private:
     std::vector<QWidget*> MSTP_Rows;  // MS/TP labels and fields, in row order
     std::vector<QLineEdit*> Chains[2];  // the twelve address fields of each panel
     bool Keep_Unreadable = false;
+    bool Placed = false;  // centred once, at the first showing
 };
