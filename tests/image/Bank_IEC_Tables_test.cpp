@@ -201,6 +201,26 @@ TEST(Bank_IEC_Tables, Data_Set_Of_255_Members_Fits_In_Its_Count_Byte)
     Expect_Facts(c, {{2, 24 + 32, {255, 4}, "member count"}});
 }
 
+// Bank 2 may reach up to, not into, bank 3's load address: 24 + 32 + "INT32" +
+// "1.2.3.4" + a reference of 131001 characters is exactly 131072 bytes.
+TEST(Bank_IEC_Tables, Bank2_Ends_At_Most_Where_Bank3_Begins)
+{
+    for (const int length : {131001, 131002}) {
+        SCOPED_TRACE(length);
+        TTemp_Project p;
+        p.Write(QStringLiteral("IEC_61850_Client.xml"), With("Reference", QByteArray(length, 'r').constData()));
+        TBank_Compiler c;
+        const QString error = Compile_Error(c, p.Files());
+        if (length == 131001) {
+            ASSERT_EQ(error, QString());
+            EXPECT_EQ(c.Bank(2).size(), 131072);
+            Expect_Facts(c, {{2, 52, LE32(0x80046), "reference_Add"}, {2, 131071, {0}, "last byte"}});
+        } else {
+            EXPECT_TRUE(error.contains(QStringLiteral("131073 bytes"))) << error.toStdString();
+        }
+    }
+}
+
 // Many variables with long references: more than fits between 0x80000 and 0xA0000.
 QByteArray Too_Big_For_Bank2()
 {
