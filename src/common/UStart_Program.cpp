@@ -34,6 +34,8 @@ public:
         layout->addWidget(label);
         layout->addWidget(bar);
         setFixedSize(sizeHint().expandedTo(QSize(320, 0)));
+        if (parent)
+            move(parent->window()->frameGeometry().center() - rect().center());
     }
 
     void Finish(int result)

@@ -1,5 +1,7 @@
 #include "UBoot.h"
 
+#include "UTessitoreFirmWare.h"
+
 #include "Test_Support.h"
 #include "Text_Table.h"
 #include "UMessage.h"
@@ -16,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using TAnswer = TFake_Echo_Client::TAnswer;
@@ -330,4 +333,54 @@ TEST_F(TBoot_Window, RealStandInUpdaterRunsToItsEnd)
     ASSERT_EQ(results.size(), 1u) << "real echo client: " << use_real;
     EXPECT_EQ(results[0], TStart_Result::Finished);
     EXPECT_EQ(Read_Update_Job(Job_Path()).Operations.size(), 4u);
+}
+
+// "Update Device UDP" of the main window: banks first, then this window with
+// the project's BACnet type; a compile error stops before the window.
+TEST_F(TBoot_Window, MainWindowCompilesThenOpensTheUpdateWindow)
+{
+    const struct { const char* Name; QByteArray ParGen; bool Opens; int Type; } cases[] = {
+        {"MS/TP project", "<ParGen><BACnet_Type>1</BACnet_Type></ParGen>", true, 1},
+        {"IP project without the element", "<ParGen></ParGen>", true, 0},
+        {"unreadable ParGen.xml", "<ParGen><BACnet_Type>1</BACnet_Type>", false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TTest_Program program;
+        TApp_State& st = program.State;
+        TFTessitoreFirmWare main_window(st);
+        st.Name_Project = QStringLiteral("P1");
+        st.Dir_Project = st.Dir_Projects + QStringLiteral("/P1");
+        Set_Files(st);
+        Write_Test_File(st.File_ParGen, c.ParGen);
+        ASSERT_NE(main_window.FBoot, nullptr);
+        main_window.FBoot->BACnetType = -5;
+        main_window.FBoot->Form_Type = -5;
+
+        TMessage_Recorder messages;
+        bool shown = false;
+        int type = -1, form = -1;
+        QTimer::singleShot(0, [&] {
+            if (main_window.FBoot->isVisible()) {
+                shown = true;
+                type = main_window.FBoot->BACnetType;
+                form = main_window.FBoot->Form_Type;
+                main_window.FBoot->reject();
+            }
+        });
+        main_window.Btn_CreateBin->click();
+
+        EXPECT_EQ(shown, c.Opens);
+        for (int i = 1; i <= 3; ++i)
+            EXPECT_EQ(QFileInfo::exists(st.Dir_Project + QStringLiteral("/bin/bank%1.bin").arg(i)), c.Opens) << i;
+        if (c.Opens) {
+            EXPECT_TRUE(messages.Messages.empty());
+            EXPECT_EQ(type, c.Type);
+            EXPECT_EQ(form, 1);
+        } else {
+            ASSERT_EQ(messages.Messages.size(), 1u);
+            EXPECT_EQ(messages.Messages[0].Kind, TMessage_Kind::Error);
+            EXPECT_TRUE(messages.Messages[0].Text.contains("ParGen.xml")) << messages.Messages[0].Text.toStdString();
+        }
+    }
 }
