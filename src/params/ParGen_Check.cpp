@@ -21,8 +21,10 @@ constexpr TRange IEC_Address[] = {
     {E::IEC61850_Client_SM3, 0, 255, 655}, {E::IEC61850_Client_SM4, 0, 255, 656},
 };
 constexpr TRange IEC_Gateway[] = {
-    {E::IEC61850_Client_GAT1, 0, 255, 657}, {E::IEC61850_Client_GAT2, 0, 255, 658},
-    {E::IEC61850_Client_GAT3, 0, 255, 659}, {E::IEC61850_Client_GAT4, 0, 255, 660},
+    {E::IEC61850_Client_GAT1, 0, 255, 657},
+    {E::IEC61850_Client_GAT2, 0, 255, 658},
+    {E::IEC61850_Client_GAT3, 0, 255, 659},
+    {E::IEC61850_Client_GAT4, 0, 255, 660},
 };
 constexpr TRange IP_Address[] = {
     {E::BACnet_IP1, 0, 255, 676}, {E::BACnet_IP2, 0, 255, 677}, {E::BACnet_IP3, 0, 255, 678},
@@ -30,12 +32,16 @@ constexpr TRange IP_Address[] = {
     {E::BACnet_SM3, 0, 255, 682}, {E::BACnet_SM4, 0, 255, 683},
 };
 constexpr TRange IP_Gateway[] = {
-    {E::BACnet_GAT1, 0, 255, 684}, {E::BACnet_GAT2, 0, 255, 685},
-    {E::BACnet_GAT3, 0, 255, 686}, {E::BACnet_GAT4, 0, 255, 687},
+    {E::BACnet_GAT1, 0, 255, 684},
+    {E::BACnet_GAT2, 0, 255, 685},
+    {E::BACnet_GAT3, 0, 255, 686},
+    {E::BACnet_GAT4, 0, 255, 687},
 };
 constexpr TRange MSTP_Numbers[] = {
-    {E::BACnet_Ser_ID, 0, 127, 692},          {E::BACnet_Ser_Max_Master, 1, 127, 693},
-    {E::BACnet_Ser_Max_Info_Frames, 1, 100, 694}, {E::BACnet_Ser_DEV_IDE, 0, 4194303, 695},
+    {E::BACnet_Ser_ID, 0, 127, 692},
+    {E::BACnet_Ser_Max_Master, 1, 127, 693},
+    {E::BACnet_Ser_Max_Info_Frames, 1, 100, 694},
+    {E::BACnet_Ser_DEV_IDE, 0, 4194303, 695},
     {E::BACnet_Ser_Network, 1, 65534, 696},
 };
 
@@ -57,7 +63,7 @@ bool First_Out_Of_Range(const TParGen& f, const TRange (&checks)[N], TParGen_Che
     return false;
 }
 
-}  // namespace
+} // namespace
 
 bool Check_Device_Name(const QString& text)
 {

@@ -10,8 +10,8 @@
 
 struct TParGen_Check_Result
 {
-    int Message = 0;  // text-table index of the first failing check; 0 = pass
-    TParGen_Element Field = TParGen_Element::IEC61850_Client_IP1;  // the field it concerns
+    int Message = 0; // text-table index of the first failing check; 0 = pass
+    TParGen_Element Field = TParGen_Element::IEC61850_Client_IP1; // the field it concerns
     bool Passed() const { return Message == 0; }
 };
 

@@ -87,7 +87,7 @@ bool Read_Element_Text(const pugi::xml_node& root, const char* name, QString& te
     return true;
 }
 
-}  // namespace
+} // namespace
 
 const std::array<TParGen_Element_Info, ParGen_Count>& ParGen_Elements()
 {

@@ -83,11 +83,11 @@ enum class TParGen_Reader { Window, Compiler };
 struct TParGen_Element_Info
 {
     TParGen_Element Element;
-    const char* Name;            // element name in ParGen.xml
+    const char* Name; // element name in ParGen.xml
     TParGen_Kind Kind;
-    const char* Window_Default;  // text the window shows for a missing element
-    const char* Compiler_Default;  // text the compiler takes for a missing element
-    int Compiler_Unreadable;     // value the compiler takes for a text that is no integer
+    const char* Window_Default;   // text the window shows for a missing element
+    const char* Compiler_Default; // text the compiler takes for a missing element
+    int Compiler_Unreadable;      // value the compiler takes for a text that is no integer
 };
 
 // The 41 elements in the order of writing; entry i describes element i.

@@ -84,7 +84,8 @@ protected:
         p.drawRect(box);
         p.drawLine(QPointF(box.left() + 2.5, box.center().y()), QPointF(box.right() - 2.5, box.center().y()));
         if (!isChecked())
-            p.drawLine(QPointF(box.center().x(), box.top() + 2.5), QPointF(box.center().x(), box.bottom() - 2.5));
+            p.drawLine(QPointF(box.center().x(), box.top() + 2.5),
+                       QPointF(box.center().x(), box.bottom() - 2.5));
 
         p.setPen(Grey_Text);
         p.drawText(r.adjusted(24, 0, -28, 0), Qt::AlignVCenter | Qt::AlignLeft, text());
@@ -170,7 +171,7 @@ void Lower_Case_Limit_15(QLineEdit* e)
     e->setValidator(new TLower_Case_Validator(e));
 }
 
-}  // namespace
+} // namespace
 
 // ---------------------------------------------------------------------------
 
@@ -362,14 +363,15 @@ void TFParGen::Create_IEC61850_Client()
     L_IEC61850_Client_VLAN = Make_Label(b, 96);
     E_IEC61850_Client_VLAN = Make_Edit(b, Field_Left, 93, Field_Width, "E_IEC61850_Client_VLAN");
     E_IEC61850_Client_VLAN->setMaxLength(8);
-    E_IEC61850_Client_VLAN->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), E_IEC61850_Client_VLAN));
+    E_IEC61850_Client_VLAN->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9]*")), E_IEC61850_Client_VLAN));
     L_IEC61850_Client_AppID = Make_Label(b, 124);
     E_IEC61850_Client_AppID = Make_Edit(b, Field_Left, 121, Field_Width, "E_IEC61850_Client_AppID");
 
-    Chains[0] = {E_IEC61850_Client_IP1, E_IEC61850_Client_IP2, E_IEC61850_Client_IP3, E_IEC61850_Client_IP4,
-                 E_IEC61850_Client_SM1, E_IEC61850_Client_SM2, E_IEC61850_Client_SM3, E_IEC61850_Client_SM4,
-                 E_IEC61850_Client_GAT1, E_IEC61850_Client_GAT2, E_IEC61850_Client_GAT3, E_IEC61850_Client_GAT4};
+    Chains[0] = {E_IEC61850_Client_IP1,  E_IEC61850_Client_IP2,  E_IEC61850_Client_IP3,
+                 E_IEC61850_Client_IP4,  E_IEC61850_Client_SM1,  E_IEC61850_Client_SM2,
+                 E_IEC61850_Client_SM3,  E_IEC61850_Client_SM4,  E_IEC61850_Client_GAT1,
+                 E_IEC61850_Client_GAT2, E_IEC61850_Client_GAT3, E_IEC61850_Client_GAT4};
     for (int i = 0; i < 12; ++i)
         Field_Of[static_cast<int>(E::IEC61850_Client_IP1) + i] = Chains[0][i];
     Field_Of[static_cast<int>(E::IEC61850_Client_En_GAT)] = CB_IEC61850_Client_En_GAT;
@@ -405,16 +407,18 @@ void TFParGen::Create_BACnet_Slave()
     L_BACnet_IP_Slave_Port = Make_Label(b, 124);
     E_BACnet_IP_Slave_Port = Make_Edit(b, Field_Left, 121, Field_Width, "E_BACnet_IP_Slave_Port");
     L_BACnet_IP_Slave_Device_Name = Make_Label(b, 152);
-    E_BACnet_IP_Slave_Device_Name = Make_Edit(b, Field_Left, 149, Field_Width, "E_BACnet_IP_Slave_Device_Name");
+    E_BACnet_IP_Slave_Device_Name =
+        Make_Edit(b, Field_Left, 149, Field_Width, "E_BACnet_IP_Slave_Device_Name");
     Lower_Case_Limit_15(E_BACnet_IP_Slave_Device_Name);
     L_BACnet_IP_Slave_Device_Identifier = Make_Label(b, 180);
     E_BACnet_IP_Slave_Device_Identifier =
         Make_Edit(b, Field_Left, 177, Field_Width, "E_BACnet_IP_Slave_Device_Identifier");
-    for (QWidget* w : {static_cast<QWidget*>(L_BACnet_IP_Slave_Port), static_cast<QWidget*>(E_BACnet_IP_Slave_Port),
-                       static_cast<QWidget*>(L_BACnet_IP_Slave_Device_Name),
-                       static_cast<QWidget*>(E_BACnet_IP_Slave_Device_Name),
-                       static_cast<QWidget*>(L_BACnet_IP_Slave_Device_Identifier),
-                       static_cast<QWidget*>(E_BACnet_IP_Slave_Device_Identifier)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(L_BACnet_IP_Slave_Port), static_cast<QWidget*>(E_BACnet_IP_Slave_Port),
+          static_cast<QWidget*>(L_BACnet_IP_Slave_Device_Name),
+          static_cast<QWidget*>(E_BACnet_IP_Slave_Device_Name),
+          static_cast<QWidget*>(L_BACnet_IP_Slave_Device_Identifier),
+          static_cast<QWidget*>(E_BACnet_IP_Slave_Device_Identifier)})
         ip.push_back(w);
 
     // MS/TP rows: placed by RePosition_Object_BACnet_Slave.
@@ -424,15 +428,19 @@ void TFParGen::Create_BACnet_Slave()
                    {QStringLiteral("9600"), QStringLiteral("19200"), QStringLiteral("38400"),
                     QStringLiteral("57600"), QStringLiteral("76800"), QStringLiteral("115200")});
     L_BACnet_MSTP_Slave_Parity = Make_Label(b, 0);
-    CB_BACnet_MSTP_Slave_Parity = Make_Combo(b, 0, "CB_BACnet_MSTP_Slave_Parity",
-                                             {QStringLiteral("NONE"), QStringLiteral("ODD"), QStringLiteral("EVEN")});
+    CB_BACnet_MSTP_Slave_Parity =
+        Make_Combo(b, 0, "CB_BACnet_MSTP_Slave_Parity",
+                   {QStringLiteral("NONE"), QStringLiteral("ODD"), QStringLiteral("EVEN")});
     L_BACnet_MSTP_Slave_Device_Name = Make_Label(b, 0);
-    E_BACnet_MSTP_Slave_Device_Name = Make_Edit(b, Field_Left, 0, Field_Width, "E_BACnet_MSTP_Slave_Device_Name");
+    E_BACnet_MSTP_Slave_Device_Name =
+        Make_Edit(b, Field_Left, 0, Field_Width, "E_BACnet_MSTP_Slave_Device_Name");
     Lower_Case_Limit_15(E_BACnet_MSTP_Slave_Device_Name);
     L_BACnet_MSTP_Slave_MAC_Address = Make_Label(b, 0);
-    E_BACnet_MSTP_Slave_MAC_Address = Make_Edit(b, Field_Left, 0, Field_Width, "E_BACnet_MSTP_Slave_MAC_Address");
+    E_BACnet_MSTP_Slave_MAC_Address =
+        Make_Edit(b, Field_Left, 0, Field_Width, "E_BACnet_MSTP_Slave_MAC_Address");
     L_BACnet_MSTP_Slave_Max_Master = Make_Label(b, 0);
-    E_BACnet_MSTP_Slave_Max_Master = Make_Edit(b, Field_Left, 0, Field_Width, "E_BACnet_MSTP_Slave_Max_Master");
+    E_BACnet_MSTP_Slave_Max_Master =
+        Make_Edit(b, Field_Left, 0, Field_Width, "E_BACnet_MSTP_Slave_Max_Master");
     Lower_Case_Limit_15(E_BACnet_MSTP_Slave_Max_Master);
     L_BACnet_MSTP_Slave_Max_Info_Frame = Make_Label(b, 0);
     E_BACnet_MSTP_Slave_Max_Info_Frame =
@@ -456,9 +464,10 @@ void TFParGen::Create_BACnet_Slave()
     CB_BACnet_Slave_Desc_32_Chars->setObjectName(QStringLiteral("CB_BACnet_Slave_Desc_32_Chars"));
     CB_BACnet_Slave_Desc_32_Chars->setGeometry(Label_Left, 208, 415, 19);
 
-    Chains[1] = {E_BACnet_IP_Slave_IP1, E_BACnet_IP_Slave_IP2, E_BACnet_IP_Slave_IP3, E_BACnet_IP_Slave_IP4,
-                 E_BACnet_IP_Slave_SM1, E_BACnet_IP_Slave_SM2, E_BACnet_IP_Slave_SM3, E_BACnet_IP_Slave_SM4,
-                 E_BACnet_IP_Slave_GAT1, E_BACnet_IP_Slave_GAT2, E_BACnet_IP_Slave_GAT3, E_BACnet_IP_Slave_GAT4};
+    Chains[1] = {E_BACnet_IP_Slave_IP1,  E_BACnet_IP_Slave_IP2,  E_BACnet_IP_Slave_IP3,
+                 E_BACnet_IP_Slave_IP4,  E_BACnet_IP_Slave_SM1,  E_BACnet_IP_Slave_SM2,
+                 E_BACnet_IP_Slave_SM3,  E_BACnet_IP_Slave_SM4,  E_BACnet_IP_Slave_GAT1,
+                 E_BACnet_IP_Slave_GAT2, E_BACnet_IP_Slave_GAT3, E_BACnet_IP_Slave_GAT4};
     auto bind = [this](E e, QWidget* w) { Field_Of[static_cast<int>(e)] = w; };
     bind(E::BACnet_Type, CB_BACnet_Slave_Type);
     for (int i = 0; i < 12; ++i)
@@ -503,7 +512,12 @@ void TFParGen::Set_Lang()
     // caption behind in the old one.
     Set_Panel_Headers();
 
-    struct TCaption { QWidget* Widget; int Text; int Hint; };
+    struct TCaption
+    {
+        QWidget* Widget;
+        int Text;
+        int Hint;
+    };
     auto set = [this](QWidget* w, int text, int hint) {
         if (text >= 0) {
             if (auto* l = qobject_cast<QLabel*>(w))
@@ -636,8 +650,8 @@ void TFParGen::Move_GroupBoxs()
 
 void TFParGen::RePosition_Object_IEC61850_Client()
 {
-    CP_IEC61850_Client->Set_Expanded_Height(E_IEC61850_Client_AppID->y() + E_IEC61850_Client_AppID->height()
-                                            + TCollapsible_Panel::Header_Height + 12);
+    CP_IEC61850_Client->Set_Expanded_Height(E_IEC61850_Client_AppID->y() + E_IEC61850_Client_AppID->height() +
+                                            TCollapsible_Panel::Header_Height + 12);
 }
 
 void TFParGen::RePosition_Object_BACnet_Slave()
@@ -662,8 +676,9 @@ void TFParGen::RePosition_Object_BACnet_Slave()
         CB_BACnet_Slave_Desc_32_Chars->move(Label_Left, L_BACnet_MSTP_Slave_Network->y() + Row_Step);
     }
     CB_BACnet_Slave_Desc_32_Chars->show();
-    CP_BACnet_Slave->Set_Expanded_Height(CB_BACnet_Slave_Desc_32_Chars->y() + CB_BACnet_Slave_Desc_32_Chars->height()
-                                         + TCollapsible_Panel::Header_Height + 12);
+    CP_BACnet_Slave->Set_Expanded_Height(CB_BACnet_Slave_Desc_32_Chars->y() +
+                                         CB_BACnet_Slave_Desc_32_Chars->height() +
+                                         TCollapsible_Panel::Header_Height + 12);
 }
 
 void TFParGen::On_Change(QObject* sender)
@@ -683,7 +698,7 @@ bool TFParGen::KeyPress(QLineEdit* sender, const QString& key_text)
             if (i + 1 < chain.size()) {
                 QLineEdit* next = chain[i + 1];
                 if (next->isVisible() && next->isEnabled() && next->focusPolicy() != Qt::NoFocus)
-                    next->setFocus(Qt::TabFocusReason);  // selects its text, so typing replaces it
+                    next->setFocus(Qt::TabFocusReason); // selects its text, so typing replaces it
             }
             return true;
         }

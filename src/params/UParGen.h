@@ -32,7 +32,7 @@ public:
     bool Expanded() const;
 
     QAbstractButton* Header = nullptr;
-    QWidget* Body = nullptr;  // controls go here; (0, 0) is just under the header
+    QWidget* Body = nullptr; // controls go here; (0, 0) is just under the header
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -74,7 +74,7 @@ public:
     TParGen Fields() const;
     void Put_Fields(const TParGen& values);
 
-    QString Load_Message;  // empty unless the last read found an unreadable file
+    QString Load_Message; // empty unless the last read found an unreadable file
 
     QLabel* L_SW_Code = nullptr;
     QLabel* L_SW_Desc = nullptr;
@@ -166,11 +166,11 @@ private:
     TApp_State& State;
     QWidget* P_Title = nullptr;
     QWidget* P_Buttons = nullptr;
-    QWidget* Stack = nullptr;  // the scrolled content holding the panels
-    std::array<QWidget*, ParGen_Count> Field_Of{};  // the control of each element
-    std::vector<QWidget*> IP_Rows;    // BACnet/IP labels, fields and dots
-    std::vector<QWidget*> MSTP_Rows;  // MS/TP labels and fields, in row order
-    std::vector<QLineEdit*> Chains[2];  // the twelve address fields of each panel
+    QWidget* Stack = nullptr;                      // the scrolled content holding the panels
+    std::array<QWidget*, ParGen_Count> Field_Of{}; // the control of each element
+    std::vector<QWidget*> IP_Rows;                 // BACnet/IP labels, fields and dots
+    std::vector<QWidget*> MSTP_Rows;               // MS/TP labels and fields, in row order
+    std::vector<QLineEdit*> Chains[2];             // the twelve address fields of each panel
     bool Keep_Unreadable = false;
-    bool Placed = false;  // centred once, at the first showing
+    bool Placed = false; // centred once, at the first showing
 };

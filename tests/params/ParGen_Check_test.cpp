@@ -23,7 +23,7 @@ constexpr std::pair<E, const char*> MSTP{E::BACnet_Type, "1"};
 constexpr std::pair<E, const char*> IEC_GAT_On{E::IEC61850_Client_En_GAT, "1"};
 constexpr std::pair<E, const char*> IP_GAT_On{E::BACnet_EN_GAT, "1"};
 
-}  // namespace
+} // namespace
 
 TEST(Check_Device_Name, Letters_And_Digits_Only)
 {
@@ -43,7 +43,12 @@ TEST(Controllo_Dati, Window_Defaults_Pass_For_Both_Types)
 // Every message of the window, each from one wrong field over the window defaults.
 TEST(Controllo_Dati, Each_Message_Is_Shown_For_Its_Field)
 {
-    struct Case { TEdits edits; int message; E field; };
+    struct Case
+    {
+        TEdits edits;
+        int message;
+        E field;
+    };
     const Case cases[] = {
         {{{E::IEC61850_Client_IP1, ""}}, 649, E::IEC61850_Client_IP1},
         {{{E::IEC61850_Client_IP2, "256"}}, 650, E::IEC61850_Client_IP2},
@@ -96,7 +101,7 @@ TEST(Controllo_Dati, Each_Message_Is_Shown_For_Its_Field)
         EXPECT_EQ(r.Field, c.field) << "message " << c.message;
         seen.insert(c.message);
     }
-    EXPECT_EQ(seen.size(), 12u + 21u);  // 649-660 and 676-696
+    EXPECT_EQ(seen.size(), 12u + 21u); // 649-660 and 676-696
 }
 
 TEST(Controllo_Dati, Bounds_Pass)
@@ -105,9 +110,18 @@ TEST(Controllo_Dati, Bounds_Pass)
         {{E::IEC61850_Client_IP1, "0"}, {E::IEC61850_Client_SM4, "255"}, {E::BACnet_IP1, "007"}},
         {{E::BACnet_PORT, "0"}, {E::BACnet_DEV_IDE, "4194303"}, {E::BACnet_NAME_STA, ""}},
         {{E::BACnet_PORT, "65535"}, {E::BACnet_DEV_IDE, "0"}, {E::BACnet_PORT, "+47808"}},
-        {MSTP, {E::BACnet_Ser_ID, "127"}, {E::BACnet_Ser_Max_Master, "127"}, {E::BACnet_Ser_Max_Info_Frames, "100"}},
-        {MSTP, {E::BACnet_Ser_Network, "65534"}, {E::BACnet_Ser_DEV_IDE, "4194303"}, {E::BACnet_Ser_NAME_STA, ""}},
-        {MSTP, {E::BACnet_Ser_Network, "1"}, {E::BACnet_Ser_Max_Master, "1"}, {E::BACnet_Ser_Max_Info_Frames, "1"}},
+        {MSTP,
+         {E::BACnet_Ser_ID, "127"},
+         {E::BACnet_Ser_Max_Master, "127"},
+         {E::BACnet_Ser_Max_Info_Frames, "100"}},
+        {MSTP,
+         {E::BACnet_Ser_Network, "65534"},
+         {E::BACnet_Ser_DEV_IDE, "4194303"},
+         {E::BACnet_Ser_NAME_STA, ""}},
+        {MSTP,
+         {E::BACnet_Ser_Network, "1"},
+         {E::BACnet_Ser_Max_Master, "1"},
+         {E::BACnet_Ser_Max_Info_Frames, "1"}},
     };
     for (const TEdits& edits : passing)
         EXPECT_TRUE(Controllo_Dati(Fields(edits)).Passed()) << Controllo_Dati(Fields(edits)).Message;
@@ -131,7 +145,11 @@ TEST(Controllo_Dati, Unchecked_Fields_Pass_Whatever_They_Hold)
 
 TEST(Controllo_Dati, Stops_At_The_First_Failure_In_Order)
 {
-    struct Case { TEdits edits; int message; };
+    struct Case
+    {
+        TEdits edits;
+        int message;
+    };
     const Case cases[] = {
         {{{E::BACnet_IP1, "x"}, {E::IEC61850_Client_SM4, "x"}}, 656},
         {{IEC_GAT_On, {E::IEC61850_Client_GAT4, "x"}, {E::IEC61850_Client_SM1, "x"}}, 653},

@@ -25,7 +25,7 @@ struct TParGen_Files : ::testing::Test
     void Write(const QString& text) { Write_Test_File(Path, text.toUtf8()); }
 };
 
-}  // namespace
+} // namespace
 
 TEST(ParGen_Table, Names_Are_Unique_And_Writing_Order_Follows_The_Groups)
 {
@@ -157,8 +157,9 @@ TEST_F(TParGen_Files, Each_Element_Is_Read_On_Its_Own)
 TEST_F(TParGen_Files, A_Node_Before_The_Root_Leaves_Every_Element_Missing)
 {
     for (const char* prefix : {"<?xml version=\"1.0\"?>", "<!-- saved by hand -->"}) {
-        Write(QString::fromUtf8(prefix) + Par_Gen_With("<BACnet_Type>1</BACnet_Type>"
-                                                       "<BACnet_Desc_Chars_Limit>1</BACnet_Desc_Chars_Limit>"));
+        Write(QString::fromUtf8(prefix) +
+              Par_Gen_With("<BACnet_Type>1</BACnet_Type>"
+                           "<BACnet_Desc_Chars_Limit>1</BACnet_Desc_Chars_Limit>"));
         const TParGen_Load w = Load_ParGen(Path, TParGen_Reader::Window);
         EXPECT_EQ(w.Status, TXml_Status::Ok) << prefix;
         for (int k = 0; k < ParGen_Count; ++k)
@@ -170,7 +171,11 @@ TEST_F(TParGen_Files, A_Node_Before_The_Root_Leaves_Every_Element_Missing)
 
 TEST_F(TParGen_Files, Get_Type_BACnet_Reads_The_Integer_Or_Zero)
 {
-    struct Case { const char* children; int type; };
+    struct Case
+    {
+        const char* children;
+        int type;
+    };
     const Case cases[] = {
         {"<BACnet_Type>1</BACnet_Type>", 1},  {"<BACnet_Type>0</BACnet_Type>", 0},
         {"<BACnet_Type>7</BACnet_Type>", 7},  {"<BACnet_Type>x</BACnet_Type>", 0},
@@ -225,7 +230,8 @@ TEST_F(TParGen_Files, A_Failed_Save_Throws_And_Leaves_The_Old_File_Whole)
         if (probe.open(QIODevice::WriteOnly)) {
             probe.close();
             probe.remove();
-            QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            QFile::setPermissions(dir,
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
             GTEST_SKIP() << "folder stays writable (running as root)";
         }
     }

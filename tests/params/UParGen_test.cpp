@@ -56,7 +56,7 @@ bool Shown(QWidget* w)
     return !w->isHidden();
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(TParGen_Window, New_Project_Shows_Window_Defaults_And_OK_Writes_Them)
 {
@@ -91,6 +91,8 @@ TEST_F(TParGen_Window, Each_Showing_Reads_The_File_And_Cancel_Writes_Nothing)
     v[E::IEC61850_Client_En_GAT] = QStringLiteral("1");
     v[E::BACnet_Desc_Chars_Limit] = QStringLiteral("1");
     v[E::IEC61850_Client_SM4] = QStringLiteral("x");
+    v[E::IEC61850_Client_VLAN] = QStringLiteral("12x");
+    v[E::BACnet_NAME_STA] = QStringLiteral("Plant7");
     Save_ParGen(File(), v);
     const QByteArray before = Read_Test_File(File());
 
@@ -101,6 +103,9 @@ TEST_F(TParGen_Window, Each_Showing_Reads_The_File_And_Cancel_Writes_Nothing)
     EXPECT_EQ(w.CB_BACnet_MSTP_Slave_Parity->currentText(), QStringLiteral("EVEN"));
     EXPECT_EQ(w.E_BACnet_IP_Slave_Port->text(), QStringLiteral("007"));
     EXPECT_EQ(w.E_IEC61850_Client_SM4->text(), QStringLiteral("x"));
+    // The digits-only limit is for typing; a stored value is shown as it stands.
+    EXPECT_EQ(w.E_IEC61850_Client_VLAN->text(), QStringLiteral("12x"));
+    EXPECT_EQ(w.E_BACnet_IP_Slave_Device_Name->text(), QStringLiteral("plant7"));
     EXPECT_TRUE(w.CB_IEC61850_Client_En_GAT->isChecked());
     EXPECT_TRUE(w.CB_BACnet_Slave_Desc_32_Chars->isChecked());
 
@@ -118,8 +123,9 @@ TEST_F(TParGen_Window, Each_Showing_Reads_The_File_And_Cancel_Writes_Nothing)
 
 TEST_F(TParGen_Window, Out_Of_List_Indices_Show_The_Window_Default)
 {
-    Write_Test_File(File(), "<Par_Gen><BACnet_Type>7</BACnet_Type><BACnet_Ser_Baudrate>-1</BACnet_Ser_Baudrate>"
-                            "<BACnet_Ser_Parity>x</BACnet_Ser_Parity></Par_Gen>");
+    Write_Test_File(File(),
+                    "<Par_Gen><BACnet_Type>7</BACnet_Type><BACnet_Ser_Baudrate>-1</BACnet_Ser_Baudrate>"
+                    "<BACnet_Ser_Parity>x</BACnet_Ser_Parity></Par_Gen>");
     TFParGen w(Program.State);
     Show(w);
     EXPECT_EQ(w.CB_BACnet_Slave_Type->currentIndex(), 0);
@@ -214,8 +220,8 @@ TEST_F(TParGen_Window, Type_Switch_Rearranges_The_BACnet_Rows)
     EXPECT_EQ(w.CB_BACnet_MSTP_Slave_Baudrate->y(), w.E_BACnet_IP_Slave_IP1->y());
     EXPECT_EQ(w.L_BACnet_MSTP_Slave_Network->y(), w.L_BACnet_IP_Slave_IP->y() + 7 * 28);
     EXPECT_EQ(w.CB_BACnet_Slave_Desc_32_Chars->y(), w.L_BACnet_MSTP_Slave_Network->y() + 28);
-    EXPECT_EQ(w.CP_BACnet_Slave->height(), w.CB_BACnet_Slave_Desc_32_Chars->geometry().bottom() + 1
-                                               + TCollapsible_Panel::Header_Height + 12);
+    EXPECT_EQ(w.CP_BACnet_Slave->height(), w.CB_BACnet_Slave_Desc_32_Chars->geometry().bottom() + 1 +
+                                               TCollapsible_Panel::Header_Height + 12);
     EXPECT_GT(w.CP_BACnet_Slave->height(), ip_height);
 
     w.CB_BACnet_Slave_Type->setCurrentIndex(0);
@@ -247,7 +253,11 @@ TEST_F(TParGen_Window, Dot_Moves_To_The_Next_Address_Field_And_Never_Enters_One)
     EXPECT_EQ(w.E_BACnet_IP_Slave_IP2->text(), QStringLiteral("168"));
 
     // IP 4 continues with the mask, and the chain stays inside its panel.
-    struct Step { QLineEdit* from; QLineEdit* to; };
+    struct Step
+    {
+        QLineEdit* from;
+        QLineEdit* to;
+    };
     const Step steps[] = {
         {w.E_BACnet_IP_Slave_IP4, w.E_BACnet_IP_Slave_SM1},
         {w.E_BACnet_IP_Slave_SM4, w.E_BACnet_IP_Slave_GAT1},
@@ -290,7 +300,7 @@ TEST_F(TParGen_Window, Wheel_Over_The_Stack_Scrolls_It_And_Leaves_Lists_Alone)
     TFParGen w(Program.State);
     Show(w);
     w.CB_BACnet_Slave_Type->setCurrentIndex(1);
-    w.resize(900, 400);  // the type list stays in view, the MS/TP rows do not
+    w.resize(900, 400); // the type list stays in view, the MS/TP rows do not
     QApplication::processEvents();
     EXPECT_EQ(w.width(), 460);
     QScrollBar* bar = w.CPG->verticalScrollBar();
@@ -299,8 +309,8 @@ TEST_F(TParGen_Window, Wheel_Over_The_Stack_Scrolls_It_And_Leaves_Lists_Alone)
 
     QComboBox* type = w.CB_BACnet_Slave_Type;
     const QPoint local = type->rect().center();
-    QWheelEvent wheel(local, type->mapToGlobal(local), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
+    QWheelEvent wheel(local, type->mapToGlobal(local), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(type, &wheel);
     EXPECT_EQ(type->currentIndex(), 1);
     EXPECT_GT(bar->value(), 0);
