@@ -265,9 +265,10 @@ private:
 
 // Names of the IED elements of an SCL file (children of its root "SCL"), in
 // document order; an IED without "name" gives an empty text. Cheap on big
-// files: it scans the tags without building a document (see Scl_Decoder.cpp).
-// A missing file gives an empty list. Throws TTessitor_Error when the file
-// cannot be read or the scan meets markup it cannot get past (an unclosed
-// tag, comment or section); the scan is not a full well-formedness check,
-// constructing the device is.
+// files: it scans the tags without building a document (see Scl_Ied_Names.cpp).
+// A missing file gives an empty list. Throws TTessitor_Error (file, line,
+// reason) when the file cannot be read or its markup is broken in a way the
+// scan sees: no element, an unclosed tag, comment or section, an end tag that
+// does not match. The scan is not a full well-formedness check (constructing
+// the device is), and it stops at the end of the root element.
 QStringList List_IED_Names(const QString& FileName);

@@ -4,8 +4,9 @@
 // choice must not cost a full parse. The file is mapped and its tags are
 // walked with a small tokenizer that knows comments, CDATA sections,
 // processing instructions, the document type declaration (with an internal
-// subset) and quoted attribute values, and counts depth to find the IED
-// elements directly under the root "SCL". Each IED start tag alone is then
+// subset) and quoted attribute values, and keeps the names of the open
+// elements, to find the IED elements directly under the root "SCL" and to
+// see that every end tag matches its start tag. Each IED start tag alone is then
 // given to pugixml with the decoder's options, so its name is read exactly
 // as the decoder reads it (references expanded, whitespace normalised).
 // Files that are not UTF-8 (a UTF-16 byte order, a declared legacy encoding)
@@ -21,6 +22,8 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -110,9 +113,11 @@ QStringList TTag_Scanner::Run()
     const char* p = Begin;
     if (Starts(p, "\xEF\xBB\xBF"))
         p += 3;
-    int depth = 0;
-    bool in_scl = false;    // inside the first top-level "SCL"
+    // Names of the open elements: end tags must match them.
+    std::vector<std::string_view> open;
+    bool in_scl = false;  // inside the first top-level "SCL"
     bool scl_seen = false;
+    bool root_seen = false;
     while (p < End) {
         const void* hit = std::memchr(p, '<', static_cast<std::size_t>(End - p));
         if (!hit)
@@ -138,9 +143,15 @@ QStringList TTag_Scanner::Run()
         }
         if (c == '/') {
             p = Past(lt + 2, ">", lt, "unterminated end tag");
-            if (--depth < 0)
+            const char* name_end = lt + 2;
+            while (name_end < p - 1 && !std::strchr(" \t\r\n>", *name_end))
+                ++name_end;
+            if (open.empty())
                 Fail(lt, "end tag without start tag");
-            if (depth == 0 && in_scl)
+            if (open.back() != std::string_view(lt + 2, static_cast<std::size_t>(name_end - lt - 2)))
+                Fail(lt, "end tag does not match start tag");
+            open.pop_back();
+            if (open.empty() && in_scl)
                 break;  // the rest of the file cannot hold IEDs of this SCL
             continue;
         }
@@ -165,16 +176,23 @@ QStringList TTag_Scanner::Run()
             Fail(lt, "unterminated start tag");
         const bool self_closing = gt[-1] == '/';
         const std::string_view name(lt + 1, static_cast<std::size_t>(name_end - lt - 1));
-        if (depth == 0) {
+        if (name.empty())
+            Fail(lt, "start tag without a name");
+        if (open.empty()) {
             in_scl = !scl_seen && name == "SCL";
             scl_seen = scl_seen || in_scl;
-        } else if (depth == 1 && in_scl && name == "IED") {
+            root_seen = true;
+        } else if (open.size() == 1 && in_scl && name == "IED") {
             names << Ied_Name(lt, gt + 1, self_closing);
         }
         if (!self_closing)
-            ++depth;
+            open.push_back(name);
         p = gt + 1;
     }
+    if (!root_seen)
+        Fail(End, "no document element");
+    if (!open.empty())
+        Fail(End, "element not closed");
     return names;
 }
 
@@ -227,12 +245,10 @@ QStringList List_IED_Names(const QString& FileName)
                                   .arg(QDir::toNativeSeparators(FileName),
                                        info.isFile() ? f.errorString() : QStringLiteral("not a file")));
     const qint64 size = f.size();
-    if (size == 0)
-        return {};
     QByteArray copy;
-    const char* data = reinterpret_cast<const char*>(f.map(0, size));
+    const char* data = size > 0 ? reinterpret_cast<const char*>(f.map(0, size)) : nullptr;
     if (!data) {
-        copy = f.readAll();
+        copy = f.readAll();  // also for an empty file: constData() is never null
         if (copy.size() != size)
             throw TTessitor_Error(QStringLiteral("%1: cannot be read: %2")
                                       .arg(QDir::toNativeSeparators(FileName), f.errorString()));

@@ -91,6 +91,7 @@ TEST(Cli_Scl, ExitStatusAndMessageForBadInput)
     const TCase cases[] = {
         {{malformed}, 1, "malformed.icd: line 5: "},
         {{malformed, QStringLiteral("--ied"), QStringLiteral("E1")}, 1, "malformed.icd: line 5: "},
+        {{malformed, QStringLiteral("--list-ieds")}, 1, "malformed.icd: line 5: "},
         {{missing}, 2, "none.icd: file not found"},
         {{missing, QStringLiteral("--list-ieds")}, 2, "none.icd: file not found"},
         {{}, 2, "usage"},

@@ -48,7 +48,6 @@ TEST(List_IED_Names, FindsTheIedsUnderTheRootAndNothingElse)
         {"no name", "<SCL><IED/><IED name=\"B\"/></SCL>", {"", "B"}},
         {"root not SCL", "<Other><IED name=\"A\"/></Other>", {}},
         {"prefixed root", "<s:SCL xmlns:s=\"http://www.iec.ch/61850/2003/SCL\"><s:IED name=\"A\"/></s:SCL>", {}},
-        {"empty file", "", {}},
     };
     for (const TCase& c : cases)
         EXPECT_EQ(Scan(c.Xml), c.Expected) << c.What;
@@ -72,6 +71,10 @@ TEST(List_IED_Names, MissingFileIsEmptyAndUnfinishedMarkupAnError)
         "<SCL><![CDATA[ open",
         "<SCL><IED name=\"A></SCL>",
         "<SCL><IED name=A/></SCL>",
+        "<SCL><IED name=\"A\"><AccessPoint></IED></SCL>",
+        "<SCL><IED name=\"A\"/>",
+        "",
+        "SCL without markup",
     };
     for (const QByteArray& xml : broken) {
         try {
