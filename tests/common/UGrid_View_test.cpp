@@ -13,13 +13,15 @@
 
 namespace {
 
-QApplication& App()
+// Never destroyed: a QApplication torn down among the exit handlers crashes
+// after Qt's own globals are gone.
+void App()
 {
     static int argc = 1;
     static char name[] = "UGrid_View_test";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    if (!QApplication::instance())
+        new QApplication(argc, argv);
 }
 
 QStringList Numbers(int n)
