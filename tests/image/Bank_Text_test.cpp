@@ -15,7 +15,7 @@ TEST(Bank_Text, Integer_Reading_Agrees_With_The_Program_Reader)
     const char* const texts[] = {"0",     "007",         "-0",          "+5",         "-2147483648", "2147483647",
                                  "2147483648", "-2147483649", "99999999999", "",         "+",           "-",
                                  " 1",    "1 ",          "1.0",         "0x10",       "1e3",         "\xD9\xA3",
-                                 "12\xC2\xB3", "--1", "+-1"};
+                                 "12\xC2\xB3", "--1", "+-1", "00000000000000000001", "-000000000000002147483648"};
     for (const char* t : texts) {
         int a = 12345, b = 12345;
         const bool ok_utf8 = Str_To_Int_Utf8(t, a);
