@@ -30,7 +30,56 @@ TApp_State Marked_State()
     return s;
 }
 
-QString Italian_File() { return Test_Data(QStringLiteral("../../resources/LANGUAGE/Italian.lng")); }
+// A language file shipped with the program, by its language name.
+QString Shipped_Language_File(const char* language)
+{
+    return Test_Data(QStringLiteral("../../resources/LANGUAGE/%1.lng").arg(QLatin1String(language)));
+}
+
+// The runs of digits in a text, sorted: the ports, ranges and limits that a
+// translation must carry over unchanged.
+QStringList Numbers_In(const QString& text)
+{
+    QStringList out;
+    QString run;
+    for (QChar ch : text + QLatin1Char(' ')) {
+        if (ch.isDigit()) {
+            run += ch;
+        } else if (!run.isEmpty()) {
+            out.append(run);
+            run.clear();
+        }
+    }
+    out.sort();
+    return out;
+}
+
+// A shipped translation sets every default slot and nothing else, keeps the
+// blanks by which texts are joined to names and numbers, and keeps the numbers.
+void Check_Translation(const char* language)
+{
+    const QString path = Shipped_Language_File(language);
+    const QByteArray bytes = Read_Test_File(path);
+    ASSERT_FALSE(bytes.isEmpty()) << path.toStdString();
+    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
+
+    TApp_State s = Marked_State();
+    ASSERT_TRUE(Load_Language_File(s, path));
+    for (int n = 0; n < 1500; ++n) {
+        const QString& t = s.Texts.at(n);
+        if (!Is_Default_Slot(n)) {
+            EXPECT_EQ(t, QStringLiteral("#")) << n;
+            continue;
+        }
+        ASSERT_NE(t, QStringLiteral("#")) << "slot " << n << " not translated";
+        EXPECT_FALSE(t.trimmed().isEmpty()) << n;
+        // Texts that are joined with names and numbers keep their blanks.
+        const QString& en = Default_Text(n);
+        EXPECT_EQ(t.front().unicode() <= 32, en.front().unicode() <= 32) << n;
+        EXPECT_EQ(t.back().unicode() <= 32, en.back().unicode() <= 32) << n;
+        EXPECT_EQ(Numbers_In(t), Numbers_In(en)) << n << ": " << t.toStdString();
+    }
+}
 
 }  // namespace
 
@@ -319,26 +368,10 @@ TEST(Text_Table, English_File_Gives_Back_Every_Default)
         EXPECT_EQ(s.Texts.at(n), Is_Default_Slot(n) ? Default_Text(n) : QStringLiteral("#")) << n;
 }
 
-TEST(Text_Table, Italian_File_Sets_Exactly_The_Default_Slots)
+TEST(Text_Table, Shipped_Translations_Set_Exactly_The_Default_Slots)
 {
-    const QString path = Italian_File();
-    const QByteArray bytes = Read_Test_File(path);
-    ASSERT_FALSE(bytes.isEmpty()) << path.toStdString();
-    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
-
-    TApp_State s = Marked_State();
-    ASSERT_TRUE(Load_Language_File(s, path));
-    for (int n = 0; n < 1500; ++n) {
-        const QString& t = s.Texts.at(n);
-        if (!Is_Default_Slot(n)) {
-            EXPECT_EQ(t, QStringLiteral("#")) << n;
-            continue;
-        }
-        ASSERT_NE(t, QStringLiteral("#")) << "slot " << n << " not translated";
-        EXPECT_FALSE(t.trimmed().isEmpty()) << n;
-        // Texts that are joined with names and numbers keep their blanks.
-        const QString& en = Default_Text(n);
-        EXPECT_EQ(t.front().unicode() <= 32, en.front().unicode() <= 32) << n;
-        EXPECT_EQ(t.back().unicode() <= 32, en.back().unicode() <= 32) << n;
+    for (const char* language : {"Italian", "German"}) {
+        SCOPED_TRACE(language);
+        Check_Translation(language);
     }
 }
