@@ -5,6 +5,7 @@
 #include "Grid_Rows.h"
 
 #include <QTableView>
+#include <functional>
 
 class TGrid_Delegate;
 
@@ -55,6 +56,12 @@ public:
     bool Insert_Current_Row();
     bool Delete_Current_Row();
 
+    // Called on a double click on a data cell (grid numbering) before any
+    // editor opens; returning true means the window handled it (say, opened a
+    // chooser) and no editor opens. Empty: double clicks just edit.
+    using TDouble_Click = std::function<bool(int row, int column)>;
+    void Set_Double_Click(TDouble_Click handler) { Double_Click = std::move(handler); }
+
     // True while a cell editor is open.
     bool Is_Editing() const { return state() == QAbstractItemView::EditingState; }
     // Commits and closes an open cell editor, so the model holds what the user
@@ -69,6 +76,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* object, QEvent* event) override;
 
 private:
@@ -83,4 +91,5 @@ private:
     QWidget* Corner = nullptr;
     QList<QMetaObject::Connection> Model_Connections;
     QList<int> Saved_Widths;
+    TDouble_Click Double_Click;
 };

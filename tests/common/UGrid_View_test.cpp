@@ -194,6 +194,27 @@ TEST(UGrid_View, A_Drop_Down_Pick_Is_Committed_At_Once)
     EXPECT_EQ(f.Grid.Cell(5, 2), "9999");
 }
 
+TEST(UGrid_View, A_Handled_Double_Click_Opens_No_Editor)
+{
+    TView_Fixture f;
+    QList<QPoint> clicks;
+    f.View.Set_Double_Click([&](int row, int column) {
+        clicks << QPoint(column, row);
+        return column == 6;  // the window's chooser column
+    });
+    const auto double_click = [&](const QModelIndex& i) {
+        const QPoint at = f.View.visualRect(i).center();
+        QTest::mousePress(f.View.viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(f.View.viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(f.View.viewport(), Qt::LeftButton, {}, at);
+    };
+    double_click(f.At(2, 5));
+    EXPECT_FALSE(f.View.Is_Editing());
+    double_click(f.At(2, 0));
+    EXPECT_TRUE(f.View.Is_Editing());
+    EXPECT_EQ(clicks, (QList<QPoint>{{6, 3}, {1, 3}}));
+}
+
 TEST(UGrid_View, Check_Boxes_Toggle_By_Space_And_Click)
 {
     TView_Fixture f;
