@@ -41,45 +41,23 @@ inline QByteArray U8(const QString& text) { return text.toUtf8(); }
 // Text of the child element `name` of node, and whether it exists.
 bool Child_Text(const pugi::xml_node& node, const char* name, QString& text);
 
-// Equality of two short names, inline: called once per attribute of every row.
-inline bool Same_Name(const char* a, const char* b)
-{
-    while (*a == *b) {
-        if (*a == '\0')
-            return true;
-        ++a;
-        ++b;
-    }
-    return false;
-}
-
-// The values of the attributes `names` of node in one pass over its
-// attributes, for readers of files with thousands of rows: values[i] is ""
-// for a missing attribute, and present[i] (when given) tells missing from
-// empty. Attributes in the order of `names` cost one comparison each.
+// The values of the attributes `names` of node, for readers of files with
+// thousands of rows: values[i] is "" for a missing attribute, and present[i]
+// (when given) tells missing from empty. Attributes standing in the order of
+// `names` cost one comparison each; any other order is read correctly too.
 template <std::size_t N>
 void Attribute_Values(const pugi::xml_node& node, const std::array<const char*, N>& names,
                       std::array<const char*, N>& values, std::array<bool, N>* present = nullptr)
 {
-    values.fill("");
-    std::array<bool, N> seen{};
-    std::size_t next = 0;
-    for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
-        const char* name = a.name();
-        for (std::size_t k = 0; k < N; ++k) {
-            const std::size_t i = (next + k) % N;
-            if (Same_Name(name, names[i])) {
-                // A repeated name keeps its first value, as pugixml's own lookup does.
-                if (!seen[i])
-                    values[i] = a.value();
-                seen[i] = true;
-                next = i + 1;
-                break;
-            }
-        }
+    // The hint makes each look-up start after the previous find, so names in
+    // file order cost one comparison each.
+    pugi::xml_attribute hint = node.first_attribute();
+    for (std::size_t i = 0; i < N; ++i) {
+        const pugi::xml_attribute a = node.attribute(names[i], hint);
+        values[i] = a.value();
+        if (present)
+            (*present)[i] = !a.empty();
     }
-    if (present)
-        *present = seen;
 }
 
 // Serialises doc without XML declaration. raw: no indentation and no line
