@@ -112,6 +112,6 @@ void BM_Distinct_Texts_2000(benchmark::State& st)
 }
 BENCHMARK(BM_Distinct_Texts_2000)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

@@ -27,33 +27,31 @@
 // shows it through Qt::CheckStateRole (ticked only for exactly "Y").
 
 // Editor of a column.
-enum class TGrid_Editor
-{
-    Text,       // free text, up to Max_Length characters
-    Read_Only,  // shown, never edited
-    Check_Box,  // "Y" / "N", toggled without an editor
-    Drop_Down,  // one of Items; a text not in Items is kept until the user picks
+enum class TGrid_Editor {
+    Text,      // free text, up to Max_Length characters
+    Read_Only, // shown, never edited
+    Check_Box, // "Y" / "N", toggled without an editor
+    Drop_Down, // one of Items; a text not in Items is kept until the user picks
 };
 
 // Description of one data column.
 struct TGrid_Column
 {
     QString Header;
-    QString Hint;                  // tool tip of the header cell; empty: none
-    int Width = 64;                // pixels
+    QString Hint;   // tool tip of the header cell; empty: none
+    int Width = 64; // pixels
     TGrid_Editor Editor = TGrid_Editor::Text;
-    QStringList Items;             // Drop_Down entries (implicitly shared: cheap to hand around)
-    int Max_Length = 0;            // Text: most characters the editor accepts; 0 = no limit
-    std::optional<quint32> Background;  // 0xRRGGBB; none = the window colour
+    QStringList Items;                 // Drop_Down entries (implicitly shared: cheap to hand around)
+    int Max_Length = 0;                // Text: most characters the editor accepts; 0 = no limit
+    std::optional<quint32> Background; // 0xRRGGBB; none = the window colour
     bool Hidden = false;
     Qt::Alignment Alignment = Qt::AlignLeft | Qt::AlignVCenter;
 };
 
 // Extra item roles, for the view and delegate.
-enum TGrid_Role
-{
-    Grid_Background_Role = Qt::UserRole + 1,  // uint 0xRRGGBB, or invalid: none
-    Grid_Editor_Role,                         // int(TGrid_Editor)
+enum TGrid_Role {
+    Grid_Background_Role = Qt::UserRole + 1, // uint 0xRRGGBB, or invalid: none
+    Grid_Editor_Role,                        // int(TGrid_Editor)
 };
 
 class TGrid_Model : public QAbstractTableModel
@@ -131,7 +129,7 @@ private:
     const QString& At(int row, int column) const { return Cells[row * Cols.size() + column]; }
 
     QList<TGrid_Column> Cols;
-    QList<QString> Cells;  // row-major, Rows * Cols.size()
+    QList<QString> Cells; // row-major, Rows * Cols.size()
     int Rows = 0;
     QString Row_Header = QStringLiteral("N");
     int Row_Width = 40;

@@ -11,7 +11,7 @@ bool Is_Data_Row(const TGrid_Model& grid, int row)
     return row >= 1 && row < grid.Grid_Row_Count();
 }
 
-}  // namespace
+} // namespace
 
 TGrid_Jump Grid_Enter_Jump(const TApp_State& state, int key, int row, int column, int row_count,
                            int column_count)
@@ -68,9 +68,12 @@ TGrid_Paste_Result Grid_Paste_Row(TGrid_Model& grid, const TApp_State& state, in
 int Grid_Paste_Text(TGrid_Paste_Result result)
 {
     switch (result) {
-    case TGrid_Paste_Result::Not_Copied: return Grid_Text_Not_Copied;
-    case TGrid_Paste_Result::Wrong_Copy: return Grid_Text_Wrong_Copy;
-    default: return 0;
+    case TGrid_Paste_Result::Not_Copied:
+        return Grid_Text_Not_Copied;
+    case TGrid_Paste_Result::Wrong_Copy:
+        return Grid_Text_Wrong_Copy;
+    default:
+        return 0;
     }
 }
 

@@ -43,13 +43,12 @@ bool Grid_DblClick_Auto_Size(const TApp_State& state, int row, int column);
 // is false.
 bool Grid_Copy_Row(const TGrid_Model& grid, TApp_State& state, int row);
 
-enum class TGrid_Paste_Result
-{
+enum class TGrid_Paste_Result {
     Pasted,
-    Not_Copied,   // copy_valid clear: text 1102
-    Wrong_Copy,   // Row_Copy does not have one text per data column: text 1101
-    Declined,     // the row was in use and the user answered No
-    No_Row,       // row is not a data row: nothing to do
+    Not_Copied, // copy_valid clear: text 1102
+    Wrong_Copy, // Row_Copy does not have one text per data column: text 1101
+    Declined,   // the row was in use and the user answered No
+    No_Row,     // row is not a data row: nothing to do
 };
 
 // Pastes state.Row_Copy into the grid row. In this order: copy_valid clear ->

@@ -33,7 +33,7 @@ QStyle* Style_Of(const QStyleOptionViewItem& option)
     return option.widget ? option.widget->style() : QApplication::style();
 }
 
-}  // namespace
+} // namespace
 
 TGrid_Delegate::TGrid_Delegate(QObject* parent) : QStyledItemDelegate(parent) {}
 
@@ -54,9 +54,11 @@ QWidget* TGrid_Delegate::createEditor(QWidget* parent, const QStyleOptionViewIte
         if (auto* list = qobject_cast<QListView*>(combo->view()))
             list->setUniformItemSizes(true);
         // Without this some styles open the list over the whole screen height.
-        combo->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; } QComboBox QAbstractItemView::item { min-height: 20px; padding-left: 4px; }"));
+        combo->setStyleSheet(
+            QStringLiteral("QComboBox { combobox-popup: 0; } QComboBox QAbstractItemView::item { min-height: "
+                           "20px; padding-left: 4px; }"));
         combo->setMaxVisibleItems(20);
-        combo->setItemDelegate(new QStyledItemDelegate(combo));  // item rules of the style sheet need it
+        combo->setItemDelegate(new QStyledItemDelegate(combo)); // item rules of the style sheet need it
         combo->view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         // Wide enough for the longest entry beside the scroll bar; measured
         // from the texts, not by asking the view for 1500 size hints.
@@ -137,7 +139,8 @@ QRect TGrid_Delegate::Check_Rect(const QStyleOptionViewItem& option, const QMode
     return QStyle::alignedRect(option.direction, Qt::AlignCenter, size, option.rect);
 }
 
-void TGrid_Delegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+void TGrid_Delegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                           const QModelIndex& index) const
 {
     if (Editor_Of(index) != TGrid_Editor::Check_Box) {
         QStyledItemDelegate::paint(painter, option, index);
@@ -175,7 +178,7 @@ bool TGrid_Delegate::editorEvent(QEvent* event, QAbstractItemModel* model, const
         if (me->button() != Qt::LeftButton || !Check_Rect(option, index).contains(me->position().toPoint()))
             return false;
         if (event->type() != QEvent::MouseButtonRelease)
-            return true;  // the release toggles
+            return true; // the release toggles
         break;
     }
     case QEvent::KeyPress: {

@@ -115,7 +115,8 @@ int TGrid_View::Current_Grid_Column() const
 
 void TGrid_View::Set_Current_Cell(int row, int column)
 {
-    if (!Model || row < 1 || row >= Model->Grid_Row_Count() || column < 1 || column >= Model->Grid_Column_Count())
+    if (!Model || row < 1 || row >= Model->Grid_Row_Count() || column < 1 ||
+        column >= Model->Grid_Column_Count())
         return;
     const QModelIndex i = Model->index(row - 1, column - 1);
     setCurrentIndex(i);
@@ -146,7 +147,8 @@ bool TGrid_View::Paste_Current_Row(bool copy_valid)
         return false;
     Finish_Edit();
     const TGrid_Paste_Result result = Grid_Paste_Row(*Model, State, Current_Grid_Row(), copy_valid, [this] {
-        return Show_Message(this, TMessage_Kind::Confirm, State.Text(Grid_Text_Row_Used)) == TMessage_Answer::Yes;
+        return Show_Message(this, TMessage_Kind::Confirm, State.Text(Grid_Text_Row_Used)) ==
+               TMessage_Answer::Yes;
     });
     if (const int text = Grid_Paste_Text(result))
         Show_Message(this, TMessage_Kind::Error, State.Text(text));
@@ -202,7 +204,8 @@ void TGrid_View::keyPressEvent(QKeyEvent* event)
 void TGrid_View::mouseDoubleClickEvent(QMouseEvent* event)
 {
     const QModelIndex i = indexAt(event->position().toPoint());
-    if (Double_Click && event->button() == Qt::LeftButton && i.isValid() && Double_Click(i.row() + 1, i.column() + 1)) {
+    if (Double_Click && event->button() == Qt::LeftButton && i.isValid() &&
+        Double_Click(i.row() + 1, i.column() + 1)) {
         event->accept();
         return;
     }
@@ -237,7 +240,7 @@ int TGrid_View::sizeHintForColumn(int column) const
     for (const QString& text : Grid_Distinct_Texts(*Model, column))
         widest = qMax(widest, fm.horizontalAdvance(text));
     if (col.Editor == TGrid_Editor::Drop_Down)
-        widest += style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);  // room for the arrow
+        widest += style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this); // room for the arrow
     return widest + margin + (showGrid() ? 1 : 0);
 }
 

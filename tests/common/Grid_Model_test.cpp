@@ -47,7 +47,7 @@ struct TWarnings
     QtMessageHandler Previous;
 };
 
-}  // namespace
+} // namespace
 
 TEST(Grid_Model, Passes_The_Item_Model_Tester_Through_Every_Change)
 {
@@ -81,9 +81,9 @@ TEST(Grid_Model, Check_Box_Cells_Hold_Y_And_N)
     const auto state = [&](int r) { return grid.index(r, 2).data(Qt::CheckStateRole).toInt(); };
     EXPECT_EQ(state(0), Qt::Checked);
     EXPECT_EQ(state(1), Qt::Unchecked);
-    EXPECT_EQ(state(2), Qt::Unchecked);  // an empty row shows a clear box
-    EXPECT_EQ(state(3), Qt::Unchecked);  // only exactly "Y" is ticked
-    EXPECT_FALSE(grid.index(0, 2).data(Qt::DisplayRole).isValid());  // the box, not the letter
+    EXPECT_EQ(state(2), Qt::Unchecked);                             // an empty row shows a clear box
+    EXPECT_EQ(state(3), Qt::Unchecked);                             // only exactly "Y" is ticked
+    EXPECT_FALSE(grid.index(0, 2).data(Qt::DisplayRole).isValid()); // the box, not the letter
     EXPECT_EQ(grid.index(0, 2).data(Qt::EditRole).toString(), "Y");
 
     EXPECT_TRUE(grid.setData(grid.index(2, 2), int(Qt::Checked), Qt::CheckStateRole));
@@ -109,9 +109,9 @@ TEST(Grid_Model, Editor_Kinds_Decide_Flags_And_Edits)
     EXPECT_TRUE(grid.flags(grid.index(0, 2)) & Qt::ItemIsUserCheckable);
     EXPECT_TRUE(grid.flags(grid.index(0, 3)) & Qt::ItemIsEditable);
 
-    EXPECT_FALSE(grid.setData(grid.index(0, 1), "x"));  // read-only refuses user edits
+    EXPECT_FALSE(grid.setData(grid.index(0, 1), "x")); // read-only refuses user edits
     EXPECT_EQ(grid.Cell(0, 1), "");
-    grid.Set_Cell(0, 1, "from file");  // the program may fill it
+    grid.Set_Cell(0, 1, "from file"); // the program may fill it
     EXPECT_EQ(grid.Cell(0, 1), "from file");
     EXPECT_EQ(edited.count(), 0);
 
@@ -119,12 +119,13 @@ TEST(Grid_Model, Editor_Kinds_Decide_Flags_And_Edits)
     ASSERT_EQ(edited.count(), 1);
     EXPECT_EQ(edited.at(0).at(0).toInt(), 0);
     EXPECT_EQ(edited.at(0).at(1).toInt(), 3);
-    EXPECT_TRUE(grid.setData(grid.index(0, 3), "1"));  // unchanged: no edit reported
+    EXPECT_TRUE(grid.setData(grid.index(0, 3), "1")); // unchanged: no edit reported
     EXPECT_EQ(edited.count(), 1);
 
     EXPECT_EQ(grid.index(0, 1).data(Grid_Background_Role).toUInt(), 0xE0FAFEu);
     EXPECT_FALSE(grid.index(0, 0).data(Grid_Background_Role).isValid());
-    EXPECT_EQ(grid.index(0, 4).data(Qt::TextAlignmentRole).toInt(), (Qt::AlignRight | Qt::AlignVCenter).toInt());
+    EXPECT_EQ(grid.index(0, 4).data(Qt::TextAlignmentRole).toInt(),
+              (Qt::AlignRight | Qt::AlignVCenter).toInt());
 }
 
 TEST(Grid_Model, Headers_Give_Texts_Hints_And_Row_Numbers)
@@ -139,7 +140,7 @@ TEST(Grid_Model, Headers_Give_Texts_Hints_And_Row_Numbers)
     EXPECT_EQ(grid.headerData(2, Qt::Vertical).toString(), "3");
     EXPECT_FALSE(grid.headerData(3, Qt::Vertical).isValid());
     EXPECT_EQ(grid.Grid_Row_Count(), 4);
-    EXPECT_EQ(grid.Grid_Column_Count(), 6);  // hidden column included
+    EXPECT_EQ(grid.Grid_Column_Count(), 6); // hidden column included
 
     QSignalSpy header(&grid, &QAbstractItemModel::headerDataChanged);
     grid.Set_Hint(0, "Other hint");
@@ -158,7 +159,7 @@ TEST(Grid_Model, Bulk_Loads_Reset_Once_Without_Cell_Signals)
     QList<QStringList> rows;
     for (int r = 0; r < 2000; ++r)
         rows << QStringList{QString::number(r), "ref", "N", "0", "k", "extra cell is cut"};
-    rows[5] = {"short"};  // padded with empty cells
+    rows[5] = {"short"}; // padded with empty cells
     grid.Set_Rows(rows);
     EXPECT_EQ(reset.count(), 1);
     EXPECT_EQ(changed.count(), 0);
@@ -175,7 +176,7 @@ TEST(Grid_Model, Bulk_Loads_Reset_Once_Without_Cell_Signals)
             grid.Set_Cell(300, 3, "1");
         }
         EXPECT_EQ(changed.count(), 0);
-        grid.Set_Cell(0, 0, "0");  // unchanged text: not marked
+        grid.Set_Cell(0, 0, "0"); // unchanged text: not marked
     }
     ASSERT_EQ(changed.count(), 1);
     EXPECT_EQ(changed.at(0).at(0).toModelIndex(), grid.index(10, 1));

@@ -37,12 +37,19 @@ struct TGrid_Fixture
 
 const QStringList Empty_Row{"", "", "", "", ""};
 
-}  // namespace
+} // namespace
 
 TEST(Grid_Enter_Jump, Moves_And_Swallows_Per_Flag_And_Key)
 {
     // Grid of 4 grid rows (data rows 1..3) and 6 grid columns (data 1..5).
-    struct Case { bool flag; int key; int row, col; int to_row, to_col; bool swallowed; };
+    struct Case
+    {
+        bool flag;
+        int key;
+        int row, col;
+        int to_row, to_col;
+        bool swallowed;
+    };
     const Case cases[] = {
         {true, Qt::Key_Return, 2, 3, 2, 4, true},   // one column right
         {true, Qt::Key_Enter, 2, 4, 2, 5, true},    // keypad Enter too
@@ -92,29 +99,28 @@ TEST(Grid_Paste_Row, Checks_In_Order_And_Asks_Only_For_Used_Rows)
         const char* name;
         bool copy_valid;
         QStringList row_copy;
-        QStringList target;  // grid row 2 before the paste
+        QStringList target; // grid row 2 before the paste
         int row;
         bool answer;
         TGrid_Paste_Result result;
         bool asked;
     };
+    using R = TGrid_Paste_Result;
+    // clang-format off
     const Case cases[] = {
-        {"nothing copied", false, copy, Empty_Row, 2, true, TGrid_Paste_Result::Not_Copied, false},
-        {"nothing copied wins over a bad copy", false, {"x"}, Empty_Row, 2, true,
-         TGrid_Paste_Result::Not_Copied, false},
-        {"wrong column count", true, {"x", "N", "2", "refx"}, Empty_Row, 2, true,
-         TGrid_Paste_Result::Wrong_Copy, false},
-        {"empty row", true, copy, Empty_Row, 2, true, TGrid_Paste_Result::Pasted, false},
-        {"only check boxes set", true, copy, {"", "Y", "", "", ""}, 2, false, TGrid_Paste_Result::Pasted, false},
-        {"only blanks", true, copy, {" ", "N", "\t", "", " "}, 2, false, TGrid_Paste_Result::Pasted, false},
-        {"used, Yes", true, copy, {"a", "Y", "1", "", ""}, 2, true, TGrid_Paste_Result::Pasted, true},
-        {"used, No", true, copy, {"a", "Y", "1", "", ""}, 2, false, TGrid_Paste_Result::Declined, true},
-        {"used by a read-only cell", true, copy, {"", "", "", "r", ""}, 2, false, TGrid_Paste_Result::Declined,
-         true},
-        {"used by a hidden cell", true, copy, {"", "", "", "", "k"}, 2, false, TGrid_Paste_Result::Declined,
-         true},
-        {"no current row", true, copy, Empty_Row, 0, true, TGrid_Paste_Result::No_Row, false},
+        {"nothing copied", false, copy, Empty_Row, 2, true, R::Not_Copied, false},
+        {"nothing copied wins over a bad copy", false, {"x"}, Empty_Row, 2, true, R::Not_Copied, false},
+        {"wrong column count", true, {"x", "N", "2", "refx"}, Empty_Row, 2, true, R::Wrong_Copy, false},
+        {"empty row", true, copy, Empty_Row, 2, true, R::Pasted, false},
+        {"only check boxes set", true, copy, {"", "Y", "", "", ""}, 2, false, R::Pasted, false},
+        {"only blanks", true, copy, {" ", "N", "\t", "", " "}, 2, false, R::Pasted, false},
+        {"used, Yes", true, copy, {"a", "Y", "1", "", ""}, 2, true, R::Pasted, true},
+        {"used, No", true, copy, {"a", "Y", "1", "", ""}, 2, false, R::Declined, true},
+        {"used by a read-only cell", true, copy, {"", "", "", "r", ""}, 2, false, R::Declined, true},
+        {"used by a hidden cell", true, copy, {"", "", "", "", "k"}, 2, false, R::Declined, true},
+        {"no current row", true, copy, Empty_Row, 0, true, R::No_Row, false},
     };
+    // clang-format on
     for (const Case& c : cases) {
         TGrid_Fixture f;
         for (int col = 0; col < 5; ++col)
@@ -180,7 +186,7 @@ TEST(Grid_Insert_Row, Moves_Rows_Down_And_Drops_The_Last)
     EXPECT_EQ(f.Row(1)[0], "a1");
     EXPECT_EQ(f.Row(2), Empty_Row);
     EXPECT_EQ(f.Row(3), (QStringList{"a2", "Y", "1", "ref2", "k2"}));
-    EXPECT_EQ(f.Row(4)[0], "a3");  // a4 is gone
+    EXPECT_EQ(f.Row(4)[0], "a3"); // a4 is gone
 
     TGrid_Fixture last;
     ASSERT_TRUE(Grid_Insert_Row(last.Grid, 4));
@@ -194,17 +200,18 @@ TEST(Grid_Insert_Row, Moves_Rows_Down_And_Drops_The_Last)
 TEST(Grid_Rows, A_Row_Operation_Repaints_Once)
 {
     TGrid_Fixture f(2000);
-    QList<std::pair<int, int>> changed;  // top and bottom row of each signal
+    QList<std::pair<int, int>> changed; // top and bottom row of each signal
     int edited = 0;
-    QObject::connect(&f.Grid, &QAbstractItemModel::dataChanged, [&](const QModelIndex& tl, const QModelIndex& br) {
-        changed.append({tl.row(), br.row()});
-    });
+    QObject::connect(&f.Grid, &QAbstractItemModel::dataChanged,
+                     [&](const QModelIndex& tl, const QModelIndex& br) {
+                         changed.append({tl.row(), br.row()});
+                     });
     QObject::connect(&f.Grid, &TGrid_Model::Cell_Edited, [&] { ++edited; });
     ASSERT_TRUE(Grid_Delete_Row(f.Grid, 1));
     ASSERT_TRUE(Grid_Insert_Row(f.Grid, 1));
     ASSERT_EQ(changed.size(), 2);
     EXPECT_EQ(changed[0], std::make_pair(0, 1999));
-    EXPECT_EQ(edited, 0);  // program changes are not user edits
+    EXPECT_EQ(edited, 0); // program changes are not user edits
 }
 
 TEST(Grid_Distinct_Texts, Lists_Each_Text_Once)

@@ -1,7 +1,7 @@
+#include "Text_Table.h"
 #include "UGrid_Delegate.h"
 #include "UGrid_View.h"
 #include "UMessage.h"
-#include "Text_Table.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -75,13 +75,16 @@ struct TView_Fixture
     void Go(int row, int col) { View.setCurrentIndex(At(row, col)); }
     QWidget* Editor() const { return View.indexWidget(View.currentIndex()); }
 
-    struct TApp_First { TApp_First() { App(); } } App_First;  // widgets need the application
+    struct TApp_First
+    {
+        TApp_First() { App(); }
+    } App_First; // widgets need the application
     TApp_State State;
     TGrid_Model Grid;
     TGrid_View View;
 };
 
-}  // namespace
+} // namespace
 
 TEST(UGrid_View, Enter_Moves_Through_Shown_Cells_When_The_Option_Is_Set)
 {
@@ -92,7 +95,7 @@ TEST(UGrid_View, Enter_Moves_Through_Shown_Cells_When_The_Option_Is_Set)
     EXPECT_EQ(f.View.currentIndex(), f.At(0, 1));
     f.Go(0, 3);
     QTest::keyClick(&f.View, Qt::Key_Return);
-    EXPECT_EQ(f.View.currentIndex(), f.At(0, 5));  // the hidden column is stepped over
+    EXPECT_EQ(f.View.currentIndex(), f.At(0, 5)); // the hidden column is stepped over
     QTest::keyClick(&f.View, Qt::Key_Enter);
     EXPECT_EQ(f.View.currentIndex(), f.At(1, 0));
     f.Go(9, 5);
@@ -147,7 +150,7 @@ TEST(UGrid_View, Delegate_Creates_The_Editor_Of_The_Column)
     EXPECT_EQ(combo->currentText(), "1");
     QTest::keyClick(combo, Qt::Key_Escape);
 
-    for (int col : {1, 3}) {  // check box and read-only: no editor at all
+    for (int col : {1, 3}) { // check box and read-only: no editor at all
         f.Go(0, col);
         f.View.edit(f.View.currentIndex());
         EXPECT_EQ(f.Editor(), nullptr) << col;
@@ -200,7 +203,7 @@ TEST(UGrid_View, A_Handled_Double_Click_Opens_No_Editor)
     QList<QPoint> clicks;
     f.View.Set_Double_Click([&](int row, int column) {
         clicks << QPoint(column, row);
-        return column == 6;  // the window's chooser column
+        return column == 6; // the window's chooser column
     });
     const auto double_click = [&](const QModelIndex& i) {
         const QPoint at = f.View.visualRect(i).center();
@@ -246,7 +249,7 @@ TEST(UGrid_View, Paste_Shows_The_Messages_And_Keeps_The_Row_On_No)
         EXPECT_EQ(no.Messages[0].Text, "T1100");
         EXPECT_EQ(f.Grid.Row_Texts(1), used);
 
-        EXPECT_FALSE(f.View.Paste_Current_Row(false));  // copied on another page
+        EXPECT_FALSE(f.View.Paste_Current_Row(false)); // copied on another page
         f.State.Row_Copy = QStringList{"too", "short"};
         EXPECT_FALSE(f.View.Paste_Current_Row(true));
         ASSERT_EQ(no.Messages.size(), 3u);
@@ -289,7 +292,7 @@ TEST(UGrid_View, Header_Double_Click_Sizes_The_Column_Only_With_The_Option)
     TView_Fixture f;
     const QString wide = "a mnemonic far wider than the column";
     f.Grid.Set_Row_Count(2000);
-    f.Grid.Set_Cell(1990, 5, wide);  // far below the shown rows
+    f.Grid.Set_Cell(1990, 5, wide); // far below the shown rows
     QHeaderView* header = f.View.horizontalHeader();
     const int before = f.View.columnWidth(5);
     const QPoint at(header->sectionViewportPosition(5) + before / 2, header->height() / 2);
