@@ -19,7 +19,7 @@ void Collect_Rows(const pugi::xml_node& list, std::vector<pugi::xml_node>& rows)
             rows.push_back(n);
 }
 
-}  // namespace
+} // namespace
 
 const char* BACnet_Field_Name(TBACnet_Field f)
 {
@@ -54,8 +54,9 @@ bool TBACnet_Access_Document::Load(const QString& path)
                                       ? QStringLiteral("under the root element \"%1\"").arg(Q(root.name()))
                                       : QStringLiteral("under the first node of the document, which is not "
                                                        "an element");
-            const QString message = QStringLiteral("%1: the element \"%2\" is missing %3.")
-                                        .arg(QDir::toNativeSeparators(path), Q(BACnet_Table_Element(t)), where);
+            const QString message =
+                QStringLiteral("%1: the element \"%2\" is missing %3.")
+                    .arg(QDir::toNativeSeparators(path), Q(BACnet_Table_Element(t)), where);
             Read_Rows.clear();
             Doc.reset();
             throw TTessitor_Error(message);
@@ -70,7 +71,8 @@ const char* TBACnet_Access_Document::Cell(const pugi::xml_node& row, TBACnet_Fie
     return row.attribute(Field_Names[static_cast<int>(f)]).value();
 }
 
-void TBACnet_Access_Document::Cells(const pugi::xml_node& row, std::array<const char*, BACnet_Field_Count>& cells)
+void TBACnet_Access_Document::Cells(const pugi::xml_node& row,
+                                    std::array<const char*, BACnet_Field_Count>& cells)
 {
     Attribute_Values(row, Field_Names, cells);
 }

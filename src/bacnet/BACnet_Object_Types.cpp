@@ -97,7 +97,7 @@ QStringList Names_In_Item_Order(int TBACnet_Object_Type::*item)
     }
 }
 
-}  // namespace
+} // namespace
 
 std::span<const TBACnet_Object_Type> BACnet_Object_Types()
 {

@@ -10,24 +10,24 @@
 
 // How the access window checks the Length of a row of this type.
 enum class TBACnet_Length_Rule {
-    Range,      // Length_Min..Length_Max
-    Start_Bit,  // binary types: one bit, the Start Bit is required, Length unused
-    None,       // no rule of its own (only the memory check applies)
+    Range,     // Length_Min..Length_Max
+    Start_Bit, // binary types: one bit, the Start Bit is required, Length unused
+    None,      // no rule of its own (only the memory check applies)
 };
 
 struct TBACnet_Object_Type
 {
-    const char* Display_Name;  // as offered by the window; empty for "DATETIME VALUE"
-    const char* Image_Name;    // upper-case name the compiler matches
-    int Read_Item;             // 1-based place in the Read drop-down, 0 when not offered
-    int Write_Item;            // 1-based place in the Write drop-down, 0 when not offered
-    const char* Write_Length;  // Length filled in when chosen in the Write table, "" when none
+    const char* Display_Name; // as offered by the window; empty for "DATETIME VALUE"
+    const char* Image_Name;   // upper-case name the compiler matches
+    int Read_Item;            // 1-based place in the Read drop-down, 0 when not offered
+    int Write_Item;           // 1-based place in the Write drop-down, 0 when not offered
+    const char* Write_Length; // Length filled in when chosen in the Write table, "" when none
     TBACnet_Length_Rule Read_Rule;
     TBACnet_Length_Rule Write_Rule;
     int Length_Min;
     int Length_Max;
-    int Image_Group;  // 0..18: order in which the image gathers objects
-    int EDE_Type;     // BACnet standard object type number
+    int Image_Group; // 0..18: order in which the image gathers objects
+    int EDE_Type;    // BACnet standard object type number
 };
 
 inline constexpr int BACnet_Image_Groups = 19;

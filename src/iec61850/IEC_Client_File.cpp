@@ -8,8 +8,8 @@
 namespace {
 
 constexpr std::array<const char*, IEC_DA_Attr_Count> DA_Names = {
-    "Index", "bType", "fc", "Reference", "IPAddress", "Port", "OnChange", "OnCMD", "OnTimer",
-    "Time", "Position", "StartBit", "ReadWrite", "Convertion", "MoltFact", "Mnemonic"};
+    "Index",   "bType", "fc",       "Reference", "IPAddress", "Port",       "OnChange", "OnCMD",
+    "OnTimer", "Time",  "Position", "StartBit",  "ReadWrite", "Convertion", "MoltFact", "Mnemonic"};
 constexpr std::array<const char*, IEC_DataSet_Attr_Count> DataSet_Names = {
     "Index", "Reference", "GooseName", "EnGoose", "IPAddress", "Port", "Time", "Mnemonic"};
 constexpr std::array<const char*, IEC_Member_Attr_Count> Member_Names = {
@@ -23,7 +23,7 @@ void Collect_Elements(const pugi::xml_node& list, std::vector<pugi::xml_node>& o
             out.push_back(n);
 }
 
-}  // namespace
+} // namespace
 
 const std::array<const char*, IEC_DA_Attr_Count>& IEC_DA_Attr_Names()
 {
@@ -99,7 +99,8 @@ bool TIEC_Client_Document::Load(const QString& path)
     for (size_t d = 0; d < items.size(); ++d) {
         const pugi::xml_node members = items[d].child("DataSet_List_DAs");
         if (!members)
-            fail(QStringLiteral("%1: data set %2 (Reference \"%3\"): the element \"DataSet_List_DAs\" is missing.")
+            fail(QStringLiteral(
+                     "%1: data set %2 (Reference \"%3\"): the element \"DataSet_List_DAs\" is missing.")
                      .arg(file)
                      .arg(d + 1)
                      .arg(Q(items[d].attribute("Reference").value())));

@@ -27,8 +27,22 @@
 
 // Attributes of a DA_Item, in file order.
 enum class TIEC_DA_Attr {
-    Index, bType, fc, Reference, IPAddress, Port, OnChange, OnCMD, OnTimer,
-    Time, Position, StartBit, ReadWrite, Convertion, MoltFact, Mnemonic
+    Index,
+    bType,
+    fc,
+    Reference,
+    IPAddress,
+    Port,
+    OnChange,
+    OnCMD,
+    OnTimer,
+    Time,
+    Position,
+    StartBit,
+    ReadWrite,
+    Convertion,
+    MoltFact,
+    Mnemonic
 };
 inline constexpr int IEC_DA_Attr_Count = 16;
 
@@ -51,8 +65,8 @@ const char* IEC_Attr_Name(TIEC_Member_Attr a);
 
 struct TIEC_DataSet_Nodes
 {
-    pugi::xml_node Item;                  // the DataSet_Item
-    std::vector<pugi::xml_node> Members;  // its DataSet_DA_Item elements
+    pugi::xml_node Item;                 // the DataSet_Item
+    std::vector<pugi::xml_node> Members; // its DataSet_DA_Item elements
 };
 
 // A parsed IEC_61850_Client.xml. Owns the document; the nodes live as long as it.

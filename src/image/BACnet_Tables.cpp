@@ -15,23 +15,25 @@ QString Row_Name(const QString& file, TBACnet_Table t, size_t r, const pugi::xml
     return QStringLiteral("%1, %2 row %3 (%4 \"%5\")")
         .arg(file, QLatin1String(BACnet_Table_Element(t)))
         .arg(r + 1)
-        .arg(Q(TBACnet_Access_Document::Cell(row, F::Data_Type)), Q(TBACnet_Access_Document::Cell(row, F::Mnemonic)));
+        .arg(Q(TBACnet_Access_Document::Cell(row, F::Data_Type)),
+             Q(TBACnet_Access_Document::Cell(row, F::Mnemonic)));
 }
 
 using TCells = std::array<const char*, BACnet_Field_Count>;
 
-int Required_Int(const QString& file, TBACnet_Table t, size_t r, const pugi::xml_node& row, const TCells& cells,
-                 F field)
+int Required_Int(const QString& file, TBACnet_Table t, size_t r, const pugi::xml_node& row,
+                 const TCells& cells, F field)
 {
     int v = 0;
     const char* text = cells[static_cast<size_t>(field)];
     if (!Str_To_Int_Utf8(text, v))
-        throw TTessitor_Error(QStringLiteral("%1: %2 \"%3\" is not an integer.")
-                                  .arg(Row_Name(file, t, r, row), QLatin1String(BACnet_Field_Name(field)), Q(text)));
+        throw TTessitor_Error(
+            QStringLiteral("%1: %2 \"%3\" is not an integer.")
+                .arg(Row_Name(file, t, r, row), QLatin1String(BACnet_Field_Name(field)), Q(text)));
     return v;
 }
 
-}  // namespace
+} // namespace
 
 void Clear_BACnet_Tables(TBACnet_Tables& tables)
 {
@@ -72,12 +74,13 @@ void Load_BACnet_Tables(const QString& path, uint32_t base, bool desc_32, TBACne
         total += write_group[w] >= 0;
     }
     if (total > entries)
-        throw TTessitor_Error(QStringLiteral("%1: %2 BACnet objects; the image holds at most %3 with names of up to "
-                                             "%4 characters.")
-                                  .arg(file)
-                                  .arg(total)
-                                  .arg(entries)
-                                  .arg(name_chars));
+        throw TTessitor_Error(
+            QStringLiteral("%1: %2 BACnet objects; the image holds at most %3 with names of up to "
+                           "%4 characters.")
+                .arg(file)
+                .arg(total)
+                .arg(entries)
+                .arg(name_chars));
     // Row_Number is a u16 counted over both tables, unmatched rows included.
     if (read_rows.size() + write_rows.size() > 65535)
         throw TTessitor_Error(QStringLiteral("%1: %2 rows; the image numbers at most 65535.")
@@ -87,9 +90,9 @@ void Load_BACnet_Tables(const QString& path, uint32_t base, bool desc_32, TBACne
     const uint32_t R = static_cast<uint32_t>(read_rows.size());
     TImage_Text_Store names;
     int j = 0;
-    qsizetype k = 1;  // byte 0 stays the empty name
-    auto fill = [&](TBACnet_Table t, size_t r, const pugi::xml_node& row, const TCells& cells, uint8_t write_flag,
-                    uint32_t row_number) {
+    qsizetype k = 1; // byte 0 stays the empty name
+    auto fill = [&](TBACnet_Table t, size_t r, const pugi::xml_node& row, const TCells& cells,
+                    uint8_t write_flag, uint32_t row_number) {
         const auto cell = [&cells](F f) { return cells[static_cast<size_t>(f)]; };
         TBACnet_Object_Entry& e = tables.Entries[static_cast<size_t>(j)];
         e.Eng_Unit = static_cast<uint16_t>(Required_Int(file, t, r, row, cells, F::Eng_Unit));
@@ -104,7 +107,7 @@ void Load_BACnet_Tables(const QString& path, uint32_t base, bool desc_32, TBACne
             e.Mnemonic_Add = string_base;
         } else {
             const qsizetype n = static_cast<qsizetype>(name.size());
-            if (k + n + 1 > BACnet_Strings_Size)  // cannot happen within the entry limit; never pass the area
+            if (k + n + 1 > BACnet_Strings_Size) // cannot happen within the entry limit; never pass the area
                 throw TTessitor_Error(QStringLiteral("%1: the object names do not fit the %2-byte name area.")
                                           .arg(Row_Name(file, t, r, row))
                                           .arg(BACnet_Strings_Size));
@@ -128,7 +131,8 @@ void Load_BACnet_Tables(const QString& path, uint32_t base, bool desc_32, TBACne
             }
         for (size_t w = 0; w < write_rows.size(); ++w)
             if (write_group[w] == g) {
-                fill(TBACnet_Table::Write, w, write_rows[w], write_cells[w], 1, R + static_cast<uint32_t>(w) + 1);
+                fill(TBACnet_Table::Write, w, write_rows[w], write_cells[w], 1,
+                     R + static_cast<uint32_t>(w) + 1);
                 ++tables.Counts[g];
             }
     }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Bank_Buffer.h"
 #include "BACnet_Object_Types.h"
+#include "Bank_Buffer.h"
 
 #include <QString>
 #include <array>
@@ -20,15 +20,21 @@ inline constexpr int BACnet_Strings_Size = 0x8800;
 inline constexpr int Bank3_Size = 67584;
 
 // Entries carried by bank 3 and longest object name, per layout.
-inline int BACnet_Image_Entries(bool desc_32) { return desc_32 ? 1023 : 2047; }
-inline int BACnet_Name_Chars(bool desc_32) { return desc_32 ? 32 : 16; }
+inline int BACnet_Image_Entries(bool desc_32)
+{
+    return desc_32 ? 1023 : 2047;
+}
+inline int BACnet_Name_Chars(bool desc_32)
+{
+    return desc_32 ? 32 : 16;
+}
 
 struct TBACnet_Object_Entry
 {
     uint32_t Position = 0;
     uint16_t Eng_Unit = 0;
     uint8_t Length = 0;
-    uint8_t Flags = 0;  // bit 0: written by BACnet clients; bit 1: swap
+    uint8_t Flags = 0; // bit 0: written by BACnet clients; bit 1: swap
     uint32_t Mnemonic_Add = 0;
     uint16_t Row_Number = 0;
     uint8_t Bit = 0;
@@ -40,7 +46,7 @@ struct TBACnet_Tables
     std::vector<TBACnet_Object_Entry> Entries;          // BACnet_Table_Entries, filled from 0
     std::vector<uint8_t> Strings;                       // BACnet_Strings_Size
     int Object_Count = 0;                               // entries filled
-    std::array<uint32_t, BACnet_Image_Groups> Counts{};  // objects per image group
+    std::array<uint32_t, BACnet_Image_Groups> Counts{}; // objects per image group
 };
 
 // Zeroes all 2048 entries and the string area; no objects.

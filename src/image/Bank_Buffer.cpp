@@ -33,9 +33,10 @@ std::string Image_Text(const char* utf8, qsizetype max_chars)
 
 void TBank_Buffer::Overrun(qsizetype pos, qsizetype n, qsizetype size)
 {
-    throw TTessitor_Error(QStringLiteral("Internal error: a write at offset %1 (%2 bytes) would pass the end of a "
-                                         "%3-byte bank; nothing was written.")
-                              .arg(pos)
-                              .arg(n)
-                              .arg(size));
+    throw TTessitor_Error(
+        QStringLiteral("Internal error: a write at offset %1 (%2 bytes) would pass the end of a "
+                       "%3-byte bank; nothing was written.")
+            .arg(pos)
+            .arg(n)
+            .arg(size));
 }

@@ -19,7 +19,9 @@
 class TBank_Buffer
 {
 public:
-    explicit TBank_Buffer(qsizetype size = 0) : Data(size, '\0'), Ptr(reinterpret_cast<uint8_t*>(Data.data())) {}
+    explicit TBank_Buffer(qsizetype size = 0) : Data(size, '\0'), Ptr(reinterpret_cast<uint8_t*>(Data.data()))
+    {
+    }
     TBank_Buffer(const TBank_Buffer&) = delete;
     TBank_Buffer& operator=(const TBank_Buffer&) = delete;
 
@@ -82,7 +84,7 @@ private:
     [[noreturn]] static void Overrun(qsizetype pos, qsizetype n, qsizetype size);
 
     QByteArray Data;
-    uint8_t* Ptr;  // Data's bytes, detached once at construction
+    uint8_t* Ptr; // Data's bytes, detached once at construction
 };
 
 // Text as the image holds it: one byte per character (UTF-16 unit), its low
@@ -100,5 +102,5 @@ public:
     std::string_view View(const char* utf8, qsizetype max_chars = -1);
 
 private:
-    std::deque<std::string> Converted;  // a deque keeps earlier views valid
+    std::deque<std::string> Converted; // a deque keeps earlier views valid
 };

@@ -49,14 +49,14 @@ TProject_Files Project_Files_In(const QString& project_dir);
 
 struct TCompile_Summary
 {
-    std::array<qsizetype, 3> Bank_Length{};  // bytes of bank 1, 2, 3
-    uint32_t Checksum = 0;                   // of the parameter block
+    std::array<qsizetype, 3> Bank_Length{}; // bytes of bank 1, 2, 3
+    uint32_t Checksum = 0;                  // of the parameter block
     bool Desc_32_Chars = false;
-    int Object_Count = 0;                                        // BACnet objects
-    std::array<uint32_t, BACnet_Image_Groups> Object_Counts{};  // per image group
-    int Variable_Count = 0;                                      // IEC 61850 variables
+    int Object_Count = 0;                                      // BACnet objects
+    std::array<uint32_t, BACnet_Image_Groups> Object_Counts{}; // per image group
+    int Variable_Count = 0;                                    // IEC 61850 variables
     int DataSet_Count = 0;
-    int Member_Count = 0;  // data-set members, all data sets together
+    int Member_Count = 0; // data-set members, all data sets together
 };
 
 class TBank_Compiler

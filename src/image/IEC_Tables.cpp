@@ -51,7 +51,7 @@ void Require(const QString& file, const char* what, size_t index, const pugi::xm
                                       .arg(Row_Name(file, what, index, n), QLatin1String(IEC_Attr_Name(a))));
 }
 
-}  // namespace
+} // namespace
 
 float IEC_Mult_Factor(const char* utf8)
 {
@@ -115,8 +115,9 @@ void Load_IEC_Tables(const QString& path, uint32_t base, TIEC61850_Client& iec, 
             const pugi::xml_node& n = items[i];
             Attribute_Values(n, IEC_DA_Attr_Names(), va, &vp);
             Require(file, "variable", i, n, vp,
-                    {DA::bType, DA::fc, DA::Reference, DA::IPAddress, DA::Port, DA::OnChange, DA::OnCMD, DA::OnTimer,
-                     DA::Time, DA::Position, DA::StartBit, DA::ReadWrite, DA::Convertion, DA::MoltFact});
+                    {DA::bType, DA::fc, DA::Reference, DA::IPAddress, DA::Port, DA::OnChange, DA::OnCMD,
+                     DA::OnTimer, DA::Time, DA::Position, DA::StartBit, DA::ReadWrite, DA::Convertion,
+                     DA::MoltFact});
             TIEC61850_Variable& v = iec.VariableList[i];
             v.bType = texts.View(V(DA::bType));
             v.reference = texts.View(V(DA::Reference));
@@ -155,10 +156,11 @@ void Load_IEC_Tables(const QString& path, uint32_t base, TIEC61850_Client& iec, 
                     {DS::Port, DS::EnGoose, DS::Time, DS::GooseName, DS::Reference, DS::IPAddress});
             const auto& members = sets[d].Members;
             if (members.size() > static_cast<size_t>(IEC_Max_Members))
-                throw TTessitor_Error(QStringLiteral("%1: %2 members; the device takes at most %3 per data set.")
-                                          .arg(Row_Name(file, "data set", d, n))
-                                          .arg(members.size())
-                                          .arg(IEC_Max_Members));
+                throw TTessitor_Error(
+                    QStringLiteral("%1: %2 members; the device takes at most %3 per data set.")
+                        .arg(Row_Name(file, "data set", d, n))
+                        .arg(members.size())
+                        .arg(IEC_Max_Members));
             TDataSet& ds = iec.DataSetList[d];
             ds.options = 4;
             ds.tcpPort = static_cast<uint16_t>(Int_Def(D(DS::Port), 0));
@@ -173,10 +175,11 @@ void Load_IEC_Tables(const QString& path, uint32_t base, TIEC61850_Client& iec, 
                 Attribute_Values(members[m], IEC_Member_Attr_Names(), ma, &mp);
                 for (MB needed : {MB::bType, MB::Reference})
                     if (!mp[static_cast<size_t>(needed)])
-                        throw TTessitor_Error(QStringLiteral("%1, member %2: the attribute \"%3\" is missing.")
-                                                  .arg(Row_Name(file, "data set", d, n))
-                                                  .arg(m + 1)
-                                                  .arg(QLatin1String(IEC_Attr_Name(needed))));
+                        throw TTessitor_Error(
+                            QStringLiteral("%1, member %2: the attribute \"%3\" is missing.")
+                                .arg(Row_Name(file, "data set", d, n))
+                                .arg(m + 1)
+                                .arg(QLatin1String(IEC_Attr_Name(needed))));
                 TIEC61850_Variable_DS& mv = ds.VariableList[m];
                 mv.bType = texts.View(M(MB::bType));
                 mv.reference = texts.View(M(MB::Reference));

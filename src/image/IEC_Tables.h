@@ -9,7 +9,6 @@
 #include <string_view>
 #include <vector>
 
-
 // Bank 2 of the configuration image: the IEC 61850 client's variables and
 // data sets, loaded at 0x80000.
 //

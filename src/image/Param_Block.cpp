@@ -12,24 +12,24 @@ using E = TParGen_Element;
 
 // Count offset per image group 0..18.
 constexpr std::array<int, 19> Count_Offsets = {
-    0x138,  // ANALOG INPUT
-    0x13C,  // ANALOG OUT
-    0x144,  // BINARY INPUT
-    0x148,  // BINARY OUT
-    0x150,  // LARGE ANALOG VALUE
-    0x154,  // DATETIME VALUE
-    0x158,  // POSITIVE INTEGER VALUE
-    0x15C,  // CHARACTERSTRING VALUE
-    0x160,  // INTEGER VALUE
-    0x164,  // MULTI STATE INPUT
-    0x168,  // MULTI STATE OUTPUT
-    0x16C,  // MULTI STATE VALUE
-    0x140,  // ANALOG VALUE
-    0x14C,  // BINARY VALUE
-    0x170,  // LIFE SAFETY POINT
-    0x174,  // LIFE SAFETY ZONE
-    0x178,  // ACCESS DOOR
-    0x17C,  // ACCUMULATOR
+    0x138, // ANALOG INPUT
+    0x13C, // ANALOG OUT
+    0x144, // BINARY INPUT
+    0x148, // BINARY OUT
+    0x150, // LARGE ANALOG VALUE
+    0x154, // DATETIME VALUE
+    0x158, // POSITIVE INTEGER VALUE
+    0x15C, // CHARACTERSTRING VALUE
+    0x160, // INTEGER VALUE
+    0x164, // MULTI STATE INPUT
+    0x168, // MULTI STATE OUTPUT
+    0x16C, // MULTI STATE VALUE
+    0x140, // ANALOG VALUE
+    0x14C, // BINARY VALUE
+    0x170, // LIFE SAFETY POINT
+    0x174, // LIFE SAFETY ZONE
+    0x178, // ACCESS DOOR
+    0x17C, // ACCUMULATOR
     Param_Offset::Count_Octet_String,
 };
 
@@ -57,19 +57,19 @@ void Put_Device_Name(TParam_Block& block, const QString& path, const TParGen& p,
     // 16 bytes hold 15 characters and the zero that ends the name; a longer
     // name would run into the following field or lose its end.
     if (name.size() > Device_Name_Max_Chars)
-        throw TTessitor_Error(QStringLiteral("%1: the device name \"%2\" of %3 has %4 characters; the device takes "
-                                             "at most %5.")
-                                  .arg(QDir::toNativeSeparators(path), name,
-                                       QString::fromLatin1(ParGen_Info(element).Name))
-                                  .arg(name.size())
-                                  .arg(Device_Name_Max_Chars));
+        throw TTessitor_Error(
+            QStringLiteral("%1: the device name \"%2\" of %3 has %4 characters; the device takes "
+                           "at most %5.")
+                .arg(QDir::toNativeSeparators(path), name, QString::fromLatin1(ParGen_Info(element).Name))
+                .arg(name.size())
+                .arg(Device_Name_Max_Chars));
     const std::string bytes = Image_Text(name);
     for (int i = 0; i < Param_Offset::Device_Name_Size; ++i)
         block.Put_U8(Param_Offset::Device_Name + i,
                      i < static_cast<int>(bytes.size()) ? static_cast<uint8_t>(bytes[i]) : 0);
 }
 
-}  // namespace
+} // namespace
 
 int Count_Offset(int group)
 {
@@ -167,7 +167,8 @@ void Load_Param_Block(const QString& path, TParam_Block& block, TIEC61850_Client
         block.Put_U8(Param_Offset::MSTP_Max_Master, static_cast<uint32_t>(p.Int(E::BACnet_Ser_Max_Master)));
         block.Put_U8(Param_Offset::MSTP_Max_Info_Frames,
                      static_cast<uint32_t>(p.Int(E::BACnet_Ser_Max_Info_Frames)));
-        block.Put_U32(Param_Offset::MSTP_Device_Instance, static_cast<uint32_t>(p.Int(E::BACnet_Ser_DEV_IDE)));
+        block.Put_U32(Param_Offset::MSTP_Device_Instance,
+                      static_cast<uint32_t>(p.Int(E::BACnet_Ser_DEV_IDE)));
         block.Put_U16(Param_Offset::MSTP_Network, static_cast<uint32_t>(p.Int(E::BACnet_Ser_Network)));
         Put_Device_Name(block, path, p, E::BACnet_Ser_NAME_STA);
     }

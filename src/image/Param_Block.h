@@ -29,7 +29,7 @@ inline constexpr int MSTP_Max_Info_Frames = 0x102;
 inline constexpr int MSTP_Network = 0x10E;
 inline constexpr int MSTP_Device_Instance = 0x12C;
 inline constexpr int IP_Device_Identifier = 0x134;
-inline constexpr int Object_Counts = 0x138;  // 18 x u32, image groups 0..17 in the order of Count_Offset
+inline constexpr int Object_Counts = 0x138; // 18 x u32, image groups 0..17 in the order of Count_Offset
 inline constexpr int IEC_IP = 0x184;
 inline constexpr int IEC_SM = 0x188;
 inline constexpr int IEC_GAT = 0x18C;
@@ -40,7 +40,7 @@ inline constexpr int Serial_Parity_2 = 0x1AB;
 inline constexpr int IEC_Table_Address = 0x5EC;
 inline constexpr int Count_Octet_String = 0x700;
 inline constexpr int Checksum = 0x7FC;
-}  // namespace Param_Offset
+} // namespace Param_Offset
 
 // Longest device name that leaves a terminating zero in Device_Name.
 inline constexpr int Device_Name_Max_Chars = 15;

@@ -33,10 +33,11 @@ TEST(BACnet_Access_File, Reads_Rows_As_Typed)
     const QString path = d.path() + QStringLiteral("/BACnet_Slave_SetAccess.xml");
     // Element names of rows are not compared; attributes may come in any
     // order; a missing one reads as empty.
-    Write_Test_File(path, "<Anything><BACnet_in_Write/><BACnet_in_Read>"
-                          "<row Mnemonic=\"M\xC3\xBC\" Data_Type=\" Analog Input\" Eng_Unit=\"007\" Position=\"1\" "
-                          "Bit=\"\" Length=\"4\" Swap=\"Y\"/><!-- a note -->"
-                          "<line Data_Type=\"Binary Input\" Bit=\"3\"/></BACnet_in_Read></Anything>");
+    Write_Test_File(path,
+                    "<Anything><BACnet_in_Write/><BACnet_in_Read>"
+                    "<row Mnemonic=\"M\xC3\xBC\" Data_Type=\" Analog Input\" Eng_Unit=\"007\" Position=\"1\" "
+                    "Bit=\"\" Length=\"4\" Swap=\"Y\"/><!-- a note -->"
+                    "<line Data_Type=\"Binary Input\" Bit=\"3\"/></BACnet_in_Read></Anything>");
     TBACnet_Access t;
     ASSERT_TRUE(Load_BACnet_Access(path, t));
     ASSERT_EQ(t.Read.size(), 2);
@@ -56,7 +57,8 @@ TEST(BACnet_Access_File, Unreadable_Files_Stop_With_A_Message)
         {"<BACnet_to_Modbus><BACnet_in_Read>", "line 1"},
         {"<BACnet_to_Modbus><BACnet_in_Read/></BACnet_to_Modbus>", "\"BACnet_in_Write\" is missing"},
         {"<BACnet_to_Modbus><BACnet_in_Write/></BACnet_to_Modbus>", "\"BACnet_in_Read\" is missing"},
-        {"<!--c--><BACnet_to_Modbus><BACnet_in_Read/><BACnet_in_Write/></BACnet_to_Modbus>", "not an element"},
+        {"<!--c--><BACnet_to_Modbus><BACnet_in_Read/><BACnet_in_Write/></BACnet_to_Modbus>",
+         "not an element"},
         {"", "line 1"},
     };
     QTemporaryDir d;
@@ -69,7 +71,8 @@ TEST(BACnet_Access_File, Unreadable_Files_Stop_With_A_Message)
             Load_BACnet_Access(path, t);
             ADD_FAILURE() << "loaded";
         } catch (const TTessitor_Error& e) {
-            EXPECT_TRUE(e.message().contains(QStringLiteral("BACnet_Slave_SetAccess.xml"))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("BACnet_Slave_SetAccess.xml")))
+                << e.message().toStdString();
             EXPECT_TRUE(e.message().contains(QLatin1String(c.Message))) << e.message().toStdString();
         }
     }
@@ -85,10 +88,12 @@ TEST(BACnet_Access_File, Save_Writes_Up_To_The_First_Blank_Type_And_Reads_Back)
               Row({"Analog Value", "1", "9", "", "4", "Y", "lost"})};
     Save_BACnet_Access(path, t);
     const QByteArray text = Read_Test_File(path);
-    EXPECT_TRUE(text.startsWith("<BACnet_to_Modbus><BACnet_in_Read><row Data_Type=\"Analog Input\" Eng_Unit=\"62\" "
-                                "Position=\"0\" Bit=\"\" Length=\"4\" Swap=\"\" Mnemonic=\"Temp \xC3\xA4\"/>"))
+    EXPECT_TRUE(
+        text.startsWith("<BACnet_to_Modbus><BACnet_in_Read><row Data_Type=\"Analog Input\" Eng_Unit=\"62\" "
+                        "Position=\"0\" Bit=\"\" Length=\"4\" Swap=\"\" Mnemonic=\"Temp \xC3\xA4\"/>"))
         << text.constData();
-    EXPECT_TRUE(text.contains("</BACnet_in_Read><BACnet_in_Write/></BACnet_to_Modbus><!--SW_VERSION = 1.001-->"))
+    EXPECT_TRUE(
+        text.contains("</BACnet_in_Read><BACnet_in_Write/></BACnet_to_Modbus><!--SW_VERSION = 1.001-->"))
         << text.constData();
     EXPECT_FALSE(text.contains("lost"));
 
@@ -112,4 +117,4 @@ TEST(BACnet_Access_File, Save_Over_An_Unreadable_File_Keeps_It_As_Bak)
     EXPECT_TRUE(Load_BACnet_Access(path, t));
 }
 
-}  // namespace
+} // namespace

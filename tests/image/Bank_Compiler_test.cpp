@@ -157,4 +157,4 @@ TEST(Bank_Compiler, No_Open_Project_Is_An_Error)
     EXPECT_THROW(Compile_And_Write(program.State), TTessitor_Error);
 }
 
-}  // namespace
+} // namespace

@@ -21,7 +21,7 @@ TBytes Default_Block()
     put(0x0F8, LE32(0xA0000));
     put(0x1B4, {8, 8, 8, 8, 8, 8, 8, 8});
     put(0x5EC, LE32(0x80000));
-    put(0x7FC, {0x94, 0x0D, 0x00, 0x00});  // 3476
+    put(0x7FC, {0x94, 0x0D, 0x00, 0x00}); // 3476
     return b;
 }
 
@@ -175,7 +175,7 @@ const TParGen_Case ParGen_Cases[] = {
          {1, 0x190, LE32(0), "no baud"},
      }},
     {"a device name keeps the low 8 bits of each character",
-     "<Par_Gen><BACnet_NAME_STA>ger\xC3\xA4t\xCE\xA9</BACnet_NAME_STA></Par_Gen>",  // "gerätΩ"
+     "<Par_Gen><BACnet_NAME_STA>ger\xC3\xA4t\xCE\xA9</BACnet_NAME_STA></Par_Gen>", // "gerätΩ"
      {{1, 0x050, {'g', 'e', 'r', 0xE4, 't', 0xA9, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, "Device_Name"}}},
     {"a 15-character device name fills 15 bytes and keeps its zero",
      "<Par_Gen><BACnet_NAME_STA>abcdefghijklmno</BACnet_NAME_STA></Par_Gen>",
@@ -219,7 +219,8 @@ const TRefusal_Case Refusal_Cases[] = {
      "<Par_Gen><BACnet_NAME_STA>abcdefghijklmnop</BACnet_NAME_STA></Par_Gen>",
      {"ParGen.xml", "BACnet_NAME_STA", "16 characters", "at most 15"}},
     {"MS/TP device name of 20 characters",
-     "<Par_Gen><BACnet_Type>1</BACnet_Type><BACnet_Ser_NAME_STA>abcdefghijklmnopqrst</BACnet_Ser_NAME_STA></Par_Gen>",
+     "<Par_Gen><BACnet_Type>1</BACnet_Type><BACnet_Ser_NAME_STA>abcdefghijklmnopqrst</BACnet_Ser_NAME_STA></"
+     "Par_Gen>",
      {"BACnet_Ser_NAME_STA", "20 characters"}},
     {"not well-formed", "<Par_Gen><BACnet_Type>1</BACnet_Type>", {"ParGen.xml", "line 1"}},
 };
@@ -242,11 +243,12 @@ TEST(Bank_Param_Block, Refuses_What_Would_Make_A_Wrong_Block)
 TEST(Bank_Param_Block, Long_Name_Of_The_Kind_Not_In_Use_Is_Not_Refused)
 {
     TTemp_Project p;
-    p.Write(QStringLiteral("ParGen.xml"),
-            "<Par_Gen><BACnet_Type>0</BACnet_Type><BACnet_Ser_NAME_STA>abcdefghijklmnopqrst</BACnet_Ser_NAME_STA>"
-            "</Par_Gen>");
+    p.Write(
+        QStringLiteral("ParGen.xml"),
+        "<Par_Gen><BACnet_Type>0</BACnet_Type><BACnet_Ser_NAME_STA>abcdefghijklmnopqrst</BACnet_Ser_NAME_STA>"
+        "</Par_Gen>");
     TBank_Compiler c;
     EXPECT_EQ(Compile_Error(c, p.Files()), QString());
 }
 
-}  // namespace
+} // namespace

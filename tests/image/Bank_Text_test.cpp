@@ -12,17 +12,37 @@ namespace {
 
 TEST(Bank_Text, Integer_Reading_Agrees_With_The_Program_Reader)
 {
-    const char* const texts[] = {"0",     "007",         "-0",          "+5",         "-2147483648", "2147483647",
-                                 "2147483648", "-2147483649", "99999999999", "",         "+",           "-",
-                                 " 1",    "1 ",          "1.0",         "0x10",       "1e3",         "\xD9\xA3",
-                                 "12\xC2\xB3", "--1", "+-1", "00000000000000000001", "-000000000000002147483648"};
+    const char* const texts[] = {"0",
+                                 "007",
+                                 "-0",
+                                 "+5",
+                                 "-2147483648",
+                                 "2147483647",
+                                 "2147483648",
+                                 "-2147483649",
+                                 "99999999999",
+                                 "",
+                                 "+",
+                                 "-",
+                                 " 1",
+                                 "1 ",
+                                 "1.0",
+                                 "0x10",
+                                 "1e3",
+                                 "\xD9\xA3",
+                                 "12\xC2\xB3",
+                                 "--1",
+                                 "+-1",
+                                 "00000000000000000001",
+                                 "-000000000000002147483648"};
     for (const char* t : texts) {
         int a = 12345, b = 12345;
         const bool ok_utf8 = Str_To_Int_Utf8(t, a);
         const bool ok_qstring = Str_To_Int(QString::fromUtf8(t), b);
         EXPECT_EQ(ok_utf8, ok_qstring) << t;
-        if (ok_utf8 && ok_qstring)
+        if (ok_utf8 && ok_qstring) {
             EXPECT_EQ(a, b) << t;
+        }
     }
 }
 
@@ -35,10 +55,27 @@ uint32_t Bits(float f)
 
 TEST(Bank_Text, Mult_Factor_Agrees_With_The_Decimal_Reader)
 {
-    const char* const texts[] = {"0,5", "0.5",  "1",    "-2.25", "123456789012345678901234567890", "0.1",
-                                 "3,4028235e38", "1e39", "None", "none", "",        " 2 ",
-                                 "1.",  ".5",   "1,2,3", "+1.5", "-0",   "0,000000000000000000000000000000000001",
-                                 "abc", "1e-50", "\xD9\xA3"};
+    const char* const texts[] = {"0,5",
+                                 "0.5",
+                                 "1",
+                                 "-2.25",
+                                 "123456789012345678901234567890",
+                                 "0.1",
+                                 "3,4028235e38",
+                                 "1e39",
+                                 "None",
+                                 "none",
+                                 "",
+                                 " 2 ",
+                                 "1.",
+                                 ".5",
+                                 "1,2,3",
+                                 "+1.5",
+                                 "-0",
+                                 "0,000000000000000000000000000000000001",
+                                 "abc",
+                                 "1e-50",
+                                 "\xD9\xA3"};
     for (const char* t : texts) {
         float expected = 1.0f;
         Str_To_Single(QString::fromUtf8(t), QLatin1Char('.'), expected);
@@ -57,9 +94,15 @@ TEST(Bank_Text, Image_Text_Keeps_The_Low_8_Bits_Of_Each_Character)
     const TCase cases[] = {
         {"plain", -1, "plain"},
         {"plain", 3, "pla"},
-        {"\xC3\xBC" "ber", -1, "\xFC" "ber"},            // ü
-        {"ab\xE2\x82\xAC" "cd", 3, "ab\xAC"},             // € cut after it
-        {"\xF0\x9F\x98\x80", -1, std::string("\x3D\x00", 2)},  // one character outside the BMP is two units
+        {"\xC3\xBC"
+         "ber",
+         -1,
+         "\xFC"
+         "ber"}, // ü
+        {"ab\xE2\x82\xAC"
+         "cd",
+         3, "ab\xAC"},                                        // € cut after it
+        {"\xF0\x9F\x98\x80", -1, std::string("\x3D\x00", 2)}, // one character outside the BMP is two units
         {"", -1, ""},
     };
     for (const TCase& c : cases) {
@@ -70,4 +113,4 @@ TEST(Bank_Text, Image_Text_Keeps_The_Low_8_Bits_Of_Each_Character)
     }
 }
 
-}  // namespace
+} // namespace

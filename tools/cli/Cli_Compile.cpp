@@ -14,7 +14,7 @@ void Print_Error(const QString& message)
     std::fprintf(stderr, "tessitor-cli compile: %s\n", message.toLocal8Bit().constData());
 }
 
-}  // namespace
+} // namespace
 
 int Cli_Compile(const QStringList& args)
 {
