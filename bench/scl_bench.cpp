@@ -36,9 +36,9 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <ctime>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <iostream>
 #include <malloc.h>
@@ -97,8 +97,8 @@ int Child_Main(int argc, char** argv)
 
 struct TMem
 {
-    double Work_MB = 0;  // peak growth over the start
-    double Kept_MB = 0;  // resident growth once done (decode only)
+    double Work_MB = 0; // peak growth over the start
+    double Kept_MB = 0; // resident growth once done (decode only)
 };
 
 TMem Measure_In_Child(const std::string& mode, const QString& file, const QString& ied)
@@ -145,7 +145,7 @@ TMem Measure_In_Child(const std::string& mode, const QString& file, const QStrin
 
 struct TResult
 {
-    double Seconds = 0;  // per iteration, of the last run
+    double Seconds = 0; // per iteration, of the last run
     TMem Mem;
 };
 std::map<std::string, TResult> Results;
@@ -175,8 +175,7 @@ double Cpu_Seconds()
 }
 
 // Times make() alone: what it builds is freed outside the measured time.
-template <class F>
-double Timed_Loop(benchmark::State& state, F make)
+template <class F> double Timed_Loop(benchmark::State& state, F make)
 {
     double total = 0;
     for (auto _ : state) {
@@ -211,8 +210,7 @@ void BM_Decode(benchmark::State& state, const std::string& key, const QString& f
 
 void BM_Names(benchmark::State& state, const std::string& key, const QString& file)
 {
-    const double s =
-        Timed_Loop(state, [&] { return std::make_unique<QStringList>(List_IED_Names(file)); });
+    const double s = Timed_Loop(state, [&] { return std::make_unique<QStringList>(List_IED_Names(file)); });
     Record(state, key, s, Measure_In_Child("names", file, QString()), false);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * QFileInfo(file).size());
 }
@@ -286,7 +284,9 @@ bool Make_Big_Ied(const QString& out, int lds, int lns_per_ld)
     const TLN_Kind kinds[] = {
         {"MMXU", "MMXU_T", {"Mod", "Beh", "Health", "TotW", "TotVAr", "Hz", "PhV", "A", "Deep"}},
         {"XCBR", "XCBR_T", {"Mod", "Beh", "Health", "Pos", "BlkOpn", "BlkCls", "OpCnt"}},
-        {"GGIO", "GGIO_T", {"Mod", "Beh", "Health", "Ind1", "Ind2", "Ind3", "Ind4", "Ind5", "Ind6", "Ind7", "Ind8"}},
+        {"GGIO",
+         "GGIO_T",
+         {"Mod", "Beh", "Health", "Ind1", "Ind2", "Ind3", "Ind4", "Ind5", "Ind6", "Ind7", "Ind8"}},
         {"PTOC", "PTOC_T", {"Mod", "Beh", "Health", "Str", "Op", "StrVal", "OpDlTmms"}},
     };
     for (int l = 0; l < lds; ++l) {
@@ -297,32 +297,35 @@ bool Make_Big_Ied(const QString& out, int lds, int lns_per_ld)
             s += "\t\t\t\t\t\t<DataSet name=\"DS" + std::to_string(d) + "\">\n";
             for (int m = 0; m < 20; ++m) {
                 const TLN_Kind& k = kinds[m % 4];
-                s += "\t\t\t\t\t\t\t<FCDA ldInst=\"" + inst + "\" lnClass=\"" + k.Class + "\" lnInst=\""
-                     + std::to_string(m + 1) + "\" doName=\"" + k.DOs[3 + m % 3] + "\" fc=\"ST\"/>\n";
+                s += "\t\t\t\t\t\t\t<FCDA ldInst=\"" + inst + "\" lnClass=\"" + k.Class + "\" lnInst=\"" +
+                     std::to_string(m + 1) + "\" doName=\"" + k.DOs[3 + m % 3] + "\" fc=\"ST\"/>\n";
             }
             s += "\t\t\t\t\t\t</DataSet>\n";
-            s += "\t\t\t\t\t\t<GSEControl name=\"GC" + std::to_string(d) + "\" datSet=\"DS" + std::to_string(d)
-                 + "\" appID=\"" + inst + "_GC" + std::to_string(d) + "\" confRev=\"1\"/>\n";
+            s += "\t\t\t\t\t\t<GSEControl name=\"GC" + std::to_string(d) + "\" datSet=\"DS" +
+                 std::to_string(d) + "\" appID=\"" + inst + "_GC" + std::to_string(d) +
+                 "\" confRev=\"1\"/>\n";
         }
         s += "\t\t\t\t\t\t<DOI name=\"Mod\"><DAI name=\"ctlModel\"><Val>status-only</Val></DAI></DOI>\n"
              "\t\t\t\t\t</LN0>\n";
         for (int n = 0; n < lns_per_ld; ++n) {
             const TLN_Kind& k = kinds[n % 4];
-            s += "\t\t\t\t\t<LN prefix=\"Q" + std::to_string(n % 7) + "\" lnClass=\"" + k.Class + "\" lnType=\""
-                 + k.Type + "\" inst=\"" + std::to_string(n + 1) + "\" desc=\"" + k.Class + " of bay "
-                 + std::to_string(l) + "\">\n";
+            s += "\t\t\t\t\t<LN prefix=\"Q" + std::to_string(n % 7) + "\" lnClass=\"" + k.Class +
+                 "\" lnType=\"" + k.Type + "\" inst=\"" + std::to_string(n + 1) + "\" desc=\"" + k.Class +
+                 " of bay " + std::to_string(l) + "\">\n";
             for (const char* d : k.DOs) {
-                s += "\t\t\t\t\t\t<DOI name=\"" + std::string(d) + "\" desc=\"" + d + " of " + k.Class + "\">\n";
+                s += "\t\t\t\t\t\t<DOI name=\"" + std::string(d) + "\" desc=\"" + d + " of " + k.Class +
+                     "\">\n";
                 s += "\t\t\t\t\t\t\t<DAI name=\"d\"><Val>" + std::string(d) + " " + inst + "</Val></DAI>\n";
-                s += "\t\t\t\t\t\t\t<DAI name=\"dU\" valKind=\"Set\"><Val>" + std::string(d)
-                     + "</Val></DAI>\n\t\t\t\t\t\t</DOI>\n";
+                s += "\t\t\t\t\t\t\t<DAI name=\"dU\" valKind=\"Set\"><Val>" + std::string(d) +
+                     "</Val></DAI>\n\t\t\t\t\t\t</DOI>\n";
             }
             s += "\t\t\t\t\t</LN>\n";
         }
         s += "\t\t\t\t</LDevice>\n";
     }
     s += "\t\t\t</Server>\n\t\t</AccessPoint>\n\t</IED>\n\t<DataTypeTemplates>\n";
-    s += R"(		<LNodeType id="LLN0_T" lnClass="LLN0"><DO name="Mod" type="ENC"/><DO name="Beh" type="ENS"/><DO name="Health" type="ENS"/><DO name="NamPlt" type="LPL"/></LNodeType>
+    s +=
+        R"(		<LNodeType id="LLN0_T" lnClass="LLN0"><DO name="Mod" type="ENC"/><DO name="Beh" type="ENS"/><DO name="Health" type="ENS"/><DO name="NamPlt" type="LPL"/></LNodeType>
 		<LNodeType id="MMXU_T" lnClass="MMXU"><DO name="Mod" type="ENC"/><DO name="Beh" type="ENS"/><DO name="Health" type="ENS"/><DO name="TotW" type="MV"/><DO name="TotVAr" type="MV"/><DO name="Hz" type="MV"/><DO name="PhV" type="WYE"/><DO name="A" type="WYE"/><DO name="Deep" type="DEEP"/></LNodeType>
 		<LNodeType id="XCBR_T" lnClass="XCBR"><DO name="Mod" type="ENC"/><DO name="Beh" type="ENS"/><DO name="Health" type="ENS"/><DO name="Pos" type="DPC"/><DO name="BlkOpn" type="SPC"/><DO name="BlkCls" type="SPC"/><DO name="OpCnt" type="INS"/></LNodeType>
 		<LNodeType id="GGIO_T" lnClass="GGIO"><DO name="Mod" type="ENC"/><DO name="Beh" type="ENS"/><DO name="Health" type="ENS"/><DO name="Ind1" type="SPS"/><DO name="Ind2" type="SPS"/><DO name="Ind3" type="SPS"/><DO name="Ind4" type="SPS"/><DO name="Ind5" type="SPS"/><DO name="Ind6" type="SPS"/><DO name="Ind7" type="SPS"/><DO name="Ind8" type="SPS"/></LNodeType>
@@ -370,7 +373,8 @@ bool Make_Big_Ied(const QString& out, int lds, int lns_per_ld)
 </SCL>
 )";
     QFile f(out);
-    return f.open(QIODevice::WriteOnly) && f.write(s.data(), static_cast<qint64>(s.size())) == static_cast<qint64>(s.size());
+    return f.open(QIODevice::WriteOnly) &&
+           f.write(s.data(), static_cast<qint64>(s.size())) == static_cast<qint64>(s.size());
 }
 
 void Summary_Line(const char* what, const std::string& decode, const std::string& parse, double time_target,
@@ -381,7 +385,8 @@ void Summary_Line(const char* what, const std::string& decode, const std::string
     if (d == Results.end() || p == Results.end() || p->second.Seconds <= 0)
         return;
     const double t = d->second.Seconds / p->second.Seconds;
-    std::printf("%-20s time %7.2f ms / %7.2f ms = %4.2fx", what, d->second.Seconds * 1e3, p->second.Seconds * 1e3, t);
+    std::printf("%-20s time %7.2f ms / %7.2f ms = %4.2fx", what, d->second.Seconds * 1e3,
+                p->second.Seconds * 1e3, t);
     if (time_target > 0)
         std::printf(" (target <= %.2fx: %s)", time_target, t <= time_target ? "met" : "MISSED");
     if (mem_target > 0 && p->second.Mem.Work_MB > 0) {
@@ -392,7 +397,7 @@ void Summary_Line(const char* what, const std::string& decode, const std::string
     std::printf("\n");
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -403,34 +408,42 @@ int main(int argc, char** argv)
     std::unique_ptr<QTemporaryDir> tmp = keep ? nullptr : std::make_unique<QTemporaryDir>();
     const QString dir = keep ? qEnvironmentVariable("SCL_BENCH_DIR") : tmp->path();
     const QString corpus = Largest_Corpus_File();
-    const QString source = QStringLiteral(TESSITOR_SCL_CORPUS "/")
-                           + (qEnvironmentVariableIsSet("SCL_BENCH_SOURCE")
-                                  ? qEnvironmentVariable("SCL_BENCH_SOURCE")
-                                  : QStringLiteral("oscd-subscriber-later-binding/SMV-2007B4-LSVS.scd"));
-    const qint64 scd_mb = qEnvironmentVariableIsSet("SCL_BENCH_SCD_MB") ? qEnvironmentVariableIntValue("SCL_BENCH_SCD_MB")
-                                                                          : 40;
+    const QString source = QStringLiteral(TESSITOR_SCL_CORPUS "/") +
+                           (qEnvironmentVariableIsSet("SCL_BENCH_SOURCE")
+                                ? qEnvironmentVariable("SCL_BENCH_SOURCE")
+                                : QStringLiteral("oscd-subscriber-later-binding/SMV-2007B4-LSVS.scd"));
+    const qint64 scd_mb =
+        qEnvironmentVariableIsSet("SCL_BENCH_SCD_MB") ? qEnvironmentVariableIntValue("SCL_BENCH_SCD_MB") : 40;
     const QString scd = dir + QStringLiteral("/big.scd");
     const QString ied = dir + QStringLiteral("/big-ied.icd");
 
     if (!corpus.isEmpty()) {
         const std::string label = "corpus:" + QFileInfo(corpus).fileName().toStdString();
         benchmark::RegisterBenchmark(("parse/" + label).c_str(), BM_Parse, "parse corpus", corpus)
-            ->Unit(benchmark::kMillisecond)->UseManualTime();
-        benchmark::RegisterBenchmark(("decode/" + label).c_str(), BM_Decode, "decode corpus", corpus, QString())
-            ->Unit(benchmark::kMillisecond)->UseManualTime();
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime();
+        benchmark::RegisterBenchmark(("decode/" + label).c_str(), BM_Decode, "decode corpus", corpus,
+                                     QString())
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime();
     }
     if (QFileInfo::exists(source) && Make_Big_Scd(source, scd, scd_mb << 20)) {
         const QStringList names = List_IED_Names(scd);
         std::fprintf(stderr, "scd: %s, %.1f MB, %lld IEDs copied from %s\n", qPrintable(scd),
                      QFileInfo(scd).size() / 1048576.0, static_cast<long long>(names.size()),
                      qPrintable(QFileInfo(source).fileName()));
-        benchmark::RegisterBenchmark("parse/scd", BM_Parse, "parse scd", scd)->Unit(benchmark::kMillisecond)->UseManualTime();
+        benchmark::RegisterBenchmark("parse/scd", BM_Parse, "parse scd", scd)
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime();
         benchmark::RegisterBenchmark("decode/scd:first-ied", BM_Decode, "decode scd first", scd, QString())
-            ->Unit(benchmark::kMillisecond)->UseManualTime();
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime();
         benchmark::RegisterBenchmark("decode/scd:last-ied", BM_Decode, "decode scd last", scd, names.last())
-            ->Unit(benchmark::kMillisecond)->UseManualTime();
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime();
         benchmark::RegisterBenchmark("list-ied-names/scd", BM_Names, "names scd", scd)
-            ->Unit(benchmark::kMillisecond)->UseManualTime();
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime();
     } else {
         std::fprintf(stderr, "scd: no source file %s, skipped\n", qPrintable(source));
     }
@@ -441,9 +454,12 @@ int main(int argc, char** argv)
             lns += ld.List_LN().size();
         std::fprintf(stderr, "ied: %s, %.1f MB, %zu logical nodes\n", qPrintable(ied),
                      QFileInfo(ied).size() / 1048576.0, lns);
-        benchmark::RegisterBenchmark("parse/ied", BM_Parse, "parse ied", ied)->Unit(benchmark::kMillisecond)->UseManualTime();
+        benchmark::RegisterBenchmark("parse/ied", BM_Parse, "parse ied", ied)
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime();
         benchmark::RegisterBenchmark("decode/ied", BM_Decode, "decode ied", ied, QString())
-            ->Unit(benchmark::kMillisecond)->UseManualTime();
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime();
     }
 
     benchmark::Initialize(&argc, argv);

@@ -39,7 +39,7 @@ const TIEC_DO* Find_DO_In(std::span<const TIEC_DO> list, const QString& name)
     return nullptr;
 }
 
-}  // namespace
+} // namespace
 
 const TIEC_DA_Def TIEC_DA::No_Def;
 const QString TIEC_DO::No_Name;

@@ -48,10 +48,10 @@ struct TIEC_DA_Def
     QString Name;
     QString bType;
     QString FC;
-    bool Has_FC = false;  // the definition has an "fc" attribute (possibly empty)
+    bool Has_FC = false; // the definition has an "fc" attribute (possibly empty)
 };
 
-class TIEC_DA  // a DA or a BDA
+class TIEC_DA // a DA or a BDA
 {
 public:
     TIEC_DA() = default;
@@ -80,16 +80,16 @@ public:
 private:
     friend class TScl_Decoder;
     static const TIEC_DA_Def No_Def;
-    const TIEC_DA_Def* fDef = &No_Def;  // never null
+    const TIEC_DA_Def* fDef = &No_Def; // never null
     // The attribute this one is part of or, when fTop, the data object it
     // belongs to (one pointer: there are many attributes).
     const void* fUp = nullptr;
-    TIEC_DA* fList_DA = nullptr;  // fCount_DA children, in the device's blocks
+    TIEC_DA* fList_DA = nullptr; // fCount_DA children, in the device's blocks
     std::uint32_t fCount_DA = 0;
     bool fTop = true;
 };
 
-class TIEC_DO  // a DO or an SDO; keeps no reference text of its own
+class TIEC_DO // a DO or an SDO; keeps no reference text of its own
 {
 public:
     TIEC_DO() = default;
@@ -97,8 +97,8 @@ public:
     TIEC_DO& operator=(const TIEC_DO&) = delete;
 
     const QString& Name() const noexcept { return *fName; }
-    std::span<const TIEC_DO> List_DO() const noexcept { return {fList_DO, fCount_DO}; }  // SDO
-    std::span<const TIEC_DA> List_DA() const noexcept { return {fList_DA, fCount_DA}; }  // DA
+    std::span<const TIEC_DO> List_DO() const noexcept { return {fList_DO, fCount_DO}; } // SDO
+    std::span<const TIEC_DA> List_DA() const noexcept { return {fList_DA, fCount_DA}; } // DA
 
     // Pre-order over the sub-objects: a sub-object matches before its own
     // sub-objects, which come before its next sibling. Only single names
@@ -117,11 +117,11 @@ private:
     friend class TScl_Decoder;
     friend class TIEC_DA;
     static const QString No_Name;
-    const QString* fName = &No_Name;  // never null; kept by the device
+    const QString* fName = &No_Name; // never null; kept by the device
     // The data object this one is a sub-object of or, when fTop, its
     // logical node.
     const void* fUp = nullptr;
-    TIEC_DO* fList_DO = nullptr;  // in the device's blocks
+    TIEC_DO* fList_DO = nullptr; // in the device's blocks
     TIEC_DA* fList_DA = nullptr;
     std::uint32_t fCount_DO = 0;
     std::uint32_t fCount_DA = 0;
@@ -156,7 +156,7 @@ private:
     std::vector<const TIEC_DA*> fList_DA;
 };
 
-class TIEC_LN  // an LN0 or an LN
+class TIEC_LN // an LN0 or an LN
 {
 public:
     TIEC_LN() = default;
@@ -187,7 +187,7 @@ private:
     QString fInst;
     // Declared before the data sets, so destroyed after them: a member
     // pointer never outlives the attribute it points to.
-    TIEC_DO* fList_DO = nullptr;  // in the device's blocks
+    TIEC_DO* fList_DO = nullptr; // in the device's blocks
     std::uint32_t fCount_DO = 0;
     std::vector<TIEC_DataSet> fList_DataSet;
 };
@@ -201,7 +201,7 @@ public:
     TIEC_LDevice(const TIEC_LDevice&) = delete;
     TIEC_LDevice& operator=(const TIEC_LDevice&) = delete;
 
-    const QString& Name() const noexcept { return fName; }  // "inst" of the LDevice
+    const QString& Name() const noexcept { return fName; } // "inst" of the LDevice
     const std::vector<TIEC_LN>& List_LN() const noexcept { return fList_LN; }
 
     // First logical node whose lnClass equals; prefix and inst are not looked
@@ -214,11 +214,11 @@ private:
     friend class TScl_Decoder;
     friend class TIEC_DA;
     QString fName;
-    QString fReference;  // IED name + inst
+    QString fReference; // IED name + inst
     std::vector<TIEC_LN> fList_LN;
 };
 
-class TIEC_Device  // one per SCL file
+class TIEC_Device // one per SCL file
 {
 public:
     // The empty device: no name, no file, no logical devices.
@@ -244,8 +244,8 @@ public:
     TIEC_Device(const TIEC_Device&) = delete;
     TIEC_Device& operator=(const TIEC_Device&) = delete;
 
-    const QString& Name() const noexcept { return fName; }          // IED "name"
-    const QString& FileName() const noexcept { return fFileName; }  // without directory
+    const QString& Name() const noexcept { return fName; }         // IED "name"
+    const QString& FileName() const noexcept { return fFileName; } // without directory
     const std::vector<TIEC_LDevice>& List_LDevice() const noexcept { return fList_LDevice; }
 
     // Logical device whose Name (its "inst") equals.
@@ -257,7 +257,7 @@ private:
     friend class TScl_Decoder;
     QString fName;
     QString fFileName;
-    std::shared_ptr<const void> fTexts;  // the definitions' texts the objects point to
+    std::shared_ptr<const void> fTexts; // the definitions' texts the objects point to
     std::vector<std::unique_ptr<TIEC_DO[]>> fDO_Blocks;
     std::vector<std::unique_ptr<TIEC_DA[]>> fDA_Blocks;
     std::vector<TIEC_LDevice> fList_LDevice;

@@ -7,9 +7,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <memory>
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string_view>
 #include <unordered_map>
 
@@ -48,14 +48,15 @@ int Line_Of_Offset(const QString& path, std::ptrdiff_t offset)
     return line;
 }
 
-}  // namespace
+} // namespace
 
 void Load_Scl_Document(pugi::xml_document& doc, const QString& path)
 {
     // load_file reads into a buffer of its own and parses it in place: the
     // smallest peak memory pugixml offers for a file.
     const QByteArray native = QFile::encodeName(path);
-    const pugi::xml_parse_result r = doc.load_file(native.constData(), Scl_Parse_Options, pugi::encoding_auto);
+    const pugi::xml_parse_result r =
+        doc.load_file(native.constData(), Scl_Parse_Options, pugi::encoding_auto);
     if (r)
         return;
     doc.reset();
@@ -82,16 +83,16 @@ void Load_Scl_Document(pugi::xml_document& doc, const QString& path)
 // times (once per logical node using it) converts nothing again: the objects
 // built point to these texts, which the device keeps.
 
-struct TScl_Decoder::TDO_Ref  // a DO of an LNodeType or an SDO of a DOType
+struct TScl_Decoder::TDO_Ref // a DO of an LNodeType or an SDO of a DOType
 {
     QString Name;
-    int Type = -1;  // DOType, or -1 (no "type" or no definition)
+    int Type = -1; // DOType, or -1 (no "type" or no definition)
 };
 
-struct TScl_Decoder::TDA_Item  // a DA of a DOType or a BDA of a DAType
+struct TScl_Decoder::TDA_Item // a DA of a DOType or a BDA of a DAType
 {
     TIEC_DA_Def Def;
-    int Type = -1;  // DAType to expand, or -1 (no "type", bType "Enum", or no definition)
+    int Type = -1; // DAType to expand, or -1 (no "type", bType "Enum", or no definition)
 };
 
 namespace {
@@ -101,7 +102,7 @@ bool Is_Enum(const char* btype)
     return std::strcmp(btype, "Enum") == 0;
 }
 
-}  // namespace
+} // namespace
 
 struct TScl_Decoder::TState
 {
@@ -119,7 +120,7 @@ struct TScl_Decoder::TState
     {
         std::vector<pugi::xml_node> Nodes;
         bool Compiled = false;
-        bool Active = false;  // being expanded: meeting it again is a cycle
+        bool Active = false; // being expanded: meeting it again is a cycle
         std::vector<TDO_Ref> SDOs;
         std::vector<TDA_Item> DAs;
     };
@@ -150,13 +151,12 @@ struct TScl_Decoder::TState
 
     // Data objects and attributes are taken from blocks the device owns:
     // one allocation for many objects, and a node's children side by side.
-    template <class T>
-    struct TBlocks
+    template <class T> struct TBlocks
     {
         std::vector<std::unique_ptr<T[]>>* Owner = nullptr;
         T* Next = nullptr;
         std::size_t Left = 0;
-        std::size_t Block = 256;  // grows to 16384: small files stay small
+        std::size_t Block = 256; // grows to 16384: small files stay small
 
         T* Take(std::size_t n)
         {
@@ -192,8 +192,7 @@ struct TScl_Decoder::TState
         return it->second;
     }
 
-    template <class T>
-    static void Add(TIndex& index, std::vector<T>& types, const pugi::xml_node& n)
+    template <class T> static void Add(TIndex& index, std::vector<T>& types, const pugi::xml_node& n)
     {
         const pugi::xml_attribute id = n.attribute("id");
         if (!id)
@@ -302,11 +301,12 @@ struct TScl_Decoder::TState
 
     [[noreturn]] void Too_Deep(const pugi::xml_node& def) const
     {
-        throw TTessitor_Error(QStringLiteral("%1: the data types of IED \"%2\" nest deeper than %3 levels "
-                                             "(at %4 \"%5\")")
-                                  .arg(Native(File), IED)
-                                  .arg(Limits.Max_Type_Depth)
-                                  .arg(QString::fromUtf8(def.name()), QString::fromUtf8(def.attribute("id").value())));
+        throw TTessitor_Error(
+            QStringLiteral("%1: the data types of IED \"%2\" nest deeper than %3 levels "
+                           "(at %4 \"%5\")")
+                .arg(Native(File), IED)
+                .arg(Limits.Max_Type_Depth)
+                .arg(QString::fromUtf8(def.name()), QString::fromUtf8(def.attribute("id").value())));
     }
 };
 
@@ -357,10 +357,11 @@ void TScl_Decoder::Decode_File(TIEC_Device& device, const QString& FileName_icd,
 
 void TScl_Decoder::Too_Many_Objects() const
 {
-    throw TTessitor_Error(QStringLiteral("%1: IED \"%2\" expands to more than %3 data objects and attributes; "
-                                         "its data type templates look wrong")
-                              .arg(Native(S.File), S.IED)
-                              .arg(S.Limits.Max_Objects));
+    throw TTessitor_Error(
+        QStringLiteral("%1: IED \"%2\" expands to more than %3 data objects and attributes; "
+                       "its data type templates look wrong")
+            .arg(Native(S.File), S.IED)
+            .arg(S.Limits.Max_Objects));
 }
 
 inline TIEC_DO* TScl_Decoder::Take_DOs(std::size_t n)
@@ -406,7 +407,11 @@ void TScl_Decoder::Decode_LDevice(TIEC_LDevice& ld, pugi::xml_node LDevice, bool
 {
     ld.fName = S.Text(LDevice.attribute("inst").value());
     ld.fReference = IEC_Device.fName + ld.fName;
-    auto is_ln = [](const pugi::xml_node& c) { return Is(c, "LN0") || Is(c, "LN"); };
+    auto is_ln = [](const pugi::xml_node& c) {
+        const char* n = c.name();
+        return n[0] == 'L' && n[1] == 'N' && (n[2] == '\0' || (n[2] == '0' && n[3] == '\0')) &&
+               c.type() == pugi::node_element;
+    };
 
     if (!DataSetSearch) {
         std::size_t count = 0;
@@ -451,10 +456,19 @@ void TScl_Decoder::Decode_LN(TIEC_LN& ln, pugi::xml_node LN)
         seen[i] = true;
         const QString& text = S.Text(a.value());
         switch (i) {
-        case 0: ln.flnClass = text; break;
-        case 1: ln.flnType = text; type = a.value(); break;
-        case 2: ln.fPrefix = text; break;
-        default: ln.fInst = text; break;
+        case 0:
+            ln.flnClass = text;
+            break;
+        case 1:
+            ln.flnType = text;
+            type = a.value();
+            break;
+        case 2:
+            ln.fPrefix = text;
+            break;
+        default:
+            ln.fInst = text;
+            break;
         }
     }
     if (!*type)
@@ -525,9 +539,10 @@ void TScl_Decoder::Decode_LN_DataSet(TIEC_LN& ln, pugi::xml_node LN, const TIEC_
     // One walk over the node's children, which are mostly instance data.
     std::vector<pugi::xml_node> data_sets, controls;
     for (pugi::xml_node c = LN.first_child(); c; c = c.next_sibling()) {
-        if (Is(c, "DataSet"))
+        const char* n = c.name();
+        if (n[0] == 'D' && std::strcmp(n, "DataSet") == 0 && c.type() == pugi::node_element)
             data_sets.push_back(c);
-        else if (Is(c, "GSEControl"))
+        else if (n[0] == 'G' && std::strcmp(n, "GSEControl") == 0 && c.type() == pugi::node_element)
             controls.push_back(c);
     }
     ln.fList_DataSet.reserve(data_sets.size());
@@ -550,7 +565,7 @@ void TScl_Decoder::Decode_LN_Goose(TIEC_LN& ln, pugi::xml_node GSEControl)
     const QString& wanted = S.Text(dat_set);
     for (TIEC_DataSet& ds : ln.fList_DataSet)
         if (ds.fName == wanted) {
-            ds.fGooseName = S.Text(name);  // in document order: a later control block wins
+            ds.fGooseName = S.Text(name); // in document order: a later control block wins
             return;
         }
 }

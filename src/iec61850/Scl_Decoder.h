@@ -32,8 +32,8 @@ constexpr unsigned Scl_Parse_Options =
 // contains itself is not beyond them: that branch simply stops.)
 struct TScl_Limits
 {
-    int Max_Type_Depth = 100;               // DOType and DAType levels together
-    std::size_t Max_Objects = 2'000'000;    // data objects and attributes of one IED
+    int Max_Type_Depth = 100;            // DOType and DAType levels together
+    std::size_t Max_Objects = 2'000'000; // data objects and attributes of one IED
 };
 
 // Loads an SCL file with Scl_Parse_Options. Throws TTessitor_Error: "FILE:
@@ -56,7 +56,8 @@ private:
     explicit TScl_Decoder(TState& state) : S(state) {}
 
     void Decode_IED(TIEC_Device& device, pugi::xml_node ied);
-    void Decode_LDevice(TIEC_LDevice& ld, pugi::xml_node LDevice, bool DataSetSearch, const TIEC_Device& IEC_Device);
+    void Decode_LDevice(TIEC_LDevice& ld, pugi::xml_node LDevice, bool DataSetSearch,
+                        const TIEC_Device& IEC_Device);
     void Decode_LN(TIEC_LN& ln, pugi::xml_node LN);
     void Decode_LN_DataSet(TIEC_LN& ln, pugi::xml_node LN, const TIEC_Device& IEC_Device);
     void Decode_LN_Goose(TIEC_LN& ln, pugi::xml_node GSEControl);

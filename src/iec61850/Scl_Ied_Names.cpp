@@ -30,8 +30,9 @@ namespace {
 class TTag_Scanner
 {
 public:
-    TTag_Scanner(const QString& path, const char* begin, const char* end)
-        : Path(path), Begin(begin), End(end) {}
+    TTag_Scanner(const QString& path, const char* begin, const char* end) : Path(path), Begin(begin), End(end)
+    {
+    }
 
     QStringList Run();
 
@@ -39,8 +40,10 @@ private:
     [[noreturn]] void Fail(const char* at, const char* what) const
     {
         const int line = 1 + static_cast<int>(std::count(Begin, at, '\n'));
-        throw TTessitor_Error(QStringLiteral("%1: line %2: %3").arg(QDir::toNativeSeparators(Path)).arg(line).arg(
-            QLatin1String(what)));
+        throw TTessitor_Error(QStringLiteral("%1: line %2: %3")
+                                  .arg(QDir::toNativeSeparators(Path))
+                                  .arg(line)
+                                  .arg(QLatin1String(what)));
     }
 
     bool Starts(const char* p, const char* s) const
@@ -98,7 +101,7 @@ const char* TTag_Scanner::Skip_Doctype(const char* start) const
 
 QString TTag_Scanner::Ied_Name(const char* tag_begin, const char* tag_end, bool self_closing) const
 {
-    std::string tag(tag_begin, tag_end);  // "<IED ...>" or "<IED .../>"
+    std::string tag(tag_begin, tag_end); // "<IED ...>" or "<IED .../>"
     if (!self_closing)
         tag.insert(tag.size() - 1, 1, '/');
     pugi::xml_document doc;
@@ -115,7 +118,7 @@ QStringList TTag_Scanner::Run()
         p += 3;
     // Names of the open elements: end tags must match them.
     std::vector<std::string_view> open;
-    bool in_scl = false;  // inside the first top-level "SCL"
+    bool in_scl = false; // inside the first top-level "SCL"
     bool scl_seen = false;
     bool root_seen = false;
     while (p < End) {
@@ -152,7 +155,7 @@ QStringList TTag_Scanner::Run()
                 Fail(lt, "end tag does not match start tag");
             open.pop_back();
             if (open.empty() && in_scl)
-                break;  // the rest of the file cannot hold IEDs of this SCL
+                break; // the rest of the file cannot hold IEDs of this SCL
             continue;
         }
         // A start tag: its name, then up to the '>' that is not inside a
@@ -218,8 +221,8 @@ bool Is_Utf8(const char* p, const char* end)
         return true;
     const std::size_t close = decl.find(decl[open], open + 1);
     const QString enc = QString::fromLatin1(decl.substr(open + 1, close - open - 1)).toLower();
-    return enc == QLatin1String("utf-8") || enc == QLatin1String("utf8") || enc == QLatin1String("us-ascii")
-           || enc == QLatin1String("ascii");
+    return enc == QLatin1String("utf-8") || enc == QLatin1String("utf8") ||
+           enc == QLatin1String("us-ascii") || enc == QLatin1String("ascii");
 }
 
 QStringList Names_From_Document(const QString& path)
@@ -232,7 +235,7 @@ QStringList Names_From_Document(const QString& path)
     return names;
 }
 
-}  // namespace
+} // namespace
 
 QStringList List_IED_Names(const QString& FileName)
 {
@@ -248,7 +251,7 @@ QStringList List_IED_Names(const QString& FileName)
     QByteArray copy;
     const char* data = size > 0 ? reinterpret_cast<const char*>(f.map(0, size)) : nullptr;
     if (!data) {
-        copy = f.readAll();  // also for an empty file: constData() is never null
+        copy = f.readAll(); // also for an empty file: constData() is never null
         if (copy.size() != size)
             throw TTessitor_Error(QStringLiteral("%1: cannot be read: %2")
                                       .arg(QDir::toNativeSeparators(FileName), f.errorString()));

@@ -37,7 +37,7 @@ QJsonObject First_LN(const QJsonObject& device)
     return device[QStringLiteral("lDevices")][0][QStringLiteral("lns")][0].toObject();
 }
 
-}  // namespace
+} // namespace
 
 TEST(Cli_Scl, PrintsTheModelOfTheChosenIed)
 {
@@ -96,7 +96,9 @@ TEST(Cli_Scl, ExitStatusAndMessageForBadInput)
         {{missing, QStringLiteral("--list-ieds")}, 2, "none.icd: file not found"},
         {{}, 2, "usage"},
         {{malformed, QStringLiteral("--ied")}, 2, "usage"},
-        {{malformed, QStringLiteral("--list-ieds"), QStringLiteral("--ied"), QStringLiteral("E1")}, 2, "usage"},
+        {{malformed, QStringLiteral("--list-ieds"), QStringLiteral("--ied"), QStringLiteral("E1")},
+         2,
+         "usage"},
         {{malformed, QStringLiteral("--bogus")}, 2, "usage"},
     };
     for (const TCase& c : cases) {

@@ -74,7 +74,7 @@ TCounts File_Counts(const pugi::xml_node& scl, const pugi::xml_node& ied)
     return c;
 }
 
-}  // namespace
+} // namespace
 
 TEST(Scl_Corpus, EveryIedOfEveryFileDecodesWithTheFilesCounts)
 {
@@ -135,15 +135,15 @@ TEST(Scl_Corpus, FirstIedCountsMatchTheManifest)
     };
     // Files with one IED, counts as the corpus's manifest gives them.
     const TCase cases[] = {
-        {"iec61850bean/testModel2.icd", {1, 8, 2}},            // byte-order mark
+        {"iec61850bean/testModel2.icd", {1, 8, 2}}, // byte-order mark
         {"iec61850bean/iec61850bean-sample01.icd", {1, 5, 2}},
         {"iec61850bean/sample-model.icd", {1, 5, 1}},
         {"iec61850bean/testModel.icd", {1, 6, 0}},
         {"open-scd/sclbasics.scd", {1, 2, 0}},
-        {"open-scd/valid.iid", {1, 5, 0}},                     // vendor namespace elements
+        {"open-scd/valid.iid", {1, 5, 0}}, // vendor namespace elements
         {"open-scd/fcda.scd", {2, 4, 1}},
         {"open-scd/settingGroups.scd", {2, 4, 0}},
-        {"open-scd/bugfix_1700_connected_ap_wizard.scd", {5, 124, 8}},  // types missing
+        {"open-scd/bugfix_1700_connected_ap_wizard.scd", {5, 124, 8}}, // types missing
         {"compas-scl-data-service/scl_compas.scd", {1, 3, 0}},
     };
     for (const TCase& c : cases) {

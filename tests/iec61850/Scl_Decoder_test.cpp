@@ -66,7 +66,7 @@ protected:
 };
 const TIEC_Device* Rules::Dev = nullptr;
 
-}  // namespace
+} // namespace
 
 TEST_F(Rules, ReadsOnlyTheFirstIedAndItsFirstAccessPoint)
 {
@@ -75,7 +75,7 @@ TEST_F(Rules, ReadsOnlyTheFirstIedAndItsFirstAccessPoint)
     ASSERT_EQ(Dev->List_LDevice().size(), 3u);
     EXPECT_EQ(Dev->List_LDevice()[0].Name(), "LD0");
     EXPECT_EQ(Dev->List_LDevice()[1].Name(), "LD1");
-    EXPECT_EQ(Dev->List_LDevice()[2].Name(), "");  // no "inst"
+    EXPECT_EQ(Dev->List_LDevice()[2].Name(), ""); // no "inst"
     EXPECT_EQ(Dev->Find_LDevice(QStringLiteral("Second")), nullptr);
     EXPECT_EQ(Dev->Find_LDevice(QStringLiteral("LD7")), nullptr);
 }
@@ -85,31 +85,32 @@ TEST_F(Rules, LogicalNodesInDocumentOrderWithTheirAttributes)
     const TIEC_LDevice& ld0 = Dev->List_LDevice()[0];
     QStringList got;
     for (const TIEC_LN& ln : ld0.List_LN())
-        got << ln.Prefix() + QLatin1Char('|') + ln.lnClass() + QLatin1Char('|') + ln.Inst() + QLatin1Char('|')
-                   + ln.lnType() + QLatin1Char('|') + QString::number(ln.List_DO().size()) + QLatin1Char('|')
-                   + QString::number(ln.List_DataSet().size());
+        got << ln.Prefix() + QLatin1Char('|') + ln.lnClass() + QLatin1Char('|') + ln.Inst() +
+                   QLatin1Char('|') + ln.lnType() + QLatin1Char('|') + QString::number(ln.List_DO().size()) +
+                   QLatin1Char('|') + QString::number(ln.List_DataSet().size());
     EXPECT_EQ(got, QStringList({"|LLN0||LLN0_T|2|2", "|MMXU|1|MMXU_T|3|1", "X|MMXU|2|MMXU_T|3|0",
-                                "|GGIO|1||0|0",  // no lnType: no data objects, no data sets
+                                "|GGIO|1||0|0", // no lnType: no data objects, no data sets
                                 "|GGIO|2|Missing_T|0|0", "|LPHD|1|Dup_T|2|0"}));
 }
 
 TEST_F(Rules, ReferencesAreConcatenatedWithInheritedFc)
 {
     const TIEC_LN& mmxu1 = LN_At(*Dev, 0, 1);
-    EXPECT_EQ(Attributes(mmxu1.List_DO()[0]),  // TotW: structured mag, Enum leaves under units
-              QStringList({"E1LD0/MMXU1.TotW.mag MX Struct", "E1LD0/MMXU1.TotW.mag.f MX FLOAT32",
-                           "E1LD0/MMXU1.TotW.mag.i MX INT32", "E1LD0/MMXU1.TotW.q MX Quality",
-                           "E1LD0/MMXU1.TotW.t MX Timestamp", "E1LD0/MMXU1.TotW.units CF Struct",
-                           "E1LD0/MMXU1.TotW.units.SIUnit CF Enum",
-                           "E1LD0/MMXU1.TotW.units.multiplier CF Enum"}));
+    EXPECT_EQ(
+        Attributes(mmxu1.List_DO()[0]), // TotW: structured mag, Enum leaves under units
+        QStringList({"E1LD0/MMXU1.TotW.mag MX Struct", "E1LD0/MMXU1.TotW.mag.f MX FLOAT32",
+                     "E1LD0/MMXU1.TotW.mag.i MX INT32", "E1LD0/MMXU1.TotW.q MX Quality",
+                     "E1LD0/MMXU1.TotW.t MX Timestamp", "E1LD0/MMXU1.TotW.units CF Struct",
+                     "E1LD0/MMXU1.TotW.units.SIUnit CF Enum", "E1LD0/MMXU1.TotW.units.multiplier CF Enum"}));
     const TIEC_DO& a = mmxu1.List_DO()[1];
     EXPECT_TRUE(a.List_DA().empty());
     EXPECT_EQ(Names(a.List_DO()), QStringList({"phsA", "phsB"}));
-    EXPECT_EQ(Attributes(a.List_DO()[1]),  // nested structures, the same type twice
-              QStringList({"E1LD0/MMXU1.A.phsB.cVal MX Struct", "E1LD0/MMXU1.A.phsB.cVal.mag MX Struct",
-                           "E1LD0/MMXU1.A.phsB.cVal.mag.f MX FLOAT32", "E1LD0/MMXU1.A.phsB.cVal.mag.i MX INT32",
-                           "E1LD0/MMXU1.A.phsB.cVal.ang MX Struct", "E1LD0/MMXU1.A.phsB.cVal.ang.f MX FLOAT32",
-                           "E1LD0/MMXU1.A.phsB.cVal.ang.i MX INT32", "E1LD0/MMXU1.A.phsB.q MX Quality"}));
+    EXPECT_EQ(
+        Attributes(a.List_DO()[1]), // nested structures, the same type twice
+        QStringList({"E1LD0/MMXU1.A.phsB.cVal MX Struct", "E1LD0/MMXU1.A.phsB.cVal.mag MX Struct",
+                     "E1LD0/MMXU1.A.phsB.cVal.mag.f MX FLOAT32", "E1LD0/MMXU1.A.phsB.cVal.mag.i MX INT32",
+                     "E1LD0/MMXU1.A.phsB.cVal.ang MX Struct", "E1LD0/MMXU1.A.phsB.cVal.ang.f MX FLOAT32",
+                     "E1LD0/MMXU1.A.phsB.cVal.ang.i MX INT32", "E1LD0/MMXU1.A.phsB.q MX Quality"}));
     // A missing name still gets its separator.
     EXPECT_EQ(Attributes(mmxu1.List_DO()[2]), QStringList({"E1LD0/MMXU1.Odd. ST BOOLEAN"}));
     // Prefix and inst are part of the node's reference.
@@ -151,18 +152,19 @@ TEST_F(Rules, DataSetMembersResolveAsTheFcdaRulesSay)
     EXPECT_EQ(ds1.Name(), "DS1");
     EXPECT_EQ(ds1.Reference(), "E1LD0/LLN0.DS1");
     EXPECT_EQ(Members(ds1), QStringList({
-                                "E1LD0/MMXU1.TotW.mag MX Struct",         // lnInst 2 ignored: first MMXU
-                                "E1LD0/MMXU1.TotW.mag.f MX FLOAT32",      // doName only: first leaf
-                                                                          // dotted daName, dotted doName,
-                                                                          // a data object of sub-objects only:
-                                                                          // nothing
-                                "E1LD0/MMXU1.A.phsA.cVal.mag.f MX FLOAT32",  // pre-order through sub-objects
-                                "E1LD1/Q0XCBR1.Pos.stVal ST Dbpos",       // a logical device later in the file
+                                "E1LD0/MMXU1.TotW.mag MX Struct",    // lnInst 2 ignored: first MMXU
+                                "E1LD0/MMXU1.TotW.mag.f MX FLOAT32", // doName only: first leaf
+                                                                     // dotted daName, dotted doName,
+                                                                     // a data object of sub-objects only:
+                                                                     // nothing
+                                "E1LD0/MMXU1.A.phsA.cVal.mag.f MX FLOAT32", // pre-order through sub-objects
+                                "E1LD1/Q0XCBR1.Pos.stVal ST Dbpos", // a logical device later in the file
                                 "E1LD0/LLN0.Mod.stVal ST Enum",
                             }));
     // Members are the very objects of the tree, not copies.
-    const TIEC_DO* totw =
-        Dev->Find_LDevice(QStringLiteral("LD0"))->Find_LN(QStringLiteral("MMXU"))->Find_DO(QStringLiteral("TotW"));
+    const TIEC_DO* totw = Dev->Find_LDevice(QStringLiteral("LD0"))
+                              ->Find_LN(QStringLiteral("MMXU"))
+                              ->Find_DO(QStringLiteral("TotW"));
     ASSERT_NE(totw, nullptr);
     EXPECT_EQ(ds1.List_DA()[0], totw->Find_DA(QStringLiteral("mag")));
     EXPECT_EQ(ds1.List_DA()[1], totw->Find_First_DA());
@@ -177,8 +179,8 @@ TEST_F(Rules, GooseNameFromTheLastControlBlockOfTheSameNode)
 {
     const TIEC_LN& lln0 = LN_At(*Dev, 0, 0);
     EXPECT_EQ(lln0.List_DataSet()[0].GooseName(), "GC_late");
-    EXPECT_EQ(lln0.List_DataSet()[1].GooseName(), "");  // only control blocks without a name
-    EXPECT_EQ(LN_At(*Dev, 0, 1).List_DataSet()[0].GooseName(), "");  // GC_elsewhere is in LLN0
+    EXPECT_EQ(lln0.List_DataSet()[1].GooseName(), "");              // only control blocks without a name
+    EXPECT_EQ(LN_At(*Dev, 0, 1).List_DataSet()[0].GooseName(), ""); // GC_elsewhere is in LLN0
 }
 
 TEST_F(Rules, LookUpsTakeTheFirstMatchInPreOrder)
@@ -190,14 +192,14 @@ TEST_F(Rules, LookUpsTakeTheFirstMatchInPreOrder)
     EXPECT_EQ(mmxu.Find_DO(QStringLiteral("phsB")), &mmxu.List_DO()[1].List_DO()[1]);
     EXPECT_EQ(mmxu.Find_DO(QStringLiteral("A.phsA")), nullptr);
     const TIEC_DO& a = mmxu.List_DO()[1];
-    EXPECT_EQ(a.Find_DA(QStringLiteral("cVal")), nullptr);  // sub-objects are not searched
+    EXPECT_EQ(a.Find_DA(QStringLiteral("cVal")), nullptr); // sub-objects are not searched
     EXPECT_EQ(a.Find_First_DA(), nullptr);
     const TIEC_DA* cval = a.List_DO()[0].Find_DA(QStringLiteral("cVal"));
     ASSERT_NE(cval, nullptr);
-    EXPECT_EQ(cval->Find_DA(QStringLiteral("f")), &cval->List_DA()[0].List_DA()[0]);  // mag.f before ang.f
+    EXPECT_EQ(cval->Find_DA(QStringLiteral("f")), &cval->List_DA()[0].List_DA()[0]); // mag.f before ang.f
     EXPECT_EQ(cval->Find_DA(QStringLiteral("mag.f")), nullptr);
     EXPECT_EQ(cval->Find_First_DA(), &cval->List_DA()[0].List_DA()[0]);
-    EXPECT_EQ(cval->List_DA()[0].List_DA()[0].Find_First_DA(), nullptr);  // a leaf has no leaf below it
+    EXPECT_EQ(cval->List_DA()[0].List_DA()[0].Find_First_DA(), nullptr); // a leaf has no leaf below it
 }
 
 TEST(Scl_Decoder, ChoosesAnIedByName)
@@ -229,7 +231,7 @@ TEST(Scl_Decoder, SelfReferencingTypesStopAtTheRepeatedType)
     EXPECT_TRUE(self.List_DO()[0].List_DA().empty());
     EXPECT_EQ(Attributes(self), QStringList({"C1LD0/LLN0.Self.x ST BOOLEAN"}));
 
-    const TIEC_DO& ping = ln.List_DO()[1];  // PingDO -> PongDO -> PingDO
+    const TIEC_DO& ping = ln.List_DO()[1]; // PingDO -> PongDO -> PingDO
     ASSERT_EQ(Names(ping.List_DO()), QStringList({"pong"}));
     EXPECT_EQ(Names(ping.List_DO()[0].List_DO()), QStringList({"ping"}));
     EXPECT_TRUE(ping.List_DO()[0].List_DO()[0].List_DO().empty());
@@ -257,8 +259,8 @@ QByteArray Chain_Scl(int levels, int fan_out = 1)
     for (int i = 0; i < levels; ++i) {
         s += "<DAType id=\"T" + QByteArray::number(i) + "\">";
         for (int k = 0; k < fan_out; ++k)
-            s += "<BDA name=\"b" + QByteArray::number(k) + "\" bType=\"Struct\" type=\"T" + QByteArray::number(i + 1)
-                 + "\"/>";
+            s += "<BDA name=\"b" + QByteArray::number(k) + "\" bType=\"Struct\" type=\"T" +
+                 QByteArray::number(i + 1) + "\"/>";
         s += "</DAType>";
     }
     s += "</DataTypeTemplates></SCL>";
@@ -275,7 +277,7 @@ QString Error_Of(const std::function<void()>& f)
     return QString();
 }
 
-}  // namespace
+} // namespace
 
 TEST(Scl_Decoder, DeepTypesLoadUpToTheLimitAndFailClearlyBeyond)
 {
@@ -310,7 +312,7 @@ TEST(Scl_Decoder, TypesThatMultiplyBeyondTheLimitFailClearly)
     limits.Max_Objects = 10000;
     const QString message = Error_Of([&] { TScl_Decoder::Decode_File(dev, file, QString(), limits); });
     EXPECT_TRUE(message.contains(QStringLiteral("more than 10000"))) << message.toStdString();
-    EXPECT_TRUE(dev.List_LDevice().empty());  // nothing half-built
+    EXPECT_TRUE(dev.List_LDevice().empty()); // nothing half-built
 }
 
 TEST(Scl_Decoder, FilesWithoutWhatItNeedsGiveTheEmptyOrNamedDevice)
@@ -323,25 +325,29 @@ TEST(Scl_Decoder, FilesWithoutWhatItNeedsGiveTheEmptyOrNamedDevice)
         std::size_t LDevices;
     };
     const QByteArray dtt = "<DataTypeTemplates/>";
-    const QByteArray ied = "<IED name=\"E1\"><AccessPoint><Server><LDevice inst=\"LD0\"/></Server></AccessPoint></IED>";
+    const QByteArray ied =
+        "<IED name=\"E1\"><AccessPoint><Server><LDevice inst=\"LD0\"/></Server></AccessPoint></IED>";
     const TCase cases[] = {
         {"usual order", "<SCL>" + ied + dtt + "</SCL>", "E1", 1},
         {"types before the IED", "<SCL>" + dtt + ied + "</SCL>", "E1", 1},
-        {"default SCL namespace", "<SCL xmlns=\"http://www.iec.ch/61850/2003/SCL\">" + ied + dtt + "</SCL>", "E1", 1},
-        {"2006 namespace and comments",
-         "<?xml version=\"1.0\"?><!-- c --><SCL xmlns=\"http://www.iec.ch/61850/2006/SCL\"><!-- c -->" + ied + dtt
-             + "</SCL>",
+        {"default SCL namespace", "<SCL xmlns=\"http://www.iec.ch/61850/2003/SCL\">" + ied + dtt + "</SCL>",
          "E1", 1},
-        {"prefixed root", "<scl:SCL xmlns:scl=\"http://www.iec.ch/61850/2003/SCL\"><scl:IED name=\"E1\"/>"
-                          "<scl:DataTypeTemplates/></scl:SCL>",
+        {"2006 namespace and comments",
+         "<?xml version=\"1.0\"?><!-- c --><SCL xmlns=\"http://www.iec.ch/61850/2006/SCL\"><!-- c -->" + ied +
+             dtt + "</SCL>",
+         "E1", 1},
+        {"prefixed root",
+         "<scl:SCL xmlns:scl=\"http://www.iec.ch/61850/2003/SCL\"><scl:IED name=\"E1\"/>"
+         "<scl:DataTypeTemplates/></scl:SCL>",
          "", 0},
         {"root not SCL", "<Other>" + ied + dtt + "</Other>", "", 0},
         {"no IED", "<SCL>" + dtt + "</SCL>", "", 0},
         {"no DataTypeTemplates", "<SCL>" + ied + "</SCL>", "", 0},
         {"IED without AccessPoint", "<SCL><IED name=\"E1\"/>" + dtt + "</SCL>", "E1", 0},
-        {"AccessPoint without Server", "<SCL><IED name=\"E1\"><AccessPoint/></IED>" + dtt + "</SCL>", "E1", 0},
-        {"IED without name", "<SCL><IED><AccessPoint><Server><LDevice inst=\"A\"/></Server></AccessPoint></IED>"
-                             + dtt + "</SCL>",
+        {"AccessPoint without Server", "<SCL><IED name=\"E1\"><AccessPoint/></IED>" + dtt + "</SCL>", "E1",
+         0},
+        {"IED without name",
+         "<SCL><IED><AccessPoint><Server><LDevice inst=\"A\"/></Server></AccessPoint></IED>" + dtt + "</SCL>",
          "", 1},
     };
     QTemporaryDir dir;
@@ -385,12 +391,13 @@ TEST(Scl_Decoder, AttributeTextsAreDecodedAsXmlSays)
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("texts.icd"));
     // Latin-1 by declaration, a character reference and an entity.
-    Write_Test_File(file, "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><SCL><IED name=\"Z\xE9&#x4E2D;&lt;\">"
-                          "<AccessPoint><Server><LDevice inst=\"L\tD\"/></Server></AccessPoint></IED>"
-                          "<DataTypeTemplates/></SCL>");
+    Write_Test_File(file,
+                    "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><SCL><IED name=\"Z\xE9&#x4E2D;&lt;\">"
+                    "<AccessPoint><Server><LDevice inst=\"L\tD\"/></Server></AccessPoint></IED>"
+                    "<DataTypeTemplates/></SCL>");
     const TIEC_Device dev(file);
     EXPECT_EQ(dev.Name(), QString::fromUtf8("Z\xC3\xA9\xE4\xB8\xAD<"));
-    EXPECT_EQ(dev.List_LDevice()[0].Name(), "L D");  // attribute whitespace normalised
+    EXPECT_EQ(dev.List_LDevice()[0].Name(), "L D"); // attribute whitespace normalised
 }
 
 TEST(Scl_Decoder, DeviceMovesWithoutInvalidatingMembers)
@@ -399,7 +406,7 @@ TEST(Scl_Decoder, DeviceMovesWithoutInvalidatingMembers)
     const TIEC_DA* member = LN_At(dev, 0, 0).List_DataSet()[0].List_DA()[0];
     std::vector<TIEC_Device> list;
     list.push_back(std::move(dev));
-    list.emplace_back();  // grows the list: the devices move again
+    list.emplace_back(); // grows the list: the devices move again
     const TIEC_DataSet& ds = LN_At(list[0], 0, 0).List_DataSet()[0];
     EXPECT_EQ(ds.List_DA()[0], member);
     EXPECT_EQ(ds.List_DA()[0], LN_At(list[0], 0, 1).List_DO()[0].Find_DA(QStringLiteral("mag")));

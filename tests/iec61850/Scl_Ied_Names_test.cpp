@@ -18,7 +18,7 @@ QStringList Scan(const QByteArray& content)
     return List_IED_Names(file);
 }
 
-}  // namespace
+} // namespace
 
 TEST(List_IED_Names, FindsTheIedsUnderTheRootAndNothingElse)
 {
@@ -31,7 +31,8 @@ TEST(List_IED_Names, FindsTheIedsUnderTheRootAndNothingElse)
     const TCase cases[] = {
         {"plain", "<SCL><IED name=\"A\"></IED><IED name=\"B\"/></SCL>", {"A", "B"}},
         {"byte-order mark, declaration, namespace",
-         "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<SCL xmlns=\"http://www.iec.ch/61850/2003/SCL\">"
+         "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<SCL "
+         "xmlns=\"http://www.iec.ch/61850/2003/SCL\">"
          "<IED\n\tname='A'\n/></SCL>",
          {"A"}},
         {"markup that only looks like an IED",
@@ -40,14 +41,18 @@ TEST(List_IED_Names, FindsTheIedsUnderTheRootAndNothingElse)
          "<Text><![CDATA[ <IED name=\"X\"> ]]></Text><IED name=\"A\"/></SCL>",
          {"A"}},
         {"nested elements of the same name",
-         "<SCL><Private><IED name=\"N\"/></Private><IED name=\"A\"><IED name=\"Inner\"/></IED><IEDX name=\"Y\"/>"
+         "<SCL><Private><IED name=\"N\"/></Private><IED name=\"A\"><IED name=\"Inner\"/></IED><IEDX "
+         "name=\"Y\"/>"
          "</SCL>",
          {"A"}},
-        {"references and whitespace in the name", "<SCL><IED name=\"A&amp;B&#x20AC;\tC\"/></SCL>",
+        {"references and whitespace in the name",
+         "<SCL><IED name=\"A&amp;B&#x20AC;\tC\"/></SCL>",
          {QString::fromUtf8("A&B\xE2\x82\xAC C")}},
         {"no name", "<SCL><IED/><IED name=\"B\"/></SCL>", {"", "B"}},
         {"root not SCL", "<Other><IED name=\"A\"/></Other>", {}},
-        {"prefixed root", "<s:SCL xmlns:s=\"http://www.iec.ch/61850/2003/SCL\"><s:IED name=\"A\"/></s:SCL>", {}},
+        {"prefixed root",
+         "<s:SCL xmlns:s=\"http://www.iec.ch/61850/2003/SCL\"><s:IED name=\"A\"/></s:SCL>",
+         {}},
     };
     for (const TCase& c : cases)
         EXPECT_EQ(Scan(c.Xml), c.Expected) << c.What;

@@ -28,7 +28,7 @@ void Error_Line(const QString& text)
     std::fprintf(stderr, "tessitor-cli: %s\n", text.toLocal8Bit().constData());
 }
 
-}  // namespace
+} // namespace
 
 int Cli_Scl(const QStringList& args)
 {
