@@ -23,13 +23,12 @@ public:
         setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
         setModal(true);
         auto* layout = new QVBoxLayout(this);
-        auto* label = new QLabel(QStringLiteral("Waiting for %1 to end (at most %2 s)…")
-                                     .arg(program)
-                                     .arg(timeout_ms / 1000),
-                                 this);
+        auto* label = new QLabel(
+            QStringLiteral("Waiting for %1 to end (at most %2 s)…").arg(program).arg(timeout_ms / 1000),
+            this);
         label->setObjectName(QStringLiteral("L_Busy"));
         auto* bar = new QProgressBar(this);
-        bar->setRange(0, 0);  // runs without a known end
+        bar->setRange(0, 0); // runs without a known end
         bar->setTextVisible(false);
         layout->addWidget(label);
         layout->addWidget(bar);
@@ -63,7 +62,7 @@ private:
     bool Closable = false;
 };
 
-}  // namespace
+} // namespace
 
 TStart_Result Start_Program(const QString& NomeSW, const QString& Parameter, bool tipo, QWidget* parent,
                             int timeout_ms)

@@ -68,7 +68,7 @@ private:
     int Fd = -1;
     quint16 Id = 0;
     quint16 Seq = 0;
-    quint32 Target = 0;  // host byte order
+    quint32 Target = 0; // host byte order
     bool Waiting = false;
 };
 
@@ -99,9 +99,9 @@ private:
 };
 
 // Outcome of the last echo request, as the update window keeps it.
-inline constexpr int Ping_None = 0;     // no answer handled yet
-inline constexpr int Ping_Answer = 1;   // a reply with at least one byte
-inline constexpr int Ping_Timeout = 2;  // no reply in time (or an empty one)
+inline constexpr int Ping_None = 0;    // no answer handled yet
+inline constexpr int Ping_Answer = 1;  // a reply with at least one byte
+inline constexpr int Ping_Timeout = 2; // no reply in time (or an empty one)
 
 struct TPing_Timing
 {

@@ -11,15 +11,30 @@
 namespace {
 
 constexpr std::array<const char*, 9> Root_Children = {
-    "Version",      "Title",   "IP_Address_Dev", "Application_Port", "Boot_Port", "Boot_Port_Sec",
-    "Address_Protection", "Protections", "Operations"};
+    "Version",   "Title",         "IP_Address_Dev",     "Application_Port",
+    "Boot_Port", "Boot_Port_Sec", "Address_Protection", "Protections",
+    "Operations"};
 
-constexpr std::array<const char*, 20> Operation_Children = {
-    "Ope_Protection_Enabled", "Ope_GoToBoot_Before", "Ope_GoToApp_Before", "Ope_IP_Address",
-    "Ope_Port",               "Ope_Port_Sec",        "Ope_Erase_Memory",   "Ope_FileName",
-    "Ope_Start_Address",      "Ope_Memory_Type",     "Ope_Bank_Type",      "Ope_Read_Back",
-    "Ope_Write_CSS",          "Ope_Address_CSS",     "Ope_Command_CSS",    "Ope_Write_Internal_Data",
-    "Ope_WID_Address",        "Ope_WID_Command",     "Ope_WID_Data",       "Ope_GoToApp_After"};
+constexpr std::array<const char*, 20> Operation_Children = {"Ope_Protection_Enabled",
+                                                            "Ope_GoToBoot_Before",
+                                                            "Ope_GoToApp_Before",
+                                                            "Ope_IP_Address",
+                                                            "Ope_Port",
+                                                            "Ope_Port_Sec",
+                                                            "Ope_Erase_Memory",
+                                                            "Ope_FileName",
+                                                            "Ope_Start_Address",
+                                                            "Ope_Memory_Type",
+                                                            "Ope_Bank_Type",
+                                                            "Ope_Read_Back",
+                                                            "Ope_Write_CSS",
+                                                            "Ope_Address_CSS",
+                                                            "Ope_Command_CSS",
+                                                            "Ope_Write_Internal_Data",
+                                                            "Ope_WID_Address",
+                                                            "Ope_WID_Command",
+                                                            "Ope_WID_Data",
+                                                            "Ope_GoToApp_After"};
 
 // The values that differ between the four kinds of transfer.
 struct TTransfer
@@ -78,7 +93,8 @@ QString Full_Path(const QString& dir, const QString& name)
     throw TTessitor_Error(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), what));
 }
 
-QString Required_Text(const QString& path, const pugi::xml_node& parent, const char* name, const QString& where)
+QString Required_Text(const QString& path, const pugi::xml_node& parent, const char* name,
+                      const QString& where)
 {
     const pugi::xml_node n = parent.child(name);
     if (!n)
@@ -86,7 +102,7 @@ QString Required_Text(const QString& path, const pugi::xml_node& parent, const c
     return Q(n.text().get());
 }
 
-}  // namespace
+} // namespace
 
 QString Updater_Program_Path(const QString& dir_program)
 {
@@ -124,7 +140,8 @@ void Build_Update_Job(pugi::xml_document& doc, const QString& ip_address, int op
     const QString bin = QDir(dir_project).filePath(QStringLiteral("bin"));
     std::vector<TTransfer> transfers;
     if (option != static_cast<int>(TUpdate_Option::Configuration))
-        transfers.push_back({Full_Path(dir_master, QString::fromLatin1(Firmware_File_Name)), "0x8000", "1", "1"});
+        transfers.push_back(
+            {Full_Path(dir_master, QString::fromLatin1(Firmware_File_Name)), "0x8000", "1", "1"});
     if (option != static_cast<int>(TUpdate_Option::Firmware)) {
         transfers.push_back({Full_Path(bin, QStringLiteral("bank1.bin")), "0x07000", "2", "0"});
         transfers.push_back({Full_Path(bin, QStringLiteral("bank2.bin")), "0x80000", "2", "0"});
@@ -135,9 +152,9 @@ void Build_Update_Job(pugi::xml_document& doc, const QString& ip_address, int op
         Add_Operation(ops, transfers[i], read_back, i + 1 == transfers.size());
 }
 
-QString Compile_XML_Parameter_New_Boot(const QString& ip_address, int option, bool read_back,
-                                       int bacnet_type, const QString& dir_master,
-                                       const QString& dir_project, const QString& dir_program)
+QString Compile_XML_Parameter_New_Boot(const QString& ip_address, int option, bool read_back, int bacnet_type,
+                                       const QString& dir_master, const QString& dir_project,
+                                       const QString& dir_program)
 {
     pugi::xml_document doc;
     Build_Update_Job(doc, ip_address, option, read_back, bacnet_type, dir_master, dir_project);
@@ -183,9 +200,11 @@ TUpdate_Job Read_Update_Job(const QString& path)
     TUpdate_Job job;
     job.IP_Address = Required_Text(path, root, "IP_Address_Dev", at_root);
     QString a, b, c, d;
-    if (!Split_IP_Address(job.IP_Address, a, b, c, d) || job.IP_Address != QStringList({a, b, c, d}).join(QLatin1Char('.')))
+    if (!Split_IP_Address(job.IP_Address, a, b, c, d) ||
+        job.IP_Address != QStringList({a, b, c, d}).join(QLatin1Char('.')))
         Job_Error(path, QStringLiteral("IP_Address_Dev \"%1\" is not a device address").arg(job.IP_Address));
-    job.Protection = Required_Text(path, root.child("Protections"), "Protection", QStringLiteral("Protections"));
+    job.Protection =
+        Required_Text(path, root.child("Protections"), "Protection", QStringLiteral("Protections"));
 
     int index = 0;
     for (const pugi::xml_node op : root.child("Operations").children("Operation")) {

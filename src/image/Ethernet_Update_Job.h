@@ -34,9 +34,9 @@ void Build_Update_Job(pugi::xml_document& doc, const QString& ip_address, int op
 // temporary file, so a failed write leaves any earlier job whole. Throws
 // TTessitor_Error (bad option, or the file's name and the system's reason).
 // Returns the path written.
-QString Compile_XML_Parameter_New_Boot(const QString& ip_address, int option, bool read_back,
-                                       int bacnet_type, const QString& dir_master,
-                                       const QString& dir_project, const QString& dir_program);
+QString Compile_XML_Parameter_New_Boot(const QString& ip_address, int option, bool read_back, int bacnet_type,
+                                       const QString& dir_master, const QString& dir_project,
+                                       const QString& dir_program);
 
 // One transfer of a job as the updater sees it.
 struct TUpdate_Operation

@@ -1,9 +1,9 @@
 #include "UBoot.h"
 
+#include "Ethernet_Update_Job.h"
 #include "Number_Text.h"
 #include "Tessitor_Error.h"
 #include "UMessage.h"
-#include "Ethernet_Update_Job.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -34,7 +34,7 @@ QFrame* Make_Panel(QWidget* parent, const char* name)
     return p;
 }
 
-}  // namespace
+} // namespace
 
 TFBoot::TFBoot(TApp_State& state, QWidget* parent) : QDialog(parent), State(state)
 {
@@ -74,7 +74,8 @@ TFBoot::TFBoot(TApp_State& state, QWidget* parent) : QDialog(parent), State(stat
     L_IP_Address = new QLabel(P_IP_Address);
     L_IP_Address->setGeometry(16, 5, 420, 16);
     QLineEdit** fields[] = {&E_IP1, &E_IP2, &E_IP3, &E_IP4};
-    const auto* digits = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}")), this);
+    const auto* digits =
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}")), this);
     for (int i = 0; i < 4; ++i) {
         auto* e = new QLineEdit(QStringLiteral("0"), P_IP_Address);
         e->setObjectName(QStringLiteral("E_IP%1").arg(i + 1));
@@ -319,13 +320,15 @@ void TFBoot::Btn_UpdateClick()
     case TStart_Result::Not_Started:
         // Said aloud: a silent button would leave the user believing the
         // device was updated.
-        Show_Message(this, TMessage_Kind::Error,
-                     QStringLiteral("The updater could not be started:\n%1").arg(QDir::toNativeSeparators(updater)));
+        Show_Message(
+            this, TMessage_Kind::Error,
+            QStringLiteral("The updater could not be started:\n%1").arg(QDir::toNativeSeparators(updater)));
         break;
     case TStart_Result::Timed_Out:
-        Show_Message(this, TMessage_Kind::Warning,
-                     QStringLiteral("The updater is still running after %1 s; Tessitor no longer waits for it.")
-                         .arg(Start_Program_Timeout_Ms / 1000));
+        Show_Message(
+            this, TMessage_Kind::Warning,
+            QStringLiteral("The updater is still running after %1 s; Tessitor no longer waits for it.")
+                .arg(Start_Program_Timeout_Ms / 1000));
         break;
     }
 }

@@ -24,7 +24,7 @@ struct TStart_Program : ::testing::Test
     TTest_Program Program;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(TStart_Program, ProgramThatCannotStartReturnsAtOnce)
 {
@@ -61,8 +61,8 @@ TEST_F(TStart_Program, WaitsForTheEndBehindABusyDialogThatCannotBeClosed)
 TEST_F(TStart_Program, StopsWaitingAtTheTimeOutAndLeavesTheProgramRunning)
 {
     const QString out = Program.Path("late.txt");
-    const TStart_Result r =
-        Start_Program("/bin/sh", QStringLiteral("-c \"sleep 1; echo done > %1\"").arg(out), true, nullptr, 200);
+    const TStart_Result r = Start_Program(
+        "/bin/sh", QStringLiteral("-c \"sleep 1; echo done > %1\"").arg(out), true, nullptr, 200);
     EXPECT_EQ(r, TStart_Result::Timed_Out);
     EXPECT_FALSE(QFileInfo::exists(out));
     // Not killed: it finishes its work on its own.

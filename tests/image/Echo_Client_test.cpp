@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fcntl.h>
 #include <net/if.h>
 #include <sched.h>
@@ -11,17 +12,32 @@
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <cstring>
 
 using TAnswer = TFake_Echo_Client::TAnswer;
 
 TEST(Echo_Client, DeviceAddresses)
 {
-    const struct { const char* Host; const char* Plain; } cases[] = {
-        {"192.168.2.205", "192.168.2.205"}, {"127.0.0.1", "127.0.0.1"}, {"010.0.0.1", "10.0.0.1"},
-        {" 10.0.0.1", "10.0.0.1"}, {"223.255.255.254", "223.255.255.254"},
-        {"10.0.0", ""}, {"10.0.0.1.5", ""}, {"", ""}, {"...", ""}, {"256.1.1.1", ""}, {"1.2.3.-4", ""},
-        {"localhost", ""}, {"0.0.0.0", ""}, {"0.1.2.3", ""}, {"224.0.0.1", ""}, {"255.255.255.255", ""},
+    const struct
+    {
+        const char* Host;
+        const char* Plain;
+    } cases[] = {
+        {"192.168.2.205", "192.168.2.205"},
+        {"127.0.0.1", "127.0.0.1"},
+        {"010.0.0.1", "10.0.0.1"},
+        {" 10.0.0.1", "10.0.0.1"},
+        {"223.255.255.254", "223.255.255.254"},
+        {"10.0.0", ""},
+        {"10.0.0.1.5", ""},
+        {"", ""},
+        {"...", ""},
+        {"256.1.1.1", ""},
+        {"1.2.3.-4", ""},
+        {"localhost", ""},
+        {"0.0.0.0", ""},
+        {"0.1.2.3", ""},
+        {"224.0.0.1", ""},
+        {"255.255.255.255", ""},
         {"0x7f.0.0.1", ""},
     };
     for (const auto& c : cases)
@@ -31,7 +47,8 @@ TEST(Echo_Client, DeviceAddresses)
 // The test loop against scripted devices, on the fake's simulated clock.
 TEST(Echo_Client, PingLoopAgainstScriptedDevices)
 {
-    const struct {
+    const struct
+    {
         const char* Name;
         std::vector<TAnswer> Script;
         bool Ok;
@@ -41,11 +58,21 @@ TEST(Echo_Client, PingLoopAgainstScriptedDevices)
     } cases[] = {
         {"answers at once: two tries", {TAnswer::Reply}, true, Ping_Answer, 2, false},
         {"silent: tries for five seconds", {TAnswer::Silent}, false, Ping_Timeout, 13, false},
-        {"answers the first try only: the last try decides", {TAnswer::Reply, TAnswer::Silent}, false, Ping_Timeout, 14, false},
+        {"answers the first try only: the last try decides",
+         {TAnswer::Reply, TAnswer::Silent},
+         false,
+         Ping_Timeout,
+         14,
+         false},
         {"one lost reply, then two answers", {TAnswer::Silent, TAnswer::Reply}, true, Ping_Answer, 3, false},
         {"empty replies count as no answer", {TAnswer::Empty_Reply}, false, Ping_Timeout, -1, false},
         {"error at the first request", {TAnswer::Error}, false, Ping_None, 1, true},
-        {"error after an answer keeps the answer", {TAnswer::Reply, TAnswer::Error}, false, Ping_Answer, 2, true},
+        {"error after an answer keeps the answer",
+         {TAnswer::Reply, TAnswer::Error},
+         false,
+         Ping_Answer,
+         2,
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -116,12 +143,13 @@ bool Can_Open(TIcmp_Socket_Kind kind, QString& why)
     }
 }
 
-}  // namespace
+} // namespace
 
 TEST(Echo_Client, LoopbackAnswersOnEverySocketKind)
 {
     int tested = 0;
-    for (TIcmp_Socket_Kind kind : {TIcmp_Socket_Kind::Auto, TIcmp_Socket_Kind::Datagram, TIcmp_Socket_Kind::Raw}) {
+    for (TIcmp_Socket_Kind kind :
+         {TIcmp_Socket_Kind::Auto, TIcmp_Socket_Kind::Datagram, TIcmp_Socket_Kind::Raw}) {
         QString why;
         if (!Can_Open(kind, why)) {
             std::printf("socket kind %d not available: %s\n", static_cast<int>(kind), qPrintable(why));

@@ -52,16 +52,18 @@ struct TJob_Fixture : ::testing::Test
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(TJob_Fixture, FullJobMatchesTheReferenceFile)
 {
     const QString path = Compile(0, true, 1);
     EXPECT_EQ(path, Program.State.Dir_Program + QStringLiteral("/Ethernet_Update.xml"));
 
-    QString expected_text = QString::fromUtf8(Read_Test_File(Test_Data("update/Firmware_Configuration_job.xml")));
+    QString expected_text =
+        QString::fromUtf8(Read_Test_File(Test_Data("update/Firmware_Configuration_job.xml")));
     ASSERT_FALSE(expected_text.isEmpty());
-    expected_text.replace(QStringLiteral("@MASTER@/Sim40512.sim"), Native(Program.State.Dir_Master + "/Sim40512.sim"));
+    expected_text.replace(QStringLiteral("@MASTER@/Sim40512.sim"),
+                          Native(Program.State.Dir_Master + "/Sim40512.sim"));
     for (int i = 1; i <= 3; ++i)
         expected_text.replace(QStringLiteral("@PROJECT@/bin/bank%1.bin").arg(i),
                               Native(Dir_Project + QStringLiteral("/bin/bank%1.bin").arg(i)));
@@ -78,22 +80,39 @@ TEST_F(TJob_Fixture, FullJobMatchesTheReferenceFile)
 
 TEST_F(TJob_Fixture, OptionsGiveTheirOperationsAndOnlyTheLastGoesToTheApplication)
 {
-    struct TOp { QString File; QString Start; QString Bank; QString Css; QString After; };
+    struct TOp
+    {
+        QString File;
+        QString Start;
+        QString Bank;
+        QString Css;
+        QString After;
+    };
     const QString fw = Native(Program.State.Dir_Master + "/Sim40512.sim");
     const auto bank = [&](int i) { return Native(Dir_Project + QStringLiteral("/bin/bank%1.bin").arg(i)); };
-    const struct { int Option; std::vector<TOp> Ops; } cases[] = {
-        {0, {{fw, "0x8000", "1", "1", "0"}, {bank(1), "0x07000", "2", "0", "0"},
-             {bank(2), "0x80000", "2", "0", "0"}, {bank(3), "0xA0000", "2", "0", "1"}}},
+    const struct
+    {
+        int Option;
+        std::vector<TOp> Ops;
+    } cases[] = {
+        {0,
+         {{fw, "0x8000", "1", "1", "0"},
+          {bank(1), "0x07000", "2", "0", "0"},
+          {bank(2), "0x80000", "2", "0", "0"},
+          {bank(3), "0xA0000", "2", "0", "1"}}},
         {1, {{fw, "0x8000", "1", "1", "1"}}},
-        {2, {{bank(1), "0x07000", "2", "0", "0"}, {bank(2), "0x80000", "2", "0", "0"},
-             {bank(3), "0xA0000", "2", "0", "1"}}},
+        {2,
+         {{bank(1), "0x07000", "2", "0", "0"},
+          {bank(2), "0x80000", "2", "0", "0"},
+          {bank(3), "0xA0000", "2", "0", "1"}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Option);
         pugi::xml_document doc;
         Load_Xml(Compile(c.Option, false), doc);
         std::vector<TOp> got;
-        for (const pugi::xml_node op : doc.child("Ethernet_Update").child("Operations").children("Operation")) {
+        for (const pugi::xml_node op :
+             doc.child("Ethernet_Update").child("Operations").children("Operation")) {
             EXPECT_STREQ(op.child_value("Ope_Read_Back"), "0");
             got.push_back({Q(op.child_value("Ope_FileName")), Q(op.child_value("Ope_Start_Address")),
                            Q(op.child_value("Ope_Bank_Type")), Q(op.child_value("Ope_Write_CSS")),
@@ -112,11 +131,16 @@ TEST_F(TJob_Fixture, OptionsGiveTheirOperationsAndOnlyTheLastGoesToTheApplicatio
 
 TEST_F(TJob_Fixture, ProtectionFollowsTheBacnetType)
 {
-    const struct { int Type; const char* Protection; } cases[] = {{0, "0x226"}, {1, "0x227"}, {2, "0x226"}, {-1, "0x226"}};
+    const struct
+    {
+        int Type;
+        const char* Protection;
+    } cases[] = {{0, "0x226"}, {1, "0x227"}, {2, "0x226"}, {-1, "0x226"}};
     for (const auto& c : cases) {
         pugi::xml_document doc;
         Load_Xml(Compile(2, true, c.Type), doc);
-        EXPECT_STREQ(doc.child("Ethernet_Update").child("Protections").child_value("Protection"), c.Protection)
+        EXPECT_STREQ(doc.child("Ethernet_Update").child("Protections").child_value("Protection"),
+                     c.Protection)
             << c.Type;
     }
 }
@@ -134,7 +158,8 @@ TEST_F(TJob_Fixture, ABadOptionOrAnUnwritableFolderLeavesTheEarlierJobWhole)
     const QString not_a_dir = Program.Path("plain-file");
     Write_Test_File(not_a_dir, "x");
     try {
-        Compile_XML_Parameter_New_Boot("127.0.0.1", 0, true, 0, Program.State.Dir_Master, Dir_Project, not_a_dir);
+        Compile_XML_Parameter_New_Boot("127.0.0.1", 0, true, 0, Program.State.Dir_Master, Dir_Project,
+                                       not_a_dir);
         FAIL() << "no error";
     } catch (const TTessitor_Error& e) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("Ethernet_Update.xml"))) << e.message().toStdString();
@@ -161,25 +186,46 @@ TEST_F(TJob_Fixture, ReadingAWrittenJobGivesItsTransfers)
 TEST_F(TJob_Fixture, ABrokenJobIsRefusedWithItsFault)
 {
     using TEdit = std::function<void(pugi::xml_node root)>;
-    const struct { const char* Name; TEdit Edit; const char* Expected; } cases[] = {
+    const struct
+    {
+        const char* Name;
+        TEdit Edit;
+        const char* Expected;
+    } cases[] = {
         {"wrong root", [](pugi::xml_node r) { r.set_name("Update"); }, "root element"},
         {"missing Boot_Port", [](pugi::xml_node r) { r.remove_child("Boot_Port"); }, "Boot_Port"},
-        {"missing Protection", [](pugi::xml_node r) { r.child("Protections").remove_child("Protection"); }, "Protection"},
-        {"no operation", [](pugi::xml_node r) { r.remove_child("Operations"); r.append_child("Operations"); }, "no Operation"},
+        {"missing Protection", [](pugi::xml_node r) { r.child("Protections").remove_child("Protection"); },
+         "Protection"},
+        {"no operation",
+         [](pugi::xml_node r) {
+             r.remove_child("Operations");
+             r.append_child("Operations");
+         },
+         "no Operation"},
         {"missing child of operation 2",
-         [](pugi::xml_node r) { r.child("Operations").first_child().next_sibling().remove_child("Ope_WID_Data"); },
+         [](pugi::xml_node r) {
+             r.child("Operations").first_child().next_sibling().remove_child("Ope_WID_Data");
+         },
          "Ope_WID_Data missing in Operation 2"},
         {"file not there",
-         [](pugi::xml_node r) { r.child("Operations").last_child().child("Ope_FileName").text().set("/no/such/bank3.bin"); },
+         [](pugi::xml_node r) {
+             r.child("Operations").last_child().child("Ope_FileName").text().set("/no/such/bank3.bin");
+         },
          "/no/such/bank3.bin"},
         {"start address not hexadecimal",
-         [](pugi::xml_node r) { r.child("Operations").first_child().child("Ope_Start_Address").text().set("32768"); },
+         [](pugi::xml_node r) {
+             r.child("Operations").first_child().child("Ope_Start_Address").text().set("32768");
+         },
          "start address \"32768\""},
         {"start address with a bad digit",
-         [](pugi::xml_node r) { r.child("Operations").first_child().child("Ope_Start_Address").text().set("0x8G00"); },
+         [](pugi::xml_node r) {
+             r.child("Operations").first_child().child("Ope_Start_Address").text().set("0x8G00");
+         },
          "0x8G00"},
-        {"address of three parts", [](pugi::xml_node r) { r.child("IP_Address_Dev").text().set("10.0.0"); }, "10.0.0"},
-        {"address with a blank", [](pugi::xml_node r) { r.child("IP_Address_Dev").text().set("10.0.0. 1"); }, "10.0.0. 1"},
+        {"address of three parts", [](pugi::xml_node r) { r.child("IP_Address_Dev").text().set("10.0.0"); },
+         "10.0.0"},
+        {"address with a blank", [](pugi::xml_node r) { r.child("IP_Address_Dev").text().set("10.0.0. 1"); },
+         "10.0.0. 1"},
     };
     const QString path = Compile(0);
     for (const auto& c : cases) {
@@ -203,10 +249,18 @@ TEST_F(TJob_Fixture, ABrokenJobIsRefusedWithItsFault)
 
 TEST(Ethernet_Update_Job, HexAddressReader)
 {
-    const struct { const char* Text; bool Ok; quint32 Value; } cases[] = {
-        {"0x8000", true, 0x8000}, {"0x07000", true, 0x7000}, {"0xA0000", true, 0xA0000}, {"0xffffffff", true, 0xFFFFFFFF},
-        {"0x", false, 0}, {"8000", false, 0}, {"0X8000", false, 0}, {"0x100000000", false, 0}, {" 0x1", false, 0},
-        {"0x1 ", false, 0}, {"-0x1", false, 0},
+    const struct
+    {
+        const char* Text;
+        bool Ok;
+        quint32 Value;
+    } cases[] = {
+        {"0x8000", true, 0x8000},   {"0x07000", true, 0x7000},
+        {"0xA0000", true, 0xA0000}, {"0xffffffff", true, 0xFFFFFFFF},
+        {"0x", false, 0},           {"8000", false, 0},
+        {"0X8000", false, 0},       {"0x100000000", false, 0},
+        {" 0x1", false, 0},         {"0x1 ", false, 0},
+        {"-0x1", false, 0},
     };
     for (const auto& c : cases) {
         quint32 v = 0;
@@ -228,7 +282,7 @@ TEST_F(TJob_Fixture, StandInUpdaterChecksTheJobAndPrintsTheTransfers)
     ASSERT_TRUE(QFile::copy(built, updater));
     const auto run = [&](QByteArray& out, QByteArray& err) {
         QProcess p;
-        p.setWorkingDirectory(QDir::tempPath());  // it must find the job by its own folder
+        p.setWorkingDirectory(QDir::tempPath()); // it must find the job by its own folder
         p.start(updater, {});
         EXPECT_TRUE(p.waitForFinished(30000));
         out = p.readAllStandardOutput();
@@ -246,7 +300,8 @@ TEST_F(TJob_Fixture, StandInUpdaterChecksTheJobAndPrintsTheTransfers)
     EXPECT_TRUE(out.contains("nothing is sent"));
     EXPECT_TRUE(out.contains(U8(Native(Dir_Project + "/bin/bank2.bin")) + "  200 bytes  at 0x80000"))
         << out.toStdString();
-    EXPECT_TRUE(out.contains(U8(Native(Program.State.Dir_Master + "/Sim40512.sim")) + "  8 bytes  at 0x8000"));
+    EXPECT_TRUE(
+        out.contains(U8(Native(Program.State.Dir_Master + "/Sim40512.sim")) + "  8 bytes  at 0x8000"));
 
     QFile::remove(Dir_Project + "/bin/bank3.bin");
     EXPECT_EQ(run(out, err), 1);

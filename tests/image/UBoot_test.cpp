@@ -2,11 +2,11 @@
 
 #include "UTessitoreFirmWare.h"
 
+#include "Ethernet_Update_Job.h"
+#include "Tessitor_Error.h"
 #include "Test_Support.h"
 #include "Text_Table.h"
 #include "UMessage.h"
-#include "Tessitor_Error.h"
-#include "Ethernet_Update_Job.h"
 #include "Xml_File.h"
 
 #include <QApplication>
@@ -83,7 +83,7 @@ struct TBoot_Window : ::testing::Test
     QString Job_Path() const { return Update_Job_Path(State.Dir_Program); }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(TBoot_Window, ShowsTheEthernetUpdateWithItsTexts)
 {
@@ -108,9 +108,15 @@ TEST_F(TBoot_Window, ShowsTheEthernetUpdateWithItsTexts)
 
 TEST_F(TBoot_Window, ShowStartsFromTheLastChoices)
 {
-    const struct { const char* Last; const char* Fields; int Option; bool Read_Back; } cases[] = {
+    const struct
+    {
+        const char* Last;
+        const char* Fields;
+        int Option;
+        bool Read_Back;
+    } cases[] = {
         {"192.168.2.205", "192.168.2.205", 1, false},
-        {"10.0.0", "0.0.0.0", 2, true},  // not an address: the fields keep their texts
+        {"10.0.0", "0.0.0.0", 2, true}, // not an address: the fields keep their texts
         {"", "0.0.0.0", 0, true},
     };
     for (const auto& c : cases) {
@@ -151,7 +157,11 @@ TEST_F(TBoot_Window, AnsweringDeviceGetsTheJobAndTheUpdater)
     TMessage_Recorder messages;
     Show();
     Boot->BACnetType = 1;
-    const struct { int Option; size_t Operations; } cases[] = {{0, 4}, {1, 1}, {2, 3}};
+    const struct
+    {
+        int Option;
+        size_t Operations;
+    } cases[] = {{0, 4}, {1, 1}, {2, 3}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Option);
         Started.clear();
@@ -188,7 +198,8 @@ TEST_F(TBoot_Window, AnsweringDeviceGetsTheJobAndTheUpdater)
 
 TEST_F(TBoot_Window, FailedEchoTestWritesNothing)
 {
-    const struct {
+    const struct
+    {
         const char* Name;
         TAnswer Answer;
         const char* Last_Field;
@@ -213,7 +224,8 @@ TEST_F(TBoot_Window, FailedEchoTestWritesNothing)
 
         ASSERT_EQ(messages.Messages.size(), 1u);
         EXPECT_EQ(messages.Messages[0].Kind, c.Kind);
-        EXPECT_TRUE(messages.Messages[0].Text.startsWith(State.Text(c.Text))) << messages.Messages[0].Text.toStdString();
+        EXPECT_TRUE(messages.Messages[0].Text.startsWith(State.Text(c.Text)))
+            << messages.Messages[0].Text.toStdString();
         EXPECT_EQ(messages.Messages[0].Text.contains("scripted failure"), c.Reason);
         EXPECT_EQ(Fake.Hosts.size(), c.Requests);
         EXPECT_FALSE(QFileInfo::exists(Job_Path()));
@@ -237,7 +249,7 @@ TEST_F(TBoot_Window, ASecondPressDuringTheTestStartsNothing)
         disabled_during_test = disabled_during_test && !Boot->Btn_Update->isEnabled();
         address_locked = address_locked && Boot->E_IP4->isReadOnly();
         QTest::mouseClick(Boot->Btn_Update, Qt::LeftButton);
-        Boot->Btn_UpdateClick();  // even a direct call is refused while testing
+        Boot->Btn_UpdateClick(); // even a direct call is refused while testing
     };
     QTest::mouseClick(Boot->Btn_Update, Qt::LeftButton);
     EXPECT_TRUE(disabled_during_test);
@@ -266,7 +278,12 @@ TEST_F(TBoot_Window, CancelDuringTheTestEndsItQuietly)
 
 TEST_F(TBoot_Window, UpdaterThatCannotStartOrDoesNotEndIsSaid)
 {
-    const struct { TStart_Result Result; TMessage_Kind Kind; const char* Says; } cases[] = {
+    const struct
+    {
+        TStart_Result Result;
+        TMessage_Kind Kind;
+        const char* Says;
+    } cases[] = {
         {TStart_Result::Not_Started, TMessage_Kind::Error, "could not be started"},
         {TStart_Result::Timed_Out, TMessage_Kind::Warning, "still running after 150 s"},
     };
@@ -317,7 +334,7 @@ TEST_F(TBoot_Window, RealStandInUpdaterRunsToItsEnd)
         real.Open();
         Boot->Set_Echo_Client(&real);
     } catch (const TTessitor_Error&) {
-        use_real = false;  // the fake answers instead
+        use_real = false; // the fake answers instead
     }
     std::vector<TStart_Result> results;
     Boot->Set_Program_Starter([&](const QString& program, const QString& parameter, bool hidden) {
@@ -339,7 +356,13 @@ TEST_F(TBoot_Window, RealStandInUpdaterRunsToItsEnd)
 // the project's BACnet type; a compile error stops before the window.
 TEST_F(TBoot_Window, MainWindowCompilesThenOpensTheUpdateWindow)
 {
-    const struct { const char* Name; QByteArray ParGen; bool Opens; int Type; } cases[] = {
+    const struct
+    {
+        const char* Name;
+        QByteArray ParGen;
+        bool Opens;
+        int Type;
+    } cases[] = {
         {"MS/TP project", "<ParGen><BACnet_Type>1</BACnet_Type></ParGen>", true, 1},
         {"IP project without the element", "<ParGen></ParGen>", true, 0},
         {"unreadable ParGen.xml", "<ParGen><BACnet_Type>1</BACnet_Type>", false, 0},
@@ -372,7 +395,8 @@ TEST_F(TBoot_Window, MainWindowCompilesThenOpensTheUpdateWindow)
 
         EXPECT_EQ(shown, c.Opens);
         for (int i = 1; i <= 3; ++i)
-            EXPECT_EQ(QFileInfo::exists(st.Dir_Project + QStringLiteral("/bin/bank%1.bin").arg(i)), c.Opens) << i;
+            EXPECT_EQ(QFileInfo::exists(st.Dir_Project + QStringLiteral("/bin/bank%1.bin").arg(i)), c.Opens)
+                << i;
         if (c.Opens) {
             EXPECT_TRUE(messages.Messages.empty());
             EXPECT_EQ(type, c.Type);
@@ -380,7 +404,8 @@ TEST_F(TBoot_Window, MainWindowCompilesThenOpensTheUpdateWindow)
         } else {
             ASSERT_EQ(messages.Messages.size(), 1u);
             EXPECT_EQ(messages.Messages[0].Kind, TMessage_Kind::Error);
-            EXPECT_TRUE(messages.Messages[0].Text.contains("ParGen.xml")) << messages.Messages[0].Text.toStdString();
+            EXPECT_TRUE(messages.Messages[0].Text.contains("ParGen.xml"))
+                << messages.Messages[0].Text.toStdString();
         }
     }
 }
