@@ -6,10 +6,12 @@
 #include "UMessage.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -225,6 +227,20 @@ bool TFBoot::eventFilter(QObject* watched, QEvent* event)
 
 bool TFBoot::KeyPress(QLineEdit* sender, QKeyEvent* key)
 {
+    // A whole address pasted into any field fills all four: addresses come
+    // from lists and mails more often than from the keyboard.
+    if (key->matches(QKeySequence::Paste)) {
+        QString a, b, c, d;
+        const QClipboard* clip = QGuiApplication::clipboard();
+        if (!clip || !Split_IP_Address(clip->text().trimmed(), a, b, c, d))
+            return false;
+        E_IP1->setText(a);
+        E_IP2->setText(b);
+        E_IP3->setText(c);
+        E_IP4->setText(d);
+        E_IP4->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
     if (key->text() != QLatin1String("."))
         return false;
     QLineEdit* next = sender == E_IP1 ? E_IP2 : sender == E_IP2 ? E_IP3 : sender == E_IP3 ? E_IP4 : nullptr;

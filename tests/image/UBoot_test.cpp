@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
@@ -150,6 +151,21 @@ TEST_F(TBoot_Window, TypingAnAddressJumpsAtEachDot)
     QTest::keyClick(Boot->E_IP4, '.');
     EXPECT_EQ(Boot->E_IP4->text(), "205");
     EXPECT_EQ(QApplication::focusWidget(), Boot->E_IP4);
+}
+
+TEST_F(TBoot_Window, PastingAWholeAddressFillsTheFourFields)
+{
+    Show();
+    QGuiApplication::clipboard()->setText(QStringLiteral(" 10.20.30.40\n"));
+    QTest::keySequence(Boot->E_IP2, QKeySequence::Paste);
+    EXPECT_EQ(Boot->IP_Text(), "10.20.30.40");
+    EXPECT_EQ(QApplication::focusWidget(), Boot->E_IP4);
+
+    // Anything else pastes as usual, through the digits-only field.
+    Boot->E_IP1->clear();
+    QGuiApplication::clipboard()->setText(QStringLiteral("77"));
+    QTest::keySequence(Boot->E_IP1, QKeySequence::Paste);
+    EXPECT_EQ(Boot->IP_Text(), "77.20.30.40");
 }
 
 TEST_F(TBoot_Window, AnsweringDeviceGetsTheJobAndTheUpdater)
