@@ -324,6 +324,9 @@ void TFBoot::Btn_UpdateClick()
 
     try {
         Compile_XML_Parameter_New_Boot();
+        // The updater gets only a job it can carry out: a missing firmware
+        // or bank file is named here, not discovered half-way through.
+        Read_Update_Job(Update_Job_Path(State.Dir_Program));
     } catch (const TTessitor_Error& e) {
         Show_Message(this, TMessage_Kind::Error, e.message());
         return;

@@ -58,6 +58,9 @@ struct TBoot_Window : ::testing::Test
         State.Name_Project = QStringLiteral("P1");
         State.Dir_Project = State.Dir_Projects + QStringLiteral("/P1");
         Set_Files(State);
+        Write_Test_File(State.Dir_Master + "/Sim40512.sim", "firmware");
+        for (int i = 1; i <= 3; ++i)
+            Write_Test_File(State.Dir_Project + QStringLiteral("/bin/bank%1.bin").arg(i), "bank");
         Boot = std::make_unique<TFBoot>(State);
         Boot->Set_Echo_Client(&Fake);
         Boot->Set_Program_Starter([this](const QString& program, const QString& parameter, bool hidden) {
@@ -316,18 +319,34 @@ TEST_F(TBoot_Window, UpdaterThatCannotStartOrDoesNotEndIsSaid)
     }
 }
 
-TEST_F(TBoot_Window, JobThatCannotBeWrittenStopsBeforeTheUpdater)
+TEST_F(TBoot_Window, UnusableJobStopsBeforeTheUpdater)
 {
-    TMessage_Recorder messages;
     Show();
-    // A folder where the job file should be: the save cannot replace it.
-    ASSERT_TRUE(QDir().mkpath(Job_Path()));
     Set_Address("127", "0", "0", "1");
-    QTest::mouseClick(Boot->Btn_Update, Qt::LeftButton);
-    ASSERT_EQ(messages.Messages.size(), 1u);
-    EXPECT_EQ(messages.Messages[0].Kind, TMessage_Kind::Error);
-    EXPECT_TRUE(messages.Messages[0].Text.contains("Ethernet_Update.xml"));
-    EXPECT_TRUE(Started.empty());
+    {
+        // No firmware file: the job names it, the updater is not started.
+        TMessage_Recorder messages;
+        ASSERT_TRUE(QFile::remove(State.Dir_Master + "/Sim40512.sim"));
+        Boot->CB_Update_Options->setCurrentIndex(1);
+        QTest::mouseClick(Boot->Btn_Update, Qt::LeftButton);
+        ASSERT_EQ(messages.Messages.size(), 1u);
+        EXPECT_EQ(messages.Messages[0].Kind, TMessage_Kind::Error);
+        EXPECT_TRUE(messages.Messages[0].Text.contains("Sim40512.sim"))
+            << messages.Messages[0].Text.toStdString();
+        EXPECT_TRUE(Started.empty());
+    }
+    {
+        // A folder where the job file should be: the save cannot replace it.
+        TMessage_Recorder messages;
+        ASSERT_TRUE(QFile::remove(Job_Path()));
+        ASSERT_TRUE(QDir().mkpath(Job_Path()));
+        Boot->CB_Update_Options->setCurrentIndex(2);
+        QTest::mouseClick(Boot->Btn_Update, Qt::LeftButton);
+        ASSERT_EQ(messages.Messages.size(), 1u);
+        EXPECT_EQ(messages.Messages[0].Kind, TMessage_Kind::Error);
+        EXPECT_TRUE(messages.Messages[0].Text.contains("Ethernet_Update.xml"));
+        EXPECT_TRUE(Started.empty());
+    }
 }
 
 // The whole slice with the real stand-in updater copied into the program
@@ -340,9 +359,6 @@ TEST_F(TBoot_Window, RealStandInUpdaterRunsToItsEnd)
         GTEST_SKIP() << "Ethernet_Update is not built";
     const QString updater = Updater_Program_Path(State.Dir_Program);
     ASSERT_TRUE(QFile::copy(built, updater));
-    Write_Test_File(State.Dir_Master + "/Sim40512.sim", "firmware");
-    for (int i = 1; i <= 3; ++i)
-        Write_Test_File(State.Dir_Project + QStringLiteral("/bin/bank%1.bin").arg(i), "bank");
 
     TIcmp_Echo_Client real;
     bool use_real = true;
