@@ -23,7 +23,8 @@ struct TApp_State;
 //   TCompile_Summary s = c.Compile_Image(Project_Files(state));   // throws TTessitor_Error
 //   c.Write_Bank_Files(state.Dir_Project + "/bin");                 // throws TTessitor_Error
 // or Compile_And_Write(state) for both. A project file that does not exist
-// counts as empty (ParGen.xml: the block's defaults). Every error names the
+// counts as empty (ParGen.xml: the block's defaults, 16-character BACnet
+// names; nothing carries over from an earlier compilation). Every error names the
 // file and, where there is one, the row; after an error no bank file has been
 // touched and the compiler keeps the banks of its previous compilation.
 
