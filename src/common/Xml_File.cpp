@@ -36,8 +36,9 @@ TXml_Load_Result Try_Load_Xml(const QString& path, pugi::xml_document& doc)
     doc.reset();
     // pugixml reads the file into the one buffer it parses in place, which
     // matters for the big project files; the reading below runs only to
-    // explain a failure (missing file, line of a parse error).
-    if (doc.load_file(QFile::encodeName(path).constData(), Parse_Options, pugi::encoding_auto))
+    // explain a failure (missing file, line of a parse error). Only a regular
+    // file goes to pugixml: fopen accepts a folder, whose size reads as huge.
+    if (QFileInfo(path).isFile() && doc.load_file(QFile::encodeName(path).constData(), Parse_Options, pugi::encoding_auto))
         return {};
     doc.reset();
     QFile f(path);
