@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -57,14 +58,19 @@ const TIEC_LN& LN_At(const TIEC_Device& dev, std::size_t ld, std::size_t ln)
     return dev.List_LDevice().at(ld).List_LN().at(ln);
 }
 
+// One device for the suite: the fixture is read once.
 class Rules : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { Dev = new TIEC_Device(Test_Data(QStringLiteral("scl/rules.icd"))); }
-    static void TearDownTestSuite() { delete Dev; }
-    static const TIEC_Device* Dev;
+    static void SetUpTestSuite()
+    {
+        Device = std::make_unique<TIEC_Device>(Test_Data(QStringLiteral("scl/rules.icd")));
+        Dev = Device.get();
+    }
+    static void TearDownTestSuite() { Device.reset(); }
+    static inline std::unique_ptr<TIEC_Device> Device;
+    static inline const TIEC_Device* Dev = nullptr;
 };
-const TIEC_Device* Rules::Dev = nullptr;
 
 } // namespace
 
