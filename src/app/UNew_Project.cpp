@@ -27,6 +27,8 @@ TTitle_Panel Make_Title_Panel(QWidget* parent, int width)
     t.Code->setFont(big);
 
     t.Desc = new QLabel(t.Panel);
+    t.Code->setTextFormat(Qt::PlainText);
+    t.Desc->setTextFormat(Qt::PlainText);
     QFont bold = parent->font();
     bold.setBold(true);
     t.Desc->setFont(bold);
@@ -60,6 +62,7 @@ TFNew_Project::TFNew_Project(TApp_State& state, QWidget* parent)
     L_SW_Code->setText(State.SW_Code);
 
     Label1 = new QLabel(this);
+    Label1->setTextFormat(Qt::PlainText);
     Label1->setGeometry(16, 68, 299, 18);
     E_New_Proj = new QLineEdit(this);
     E_New_Proj->setGeometry(16, 88, 299, 24);

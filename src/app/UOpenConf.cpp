@@ -16,6 +16,7 @@ TFOpenConf::TFOpenConf(TApp_State& state, QWidget* parent)
     L_SW_Desc = Title.Desc;
     L_SW_Code->setText(State.SW_Code);
     Label1 = new QLabel(this);
+    Label1->setTextFormat(Qt::PlainText);
     ListBox1 = new QListWidget(this);
     ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
     Btn_OK = new QPushButton(this);

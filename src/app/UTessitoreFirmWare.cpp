@@ -48,6 +48,8 @@ QLabel* Make_Label(QWidget* parent, int x, int y, int w, int h, bool bold = fals
 {
     auto* l = new QLabel(parent);
     l->setGeometry(x, y, w, h);
+    // Names and translated texts are shown as written, never as markup.
+    l->setTextFormat(Qt::PlainText);
     if (bold)
         l->setFont(Scaled_Font(parent->font(), parent->font().pointSize(), true));
     return l;
@@ -253,10 +255,14 @@ void TFTessitoreFirmWare::Show_Name_Conf()
     // remembered: a remembered name whose folder is gone is not "opened".
     if (!State.Dir_Project.isEmpty()) {
         L_Name_Conf->setText(State.Text(11));
-        L_Name_Conf_L2->setText(State.Name_Project);
+        // A long name is shortened in the box and shown whole in the hint.
+        L_Name_Conf_L2->setText(L_Name_Conf_L2->fontMetrics().elidedText(State.Name_Project, Qt::ElideMiddle,
+                                                                         L_Name_Conf_L2->width()));
+        L_Name_Conf_L2->setToolTip(State.Name_Project);
     } else {
         L_Name_Conf->setText(State.Text(9));
         L_Name_Conf_L2->setText(State.Text(10));
+        L_Name_Conf_L2->setToolTip(QString());
     }
 }
 
