@@ -2,51 +2,9 @@
 
 #include "Project_Store.h"
 #include "UMessage.h"
+#include "UTitle_Panel.h"
 
 #include <QFrame>
-
-TTitle_Panel Make_Title_Panel(QWidget* parent, int width)
-{
-    TTitle_Panel t;
-    parent->setAutoFillBackground(true);
-    QPalette window = parent->palette();
-    window.setColor(QPalette::Window, QColor(248, 247, 237));
-    parent->setPalette(window);
-
-    t.Panel = new QFrame(parent);
-    t.Panel->setAutoFillBackground(true);
-    QPalette pal = t.Panel->palette();
-    pal.setColor(QPalette::Window, QColor(255, 255, 255));
-    pal.setColor(QPalette::WindowText, QColor(110, 110, 110));
-    t.Panel->setPalette(pal);
-
-    t.Code = new QLabel(t.Panel);
-    QFont big = parent->font();
-    big.setPointSize(18);
-    big.setBold(true);
-    t.Code->setFont(big);
-
-    t.Desc = new QLabel(t.Panel);
-    t.Code->setTextFormat(Qt::PlainText);
-    t.Desc->setTextFormat(Qt::PlainText);
-    QFont bold = parent->font();
-    bold.setBold(true);
-    t.Desc->setFont(bold);
-
-    t.Line = new QFrame(parent);
-    t.Line->setFrameShape(QFrame::HLine);
-    t.Line->setFrameShadow(QFrame::Plain);
-    t.Set_Width(width);
-    return t;
-}
-
-void TTitle_Panel::Set_Width(int width)
-{
-    Panel->setGeometry(0, 0, width, 58);
-    Code->setGeometry(12, 4, width - 24, 30);
-    Desc->setGeometry(12, 35, width - 24, 18);
-    Line->setGeometry(0, 58, width, 1);
-}
 
 TFNew_Project::TFNew_Project(TApp_State& state, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint

@@ -9,19 +9,6 @@
 
 class QFrame;
 
-// The title panel of the small dialogs: SW_Code large at the top left and the
-// dialog's purpose under it, a line below. Widgets owned by parent.
-struct TTitle_Panel
-{
-    QWidget* Panel = nullptr;
-    QLabel* Code = nullptr;
-    QLabel* Desc = nullptr;
-    QFrame* Line = nullptr;
-    // Spreads the panel over width (the dialog's width).
-    void Set_Width(int width);
-};
-TTitle_Panel Make_Title_Panel(QWidget* parent, int width);
-
 // Creates a new configuration: asks for a name, checks it, makes the folders
 // and makes it the active configuration before closing with Accepted. The
 // state is the caller's and must outlive the dialog.

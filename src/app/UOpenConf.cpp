@@ -1,7 +1,6 @@
 #include "UOpenConf.h"
 
 #include "Project_Store.h"
-#include "UNew_Project.h"
 
 TFOpenConf::TFOpenConf(TApp_State& state, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),

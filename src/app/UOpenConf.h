@@ -1,7 +1,7 @@
 #pragma once
 
 #include "App_State.h"
-#include "UNew_Project.h"
+#include "UTitle_Panel.h"
 
 #include <QDialog>
 #include <QLabel>

@@ -4,6 +4,7 @@
 #include "Number_Text.h"
 #include "Tessitor_Error.h"
 #include "UMessage.h"
+#include "UTitle_Panel.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -21,7 +22,6 @@
 namespace {
 
 const QColor Window_Colour(248, 247, 237);
-const QColor Grey_Text(110, 110, 110);
 
 constexpr int Client_Width = 449;
 constexpr int Title_Height = 69;
@@ -47,30 +47,10 @@ TFBoot::TFBoot(TApp_State& state, QWidget* parent) : QDialog(parent), State(stat
     pal.setColor(QPalette::Window, Window_Colour);
     setPalette(pal);
 
-    P_Title = Make_Panel(this, "P_Title");
-    P_Title->setAutoFillBackground(true);
-    QPalette title = P_Title->palette();
-    title.setColor(QPalette::Window, Qt::white);
-    title.setColor(QPalette::WindowText, Grey_Text);
-    P_Title->setPalette(title);
-    L_SW_Code = new QLabel(P_Title);
-    QFont big = font();
-    big.setPointSize(18);
-    big.setBold(true);
-    L_SW_Code->setFont(big);
-    L_SW_Code->setGeometry(16, 8, 420, 32);
-    L_SW_Desc = new QLabel(P_Title);
-    QFont bold = font();
-    bold.setBold(true);
-    L_SW_Desc->setFont(bold);
-    L_SW_Desc->setGeometry(16, 42, 420, 18);
-    auto* line = new QFrame(P_Title);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    line->setGeometry(0, Title_Height - 1, Client_Width, 1);
-    QPalette line_pal = line->palette();
-    line_pal.setColor(QPalette::WindowText, QColor(200, 200, 196));
-    line->setPalette(line_pal);
+    const TTitle_Panel title = Make_Title_Panel(this, Client_Width, Title_Height);
+    P_Title = title.Panel;
+    L_SW_Code = title.Code;
+    L_SW_Desc = title.Desc;
 
     P_IP_Address = Make_Panel(this, "P_IP_Address");
     L_IP_Address = new QLabel(P_IP_Address);

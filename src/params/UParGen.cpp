@@ -3,6 +3,7 @@
 #include "ParGen_Check.h"
 #include "Tessitor_Error.h"
 #include "UMessage.h"
+#include "UTitle_Panel.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -247,30 +248,10 @@ void TFParGen::FormCreate()
     setPalette(pal);
 
     // Title panel.
-    P_Title = new QFrame(this);
-    P_Title->setAutoFillBackground(true);
-    QPalette title = P_Title->palette();
-    title.setColor(QPalette::Window, Qt::white);
-    title.setColor(QPalette::WindowText, Grey_Text);
-    P_Title->setPalette(title);
-    L_SW_Code = new QLabel(P_Title);
-    QFont big = font();
-    big.setPointSize(18);
-    big.setBold(true);
-    L_SW_Code->setFont(big);
-    L_SW_Code->setGeometry(16, 8, 420, 32);
-    L_SW_Desc = new QLabel(P_Title);
-    QFont bold = font();
-    bold.setBold(true);
-    L_SW_Desc->setFont(bold);
-    L_SW_Desc->setGeometry(16, 42, 420, 18);
-    auto* line = new QFrame(P_Title);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    line->setGeometry(0, Title_Height - 1, Client_Width, 1);
-    QPalette line_pal = line->palette();
-    line_pal.setColor(QPalette::WindowText, QColor(200, 200, 196));
-    line->setPalette(line_pal);
+    const TTitle_Panel title = Make_Title_Panel(this, Client_Width, Title_Height);
+    P_Title = title.Panel;
+    L_SW_Code = title.Code;
+    L_SW_Desc = title.Desc;
     L_SW_Code->setText(State.SW_Code);
 
     // The panel stack.
@@ -305,7 +286,7 @@ void TFParGen::FormCreate()
     button_line->setFrameShape(QFrame::HLine);
     button_line->setFrameShadow(QFrame::Plain);
     button_line->setGeometry(0, 0, Client_Width, 1);
-    button_line->setPalette(line_pal);
+    button_line->setPalette(title.Line->palette());
     Btn_OK = new QPushButton(P_Buttons);
     Btn_OK->setObjectName(QStringLiteral("Btn_OK"));
     Btn_OK->setGeometry(217, 6, 110, 28);

@@ -7,21 +7,6 @@
 
 namespace {
 
-struct TApp_Environment : ::testing::Environment
-{
-    void SetUp() override
-    {
-        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char arg0[] = "test";
-        static char* argv[] = {arg0, nullptr};
-        if (!QApplication::instance())
-            new QApplication(argc, argv);
-    }
-};
-const auto* const App_Environment = ::testing::AddGlobalTestEnvironment(new TApp_Environment);
-
 TEST(About_Box, shows_the_compared_version_and_stays_english)
 {
     TTest_Program program;

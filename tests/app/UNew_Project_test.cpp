@@ -12,23 +12,6 @@
 
 namespace {
 
-// The application is made when the tests run, not when they are listed, so
-// listing needs no display.
-struct TApp_Environment : ::testing::Environment
-{
-    void SetUp() override
-    {
-        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char arg0[] = "test";
-        static char* argv[] = {arg0, nullptr};
-        if (!QApplication::instance())
-            new QApplication(argc, argv);
-    }
-};
-const auto* const App_Environment = ::testing::AddGlobalTestEnvironment(new TApp_Environment);
-
 struct New_Project_Dialog : ::testing::Test
 {
     New_Project_Dialog()

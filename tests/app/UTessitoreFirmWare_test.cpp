@@ -17,23 +17,6 @@
 
 namespace {
 
-// The application is made when the tests run, not when they are listed, so
-// listing needs no display.
-struct TApp_Environment : ::testing::Environment
-{
-    void SetUp() override
-    {
-        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char arg0[] = "test";
-        static char* argv[] = {arg0, nullptr};
-        if (!QApplication::instance())
-            new QApplication(argc, argv);
-    }
-};
-const auto* const App_Environment = ::testing::AddGlobalTestEnvironment(new TApp_Environment);
-
 const QByteArray First_Start_Settings =
     "<Conf_Settings>\n\t<lastproj>\n\t\t<projectname></projectname>\n\t</lastproj>\n"
     "\t<lastipadd>\n\t\t<ipaddress>192.168.2.205</ipaddress>\n\t</lastipadd>\n"

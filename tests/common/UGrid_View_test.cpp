@@ -13,17 +13,6 @@
 
 namespace {
 
-// Never destroyed: a QApplication torn down among the exit handlers crashes
-// after Qt's own globals are gone.
-void App()
-{
-    static int argc = 1;
-    static char name[] = "UGrid_View_test";
-    static char* argv[] = {name, nullptr};
-    if (!QApplication::instance())
-        new QApplication(argc, argv);
-}
-
 QStringList Numbers(int n)
 {
     QStringList out;
@@ -75,10 +64,6 @@ struct TView_Fixture
     void Go(int row, int col) { View.setCurrentIndex(At(row, col)); }
     QWidget* Editor() const { return View.indexWidget(View.currentIndex()); }
 
-    struct TApp_First
-    {
-        TApp_First() { App(); }
-    } App_First; // widgets need the application
     TApp_State State;
     TGrid_Model Grid;
     TGrid_View View;

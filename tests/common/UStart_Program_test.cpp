@@ -13,14 +13,6 @@ namespace {
 
 struct TStart_Program : ::testing::Test
 {
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char name[] = "UStart_Program_test";
-        static char* argv[] = {name, nullptr};
-        if (!QApplication::instance())
-            new QApplication(argc, argv);
-    }
     TTest_Program Program;
 };
 

@@ -35,15 +35,6 @@ struct TStart_Call
 
 struct TBoot_Window : ::testing::Test
 {
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char name[] = "UBoot_test";
-        static char* argv[] = {name, nullptr};
-        if (!QApplication::instance())
-            new QApplication(argc, argv);
-    }
-
     TTest_Program Program;
     TApp_State& State = Program.State;
     TFake_Echo_Client Fake;

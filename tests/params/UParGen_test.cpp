@@ -19,15 +19,6 @@ namespace {
 
 struct TParGen_Window : ::testing::Test
 {
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char name[] = "UParGen_test";
-        static char* argv[] = {name, nullptr};
-        if (!QApplication::instance())
-            new QApplication(argc, argv);
-    }
-
     TParGen_Window()
     {
         Build_Default_Texts(Program.State);
