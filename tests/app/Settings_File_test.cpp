@@ -22,6 +22,12 @@ struct TCase
     TExpected Expected;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const TCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
 const char* const Full_File =
     "<Conf_Settings><lastproj><projectname>Plant A</projectname></lastproj>"
     "<lastipadd><ipaddress>10.0.0.7</ipaddress></lastipadd>"
