@@ -123,19 +123,38 @@ void Load_BACnet_Tables(const QString& path, uint32_t base, bool desc_32, TBACne
         ++j;
     };
 
-    for (int g = 0; g < BACnet_Image_Groups; ++g) {
-        for (size_t r = 0; r < read_rows.size(); ++r)
-            if (read_group[r] == g) {
-                fill(TBACnet_Table::Read, r, read_rows[r], read_cells[r], 0, static_cast<uint32_t>(r) + 1);
-                ++tables.Counts[g];
-            }
-        for (size_t w = 0; w < write_rows.size(); ++w)
-            if (write_group[w] == g) {
-                fill(TBACnet_Table::Write, w, write_rows[w], write_cells[w], 1,
-                     R + static_cast<uint32_t>(w) + 1);
-                ++tables.Counts[g];
-            }
-    }
+    // The image gathers the objects group by group, and within a group the
+    // Read rows before the Write rows, each table in its own order. One
+    // counting pass puts the rows in that order instead of scanning both
+    // tables once per group. A row is numbered r (Read) or R + w (Write).
+    std::array<int, BACnet_Image_Groups + 1> start{};
+    for (int g : read_group)
+        if (g >= 0)
+            ++start[static_cast<size_t>(g) + 1];
+    for (int g : write_group)
+        if (g >= 0)
+            ++start[static_cast<size_t>(g) + 1];
+    for (int g = 0; g < BACnet_Image_Groups; ++g)
+        start[static_cast<size_t>(g) + 1] += start[static_cast<size_t>(g)];
+    std::vector<uint32_t> order(static_cast<size_t>(total));
+    std::array<int, BACnet_Image_Groups + 1> next = start;
+    for (size_t r = 0; r < read_rows.size(); ++r)
+        if (read_group[r] >= 0)
+            order[static_cast<size_t>(next[static_cast<size_t>(read_group[r])]++)] = static_cast<uint32_t>(r);
+    for (size_t w = 0; w < write_rows.size(); ++w)
+        if (write_group[w] >= 0)
+            order[static_cast<size_t>(next[static_cast<size_t>(write_group[w])]++)] =
+                R + static_cast<uint32_t>(w);
+
+    for (int g = 0; g < BACnet_Image_Groups; ++g)
+        for (int i = start[static_cast<size_t>(g)]; i < start[static_cast<size_t>(g) + 1]; ++i) {
+            const uint32_t x = order[static_cast<size_t>(i)];
+            if (x < R)
+                fill(TBACnet_Table::Read, x, read_rows[x], read_cells[x], 0, x + 1);
+            else
+                fill(TBACnet_Table::Write, x - R, write_rows[x - R], write_cells[x - R], 1, x + 1);
+            ++tables.Counts[g];
+        }
     tables.Object_Count = j;
 }
 
@@ -158,7 +177,6 @@ qsizetype Put_BACnet_Tables(const TBACnet_Tables& tables, qsizetype position, TB
     bank.Copy(p, tables.Strings.data(), BACnet_Strings_Size);
     p += BACnet_Strings_Size;
     const qsizetype end = position + Bank3_Size;
-    for (; p < end; ++p)
-        bank.U8(p, 0);
+    bank.Zero(p, end - p);
     return end;
 }

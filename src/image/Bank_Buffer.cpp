@@ -1,5 +1,7 @@
 #include "Bank_Buffer.h"
 
+#include <limits>
+
 std::string Image_Text(const QString& text, qsizetype max_chars)
 {
     const qsizetype n = (max_chars < 0 || max_chars > text.size()) ? text.size() : max_chars;
@@ -11,12 +13,19 @@ std::string Image_Text(const QString& text, qsizetype max_chars)
 
 std::string_view TImage_Text_Store::View(const char* utf8, qsizetype max_chars)
 {
+    // One test per byte in the common case: c - 1 wraps for the zero, so
+    // only the end and a non-ASCII byte leave the fast path.
+    const qsizetype limit = max_chars < 0 ? std::numeric_limits<qsizetype>::max() : max_chars;
     qsizetype n = 0;
-    for (; utf8[n] != '\0' && (max_chars < 0 || n < max_chars); ++n)
-        if (static_cast<unsigned char>(utf8[n]) >= 0x80) {
+    for (; n < limit; ++n) {
+        const unsigned c = static_cast<unsigned char>(utf8[n]);
+        if (c - 1u >= 0x7Fu) [[unlikely]] {
+            if (c == 0)
+                break;
             Converted.push_back(Image_Text(QString::fromUtf8(utf8), max_chars));
             return Converted.back();
         }
+    }
     return std::string_view(utf8, static_cast<size_t>(n));
 }
 

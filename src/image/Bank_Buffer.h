@@ -68,6 +68,12 @@ public:
         Ptr[pos + n] = 0;
         return pos + n + 1;
     }
+    void Zero(qsizetype pos, qsizetype n)
+    {
+        Check(pos, n);
+        if (n > 0)
+            std::memset(Ptr + pos, 0, static_cast<size_t>(n));
+    }
     void Copy(qsizetype pos, const void* src, qsizetype n)
     {
         Check(pos, n);
