@@ -339,9 +339,9 @@ void TFTessitoreFirmWare::Btn_Click(QAbstractButton* sender)
         if (FParGen)
             FParGen->exec();
     } else if (sender == Btn_IEC61850_Client) {
-        // The IEC 61850 access window, modal, result ignored.
+        // The IEC 61850 access window is not built yet: the step does nothing.
     } else if (sender == Btn_Set_BACnet_Access) {
-        // The BACnet access window, modal, result ignored.
+        // The BACnet access window is not built yet: the step does nothing.
     } else if (sender == Btn_BACnet_EDE_File) {
         BACnet_EDE_File();
     } else if (sender == Btn_CreateBin) {
@@ -385,7 +385,7 @@ void TFTessitoreFirmWare::Update_Device()
 
 void TFTessitoreFirmWare::BACnet_EDE_File()
 {
-    // Writes the EDE file of the open configuration.
+    // The EDE export is not built yet: the step does nothing.
 }
 
 TStart_Result TFTessitoreFirmWare::Start_Program(const QString& NomeSW, const QString& Parameter, bool tipo)
