@@ -4,6 +4,13 @@
 // Projects: BACnet 2000 objects with 16-character names, or 1000 with 32; on
 // the IEC 61850 side 800 variables and 40 data sets of 25 members, which fills
 // about 90 % of the 131072 bytes that bank 2 may take before bank 3 begins.
+//
+// The comparison is like for like: BM_Parse_Only loads the same three files
+// with pugixml's load_file and parse_full, as the compiler's reader does.
+// parse_full stays in the compiler: the access file's root is the document's
+// first node, so a leading declaration or comment must be seen to be refused,
+// and the IEC file holds one trailing comment, so nothing is won by dropping
+// it there.
 #include "BACnet_Access_File.h"
 #include "Bank_Compiler.h"
 #include "IEC_Client_File.h"
@@ -12,6 +19,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -96,8 +104,16 @@ TBench_Project& Project(bool desc_32)
     return *p;
 }
 
+// The project in words, for the report.
+std::string Composition(bool desc_32)
+{
+    return desc_32 ? "1000 BACnet objects (32-char names), 800 IEC variables, 40 data sets x 25 members"
+                   : "2000 BACnet objects (16-char names), 800 IEC variables, 40 data sets x 25 members";
+}
+
 void BM_Parse_Only(benchmark::State& st)
 {
+    st.SetLabel(Composition(st.range(0) != 0));
     const TProject_Files& f = Project(st.range(0) != 0).Files;
     for (auto _ : st) {
         for (const QString* path : {&f.ParGen, &f.IEC_61850_Client, &f.BACnet_Slave_SetAccess}) {
@@ -133,8 +149,10 @@ void BM_Compile(benchmark::State& st)
     const TCompile_Summary& s = c.Summary();
     st.counters["objects"] = s.Object_Count;
     st.counters["variables"] = s.Variable_Count;
+    st.counters["data_sets"] = s.DataSet_Count;
     st.counters["members"] = s.Member_Count;
     st.counters["bank2_bytes"] = static_cast<double>(s.Bank_Length[1]);
+    st.SetLabel(Composition(st.range(0) != 0));
 }
 
 void BM_Compile_And_Write(benchmark::State& st)
