@@ -25,16 +25,6 @@ namespace {
 class USoftOptions : public testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char name[] = "USoftOptions_test";
-        static char* argv[] = {name, nullptr};
-        App = std::make_unique<QApplication>(argc, argv);
-    }
-    static void TearDownTestSuite() { App.reset(); }
-    static std::unique_ptr<QApplication> App;
-
     void SetUp() override
     {
         Build_Default_Texts(Program.State);
@@ -52,7 +42,6 @@ protected:
 
     TTest_Program Program;
 };
-std::unique_ptr<QApplication> USoftOptions::App;
 
 // A language file that translates the dialog's caption and its first tab.
 const QByteArray Pseudo_Lng = "STR300 = Opzioni Software\n"
