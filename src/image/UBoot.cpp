@@ -21,8 +21,6 @@
 
 namespace {
 
-const QColor Window_Colour(248, 247, 237);
-
 constexpr int Client_Width = 449;
 constexpr int Title_Height = 69;
 constexpr int Address_Height = 49;
@@ -42,11 +40,7 @@ TFBoot::TFBoot(TApp_State& state, QWidget* parent) : QDialog(parent), State(stat
 {
     setObjectName(QStringLiteral("FBoot"));
     setFont(QFont(QStringLiteral("Verdana"), 8));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Window_Colour);
-    setPalette(pal);
-
+    // The title band also gives the window the program's colour.
     const TTitle_Panel title = Make_Title_Panel(this, Client_Width, Title_Height);
     P_Title = title.Panel;
     L_SW_Code = title.Code;
