@@ -1,3 +1,4 @@
+#include "Local_Http_Server.h"
 #include "Test_Support.h"
 #include "Text_Table.h"
 #include "UMessage.h"
@@ -13,12 +14,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
-#include <memory>
 
 namespace {
 
@@ -246,18 +244,8 @@ TEST_F(USoftOptions, check_on_demand_shows_the_link_or_no_update)
     TFSoftOptions dialog(Program.State);
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        QTcpServer server;
-        ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
-        QObject::connect(&server, &QTcpServer::newConnection, [&server, &c] {
-            QTcpSocket* s = server.nextPendingConnection();
-            QObject::connect(s, &QTcpSocket::readyRead, s, [s, &c] {
-                if (s->readAll().contains("\r\n\r\n")) {
-                    s->write(c.Answer);
-                    s->disconnectFromHost();
-                }
-            });
-        });
-        dialog.Site_Base = QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort());
+        TLocal_Server server(c.Answer);
+        dialog.Site_Base = server.Base();
         dialog.show();
         dialog.PC_Options->setCurrentWidget(dialog.TS_Con_Options);
         EXPECT_FALSE(dialog.LL_Check_Update->isVisible());
@@ -283,12 +271,11 @@ TEST_F(USoftOptions, check_on_demand_shows_the_link_or_no_update)
 
 TEST_F(USoftOptions, closing_during_a_check_drops_its_answer)
 {
-    QTcpServer silent;  // accepts and never answers
-    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+    TLocal_Server silent(std::nullopt);  // accepts and never answers
     Program.State.Enable_Internet = true;
     Program.State.Enable_Update = true;
     TFSoftOptions dialog(Program.State);
-    dialog.Site_Base = QStringLiteral("http://127.0.0.1:%1").arg(silent.serverPort());
+    dialog.Site_Base = silent.Base();
     dialog.Check_Timeout_Ms = 200;
     dialog.show();
     dialog.Btn_Check_Update->click();
@@ -356,28 +343,17 @@ TEST_F(USoftOptions, main_window_timer_check_shows_the_update_link)
     main_window.show();
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        QTcpServer server;
-        ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
-        bool asked = false;
-        QObject::connect(&server, &QTcpServer::newConnection, [&] {
-            QTcpSocket* s = server.nextPendingConnection();
-            QObject::connect(s, &QTcpSocket::readyRead, s, [s, &c, &asked] {
-                if (s->readAll().contains("\r\n\r\n")) {
-                    asked = true;
-                    s->write(c.Answer);
-                    s->disconnectFromHost();
-                }
-            });
-        });
-        main_window.FSoftOptions->Site_Base = QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort());
+        TLocal_Server server(c.Answer);
+        main_window.FSoftOptions->Site_Base = server.Base();
         main_window.LL_Update->setVisible(!c.Link);  // the opposite of what the check must leave
         main_window.Timer_Update.setInterval(1);
         main_window.Timer_Update.start();
-        Wait_For([&] { return asked && main_window.LL_Update->isVisible() == c.Link; });
+        Wait_For([&] { return server.Request.contains("\r\n\r\n") && main_window.LL_Update->isVisible() == c.Link; });
         main_window.Timer_Update.stop();
-        EXPECT_TRUE(asked);
+        EXPECT_TRUE(server.Request.contains("\r\n\r\n"));  // the timer did ask
         EXPECT_EQ(main_window.LL_Update->isVisible(), c.Link);
-        if (c.Link)
+        if (c.Link) {
             EXPECT_TRUE(main_window.LL_Update->text().contains(QStringLiteral("New Version Available")));
+        }
     }
 }

@@ -1,5 +1,7 @@
 #include "Version_Check.h"
 
+#include "Local_Http_Server.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -89,33 +91,6 @@ TEST(Version_Check, http_replies)
 }
 
 namespace {
-
-// A local HTTP server on 127.0.0.1 that answers every request with fixed
-// bytes (and closes), or, with no answer, accepts and stays silent.
-class TLocal_Server
-{
-public:
-    TLocal_Server(std::optional<QByteArray> answer, bool close_after = true)
-    {
-        EXPECT_TRUE(Server.listen(QHostAddress::LocalHost, 0));
-        QObject::connect(&Server, &QTcpServer::newConnection, [this, answer, close_after] {
-            while (QTcpSocket* s = Server.nextPendingConnection()) {
-                QObject::connect(s, &QTcpSocket::readyRead, s, [this, s, answer, close_after] {
-                    Request += s->readAll();
-                    if (!answer || !Request.contains("\r\n\r\n"))
-                        return;
-                    s->write(*answer);
-                    if (close_after)
-                        s->disconnectFromHost();
-                });
-            }
-        });
-    }
-    QString Base() const { return QStringLiteral("http://127.0.0.1:%1").arg(Server.serverPort()); }
-
-    QTcpServer Server;
-    QByteArray Request;
-};
 
 // Runs one check to its end; nullopt when Finished never came.
 std::optional<bool> Run_Check(const QString& base, int timeout_ms, qint64* elapsed = nullptr)
