@@ -13,6 +13,7 @@
 // it there.
 #include "BACnet_Access_File.h"
 #include "Bank_Compiler.h"
+#include "Flat_Xml.h"
 #include "IEC_Client_File.h"
 #include "ParGen_File.h"
 
@@ -124,6 +125,21 @@ void BM_Parse_Only(benchmark::State& st)
     }
 }
 
+void BM_Flat_Read(benchmark::State& st)
+{
+    const TProject_Files& f = Project(st.range(0) != 0).Files;
+    int scanned = 0;
+    for (auto _ : st) {
+        for (const QString* path : {&f.ParGen, &f.IEC_61850_Client, &f.BACnet_Slave_SetAccess}) {
+            TFlat_Xml x;
+            const TXml_Load_Result r = x.Load(*path);
+            scanned += x.Read_By_Scanner();
+            benchmark::DoNotOptimize(r.Status);
+        }
+    }
+    st.counters["scanned"] = scanned / static_cast<double>(st.iterations());
+}
+
 // The compiler's own reading of the three files, without building the banks.
 void BM_Read_Documents(benchmark::State& st)
 {
@@ -169,6 +185,7 @@ void BM_Compile_And_Write(benchmark::State& st)
 
 // Argument: 0 = 2000 objects with 16-character names, 1 = 1000 with 32.
 BENCHMARK(BM_Parse_Only)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Flat_Read)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Read_Documents)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Compile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Compile_And_Write)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -8,25 +8,17 @@
 
 namespace {
 
-constexpr std::array<const char*, BACnet_Field_Count> Field_Names = {
+constexpr std::array<std::string_view, BACnet_Field_Count> Field_Names = {
     "Data_Type", "Eng_Unit", "Position", "Bit", "Length", "Swap", "Mnemonic"};
-
-void Collect_Rows(const pugi::xml_node& list, std::vector<pugi::xml_node>& rows)
-{
-    rows.clear();
-    for (pugi::xml_node n = list.first_child(); n; n = n.next_sibling())
-        if (n.type() == pugi::node_element)
-            rows.push_back(n);
-}
 
 } // namespace
 
 const char* BACnet_Field_Name(TBACnet_Field f)
 {
-    return Field_Names[static_cast<int>(f)];
+    return Field_Names[static_cast<int>(f)].data();
 }
 
-const std::array<const char*, BACnet_Field_Count>& BACnet_Field_Names()
+const std::array<std::string_view, BACnet_Field_Count>& BACnet_Field_Names()
 {
     return Field_Names;
 }
@@ -40,41 +32,42 @@ bool TBACnet_Access_Document::Load(const QString& path)
 {
     Read_Rows.clear();
     Write_Rows.clear();
-    const TXml_Load_Result r = Try_Load_Xml(path, Doc);
+    const TXml_Load_Result r = Xml.Load(path);
     if (r.Status == TXml_Status::Missing)
         return false;
     if (r.Status != TXml_Status::Ok)
         throw TTessitor_Error(r.Message);
 
-    const pugi::xml_node root = First_Node(Doc);
+    // The root is the first node, so a declaration or comment before the
+    // root element leaves no root with the two lists.
+    const bool root_first = Xml.First_Node_Kind() == TFlat_Xml::TFirst_Node::Element;
+    const TRow root = root_first ? Xml.First_Child(TFlat_Xml::Document) : TFlat_Xml::None;
     for (TBACnet_Table t : {TBACnet_Table::Read, TBACnet_Table::Write}) {
-        const pugi::xml_node list = root.child(BACnet_Table_Element(t));
-        if (!list) {
-            const QString where = root.type() == pugi::node_element
-                                      ? QStringLiteral("under the root element \"%1\"").arg(Q(root.name()))
-                                      : QStringLiteral("under the first node of the document, which is not "
-                                                       "an element");
-            const QString message =
-                QStringLiteral("%1: the element \"%2\" is missing %3.")
-                    .arg(QDir::toNativeSeparators(path), Q(BACnet_Table_Element(t)), where);
+        const TRow list = root_first ? Xml.Child(root, BACnet_Table_Element(t)) : TFlat_Xml::None;
+        if (list == TFlat_Xml::None) {
+            const QString where =
+                root_first ? QStringLiteral("under the root element \"%1\"")
+                                 .arg(QString::fromUtf8(Xml.Name(root).data(), Xml.Name(root).size()))
+                           : QStringLiteral("under the first node of the document, which is not an element");
             Read_Rows.clear();
-            Doc.reset();
-            throw TTessitor_Error(message);
+            Xml = TFlat_Xml();
+            throw TTessitor_Error(QStringLiteral("%1: the element \"%2\" is missing %3.")
+                                      .arg(QDir::toNativeSeparators(path), Q(BACnet_Table_Element(t)), where));
         }
-        Collect_Rows(list, t == TBACnet_Table::Read ? Read_Rows : Write_Rows);
+        (t == TBACnet_Table::Read ? Read_Rows : Write_Rows) = Xml.Children(list);
     }
+    Field_Ids = Xml.Name_Ids(Field_Names);
     return true;
 }
 
-const char* TBACnet_Access_Document::Cell(const pugi::xml_node& row, TBACnet_Field f)
+const char* TBACnet_Access_Document::Cell(TRow row, TBACnet_Field f) const
 {
-    return row.attribute(Field_Names[static_cast<int>(f)]).value();
+    return Xml.Attribute(row, Field_Names[static_cast<int>(f)]);
 }
 
-void TBACnet_Access_Document::Cells(const pugi::xml_node& row,
-                                    std::array<const char*, BACnet_Field_Count>& cells)
+void TBACnet_Access_Document::Cells(TRow row, std::array<const char*, BACnet_Field_Count>& cells) const
 {
-    Attribute_Values(row, Field_Names, cells);
+    Xml.Values(row, Field_Ids, cells);
 }
 
 bool Load_BACnet_Access(const QString& path, TBACnet_Access& tables)
@@ -86,10 +79,10 @@ bool Load_BACnet_Access(const QString& path, TBACnet_Access& tables)
     for (TBACnet_Table t : {TBACnet_Table::Read, TBACnet_Table::Write}) {
         QList<TBACnet_Row>& out = tables.Rows(t);
         out.reserve(static_cast<qsizetype>(doc.Rows(t).size()));
-        for (const pugi::xml_node& node : doc.Rows(t)) {
+        for (const TBACnet_Access_Document::TRow node : doc.Rows(t)) {
             TBACnet_Row row;
             std::array<const char*, BACnet_Field_Count> cells;
-            TBACnet_Access_Document::Cells(node, cells);
+            doc.Cells(node, cells);
             for (int f = 0; f < BACnet_Field_Count; ++f)
                 row.Cells[f] = Q(cells[f]);
             out.push_back(std::move(row));
@@ -110,7 +103,7 @@ void Build_BACnet_Access_Document(const TBACnet_Access& tables, pugi::xml_docume
                 break;
             pugi::xml_node node = list.append_child("row");
             for (int f = 0; f < BACnet_Field_Count; ++f)
-                node.append_attribute(Field_Names[f]).set_value(U8(row.Cells[f]).constData());
+                node.append_attribute(Field_Names[f].data()).set_value(U8(row.Cells[f]).constData());
         }
     }
 }

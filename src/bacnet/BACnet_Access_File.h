@@ -1,11 +1,13 @@
 #pragma once
 
+#include "Flat_Xml.h"
 #include "Xml_File.h"
 
 #include <QList>
 #include <QString>
 #include <array>
 #include <span>
+#include <string_view>
 #include <vector>
 
 // The two BACnet object tables and their project file BACnet_Slave_SetAccess.xml:
@@ -27,7 +29,7 @@ inline constexpr int BACnet_Field_Count = 7;
 
 // Attribute name of a field ("Data_Type", ... "Mnemonic"), in file order.
 const char* BACnet_Field_Name(TBACnet_Field f);
-const std::array<const char*, BACnet_Field_Count>& BACnet_Field_Names();
+const std::array<std::string_view, BACnet_Field_Count>& BACnet_Field_Names();
 
 enum class TBACnet_Table { Read, Write };
 
@@ -49,32 +51,34 @@ struct TBACnet_Access
     const QList<TBACnet_Row>& Rows(TBACnet_Table t) const { return t == TBACnet_Table::Read ? Read : Write; }
 };
 
-// A parsed BACnet_Slave_SetAccess.xml whose rows stay element nodes of the
+// A parsed BACnet_Slave_SetAccess.xml whose rows stay elements of the
 // document, for readers that go through many rows and need few conversions
-// (the image compiler). Owns the document; the row nodes live as long as it.
+// (the image compiler). Owns the document; the texts live as long as it.
 class TBACnet_Access_Document
 {
 public:
+    using TRow = TFlat_Xml::TIndex;
+
     // Loads path. Returns false, with no rows, when the file does not exist.
     // Throws TTessitor_Error naming the file when it cannot be read, is not
     // well-formed, or its root lacks BACnet_in_Read or BACnet_in_Write.
     bool Load(const QString& path);
 
-    std::span<const pugi::xml_node> Rows(TBACnet_Table t) const
+    std::span<const TRow> Rows(TBACnet_Table t) const
     {
-        return t == TBACnet_Table::Read ? std::span<const pugi::xml_node>(Read_Rows)
-                                        : std::span<const pugi::xml_node>(Write_Rows);
+        return t == TBACnet_Table::Read ? std::span<const TRow>(Read_Rows) : std::span<const TRow>(Write_Rows);
     }
 
-    // UTF-8 text of a field of a row node; "" when the attribute is missing.
-    static const char* Cell(const pugi::xml_node& row, TBACnet_Field f);
-    // All seven fields of a row node in one pass, indexed by TBACnet_Field.
-    static void Cells(const pugi::xml_node& row, std::array<const char*, BACnet_Field_Count>& cells);
+    // UTF-8 text of a field of a row; "" when the attribute is missing.
+    const char* Cell(TRow row, TBACnet_Field f) const;
+    // All seven fields of a row in one pass, indexed by TBACnet_Field.
+    void Cells(TRow row, std::array<const char*, BACnet_Field_Count>& cells) const;
 
 private:
-    pugi::xml_document Doc;
-    std::vector<pugi::xml_node> Read_Rows;
-    std::vector<pugi::xml_node> Write_Rows;
+    TFlat_Xml Xml;
+    std::array<TFlat_Xml::TName_Id, BACnet_Field_Count> Field_Ids{};
+    std::vector<TRow> Read_Rows;
+    std::vector<TRow> Write_Rows;
 };
 
 // Reads path into tables (emptied first). Returns false, tables empty, when

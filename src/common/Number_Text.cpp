@@ -8,10 +8,12 @@ namespace {
 
 // One reading for UTF-16 and UTF-8 text: a non-ASCII unit or byte is never a
 // digit, so both give the same result for the same characters.
-template <typename Text>
-bool Read_Int(const Text& text, qsizetype n, int& value)
+// at_end(i): whether position i lies past the last character; the UTF-8 reader ends
+// at its zero, so it needs no length first.
+template <typename Text, typename At_End>
+bool Read_Int(const Text& text, const At_End& at_end, int& value)
 {
-    if (n == 0)
+    if (at_end(0))
         return false;
     qsizetype i = 0;
     bool negative = false;
@@ -19,10 +21,10 @@ bool Read_Int(const Text& text, qsizetype n, int& value)
         negative = text(0) == u'-';
         i = 1;
     }
-    if (i == n)
+    if (at_end(i))
         return false;
     long long v = 0;
-    for (; i < n; ++i) {
+    for (; !at_end(i); ++i) {
         const char16_t ch = text(i);
         if (ch < u'0' || ch > u'9')
             return false;
@@ -42,13 +44,14 @@ bool Read_Int(const Text& text, qsizetype n, int& value)
 
 bool Str_To_Int(const QString& text, int& value)
 {
-    return Read_Int([&](qsizetype i) { return text[i].unicode(); }, text.size(), value);
+    const qsizetype n = text.size();
+    return Read_Int([&](qsizetype i) { return text[i].unicode(); }, [n](qsizetype i) { return i == n; }, value);
 }
 
 bool Str_To_Int_Utf8(const char* text, int& value)
 {
-    return Read_Int([&](qsizetype i) { return static_cast<char16_t>(static_cast<unsigned char>(text[i])); },
-                    static_cast<qsizetype>(std::strlen(text)), value);
+    return Read_Int([text](qsizetype i) { return static_cast<char16_t>(static_cast<unsigned char>(text[i])); },
+                    [text](qsizetype i) { return text[i] == '\0'; }, value);
 }
 
 int Str_To_Int_Def(const QString& text, int def)

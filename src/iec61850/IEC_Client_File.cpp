@@ -7,132 +7,130 @@
 
 namespace {
 
-constexpr std::array<const char*, IEC_DA_Attr_Count> DA_Names = {
+constexpr std::array<std::string_view, IEC_DA_Attr_Count> DA_Names = {
     "Index",   "bType", "fc",       "Reference", "IPAddress", "Port",       "OnChange", "OnCMD",
     "OnTimer", "Time",  "Position", "StartBit",  "ReadWrite", "Convertion", "MoltFact", "Mnemonic"};
-constexpr std::array<const char*, IEC_DataSet_Attr_Count> DataSet_Names = {
+constexpr std::array<std::string_view, IEC_DataSet_Attr_Count> DataSet_Names = {
     "Index", "Reference", "GooseName", "EnGoose", "IPAddress", "Port", "Time", "Mnemonic"};
-constexpr std::array<const char*, IEC_Member_Attr_Count> Member_Names = {
+constexpr std::array<std::string_view, IEC_Member_Attr_Count> Member_Names = {
     "bType", "Reference", "Position", "StartBit", "Convertion", "MoltFact", "Mnemonic"};
-
-void Collect_Elements(const pugi::xml_node& list, std::vector<pugi::xml_node>& out)
-{
-    out.clear();
-    for (pugi::xml_node n = list.first_child(); n; n = n.next_sibling())
-        if (n.type() == pugi::node_element)
-            out.push_back(n);
-}
 
 } // namespace
 
-const std::array<const char*, IEC_DA_Attr_Count>& IEC_DA_Attr_Names()
+const std::array<std::string_view, IEC_DA_Attr_Count>& IEC_DA_Attr_Names()
 {
     return DA_Names;
 }
 
-const std::array<const char*, IEC_DataSet_Attr_Count>& IEC_DataSet_Attr_Names()
+const std::array<std::string_view, IEC_DataSet_Attr_Count>& IEC_DataSet_Attr_Names()
 {
     return DataSet_Names;
 }
 
-const std::array<const char*, IEC_Member_Attr_Count>& IEC_Member_Attr_Names()
+const std::array<std::string_view, IEC_Member_Attr_Count>& IEC_Member_Attr_Names()
 {
     return Member_Names;
 }
 
 const char* IEC_Attr_Name(TIEC_DA_Attr a)
 {
-    return DA_Names[static_cast<int>(a)];
+    return DA_Names[static_cast<int>(a)].data();
 }
 
 const char* IEC_Attr_Name(TIEC_DataSet_Attr a)
 {
-    return DataSet_Names[static_cast<int>(a)];
+    return DataSet_Names[static_cast<int>(a)].data();
 }
 
 const char* IEC_Attr_Name(TIEC_Member_Attr a)
 {
-    return Member_Names[static_cast<int>(a)];
+    return Member_Names[static_cast<int>(a)].data();
 }
 
-bool TIEC_Client_Document::Load(const QString& path)
+void TIEC_Client_Document::Clear()
 {
-    ICD_List = {};
+    Xml = TFlat_Xml();
+    ICD_List_Found = false;
     DataSet_List_Found = false;
     ICD_Nodes.clear();
     DA_Nodes.clear();
     DataSet_Nodes.clear();
+}
 
-    const TXml_Load_Result r = Try_Load_Xml(path, Doc);
+bool TIEC_Client_Document::Load(const QString& path)
+{
+    Clear();
+    const TXml_Load_Result r = Xml.Load(path);
     if (r.Status == TXml_Status::Missing)
         return false;
     if (r.Status != TXml_Status::Ok)
         throw TTessitor_Error(r.Message);
 
+    DA_Ids = Xml.Name_Ids(DA_Names);
+    DataSet_Ids = Xml.Name_Ids(DataSet_Names);
+    Member_Ids = Xml.Name_Ids(Member_Names);
+
     const QString file = QDir::toNativeSeparators(path);
     auto fail = [&](const QString& message) {
-        ICD_List = {};
-        DataSet_List_Found = false;
-        ICD_Nodes.clear();
-        DA_Nodes.clear();
-        DataSet_Nodes.clear();
-        Doc.reset();
+        Clear();
         throw TTessitor_Error(message);
     };
 
-    const pugi::xml_node root = Doc.child("IEC_68850_Client");
-    if (!root)
+    const TNode root = Xml.Child(TFlat_Xml::Document, "IEC_68850_Client");
+    if (root == TFlat_Xml::None)
         fail(QStringLiteral("%1: the root element \"IEC_68850_Client\" is missing.").arg(file));
-    const pugi::xml_node da_list = root.child("List_DA_Selected");
-    if (!da_list)
+    const TNode da_list = Xml.Child(root, "List_DA_Selected");
+    if (da_list == TFlat_Xml::None)
         fail(QStringLiteral("%1: the element \"List_DA_Selected\" is missing.").arg(file));
 
-    ICD_List = root.child("List_ICD_Files");
-    Collect_Elements(ICD_List, ICD_Nodes);
-    Collect_Elements(da_list, DA_Nodes);
+    const TNode icd_list = Xml.Child(root, "List_ICD_Files");
+    ICD_List_Found = icd_list != TFlat_Xml::None;
+    if (ICD_List_Found)
+        ICD_Nodes = Xml.Children(icd_list);
+    DA_Nodes = Xml.Children(da_list);
 
-    const pugi::xml_node ds_list = root.child("List_DataSet_Selected");
-    DataSet_List_Found = static_cast<bool>(ds_list);
-    std::vector<pugi::xml_node> items;
-    Collect_Elements(ds_list, items);
+    const TNode ds_list = Xml.Child(root, "List_DataSet_Selected");
+    DataSet_List_Found = ds_list != TFlat_Xml::None;
+    if (!DataSet_List_Found)
+        return true;
+    const std::vector<TNode> items = Xml.Children(ds_list);
     DataSet_Nodes.reserve(items.size());
     for (size_t d = 0; d < items.size(); ++d) {
-        const pugi::xml_node members = items[d].child("DataSet_List_DAs");
-        if (!members)
+        const TNode members = Xml.Child(items[d], "DataSet_List_DAs");
+        if (members == TFlat_Xml::None)
             fail(QStringLiteral(
                      "%1: data set %2 (Reference \"%3\"): the element \"DataSet_List_DAs\" is missing.")
                      .arg(file)
                      .arg(d + 1)
-                     .arg(Q(items[d].attribute("Reference").value())));
-        TIEC_DataSet_Nodes ds;
-        ds.Item = items[d];
-        Collect_Elements(members, ds.Members);
-        DataSet_Nodes.push_back(std::move(ds));
+                     .arg(Q(Xml.Attribute(items[d], "Reference"))));
+        DataSet_Nodes.push_back({items[d], Xml.Children(members)});
     }
     return true;
 }
 
-const char* TIEC_Client_Document::Attr(const pugi::xml_node& n, TIEC_DA_Attr a)
+const char* TIEC_Client_Document::Attr(TNode n, TIEC_DA_Attr a) const
 {
-    return n.attribute(DA_Names[static_cast<int>(a)]).value();
+    return Xml.Attribute(n, DA_Names[static_cast<int>(a)]);
 }
 
-const char* TIEC_Client_Document::Attr(const pugi::xml_node& n, TIEC_DataSet_Attr a)
+const char* TIEC_Client_Document::Attr(TNode n, TIEC_DataSet_Attr a) const
 {
-    return n.attribute(DataSet_Names[static_cast<int>(a)]).value();
+    return Xml.Attribute(n, DataSet_Names[static_cast<int>(a)]);
 }
 
-const char* TIEC_Client_Document::Attr(const pugi::xml_node& n, TIEC_Member_Attr a)
+const char* TIEC_Client_Document::Attr(TNode n, TIEC_Member_Attr a) const
 {
-    return n.attribute(Member_Names[static_cast<int>(a)]).value();
+    return Xml.Attribute(n, Member_Names[static_cast<int>(a)]);
 }
 
-bool TIEC_Client_Document::Attr_Present(const pugi::xml_node& n, const char* name)
+bool TIEC_Client_Document::Attr_Present(TNode n, const char* name) const
 {
-    return static_cast<bool>(n.attribute(name));
+    bool present = false;
+    Xml.Attribute(n, name, &present);
+    return present;
 }
 
-QString TIEC_Client_Document::Text(const pugi::xml_node& n, const char* name)
+QString TIEC_Client_Document::Text(TNode n, const char* name) const
 {
-    return Q(n.attribute(name).value());
+    return Q(Xml.Attribute(n, name));
 }

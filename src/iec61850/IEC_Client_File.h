@@ -1,10 +1,12 @@
 #pragma once
 
+#include "Flat_Xml.h"
 #include "Xml_File.h"
 
 #include <QString>
 #include <array>
 #include <span>
+#include <string_view>
 #include <vector>
 
 // Reading the project file IEC_61850_Client.xml:
@@ -55,24 +57,27 @@ enum class TIEC_Member_Attr { bType, Reference, Position, StartBit, Convertion, 
 inline constexpr int IEC_Member_Attr_Count = 7;
 
 // Attribute names in file order, for Attribute_Values (Xml_File.h).
-const std::array<const char*, IEC_DA_Attr_Count>& IEC_DA_Attr_Names();
-const std::array<const char*, IEC_DataSet_Attr_Count>& IEC_DataSet_Attr_Names();
-const std::array<const char*, IEC_Member_Attr_Count>& IEC_Member_Attr_Names();
+const std::array<std::string_view, IEC_DA_Attr_Count>& IEC_DA_Attr_Names();
+const std::array<std::string_view, IEC_DataSet_Attr_Count>& IEC_DataSet_Attr_Names();
+const std::array<std::string_view, IEC_Member_Attr_Count>& IEC_Member_Attr_Names();
 
 const char* IEC_Attr_Name(TIEC_DA_Attr a);
 const char* IEC_Attr_Name(TIEC_DataSet_Attr a);
 const char* IEC_Attr_Name(TIEC_Member_Attr a);
 
-struct TIEC_DataSet_Nodes
-{
-    pugi::xml_node Item;                 // the DataSet_Item
-    std::vector<pugi::xml_node> Members; // its DataSet_DA_Item elements
-};
-
-// A parsed IEC_61850_Client.xml. Owns the document; the nodes live as long as it.
+// A parsed IEC_61850_Client.xml. Owns the document; the elements and their
+// texts live as long as it.
 class TIEC_Client_Document
 {
 public:
+    using TNode = TFlat_Xml::TIndex;
+
+    struct TDataSet_Nodes
+    {
+        TNode Item;                 // the DataSet_Item
+        std::vector<TNode> Members; // its DataSet_DA_Item elements
+    };
+
     // Loads path. Returns false, with no entries, when the file does not
     // exist. Throws TTessitor_Error naming the file (and the data set by its
     // number) when it cannot be read, is not well-formed, lacks the root
@@ -81,29 +86,53 @@ public:
     // "List_DataSet_Selected" is not an error here (see the Has_ functions).
     bool Load(const QString& path);
 
-    bool Has_ICD_List() const { return static_cast<bool>(ICD_List); }
+    bool Has_ICD_List() const { return ICD_List_Found; }
     bool Has_DataSet_List() const { return DataSet_List_Found; }
 
-    std::span<const pugi::xml_node> ICD_Files() const { return ICD_Nodes; }
-    std::span<const pugi::xml_node> DA_Items() const { return DA_Nodes; }
-    std::span<const TIEC_DataSet_Nodes> DataSets() const { return DataSet_Nodes; }
+    std::span<const TNode> ICD_Files() const { return ICD_Nodes; }
+    std::span<const TNode> DA_Items() const { return DA_Nodes; }
+    std::span<const TDataSet_Nodes> DataSets() const { return DataSet_Nodes; }
 
     // UTF-8 text of an attribute; "" when missing.
-    static const char* Attr(const pugi::xml_node& n, TIEC_DA_Attr a);
-    static const char* Attr(const pugi::xml_node& n, TIEC_DataSet_Attr a);
-    static const char* Attr(const pugi::xml_node& n, TIEC_Member_Attr a);
+    const char* Attr(TNode n, TIEC_DA_Attr a) const;
+    const char* Attr(TNode n, TIEC_DataSet_Attr a) const;
+    const char* Attr(TNode n, TIEC_Member_Attr a) const;
+    const char* Attr(TNode n, const char* name) const { return Xml.Attribute(n, name); }
 
     // Whether the attribute exists on the element (empty or not).
-    static bool Attr_Present(const pugi::xml_node& n, const char* name);
+    bool Attr_Present(TNode n, const char* name) const;
 
     // Attribute as QString (empty when missing).
-    static QString Text(const pugi::xml_node& n, const char* name);
+    QString Text(TNode n, const char* name) const;
+
+    // All attributes of a variable, a data set or a member in one pass,
+    // indexed by their enum; present[i] tells missing from empty.
+    void Values(TNode n, std::array<const char*, IEC_DA_Attr_Count>& values,
+                std::array<bool, IEC_DA_Attr_Count>& present) const
+    {
+        Xml.Values(n, DA_Ids, values, &present);
+    }
+    void Values(TNode n, std::array<const char*, IEC_DataSet_Attr_Count>& values,
+                std::array<bool, IEC_DataSet_Attr_Count>& present) const
+    {
+        Xml.Values(n, DataSet_Ids, values, &present);
+    }
+    void Values(TNode n, std::array<const char*, IEC_Member_Attr_Count>& values,
+                std::array<bool, IEC_Member_Attr_Count>& present) const
+    {
+        Xml.Values(n, Member_Ids, values, &present);
+    }
 
 private:
-    pugi::xml_document Doc;
-    pugi::xml_node ICD_List;
+    void Clear();
+
+    TFlat_Xml Xml;
+    std::array<TFlat_Xml::TName_Id, IEC_DA_Attr_Count> DA_Ids{};
+    std::array<TFlat_Xml::TName_Id, IEC_DataSet_Attr_Count> DataSet_Ids{};
+    std::array<TFlat_Xml::TName_Id, IEC_Member_Attr_Count> Member_Ids{};
+    bool ICD_List_Found = false;
     bool DataSet_List_Found = false;
-    std::vector<pugi::xml_node> ICD_Nodes;
-    std::vector<pugi::xml_node> DA_Nodes;
-    std::vector<TIEC_DataSet_Nodes> DataSet_Nodes;
+    std::vector<TNode> ICD_Nodes;
+    std::vector<TNode> DA_Nodes;
+    std::vector<TDataSet_Nodes> DataSet_Nodes;
 };

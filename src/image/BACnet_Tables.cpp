@@ -10,26 +10,24 @@ namespace {
 
 using F = TBACnet_Field;
 
-QString Row_Name(const QString& file, TBACnet_Table t, size_t r, const pugi::xml_node& row)
+using TCells = std::array<const char*, BACnet_Field_Count>;
+
+QString Row_Name(const QString& file, TBACnet_Table t, size_t r, const TCells& cells)
 {
     return QStringLiteral("%1, %2 row %3 (%4 \"%5\")")
         .arg(file, QLatin1String(BACnet_Table_Element(t)))
         .arg(r + 1)
-        .arg(Q(TBACnet_Access_Document::Cell(row, F::Data_Type)),
-             Q(TBACnet_Access_Document::Cell(row, F::Mnemonic)));
+        .arg(Q(cells[static_cast<size_t>(F::Data_Type)]), Q(cells[static_cast<size_t>(F::Mnemonic)]));
 }
 
-using TCells = std::array<const char*, BACnet_Field_Count>;
-
-int Required_Int(const QString& file, TBACnet_Table t, size_t r, const pugi::xml_node& row,
-                 const TCells& cells, F field)
+int Required_Int(const QString& file, TBACnet_Table t, size_t r, const TCells& cells, F field)
 {
     int v = 0;
     const char* text = cells[static_cast<size_t>(field)];
     if (!Str_To_Int_Utf8(text, v))
         throw TTessitor_Error(
             QStringLiteral("%1: %2 \"%3\" is not an integer.")
-                .arg(Row_Name(file, t, r, row), QLatin1String(BACnet_Field_Name(field)), Q(text)));
+                .arg(Row_Name(file, t, r, cells), QLatin1String(BACnet_Field_Name(field)), Q(text)));
     return v;
 }
 
@@ -64,12 +62,12 @@ void Load_BACnet_Tables(const QString& path, uint32_t base, bool desc_32, TBACne
     std::vector<int> read_group(read_rows.size()), write_group(write_rows.size());
     int total = 0;
     for (size_t r = 0; r < read_rows.size(); ++r) {
-        TBACnet_Access_Document::Cells(read_rows[r], read_cells[r]);
+        doc.Cells(read_rows[r], read_cells[r]);
         read_group[r] = BACnet_Image_Group_Utf8(read_cells[r][static_cast<size_t>(F::Data_Type)]);
         total += read_group[r] >= 0;
     }
     for (size_t w = 0; w < write_rows.size(); ++w) {
-        TBACnet_Access_Document::Cells(write_rows[w], write_cells[w]);
+        doc.Cells(write_rows[w], write_cells[w]);
         write_group[w] = BACnet_Image_Group_Utf8(write_cells[w][static_cast<size_t>(F::Data_Type)]);
         total += write_group[w] >= 0;
     }
@@ -91,17 +89,16 @@ void Load_BACnet_Tables(const QString& path, uint32_t base, bool desc_32, TBACne
     TImage_Text_Store names;
     int j = 0;
     qsizetype k = 1; // byte 0 stays the empty name
-    auto fill = [&](TBACnet_Table t, size_t r, const pugi::xml_node& row, const TCells& cells,
-                    uint8_t write_flag, uint32_t row_number) {
+    auto fill = [&](TBACnet_Table t, size_t r, const TCells& cells, uint8_t write_flag, uint32_t row_number) {
         const auto cell = [&cells](F f) { return cells[static_cast<size_t>(f)]; };
         TBACnet_Object_Entry& e = tables.Entries[static_cast<size_t>(j)];
-        e.Eng_Unit = static_cast<uint16_t>(Required_Int(file, t, r, row, cells, F::Eng_Unit));
-        e.Position = static_cast<uint32_t>(Required_Int(file, t, r, row, cells, F::Position));
+        e.Eng_Unit = static_cast<uint16_t>(Required_Int(file, t, r, cells, F::Eng_Unit));
+        e.Position = static_cast<uint32_t>(Required_Int(file, t, r, cells, F::Position));
         int bit = 0;
         if (!Str_To_Int_Utf8(cell(F::Bit), bit))
             bit = 0;
         e.Bit = static_cast<uint8_t>(bit);
-        e.Length = static_cast<uint8_t>(Required_Int(file, t, r, row, cells, F::Length));
+        e.Length = static_cast<uint8_t>(Required_Int(file, t, r, cells, F::Length));
         const std::string_view name = names.View(cell(F::Mnemonic), name_chars);
         if (name.empty()) {
             e.Mnemonic_Add = string_base;
@@ -109,7 +106,7 @@ void Load_BACnet_Tables(const QString& path, uint32_t base, bool desc_32, TBACne
             const qsizetype n = static_cast<qsizetype>(name.size());
             if (k + n + 1 > BACnet_Strings_Size) // cannot happen within the entry limit; never pass the area
                 throw TTessitor_Error(QStringLiteral("%1: the object names do not fit the %2-byte name area.")
-                                          .arg(Row_Name(file, t, r, row))
+                                          .arg(Row_Name(file, t, r, cells))
                                           .arg(BACnet_Strings_Size));
             e.Mnemonic_Add = string_base + static_cast<uint32_t>(k);
             std::memcpy(tables.Strings.data() + k, name.data(), name.size());
@@ -150,9 +147,9 @@ void Load_BACnet_Tables(const QString& path, uint32_t base, bool desc_32, TBACne
         for (int i = start[static_cast<size_t>(g)]; i < start[static_cast<size_t>(g) + 1]; ++i) {
             const uint32_t x = order[static_cast<size_t>(i)];
             if (x < R)
-                fill(TBACnet_Table::Read, x, read_rows[x], read_cells[x], 0, x + 1);
+                fill(TBACnet_Table::Read, x, read_cells[x], 0, x + 1);
             else
-                fill(TBACnet_Table::Write, x - R, write_rows[x - R], write_cells[x - R], 1, x + 1);
+                fill(TBACnet_Table::Write, x - R, write_cells[x - R], 1, x + 1);
             ++tables.Counts[g];
         }
     tables.Object_Count = j;

@@ -31,24 +31,25 @@ uint8_t Conversion(const char* utf8)
     return std::strcmp(utf8, "ItoF/FtoI") == 0 ? 1 : 0;
 }
 
-QString Row_Name(const QString& file, const char* what, size_t index, const pugi::xml_node& n)
+// reference: the row's "Reference", which names it for the user.
+QString Row_Name(const QString& file, const char* what, size_t index, const char* reference)
 {
     return QStringLiteral("%1, %2 %3 (Reference \"%4\")")
         .arg(file, QLatin1String(what))
         .arg(index + 1)
-        .arg(Q(n.attribute("Reference").value()));
+        .arg(Q(reference));
 }
 
 // Attributes the compiler reads from every variable and data set: the window
 // always writes them, so a missing one means a damaged file, not a default.
 template <typename Attr, std::size_t N>
-void Require(const QString& file, const char* what, size_t index, const pugi::xml_node& n,
+void Require(const QString& file, const char* what, size_t index, const char* reference,
              const std::array<bool, N>& present, std::initializer_list<Attr> needed)
 {
     for (Attr a : needed)
         if (!present[static_cast<size_t>(a)])
             throw TTessitor_Error(QStringLiteral("%1: the attribute \"%2\" is missing.")
-                                      .arg(Row_Name(file, what, index, n), QLatin1String(IEC_Attr_Name(a))));
+                                      .arg(Row_Name(file, what, index, reference), QLatin1String(IEC_Attr_Name(a))));
 }
 
 } // namespace
@@ -112,9 +113,8 @@ void Load_IEC_Tables(const QString& path, uint32_t base, TIEC61850_Client& iec, 
         const auto items = doc.DA_Items();
         iec.VariableList.resize(items.size());
         for (size_t i = 0; i < items.size(); ++i) {
-            const pugi::xml_node& n = items[i];
-            Attribute_Values(n, IEC_DA_Attr_Names(), va, &vp);
-            Require(file, "variable", i, n, vp,
+            doc.Values(items[i], va, vp);
+            Require(file, "variable", i, V(DA::Reference), vp,
                     {DA::bType, DA::fc, DA::Reference, DA::IPAddress, DA::Port, DA::OnChange, DA::OnCMD,
                      DA::OnTimer, DA::Time, DA::Position, DA::StartBit, DA::ReadWrite, DA::Convertion,
                      DA::MoltFact});
@@ -127,7 +127,7 @@ void Load_IEC_Tables(const QString& path, uint32_t base, TIEC61850_Client& iec, 
             const std::string_view fc = texts.View(V(DA::fc), 2);
             if (fc.empty())
                 throw TTessitor_Error(QStringLiteral("%1: the functional constraint \"fc\" is empty.")
-                                          .arg(Row_Name(file, "variable", i, n)));
+                                          .arg(Row_Name(file, "variable", i, V(DA::Reference))));
             v.fc[0] = static_cast<uint8_t>(fc[0]);
             v.fc[1] = fc.size() > 1 ? static_cast<uint8_t>(fc[1]) : 0;
             v.tcpPort = static_cast<uint16_t>(Int_Def(V(DA::Port), 0));
@@ -150,15 +150,14 @@ void Load_IEC_Tables(const QString& path, uint32_t base, TIEC61850_Client& iec, 
         const auto sets = doc.DataSets();
         iec.DataSetList.resize(sets.size());
         for (size_t d = 0; d < sets.size(); ++d) {
-            const pugi::xml_node& n = sets[d].Item;
-            Attribute_Values(n, IEC_DataSet_Attr_Names(), da, &dp);
-            Require(file, "data set", d, n, dp,
+            doc.Values(sets[d].Item, da, dp);
+            Require(file, "data set", d, D(DS::Reference), dp,
                     {DS::Port, DS::EnGoose, DS::Time, DS::GooseName, DS::Reference, DS::IPAddress});
             const auto& members = sets[d].Members;
             if (members.size() > static_cast<size_t>(IEC_Max_Members))
                 throw TTessitor_Error(
                     QStringLiteral("%1: %2 members; the device takes at most %3 per data set.")
-                        .arg(Row_Name(file, "data set", d, n))
+                        .arg(Row_Name(file, "data set", d, D(DS::Reference)))
                         .arg(members.size())
                         .arg(IEC_Max_Members));
             TDataSet& ds = iec.DataSetList[d];
@@ -172,12 +171,12 @@ void Load_IEC_Tables(const QString& path, uint32_t base, TIEC61850_Client& iec, 
             ds.nVariable = static_cast<uint8_t>(members.size());
             ds.VariableList.resize(members.size());
             for (size_t m = 0; m < members.size(); ++m) {
-                Attribute_Values(members[m], IEC_Member_Attr_Names(), ma, &mp);
+                doc.Values(members[m], ma, mp);
                 for (MB needed : {MB::bType, MB::Reference})
                     if (!mp[static_cast<size_t>(needed)])
                         throw TTessitor_Error(
                             QStringLiteral("%1, member %2: the attribute \"%3\" is missing.")
-                                .arg(Row_Name(file, "data set", d, n))
+                                .arg(Row_Name(file, "data set", d, D(DS::Reference)))
                                 .arg(m + 1)
                                 .arg(QLatin1String(IEC_Attr_Name(needed))));
                 TIEC61850_Variable_DS& mv = ds.VariableList[m];

@@ -23,14 +23,14 @@ TEST(IEC_Client_File, Reads_Lists_Items_And_Members)
     EXPECT_TRUE(doc.Has_ICD_List());
     EXPECT_TRUE(doc.Has_DataSet_List());
     ASSERT_EQ(doc.ICD_Files().size(), 1u);
-    EXPECT_EQ(TIEC_Client_Document::Text(doc.ICD_Files()[0], "FileName"), QStringLiteral("a.icd"));
+    EXPECT_EQ(doc.Text(doc.ICD_Files()[0], "FileName"), QStringLiteral("a.icd"));
     ASSERT_EQ(doc.DA_Items().size(), 2u); // the comment is no item
-    EXPECT_STREQ(TIEC_Client_Document::Attr(doc.DA_Items()[0], TIEC_DA_Attr::Reference), "R1");
-    EXPECT_TRUE(TIEC_Client_Document::Attr_Present(doc.DA_Items()[1], "fc"));
-    EXPECT_FALSE(TIEC_Client_Document::Attr_Present(doc.DA_Items()[1], "Reference"));
+    EXPECT_STREQ(doc.Attr(doc.DA_Items()[0], TIEC_DA_Attr::Reference), "R1");
+    EXPECT_TRUE(doc.Attr_Present(doc.DA_Items()[1], "fc"));
+    EXPECT_FALSE(doc.Attr_Present(doc.DA_Items()[1], "Reference"));
     ASSERT_EQ(doc.DataSets().size(), 1u);
     EXPECT_EQ(doc.DataSets()[0].Members.size(), 2u);
-    EXPECT_STREQ(TIEC_Client_Document::Attr(doc.DataSets()[0].Members[0], TIEC_Member_Attr::bType), "INT32");
+    EXPECT_STREQ(doc.Attr(doc.DataSets()[0].Members[0], TIEC_Member_Attr::bType), "INT32");
 }
 
 TEST(IEC_Client_File, Optional_Lists_And_Missing_File)
