@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
+#include <bit>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -52,28 +53,22 @@ inline T Load(const char* p)
     return v;
 }
 
-// Equality of two short texts by words, not bytes: the scanner compares
-// every attribute name with the one before it, and a call to memcmp there
-// cost as much as the rest of the reading.
-inline bool Same_Text(std::string_view a, std::string_view b)
+// Whether the name at p is `known`, a name read before from the same text:
+// rows repeat the names of the row above, and one masked compare of two words
+// costs less than reading a name byte by byte. Both may be read 16 bytes on,
+// which the text's padding allows.
+inline bool Is_Known_Name(const char* p, std::string_view known)
 {
-    const size_t n = a.size();
-    if (n != b.size())
+    const size_t n = known.size();
+    if constexpr (std::endian::native != std::endian::little)
+        return false; // the masks below assume the first byte lowest
+    if (n == 0 || n > 16)
         return false;
-    const char* x = a.data();
-    const char* y = b.data();
-    if (n >= 8) {
-        for (size_t i = 0; i + 8 <= n; i += 8)
-            if (Load<uint64_t>(x + i) != Load<uint64_t>(y + i))
-                return false;
-        return Load<uint64_t>(x + n - 8) == Load<uint64_t>(y + n - 8);
-    }
-    if (n >= 4)
-        return Load<uint32_t>(x) == Load<uint32_t>(y) && Load<uint32_t>(x + n - 4) == Load<uint32_t>(y + n - 4);
-    for (size_t i = 0; i < n; ++i)
-        if (x[i] != y[i])
-            return false;
-    return true;
+    const char* q = known.data();
+    const uint64_t m0 = n >= 8 ? ~uint64_t(0) : (uint64_t(1) << (8 * n)) - 1;
+    const uint64_t m1 = n >= 16 ? ~uint64_t(0) : n <= 8 ? 0 : (uint64_t(1) << (8 * (n - 8))) - 1;
+    return ((Load<uint64_t>(p) ^ Load<uint64_t>(q)) & m0) == 0 &&
+           ((Load<uint64_t>(p + 8) ^ Load<uint64_t>(q + 8)) & m1) == 0 && !Is(p[n], Name_Char);
 }
 
 inline bool Starts_With(const char* p, const char* end, std::string_view s)
@@ -380,10 +375,17 @@ bool TFlat_Xml::Scan(char* p, char* end)
             return false; // a DOCTYPE, or a fault
         }
         // A start tag; '?' (a processing instruction) is no name start.
+        // Mostly it repeats the name of the element before.
         ++p;
-        const std::string_view name = Read_Name(p);
-        if (name.empty())
-            return false;
+        std::string_view name = Elements.back().Name;
+        if (Is_Known_Name(p, name)) {
+            name = std::string_view(p, name.size());
+            p += name.size();
+        } else {
+            name = Read_Name(p);
+            if (name.empty())
+                return false;
+        }
         if (open.empty()) {
             if (root_seen)
                 return false;
@@ -417,8 +419,25 @@ bool TFlat_Xml::Scan(char* p, char* end)
                 ++p;
                 break;
             }
-            const std::string_view attribute = Read_Name(p);
-            if (!space || attribute.empty())
+            // Rows repeat the attribute names of the element before them.
+            const uint32_t k = static_cast<uint32_t>(Attributes.size()) - first_attribute;
+            std::string_view attribute;
+            TName_Id id = No_Name;
+            if (k < previous_count) {
+                const TAttribute& above = Attributes[previous_first + k];
+                if (Is_Known_Name(p, above.Name)) {
+                    attribute = std::string_view(p, above.Name.size());
+                    id = above.Name_Id;
+                    p += above.Name.size();
+                }
+            }
+            if (id == No_Name) {
+                attribute = Read_Name(p);
+                if (attribute.empty())
+                    return false;
+                id = Intern(attribute);
+            }
+            if (!space)
                 return false;
             if (*p != '=')
                 Skip_Space(p);
@@ -430,16 +449,6 @@ bool TFlat_Xml::Scan(char* p, char* end)
             uint32_t length = 0;
             if (!Read_Value(p, value, length))
                 return false;
-            // Rows repeat the attribute names of the element before them.
-            const uint32_t k = static_cast<uint32_t>(Attributes.size()) - first_attribute;
-            TName_Id id = No_Name;
-            if (k < previous_count) {
-                const TAttribute& above = Attributes[previous_first + k];
-                if (Same_Text(above.Name, attribute))
-                    id = above.Name_Id;
-            }
-            if (id == No_Name)
-                id = Intern(attribute);
             Attributes.emplace_back(attribute, value, length, id);
         }
         TElement& el = Elements[e];

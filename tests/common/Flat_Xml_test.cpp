@@ -95,6 +95,10 @@ const TCase Scanner_Cases[] = {
     {"a repeated attribute", "<a x=\"1\" x=\"2\"/>"},
     {"empty values and names with - . :", "<a-b.c:d e_f=\"\" g-h.i=''/>"},
     {"a byte that is not UTF-8", "<a v=\"\xE9\"/>"},
+    {"names that extend or cut the one above",
+     "<r><ab a=\"1\" ab=\"2\"/><abc ab=\"3\" a=\"4\"/><ab abc=\"5\" a=\"6\"/><abc/><ab/>"
+     "<Name_Of_16_Chars Attr_Of_Eight=\"1\"/><Name_Of_16_Chars Attr_Of_Eighty=\"2\"/>"
+     "<Name_Of_17_Chars_ Attr_Of_Eight=\"3\"/><Name_Of_17_Chars_ Attr_Of_Eigh=\"4\"/></r>"},
     {"rows of changing shape", "<r><x a=\"1\" b=\"2\"/><x b=\"3\" a=\"4\"/><x c=\"5\"/><y a=\"6\" b=\"7\" c=\"8\"/></r>"},
 };
 
