@@ -65,7 +65,7 @@ const char* TBACnet_Access_Document::Cell(TRow row, TBACnet_Field f) const
     return Xml.Attribute(row, Field_Names[static_cast<int>(f)]);
 }
 
-void TBACnet_Access_Document::Cells(TRow row, std::array<const char*, BACnet_Field_Count>& cells) const
+void TBACnet_Access_Document::Cells(TRow row, std::array<std::string_view, BACnet_Field_Count>& cells) const
 {
     Xml.Values(row, Field_Ids, cells);
 }
@@ -81,10 +81,10 @@ bool Load_BACnet_Access(const QString& path, TBACnet_Access& tables)
         out.reserve(static_cast<qsizetype>(doc.Rows(t).size()));
         for (const TBACnet_Access_Document::TRow node : doc.Rows(t)) {
             TBACnet_Row row;
-            std::array<const char*, BACnet_Field_Count> cells;
+            std::array<std::string_view, BACnet_Field_Count> cells;
             doc.Cells(node, cells);
             for (int f = 0; f < BACnet_Field_Count; ++f)
-                row.Cells[f] = Q(cells[f]);
+                row.Cells[f] = QString::fromUtf8(cells[f].data(), static_cast<qsizetype>(cells[f].size()));
             out.push_back(std::move(row));
         }
     }

@@ -71,8 +71,9 @@ public:
 
     // UTF-8 text of a field of a row; "" when the attribute is missing.
     const char* Cell(TRow row, TBACnet_Field f) const;
-    // All seven fields of a row in one pass, indexed by TBACnet_Field.
-    void Cells(TRow row, std::array<const char*, BACnet_Field_Count>& cells) const;
+    // All seven fields of a row in one pass, indexed by TBACnet_Field; each
+    // view is followed by a zero.
+    void Cells(TRow row, std::array<std::string_view, BACnet_Field_Count>& cells) const;
 
 private:
     TFlat_Xml Xml;

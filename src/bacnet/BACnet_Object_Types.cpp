@@ -111,24 +111,25 @@ const TBACnet_Object_Type* BACnet_Type_Of_Group(int g)
     return &Types[Group_Index[g]];
 }
 
-int BACnet_Image_Group_Utf8(const char* data_type)
+int BACnet_Image_Group_Utf8(std::string_view data_type)
 {
     // Only ASCII a..z change; any other byte (a blank, a non-ASCII letter's
     // UTF-8 bytes) must match as it stands, which no image name allows.
-    char upper[Max_Image_Name + 1];
-    size_t n = 0;
-    for (const char* p = data_type; *p; ++p) {
-        if (n == Max_Image_Name)
-            return -1;
-        const char c = *p;
-        upper[n++] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    const size_t n = data_type.size();
+    if (n > Max_Image_Name)
+        return -1;
+    char upper[Max_Image_Name];
+    for (size_t i = 0; i < n; ++i) {
+        const char c = data_type[i];
+        upper[i] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
     }
     return Group_Of_Upper(upper, n);
 }
 
 int BACnet_Image_Group(const QString& data_type)
 {
-    return BACnet_Image_Group_Utf8(data_type.toUtf8().constData());
+    const QByteArray utf8 = data_type.toUtf8();
+    return BACnet_Image_Group_Utf8(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
 }
 
 const TBACnet_Object_Type* BACnet_Type_By_Display_Name(const QString& text)

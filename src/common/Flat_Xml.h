@@ -107,10 +107,11 @@ public:
 
     // The values of the attributes numbered ids (Name_Ids) of e: values[i] is
     // "" for a missing attribute, and present[i] (when given) tells missing
-    // from empty. Of a repeated attribute the first counts. Attributes
+    // from empty. Each view ends where a zero follows it, so its data() is a
+    // C string too. Of a repeated attribute the first counts. Attributes
     // standing in the order of ids cost one comparison each.
     template <std::size_t N>
-    void Values(TIndex e, const std::array<TName_Id, N>& ids, std::array<const char*, N>& values,
+    void Values(TIndex e, const std::array<TName_Id, N>& ids, std::array<std::string_view, N>& values,
                 std::array<bool, N>* present = nullptr) const;
 
     // How the last Load went: true when the file was read by the scanner,
@@ -144,10 +145,10 @@ std::array<TFlat_Xml::TName_Id, N> TFlat_Xml::Name_Ids(const std::array<std::str
 }
 
 template <std::size_t N>
-void TFlat_Xml::Values(TIndex e, const std::array<TName_Id, N>& ids, std::array<const char*, N>& values,
+void TFlat_Xml::Values(TIndex e, const std::array<TName_Id, N>& ids, std::array<std::string_view, N>& values,
                        std::array<bool, N>* present) const
 {
-    values.fill("");
+    values.fill(std::string_view(""));
     std::array<bool, N> found{};
     const TElement& el = Elements[e];
     std::size_t expected = 0;
@@ -166,7 +167,7 @@ void TFlat_Xml::Values(TIndex e, const std::array<TName_Id, N>& ids, std::array<
         if (i == N || found[i])
             continue;
         found[i] = true;
-        values[i] = a.Value;
+        values[i] = std::string_view(a.Value, a.Value_Length);
         expected = i + 1;
     }
     if (present)

@@ -106,18 +106,19 @@ public:
     QString Text(TNode n, const char* name) const;
 
     // All attributes of a variable, a data set or a member in one pass,
-    // indexed by their enum; present[i] tells missing from empty.
-    void Values(TNode n, std::array<const char*, IEC_DA_Attr_Count>& values,
+    // indexed by their enum; present[i] tells missing from empty. Each view
+    // is followed by a zero.
+    void Values(TNode n, std::array<std::string_view, IEC_DA_Attr_Count>& values,
                 std::array<bool, IEC_DA_Attr_Count>& present) const
     {
         Xml.Values(n, DA_Ids, values, &present);
     }
-    void Values(TNode n, std::array<const char*, IEC_DataSet_Attr_Count>& values,
+    void Values(TNode n, std::array<std::string_view, IEC_DataSet_Attr_Count>& values,
                 std::array<bool, IEC_DataSet_Attr_Count>& present) const
     {
         Xml.Values(n, DataSet_Ids, values, &present);
     }
-    void Values(TNode n, std::array<const char*, IEC_Member_Attr_Count>& values,
+    void Values(TNode n, std::array<std::string_view, IEC_Member_Attr_Count>& values,
                 std::array<bool, IEC_Member_Attr_Count>& present) const
     {
         Xml.Values(n, Member_Ids, values, &present);

@@ -10,7 +10,12 @@ namespace {
 
 using F = TBACnet_Field;
 
-using TCells = std::array<const char*, BACnet_Field_Count>;
+using TCells = std::array<std::string_view, BACnet_Field_Count>;
+
+QString Q(std::string_view utf8)
+{
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
 
 QString Row_Name(const QString& file, TBACnet_Table t, size_t r, const TCells& cells)
 {
@@ -23,8 +28,8 @@ QString Row_Name(const QString& file, TBACnet_Table t, size_t r, const TCells& c
 int Required_Int(const QString& file, TBACnet_Table t, size_t r, const TCells& cells, F field)
 {
     int v = 0;
-    const char* text = cells[static_cast<size_t>(field)];
-    if (!Str_To_Int_Utf8(text, v))
+    const std::string_view text = cells[static_cast<size_t>(field)];
+    if (!Str_To_Int_Utf8(text.data(), v))
         throw TTessitor_Error(
             QStringLiteral("%1: %2 \"%3\" is not an integer.")
                 .arg(Row_Name(file, t, r, cells), QLatin1String(BACnet_Field_Name(field)), Q(text)));
@@ -95,7 +100,7 @@ void Load_BACnet_Tables(const QString& path, uint32_t base, bool desc_32, TBACne
         e.Eng_Unit = static_cast<uint16_t>(Required_Int(file, t, r, cells, F::Eng_Unit));
         e.Position = static_cast<uint32_t>(Required_Int(file, t, r, cells, F::Position));
         int bit = 0;
-        if (!Str_To_Int_Utf8(cell(F::Bit), bit))
+        if (!Str_To_Int_Utf8(cell(F::Bit).data(), bit))
             bit = 0;
         e.Bit = static_cast<uint8_t>(bit);
         e.Length = static_cast<uint8_t>(Required_Int(file, t, r, cells, F::Length));
@@ -113,9 +118,7 @@ void Load_BACnet_Tables(const QString& path, uint32_t base, bool desc_32, TBACne
             tables.Strings[static_cast<size_t>(k + n)] = 0;
             k += n + 1;
         }
-        const char* swap = cell(F::Swap);
-        const bool swapped = swap[0] == 'Y' && swap[1] == '\0';
-        e.Flags = static_cast<uint8_t>(write_flag | (swapped ? 2 : 0));
+        e.Flags = static_cast<uint8_t>(write_flag | (cell(F::Swap) == "Y" ? 2 : 0));
         e.Row_Number = static_cast<uint16_t>(row_number);
         ++j;
     };

@@ -11,22 +11,28 @@ std::string Image_Text(const QString& text, qsizetype max_chars)
     return out;
 }
 
-std::string_view TImage_Text_Store::View(const char* utf8, qsizetype max_chars)
+std::string_view TImage_Text_Store::View(std::string_view utf8, qsizetype max_chars)
 {
-    // One test per byte in the common case: c - 1 wraps for the zero, so
-    // only the end and a non-ASCII byte leave the fast path.
-    const qsizetype limit = max_chars < 0 ? std::numeric_limits<qsizetype>::max() : max_chars;
-    qsizetype n = 0;
-    for (; n < limit; ++n) {
-        const unsigned c = static_cast<unsigned char>(utf8[n]);
-        if (c - 1u >= 0x7Fu) [[unlikely]] {
-            if (c == 0)
-                break;
-            Converted.push_back(Image_Text(QString::fromUtf8(utf8), max_chars));
-            return Converted.back();
-        }
+    // An ASCII text is its own image, cut to max_chars; eight bytes are
+    // tested at a time for one that is not ASCII.
+    const size_t n = utf8.size();
+    uint64_t high = 0;
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t w;
+        std::memcpy(&w, utf8.data() + i, 8);
+        high |= w;
     }
-    return std::string_view(utf8, static_cast<size_t>(n));
+    for (; i < n; ++i)
+        high |= static_cast<unsigned char>(utf8[i]);
+    if ((high & 0x8080808080808080u) == 0) {
+        if (max_chars >= 0 && static_cast<size_t>(max_chars) < n)
+            return utf8.substr(0, static_cast<size_t>(max_chars));
+        return utf8;
+    }
+    Converted.push_back(
+        Image_Text(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(n)), max_chars));
+    return Converted.back();
 }
 
 std::string Image_Text(const char* utf8, qsizetype max_chars)

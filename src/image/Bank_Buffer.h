@@ -105,7 +105,7 @@ std::string Image_Text(const QString& text, qsizetype max_chars = -1);
 class TImage_Text_Store
 {
 public:
-    std::string_view View(const char* utf8, qsizetype max_chars = -1);
+    std::string_view View(std::string_view utf8, qsizetype max_chars = -1);
 
 private:
     std::deque<std::string> Converted; // a deque keeps earlier views valid

@@ -15,35 +15,36 @@ using DA = TIEC_DA_Attr;
 using DS = TIEC_DataSet_Attr;
 using MB = TIEC_Member_Attr;
 
-int Int_Def(const char* utf8, int def)
+// Attribute texts are views followed by a zero (TFlat_Xml::Values).
+int Int_Def(std::string_view utf8, int def)
 {
     int v = 0;
-    return Str_To_Int_Utf8(utf8, v) ? v : def;
+    return Str_To_Int_Utf8(utf8.data(), v) ? v : def;
 }
 
-bool Is_Y(const char* utf8)
+bool Is_Y(std::string_view utf8)
 {
-    return utf8[0] == 'Y' && utf8[1] == '\0';
+    return utf8 == "Y";
 }
 
-uint8_t Conversion(const char* utf8)
+uint8_t Conversion(std::string_view utf8)
 {
-    return std::strcmp(utf8, "ItoF/FtoI") == 0 ? 1 : 0;
+    return utf8 == "ItoF/FtoI" ? 1 : 0;
 }
 
 // reference: the row's "Reference", which names it for the user.
-QString Row_Name(const QString& file, const char* what, size_t index, const char* reference)
+QString Row_Name(const QString& file, const char* what, size_t index, std::string_view reference)
 {
     return QStringLiteral("%1, %2 %3 (Reference \"%4\")")
         .arg(file, QLatin1String(what))
         .arg(index + 1)
-        .arg(Q(reference));
+        .arg(QString::fromUtf8(reference.data(), static_cast<qsizetype>(reference.size())));
 }
 
 // Attributes the compiler reads from every variable and data set: the window
 // always writes them, so a missing one means a damaged file, not a default.
 template <typename Attr, std::size_t N>
-void Require(const QString& file, const char* what, size_t index, const char* reference,
+void Require(const QString& file, const char* what, size_t index, std::string_view reference,
              const std::array<bool, N>& present, std::initializer_list<Attr> needed)
 {
     for (Attr a : needed)
@@ -107,7 +108,7 @@ void Load_IEC_Tables(const QString& path, uint32_t base, TIEC61850_Client& iec, 
     TIEC_Client_Document& doc = *iec.Source;
     TImage_Text_Store& texts = iec.Texts;
     if (doc.Load(path)) {
-        std::array<const char*, IEC_DA_Attr_Count> va;
+        std::array<std::string_view, IEC_DA_Attr_Count> va;
         std::array<bool, IEC_DA_Attr_Count> vp;
         const auto V = [&va](DA a) { return va[static_cast<size_t>(a)]; };
         const auto items = doc.DA_Items();
@@ -136,15 +137,15 @@ void Load_IEC_Tables(const QString& path, uint32_t base, TIEC61850_Client& iec, 
             v.time = static_cast<uint32_t>(Int_Def(V(DA::Time), 1000));
             v.position = static_cast<uint16_t>(Int_Def(V(DA::Position), 0));
             v.bit_address = static_cast<uint8_t>(Int_Def(V(DA::StartBit), 0));
-            v.rw = std::strcmp(V(DA::ReadWrite), "Read") == 0 ? 0 : 1;
+            v.rw = V(DA::ReadWrite) == "Read" ? 0 : 1;
             v.conversion = Conversion(V(DA::Convertion));
-            v.moltFactor = IEC_Mult_Factor(V(DA::MoltFact));
+            v.moltFactor = IEC_Mult_Factor(V(DA::MoltFact).data());
         }
 
-        std::array<const char*, IEC_DataSet_Attr_Count> da;
+        std::array<std::string_view, IEC_DataSet_Attr_Count> da;
         std::array<bool, IEC_DataSet_Attr_Count> dp;
         const auto D = [&da](DS a) { return da[static_cast<size_t>(a)]; };
-        std::array<const char*, IEC_Member_Attr_Count> ma;
+        std::array<std::string_view, IEC_Member_Attr_Count> ma;
         std::array<bool, IEC_Member_Attr_Count> mp;
         const auto M = [&ma](MB a) { return ma[static_cast<size_t>(a)]; };
         const auto sets = doc.DataSets();
@@ -185,7 +186,7 @@ void Load_IEC_Tables(const QString& path, uint32_t base, TIEC61850_Client& iec, 
                 mv.position = static_cast<uint16_t>(Int_Def(M(MB::Position), 0));
                 mv.bitAddress = static_cast<uint8_t>(Int_Def(M(MB::StartBit), 0));
                 mv.conversion = Conversion(M(MB::Convertion));
-                mv.moltFactor = IEC_Mult_Factor(M(MB::MoltFact));
+                mv.moltFactor = IEC_Mult_Factor(M(MB::MoltFact).data());
             }
         }
     }

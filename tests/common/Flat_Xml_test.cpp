@@ -157,16 +157,18 @@ TEST_F(Flat_Xml, Decodes_Values_And_Looks_Attributes_Up)
     const std::array<std::string_view, 3> names = {"Data_Type", "Mnemonic", "Swap"};
     const auto ids = Scanned.Name_Ids(names);
     EXPECT_EQ(ids[2], TFlat_Xml::No_Name);
-    std::array<const char*, 3> v;
+    std::array<std::string_view, 3> v;
     std::array<bool, 3> present;
     Scanned.Values(rows[0], ids, v, &present);
-    EXPECT_STREQ(v[0], "A & B");
-    EXPECT_STREQ(v[1], "x y z");
-    EXPECT_STREQ(v[2], "");
+    EXPECT_EQ(v[0], "A & B");
+    EXPECT_EQ(v[1], "x y z");
+    EXPECT_EQ(v[2], "");
     EXPECT_EQ(present, (std::array<bool, 3>{true, true, false}));
+    for (std::string_view x : v)
+        EXPECT_EQ(x.data()[x.size()], '\0'); // readers take data() as a C string
     Scanned.Values(rows[1], ids, v, &present);
-    EXPECT_STREQ(v[0], "");
-    EXPECT_STREQ(v[1], "\xF0\x9F\x98\x80");
+    EXPECT_EQ(v[0], "");
+    EXPECT_EQ(v[1], "\xF0\x9F\x98\x80");
     EXPECT_EQ(present, (std::array<bool, 3>{false, true, false}));
     bool found = false;
     EXPECT_STREQ(Scanned.Attribute(rows[1], "Mnemonic", &found), "\xF0\x9F\x98\x80");
