@@ -76,10 +76,17 @@ constexpr std::array<TImage_Name, BACnet_Image_Groups> Image_Names = Build_Image
 
 int Group_Of_Upper(const char* upper, size_t n)
 {
-    const std::string_view text(upper, n);
-    for (const TImage_Name& t : Image_Names)
-        if (t.Name == text)
+    // Called for every row of a big table: length and last letter sort out
+    // nearly every other name before the bytes are compared.
+    for (const TImage_Name& t : Image_Names) {
+        if (t.Name.size() != n || t.Name[n - 1] != upper[n - 1])
+            continue;
+        size_t i = 0;
+        while (i < n && t.Name[i] == upper[i])
+            ++i;
+        if (i == n)
             return t.Group;
+    }
     return -1;
 }
 
@@ -116,7 +123,7 @@ int BACnet_Image_Group_Utf8(std::string_view data_type)
     // Only ASCII a..z change; any other byte (a blank, a non-ASCII letter's
     // UTF-8 bytes) must match as it stands, which no image name allows.
     const size_t n = data_type.size();
-    if (n > Max_Image_Name)
+    if (n == 0 || n > Max_Image_Name)
         return -1;
     char upper[Max_Image_Name];
     for (size_t i = 0; i < n; ++i) {

@@ -60,7 +60,7 @@ float IEC_Mult_Factor(const char* utf8)
     // Plain "123" or "1.5" / "1,5" is read here, and a text without any digit
     // ("None", empty) is no number; anything else goes through the program's
     // decimal reader, which gives the same value for these.
-    if (std::strpbrk(utf8, "0123456789") == nullptr)
+    if (std::strcmp(utf8, "None") == 0 || std::strpbrk(utf8, "0123456789") == nullptr)
         return 1.0f;
     const char* p = utf8;
     if (*p == '-')
