@@ -148,12 +148,27 @@ template <std::size_t N>
 void TFlat_Xml::Values(TIndex e, const std::array<TName_Id, N>& ids, std::array<std::string_view, N>& values,
                        std::array<bool, N>* present) const
 {
+    const TElement& el = Elements[e];
+    const TAttribute* a0 = Attributes.data() + el.First_Attribute;
+    // Rows written by this program hold exactly these attributes in this
+    // order; anything else takes the general way below.
+    if (el.Attribute_Count == N) {
+        std::size_t i = 0;
+        while (i < N && a0[i].Name_Id == ids[i]) {
+            values[i] = std::string_view(a0[i].Value, a0[i].Value_Length);
+            ++i;
+        }
+        if (i == N) {
+            if (present)
+                present->fill(true);
+            return;
+        }
+    }
     values.fill(std::string_view(""));
     std::array<bool, N> found{};
-    const TElement& el = Elements[e];
     std::size_t expected = 0;
     for (uint32_t k = 0; k < el.Attribute_Count; ++k) {
-        const TAttribute& a = Attributes[el.First_Attribute + k];
+        const TAttribute& a = a0[k];
         std::size_t i = N;
         if (expected < N && a.Name_Id == ids[expected]) {
             i = expected;

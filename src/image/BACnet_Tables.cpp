@@ -164,14 +164,16 @@ qsizetype Put_BACnet_Tables(const TBACnet_Tables& tables, qsizetype position, TB
     qsizetype p = position;
     for (int i = 0; i < entries; ++i) {
         const TBACnet_Object_Entry& e = tables.Entries[static_cast<size_t>(i)];
-        bank.U32(p + 0, e.Position);
-        bank.U16(p + 4, e.Eng_Unit);
-        bank.U8(p + 6, e.Length);
-        bank.U8(p + 7, e.Flags);
-        bank.U32(p + 8, e.Mnemonic_Add);
-        bank.U16(p + 12, e.Row_Number);
-        bank.U8(p + 14, e.Bit);
-        bank.U8(p + 15, 0);
+        using B = TBank_Buffer;
+        uint8_t* r = bank.Record(p, BACnet_Entry_Size);
+        B::Put_U32(r + 0, e.Position);
+        B::Put_U16(r + 4, e.Eng_Unit);
+        B::Put_U8(r + 6, e.Length);
+        B::Put_U8(r + 7, e.Flags);
+        B::Put_U32(r + 8, e.Mnemonic_Add);
+        B::Put_U16(r + 12, e.Row_Number);
+        B::Put_U8(r + 14, e.Bit);
+        B::Put_U8(r + 15, 0);
         p += BACnet_Entry_Size;
     }
     bank.Copy(p, tables.Strings.data(), BACnet_Strings_Size);

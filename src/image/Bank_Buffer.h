@@ -33,31 +33,11 @@ public:
         return std::move(Data);
     }
 
-    void U8(qsizetype pos, uint32_t v)
-    {
-        Check(pos, 1);
-        Ptr[pos] = static_cast<uint8_t>(v & 0xFF);
-    }
-    void U16(qsizetype pos, uint32_t v)
-    {
-        Check(pos, 2);
-        Ptr[pos] = static_cast<uint8_t>(v & 0xFF);
-        Ptr[pos + 1] = static_cast<uint8_t>((v >> 8) & 0xFF);
-    }
-    void U32(qsizetype pos, uint32_t v)
-    {
-        Check(pos, 4);
-        for (int i = 0; i < 4; ++i)
-            Ptr[pos + i] = static_cast<uint8_t>((v >> (8 * i)) & 0xFF);
-    }
+    void U8(qsizetype pos, uint32_t v) { Put_U8(Record(pos, 1), v); }
+    void U16(qsizetype pos, uint32_t v) { Put_U16(Record(pos, 2), v); }
+    void U32(qsizetype pos, uint32_t v) { Put_U32(Record(pos, 4), v); }
     // IEEE 754 single precision, as its bit pattern in a little-endian u32.
-    void F32(qsizetype pos, float v)
-    {
-        uint32_t bits = 0;
-        static_assert(sizeof bits == sizeof v);
-        std::memcpy(&bits, &v, sizeof bits);
-        U32(pos, bits);
-    }
+    void F32(qsizetype pos, float v) { Put_F32(Record(pos, 4), v); }
     // The bytes as they stand, then one zero byte; returns the position after it.
     qsizetype Text(qsizetype pos, std::string_view bytes)
     {
@@ -74,6 +54,32 @@ public:
         if (n > 0)
             std::memset(Ptr + pos, 0, static_cast<size_t>(n));
     }
+    // The n bytes from pos, checked once, for a table entry written field by
+    // field with the functions below.
+    uint8_t* Record(qsizetype pos, qsizetype n)
+    {
+        Check(pos, n);
+        return Ptr + pos;
+    }
+    static void Put_U8(uint8_t* at, uint32_t v) { at[0] = static_cast<uint8_t>(v & 0xFF); }
+    static void Put_U16(uint8_t* at, uint32_t v)
+    {
+        at[0] = static_cast<uint8_t>(v & 0xFF);
+        at[1] = static_cast<uint8_t>((v >> 8) & 0xFF);
+    }
+    static void Put_U32(uint8_t* at, uint32_t v)
+    {
+        for (int i = 0; i < 4; ++i)
+            at[i] = static_cast<uint8_t>((v >> (8 * i)) & 0xFF);
+    }
+    static void Put_F32(uint8_t* at, float v)
+    {
+        uint32_t bits = 0;
+        static_assert(sizeof bits == sizeof v);
+        std::memcpy(&bits, &v, sizeof bits);
+        Put_U32(at, bits);
+    }
+
     void Copy(qsizetype pos, const void* src, qsizetype n)
     {
         Check(pos, n);

@@ -77,6 +77,26 @@ float IEC_Mult_Factor(const char* utf8)
     }
     plain = plain && *p == '\0';
     const size_t n = static_cast<size_t>(p - utf8);
+    // Up to 15 digits make an exact integer m and 10^k is exact, so m / 10^k
+    // is the correctly rounded double, the same from_chars gives.
+    const size_t digits = n - (utf8[0] == '-') - (std::strpbrk(utf8, ".,") != nullptr);
+    if (plain && digits <= 15) {
+        static constexpr double Pow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                           1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        uint64_t m = 0;
+        int fraction = -1; // digits after the mark, once it is seen
+        for (const char* q = utf8 + (utf8[0] == '-'); q < p; ++q) {
+            if (*q == '.' || *q == ',') {
+                fraction = 0;
+                continue;
+            }
+            m = m * 10 + static_cast<uint64_t>(*q - '0');
+            if (fraction >= 0)
+                ++fraction;
+        }
+        const double v = static_cast<double>(m) / Pow10[fraction < 0 ? 0 : fraction];
+        return static_cast<float>(utf8[0] == '-' ? -v : v);
+    }
     if (plain && n < 64) {
         char buf[64];
         std::memcpy(buf, utf8, n);
@@ -266,45 +286,49 @@ qsizetype Put_IEC_Tables(const TIEC61850_Client& iec, qsizetype position, TBank_
     bank.U32(p + 20, iec.DataSet_Add);
     p += IEC_Header_Size;
 
+    using B = TBank_Buffer;
     for (const TIEC61850_Variable& v : iec.VariableList) {
-        bank.U8(p + 0, v.fc[0]);
-        bank.U8(p + 1, v.fc[1]);
-        bank.U8(p + 2, v.rw);
-        bank.U8(p + 3, v.bit_address);
-        bank.U8(p + 4, v.options);
-        bank.U8(p + 5, v.conversion);
-        bank.U16(p + 6, 0);
-        bank.U16(p + 8, v.position);
-        bank.U16(p + 10, v.tcpPort);
-        bank.U32(p + 12, v.time);
-        bank.F32(p + 16, v.moltFactor);
-        bank.U32(p + 20, v.bType_Add);
-        bank.U32(p + 24, v.hostname_Add);
-        bank.U32(p + 28, v.reference_Add);
+        uint8_t* r = bank.Record(p, IEC_Variable_Size);
+        B::Put_U8(r + 0, v.fc[0]);
+        B::Put_U8(r + 1, v.fc[1]);
+        B::Put_U8(r + 2, v.rw);
+        B::Put_U8(r + 3, v.bit_address);
+        B::Put_U8(r + 4, v.options);
+        B::Put_U8(r + 5, v.conversion);
+        B::Put_U16(r + 6, 0);
+        B::Put_U16(r + 8, v.position);
+        B::Put_U16(r + 10, v.tcpPort);
+        B::Put_U32(r + 12, v.time);
+        B::Put_F32(r + 16, v.moltFactor);
+        B::Put_U32(r + 20, v.bType_Add);
+        B::Put_U32(r + 24, v.hostname_Add);
+        B::Put_U32(r + 28, v.reference_Add);
         p += IEC_Variable_Size;
     }
     for (const TDataSet& ds : iec.DataSetList) {
-        bank.U8(p + 0, ds.nVariable);
-        bank.U8(p + 1, ds.options);
-        bank.U16(p + 2, ds.tcpPort);
-        bank.U8(p + 4, ds.enGoose);
-        bank.U8(p + 5, 0);
-        bank.U16(p + 6, 0);
-        bank.U32(p + 8, ds.time);
-        bank.U32(p + 12, ds.goose_name_Add);
-        bank.U32(p + 16, ds.reference_Add);
-        bank.U32(p + 20, ds.hostname_Add);
-        bank.U32(p + 24, ds.VariableList_Add);
+        uint8_t* r = bank.Record(p, IEC_DataSet_Size);
+        B::Put_U8(r + 0, ds.nVariable);
+        B::Put_U8(r + 1, ds.options);
+        B::Put_U16(r + 2, ds.tcpPort);
+        B::Put_U8(r + 4, ds.enGoose);
+        B::Put_U8(r + 5, 0);
+        B::Put_U16(r + 6, 0);
+        B::Put_U32(r + 8, ds.time);
+        B::Put_U32(r + 12, ds.goose_name_Add);
+        B::Put_U32(r + 16, ds.reference_Add);
+        B::Put_U32(r + 20, ds.hostname_Add);
+        B::Put_U32(r + 24, ds.VariableList_Add);
         p += IEC_DataSet_Size;
     }
     for (const TDataSet& ds : iec.DataSetList)
         for (const TIEC61850_Variable_DS& m : ds.VariableList) {
-            bank.U16(p + 0, m.position);
-            bank.U8(p + 2, m.bitAddress);
-            bank.U8(p + 3, m.conversion);
-            bank.F32(p + 4, m.moltFactor);
-            bank.U32(p + 8, m.bType_Add);
-            bank.U32(p + 12, m.reference_Add);
+            uint8_t* r = bank.Record(p, IEC_Member_Size);
+            B::Put_U16(r + 0, m.position);
+            B::Put_U8(r + 2, m.bitAddress);
+            B::Put_U8(r + 3, m.conversion);
+            B::Put_F32(r + 4, m.moltFactor);
+            B::Put_U32(r + 8, m.bType_Add);
+            B::Put_U32(r + 12, m.reference_Add);
             p += IEC_Member_Size;
         }
     for (const TIEC61850_Variable& v : iec.VariableList) {

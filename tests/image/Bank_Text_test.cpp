@@ -75,7 +75,15 @@ TEST(Bank_Text, Mult_Factor_Agrees_With_The_Decimal_Reader)
                                  "0,000000000000000000000000000000000001",
                                  "abc",
                                  "1e-50",
-                                 "\xD9\xA3"};
+                                 "\xD9\xA3",
+                                 // around the exact short way: 15 digits, then 16
+                                 "123456789012345",
+                                 "1234567890123456",
+                                 "0,33333333333333",
+                                 "0.000000000000001",
+                                 "16777217",
+                                 "-9999999,9999999",
+                                 "00000000000000000001"};
     for (const char* t : texts) {
         float expected = 1.0f;
         Str_To_Single(QString::fromUtf8(t), QLatin1Char('.'), expected);
