@@ -5,12 +5,13 @@
 // the IEC 61850 side 800 variables and 40 data sets of 25 members, which fills
 // about 90 % of the 131072 bytes that bank 2 may take before bank 3 begins.
 //
-// The comparison is like for like: BM_Parse_Only loads the same three files
-// with pugixml's load_file and parse_full, as the compiler's reader does.
-// parse_full stays in the compiler: the access file's root is the document's
-// first node, so a leading declaration or comment must be seen to be refused,
-// and the IEC file holds one trailing comment, so nothing is won by dropping
-// it there.
+// The baseline is pugixml's load_file with parse_full of the same three
+// files, the way this program read them before it had a reader of its own
+// (and still reads whatever that reader leaves to pugixml).
+//
+// BM_Compile_Over_Parse gives the figure to quote: it parses and compiles in
+// turns and divides the CPU times, so the ratio holds while the machine's
+// speed drifts, which on a shared machine moves separate runs by 10 % or more.
 #include "BACnet_Access_File.h"
 #include "Bank_Compiler.h"
 #include "Flat_Xml.h"
@@ -18,6 +19,7 @@
 #include "ParGen_File.h"
 
 #include <QTemporaryDir>
+#include <ctime>
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <string>
@@ -140,6 +142,40 @@ void BM_Flat_Read(benchmark::State& st)
     st.counters["scanned"] = scanned / static_cast<double>(st.iterations());
 }
 
+double Thread_Seconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+void BM_Compile_Over_Parse(benchmark::State& st)
+{
+    st.SetLabel(Composition(st.range(0) != 0));
+    const TProject_Files& f = Project(st.range(0) != 0).Files;
+    TBank_Compiler c;
+    double parse = 0, compile = 0;
+    for (auto _ : st) {
+        const double t0 = Thread_Seconds();
+        for (const QString* path : {&f.ParGen, &f.IEC_61850_Client, &f.BACnet_Slave_SetAccess}) {
+            pugi::xml_document doc;
+            const pugi::xml_parse_result r = doc.load_file(path->toLocal8Bit().constData(), pugi::parse_full);
+            benchmark::DoNotOptimize(r.status);
+        }
+        const double t1 = Thread_Seconds();
+        const TCompile_Summary s = c.Compile_Image(f);
+        benchmark::DoNotOptimize(s.Checksum);
+        const double t2 = Thread_Seconds();
+        parse += t1 - t0;
+        compile += t2 - t1;
+        st.SetIterationTime(t2 - t0);
+    }
+    const double n = static_cast<double>(st.iterations());
+    st.counters["parse_ms"] = 1e3 * parse / n;
+    st.counters["compile_ms"] = 1e3 * compile / n;
+    st.counters["compile_over_parse"] = compile / parse;
+}
+
 // The compiler's own reading of the three files, without building the banks.
 void BM_Read_Documents(benchmark::State& st)
 {
@@ -184,6 +220,7 @@ void BM_Compile_And_Write(benchmark::State& st)
 } // namespace
 
 // Argument: 0 = 2000 objects with 16-character names, 1 = 1000 with 32.
+BENCHMARK(BM_Compile_Over_Parse)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_Parse_Only)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Flat_Read)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Read_Documents)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
