@@ -2,9 +2,12 @@
 
 #include <QByteArray>
 #include <QFile>
-#include <QFileInfo>
 #include <bit>
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -238,6 +241,35 @@ bool Skip_Past(char*& p, const char* end, std::string_view terminator)
     return true;
 }
 
+// Reads a regular file whole into text, followed by 1 + Padding zero bytes.
+// False for anything else (missing, a folder, unreadable), which pugixml
+// then reads and explains. Plain system calls: QFile's set-up cost as much
+// as reading a big project file.
+bool Read_Regular_File(const QString& path, std::unique_ptr<char[]>& text, size_t& size)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= 0;
+    if (ok) {
+        size = static_cast<size_t>(st.st_size);
+        text.reset(new char[size + 1 + Padding]);
+        size_t done = 0;
+        while (ok && done < size) {
+            const ssize_t n = ::read(fd, text.get() + done, size - done);
+            if (n > 0)
+                done += static_cast<size_t>(n);
+            else if (n == 0 || errno != EINTR)
+                ok = false; // shorter than it was, or a read error
+        }
+        if (ok)
+            std::memset(text.get() + size, 0, 1 + Padding);
+    }
+    ::close(fd);
+    return ok;
+}
+
 } // namespace
 
 void TFlat_Xml::Clear()
@@ -256,18 +288,11 @@ void TFlat_Xml::Clear()
 TXml_Load_Result TFlat_Xml::Load(const QString& path, bool only_pugixml)
 {
     Clear();
-    if (!only_pugixml && QFileInfo(path).isFile()) {
-        QFile f(path);
-        if (f.open(QIODevice::ReadOnly)) {
-            const qint64 size = f.size();
-            Text.reset(new char[static_cast<size_t>(size) + 1 + Padding]);
-            if (f.read(Text.get(), size) == size) {
-                std::memset(Text.get() + size, 0, 1 + Padding);
-                if (Scan(Text.get(), Text.get() + size)) {
-                    Scanned = true;
-                    return {};
-                }
-            }
+    size_t size = 0;
+    if (!only_pugixml && Read_Regular_File(path, Text, size)) {
+        if (Scan(Text.get(), Text.get() + size)) {
+            Scanned = true;
+            return {};
         }
         Clear();
     }
