@@ -57,7 +57,6 @@ static_assert(Groups_Are_A_Permutation(), "every image group must belong to exac
 static_assert(Types[16].Image_Group == BACnet_Group_Octet_String);
 
 // Longest image name ("POSITIVE INTEGER VALUE" / "CHARACTERSTRING VALUE").
-constexpr int Max_Image_Name = 32;
 
 struct TImage_Name
 {
@@ -74,20 +73,9 @@ constexpr std::array<TImage_Name, BACnet_Image_Groups> Build_Image_Names()
 }
 constexpr std::array<TImage_Name, BACnet_Image_Groups> Image_Names = Build_Image_Names();
 
-int Group_Of_Upper(const char* upper, size_t n)
+char Upper_Ascii(char c)
 {
-    // Called for every row of a big table: length and last letter sort out
-    // nearly every other name before the bytes are compared.
-    for (const TImage_Name& t : Image_Names) {
-        if (t.Name.size() != n || t.Name[n - 1] != upper[n - 1])
-            continue;
-        size_t i = 0;
-        while (i < n && t.Name[i] == upper[i])
-            ++i;
-        if (i == n)
-            return t.Group;
-    }
-    return -1;
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
 QStringList Names_In_Item_Order(int TBACnet_Object_Type::*item)
@@ -122,15 +110,23 @@ int BACnet_Image_Group_Utf8(std::string_view data_type)
 {
     // Only ASCII a..z change; any other byte (a blank, a non-ASCII letter's
     // UTF-8 bytes) must match as it stands, which no image name allows.
+    // Called for every row of a big table: length, first and last letter
+    // sort out nearly every other name before the rest is compared.
     const size_t n = data_type.size();
-    if (n == 0 || n > Max_Image_Name)
+    if (n == 0)
         return -1;
-    char upper[Max_Image_Name];
-    for (size_t i = 0; i < n; ++i) {
-        const char c = data_type[i];
-        upper[i] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    const char first = Upper_Ascii(data_type[0]);
+    const char last = Upper_Ascii(data_type[n - 1]);
+    for (const TImage_Name& t : Image_Names) {
+        if (t.Name.size() != n || t.Name[0] != first || t.Name[n - 1] != last)
+            continue;
+        size_t i = 1;
+        while (i + 1 < n && t.Name[i] == Upper_Ascii(data_type[i]))
+            ++i;
+        if (i + 1 >= n)
+            return t.Group;
     }
-    return Group_Of_Upper(upper, n);
+    return -1;
 }
 
 int BACnet_Image_Group(const QString& data_type)
