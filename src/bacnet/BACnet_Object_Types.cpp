@@ -56,8 +56,6 @@ constexpr bool Groups_Are_A_Permutation()
 static_assert(Groups_Are_A_Permutation(), "every image group must belong to exactly one type");
 static_assert(Types[16].Image_Group == BACnet_Group_Octet_String);
 
-// Longest image name ("POSITIVE INTEGER VALUE" / "CHARACTERSTRING VALUE").
-
 struct TImage_Name
 {
     std::string_view Name;
