@@ -361,10 +361,13 @@ bool TFlat_Xml::Scan(char* p, char* end)
             if (*p != '<')
                 return false;
         } else {
-            // Text is not kept; it ends at the next tag.
-            p = static_cast<char*>(std::memchr(p, '<', static_cast<size_t>(end - p)));
-            if (p == nullptr)
-                return false;
+            // Text is not kept; it ends at the next tag, which in a file
+            // saved without indentation follows at once.
+            if (*p != '<') {
+                p = static_cast<char*>(std::memchr(p, '<', static_cast<size_t>(end - p)));
+                if (p == nullptr)
+                    return false;
+            }
         }
         const char c = p[1];
         if (c == '/') {
