@@ -60,8 +60,6 @@ float IEC_Mult_Factor(const char* utf8)
     // Plain "123" or "1.5" / "1,5" is read here, and a text without any digit
     // ("None", empty) is no number; anything else goes through the program's
     // decimal reader, which gives the same value for these.
-    if (std::strcmp(utf8, "None") == 0 || std::strpbrk(utf8, "0123456789") == nullptr)
-        return 1.0f;
     const char* p = utf8;
     if (*p == '-')
         ++p;
@@ -69,7 +67,9 @@ float IEC_Mult_Factor(const char* utf8)
     while (*p >= '0' && *p <= '9')
         ++p;
     bool plain = p > int_start;
+    bool mark = false;
     if (plain && (*p == '.' || *p == ',')) {
+        mark = true;
         const char* frac_start = ++p;
         while (*p >= '0' && *p <= '9')
             ++p;
@@ -79,8 +79,7 @@ float IEC_Mult_Factor(const char* utf8)
     const size_t n = static_cast<size_t>(p - utf8);
     // Up to 15 digits make an exact integer m and 10^k is exact, so m / 10^k
     // is the correctly rounded double, the same from_chars gives.
-    const size_t digits = n - (utf8[0] == '-') - (std::strpbrk(utf8, ".,") != nullptr);
-    if (plain && digits <= 15) {
+    if (plain && n - (utf8[0] == '-') - mark <= 15) {
         static constexpr double Pow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
         uint64_t m = 0;
@@ -97,6 +96,8 @@ float IEC_Mult_Factor(const char* utf8)
         const double v = static_cast<double>(m) / Pow10[fraction < 0 ? 0 : fraction];
         return static_cast<float>(utf8[0] == '-' ? -v : v);
     }
+    if (!plain && (std::strcmp(utf8, "None") == 0 || std::strpbrk(utf8, "0123456789") == nullptr))
+        return 1.0f;
     if (plain && n < 64) {
         char buf[64];
         std::memcpy(buf, utf8, n);
