@@ -199,8 +199,14 @@ constexpr size_t Padding = 32;
             if (*++p == '\n')
                 ++p;
         } else if (c == '&') {
-            if (!Decode_Reference(p, w))
+            // Copies, so that p and w may stay in registers: the call takes
+            // their addresses.
+            char* rp = p;
+            char* rw = w;
+            if (!Decode_Reference(rp, rw))
                 return false;
+            p = rp;
+            w = rw;
         } else {
             return false; // '<', or the end of the file
         }
@@ -231,14 +237,12 @@ constexpr size_t Padding = 32;
     return std::string_view(start, static_cast<size_t>(p - start));
 }
 
-bool Skip_Past(char*& p, const char* end, std::string_view terminator)
+// The position after the next terminator from p on, or null without one.
+char* Skip_Past(char* p, const char* end, std::string_view terminator)
 {
     const std::string_view rest(p, static_cast<size_t>(end - p));
     const size_t at = rest.find(terminator);
-    if (at == std::string_view::npos)
-        return false;
-    p += at + terminator.size();
-    return true;
+    return at == std::string_view::npos ? nullptr : p + at + terminator.size();
 }
 
 // Reads a regular file whole into text, followed by 1 + Padding zero bytes.
@@ -388,7 +392,8 @@ bool TFlat_Xml::Scan(char* p, char* end)
         if (c == '!') {
             if (Starts_With(p, end, "<!--")) {
                 p += 4;
-                if (!Skip_Past(p, end, "-->"))
+                p = Skip_Past(p, end, "-->");
+                if (p == nullptr)
                     return false;
                 if (First_Kind == TFirst_Node::None)
                     First_Kind = TFirst_Node::Other;
@@ -396,7 +401,8 @@ bool TFlat_Xml::Scan(char* p, char* end)
             }
             if (!open.empty() && Starts_With(p, end, "<![CDATA[")) {
                 p += 9;
-                if (!Skip_Past(p, end, "]]>"))
+                p = Skip_Past(p, end, "]]>");
+                if (p == nullptr)
                     return false;
                 continue;
             }
