@@ -1,6 +1,7 @@
 #include "Flat_Xml.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <bit>
 #include <cerrno>
@@ -256,8 +257,10 @@ bool Read_Regular_File(const QString& path, std::unique_ptr<char[]>& text, size_
         return false;
     struct stat st {};
     bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= 0;
-    if (ok) {
+    if (ok)
         size = static_cast<size_t>(st.st_size);
+    ok = ok && size <= TFlat_Xml::Max_File_Size;
+    if (ok) {
         text.reset(new char[size + 1 + Padding]);
         size_t done = 0;
         while (ok && done < size) {
@@ -293,7 +296,16 @@ TXml_Load_Result TFlat_Xml::Load(const QString& path, bool only_pugixml)
 {
     Clear();
     size_t size = 0;
-    if (!only_pugixml && Read_Regular_File(path, Text, size)) {
+    const bool read = !only_pugixml && Read_Regular_File(path, Text, size);
+    // Lengths and positions are kept in 32 bits; a bigger file is no project
+    // file, and is refused before either reader takes it in.
+    if (size > Max_File_Size)
+        return {TXml_Status::Malformed,
+                QStringLiteral("%1: the file is %2 bytes long; project files of more than %3 bytes are not read.")
+                    .arg(QDir::toNativeSeparators(path))
+                    .arg(static_cast<qulonglong>(size))
+                    .arg(static_cast<qulonglong>(Max_File_Size))};
+    if (read) {
         if (Scan(Text.get(), Text.get() + size)) {
             Scanned = true;
             return {};

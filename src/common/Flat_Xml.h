@@ -68,6 +68,9 @@ public:
 
     enum class TFirst_Node { None, Element, Other };
 
+    // The largest file Load reads: lengths and indexes are 32-bit.
+    static constexpr size_t Max_File_Size = UINT32_MAX - 64;
+
     TFlat_Xml() { Clear(); }
 
     // Loads path. Never throws; the document is empty unless Status is Ok.

@@ -4,6 +4,7 @@
 #include "Flat_Xml.h"
 #include "Test_Support.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -181,6 +182,24 @@ TEST_F(Flat_Xml, A_Missing_File_Is_Reported_As_Missing)
 {
     const TXml_Load_Result r = Scanned.Load(Dir.filePath(QStringLiteral("none.xml")));
     EXPECT_EQ(r.Status, TXml_Status::Missing);
+    EXPECT_EQ(Scanned.Children(TFlat_Xml::Document).size(), 0u);
+}
+
+// Lengths are kept in 32 bits: a bigger file is refused, and not read (the
+// file is sparse, so the test writes nothing).
+TEST_F(Flat_Xml, A_File_Beyond_Four_Gigabytes_Is_Refused_Unread)
+{
+    const QString path = Dir.filePath(QStringLiteral("huge.xml"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<r/>");
+    if (!f.resize(qint64(TFlat_Xml::Max_File_Size) + 1))
+        GTEST_SKIP() << "this file system cannot hold a sparse file of 4 GB";
+    f.close();
+    const TXml_Load_Result r = Scanned.Load(path);
+    EXPECT_EQ(r.Status, TXml_Status::Malformed);
+    EXPECT_TRUE(r.Message.contains(QStringLiteral("huge.xml"))) << r.Message.toStdString();
+    EXPECT_TRUE(r.Message.contains(QStringLiteral("4294967232"))) << r.Message.toStdString();
     EXPECT_EQ(Scanned.Children(TFlat_Xml::Document).size(), 0u);
 }
 
