@@ -18,11 +18,6 @@ const char* BACnet_Field_Name(TBACnet_Field f)
     return Field_Names[static_cast<int>(f)].data();
 }
 
-const std::array<std::string_view, BACnet_Field_Count>& BACnet_Field_Names()
-{
-    return Field_Names;
-}
-
 const char* BACnet_Table_Element(TBACnet_Table t)
 {
     return t == TBACnet_Table::Read ? "BACnet_in_Read" : "BACnet_in_Write";

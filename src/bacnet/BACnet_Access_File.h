@@ -29,7 +29,6 @@ inline constexpr int BACnet_Field_Count = 7;
 
 // Attribute name of a field ("Data_Type", ... "Mnemonic"), in file order.
 const char* BACnet_Field_Name(TBACnet_Field f);
-const std::array<std::string_view, BACnet_Field_Count>& BACnet_Field_Names();
 
 enum class TBACnet_Table { Read, Write };
 

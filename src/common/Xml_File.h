@@ -41,25 +41,6 @@ inline QByteArray U8(const QString& text) { return text.toUtf8(); }
 // Text of the child element `name` of node, and whether it exists.
 bool Child_Text(const pugi::xml_node& node, const char* name, QString& text);
 
-// The values of the attributes `names` of node, for readers of files with
-// thousands of rows: values[i] is "" for a missing attribute, and present[i]
-// (when given) tells missing from empty. Attributes standing in the order of
-// `names` cost one comparison each; any other order is read correctly too.
-template <std::size_t N>
-void Attribute_Values(const pugi::xml_node& node, const std::array<const char*, N>& names,
-                      std::array<const char*, N>& values, std::array<bool, N>* present = nullptr)
-{
-    // The hint makes each look-up start after the previous find, so names in
-    // file order cost one comparison each.
-    pugi::xml_attribute hint = node.first_attribute();
-    for (std::size_t i = 0; i < N; ++i) {
-        const pugi::xml_attribute a = node.attribute(names[i], hint);
-        values[i] = a.value();
-        if (present)
-            (*present)[i] = !a.empty();
-    }
-}
-
 // Serialises doc without XML declaration. raw: no indentation and no line
 // breaks; otherwise indented with tabs.
 QByteArray Xml_To_Bytes(const pugi::xml_document& doc, bool raw);

@@ -17,21 +17,6 @@ constexpr std::array<std::string_view, IEC_Member_Attr_Count> Member_Names = {
 
 } // namespace
 
-const std::array<std::string_view, IEC_DA_Attr_Count>& IEC_DA_Attr_Names()
-{
-    return DA_Names;
-}
-
-const std::array<std::string_view, IEC_DataSet_Attr_Count>& IEC_DataSet_Attr_Names()
-{
-    return DataSet_Names;
-}
-
-const std::array<std::string_view, IEC_Member_Attr_Count>& IEC_Member_Attr_Names()
-{
-    return Member_Names;
-}
-
 const char* IEC_Attr_Name(TIEC_DA_Attr a)
 {
     return DA_Names[static_cast<int>(a)].data();

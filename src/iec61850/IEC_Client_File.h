@@ -56,11 +56,6 @@ inline constexpr int IEC_DataSet_Attr_Count = 8;
 enum class TIEC_Member_Attr { bType, Reference, Position, StartBit, Convertion, MoltFact, Mnemonic };
 inline constexpr int IEC_Member_Attr_Count = 7;
 
-// Attribute names in file order, for Attribute_Values (Xml_File.h).
-const std::array<std::string_view, IEC_DA_Attr_Count>& IEC_DA_Attr_Names();
-const std::array<std::string_view, IEC_DataSet_Attr_Count>& IEC_DataSet_Attr_Names();
-const std::array<std::string_view, IEC_Member_Attr_Count>& IEC_Member_Attr_Names();
-
 const char* IEC_Attr_Name(TIEC_DA_Attr a);
 const char* IEC_Attr_Name(TIEC_DataSet_Attr a);
 const char* IEC_Attr_Name(TIEC_Member_Attr a);
