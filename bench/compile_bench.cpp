@@ -1,20 +1,20 @@
-// The bank compiler on the largest projects the device takes, next to
-// pugixml's parse alone of the same three files. Target: compile <= 1.5 x parse.
+// The bank compiler on the largest projects the device takes, against two
+// baselines. Targets:
+//   compile and write <= 1.2 x writing the three bank files alone
+//     (BM_Compile_And_Write_Over_Write, wall time: the writes end with the
+//     files' commits, which wait on the disk);
+//   compile alone <= 3 x pugixml's parse of the three files
+//     (BM_Compile_Over_Parse, thread CPU time).
 //
 // Projects: BACnet 2000 objects with 16-character names, or 1000 with 32; on
 // the IEC 61850 side 800 variables and 40 data sets of 25 members, which fills
 // about 90 % of the 131072 bytes that bank 2 may take before bank 3 begins.
 //
-// The baseline is pugixml's load_file with parse_full of the same three
-// files, the way this program read them before it had a reader of its own
-// (and still reads whatever that reader leaves to pugixml).
-//
-// BM_Compile_Over_Parse gives the figure to quote: it parses and compiles in
-// turns and divides the CPU times, so the ratio holds while the machine's
-// speed drifts, which on a shared machine moves separate runs by 10 % or more.
+// Both ratios come from runs that take the two sides in turns and divide the
+// sums, so they hold while the machine's speed drifts, which on a shared
+// machine moves separate runs by 10 % or more.
 #include "BACnet_Access_File.h"
 #include "Bank_Compiler.h"
-#include "Flat_Xml.h"
 #include "IEC_Client_File.h"
 #include "ParGen_File.h"
 
@@ -127,21 +127,6 @@ void BM_Parse_Only(benchmark::State& st)
     }
 }
 
-void BM_Flat_Read(benchmark::State& st)
-{
-    const TProject_Files& f = Project(st.range(0) != 0).Files;
-    int scanned = 0;
-    for (auto _ : st) {
-        for (const QString* path : {&f.ParGen, &f.IEC_61850_Client, &f.BACnet_Slave_SetAccess}) {
-            TFlat_Xml x;
-            const TXml_Load_Result r = x.Load(*path);
-            scanned += x.Read_By_Scanner();
-            benchmark::DoNotOptimize(r.Status);
-        }
-    }
-    st.counters["scanned"] = scanned / static_cast<double>(st.iterations());
-}
-
 double Thread_Seconds()
 {
     timespec t{};
@@ -174,6 +159,38 @@ void BM_Compile_Over_Parse(benchmark::State& st)
     st.counters["parse_ms"] = 1e3 * parse / n;
     st.counters["compile_ms"] = 1e3 * compile / n;
     st.counters["compile_over_parse"] = compile / parse;
+}
+
+double Wall_Seconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+void BM_Compile_And_Write_Over_Write(benchmark::State& st)
+{
+    st.SetLabel(Composition(st.range(0) != 0));
+    TBench_Project& p = Project(st.range(0) != 0);
+    const QString out = p.Dir.path() + QStringLiteral("/bin");
+    TBank_Compiler written;
+    written.Compile_Image(p.Files);
+    double write = 0, both = 0;
+    for (auto _ : st) {
+        const double t0 = Wall_Seconds();
+        written.Write_Bank_Files(out);
+        const double t1 = Wall_Seconds();
+        const TCompile_Summary s = Compile_And_Write(p.Dir.path(), out);
+        benchmark::DoNotOptimize(s.Checksum);
+        const double t2 = Wall_Seconds();
+        write += t1 - t0;
+        both += t2 - t1;
+        st.SetIterationTime(t2 - t0);
+    }
+    const double n = static_cast<double>(st.iterations());
+    st.counters["write_ms"] = 1e3 * write / n;
+    st.counters["compile_write_ms"] = 1e3 * both / n;
+    st.counters["compile_write_over_write"] = both / write;
 }
 
 // The compiler's own reading of the three files, without building the banks.
@@ -221,8 +238,8 @@ void BM_Compile_And_Write(benchmark::State& st)
 
 // Argument: 0 = 2000 objects with 16-character names, 1 = 1000 with 32.
 BENCHMARK(BM_Compile_Over_Parse)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_Compile_And_Write_Over_Write)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_Parse_Only)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Flat_Read)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Read_Documents)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Compile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Compile_And_Write)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -84,6 +84,16 @@ int Child_Main(int argc, char** argv)
             kept = Status_KB("VmRSS");
         } else if (mode == "names") {
             (void)List_IED_Names(file);
+        } else if (mode == "pick") {
+            TIEC_Device dev;
+            {
+                TScl_File scl;
+                scl.Load(file);
+                const QStringList names = scl.IED_Names();
+                scl.Decode(dev, names.isEmpty() ? QString() : names.last());
+            }
+            malloc_trim(0);
+            kept = Status_KB("VmRSS");
         }
     } catch (const TTessitor_Error& e) {
         std::fprintf(stderr, "%s\n", e.what());
@@ -212,6 +222,21 @@ void BM_Names(benchmark::State& state, const std::string& key, const QString& fi
 {
     const double s = Timed_Loop(state, [&] { return std::make_unique<QStringList>(List_IED_Names(file)); });
     Record(state, key, s, Measure_In_Child("names", file, QString()), false);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * QFileInfo(file).size());
+}
+
+// The IED picker's way: one parse, the names, then the last IED decoded from
+// the same document.
+void BM_Pick(benchmark::State& state, const std::string& key, const QString& file)
+{
+    const double s = Timed_Loop(state, [&] {
+        auto dev = std::make_unique<TIEC_Device>();
+        TScl_File scl;
+        scl.Load(file);
+        scl.Decode(*dev, scl.IED_Names().last());
+        return dev;
+    });
+    Record(state, key, s, Measure_In_Child("pick", file, QString()), true);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * QFileInfo(file).size());
 }
 
@@ -444,6 +469,9 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark("list-ied-names/scd", BM_Names, "names scd", scd)
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime();
+        benchmark::RegisterBenchmark("pick/scd:names+last-ied", BM_Pick, "pick scd", scd)
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime();
     } else {
         std::fprintf(stderr, "scd: no source file %s, skipped\n", qPrintable(source));
     }
@@ -471,6 +499,7 @@ int main(int argc, char** argv)
     Summary_Line("scd, first IED", "decode scd first", "parse scd", 1.5, 1.25);
     Summary_Line("scd, last IED", "decode scd last", "parse scd", 1.5, 1.25);
     Summary_Line("scd, IED names", "names scd", "parse scd", 1.5, 1.25);
+    Summary_Line("scd, names then last IED", "pick scd", "parse scd", 1.5, 1.25);
     Summary_Line("single big IED", "decode ied", "parse ied", 3.0, 0);
     return 0;
 }

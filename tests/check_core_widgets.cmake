@@ -1,13 +1,12 @@
-# Window units start with "U"; every other file under src/ is logic and must not
+# FILES: the sources of the logic libraries, separated by "|". None of them may
 # include a QtWidgets header.
-file(GLOB_RECURSE files ${SRC}/*.h ${SRC}/*.cpp)
+string(REPLACE "|" ";" files "${FILES}")
+if(NOT files)
+  message(FATAL_ERROR "No logic files given")
+endif()
 set(bad "")
 foreach(f IN LISTS files)
-  get_filename_component(n ${f} NAME)
-  if(n MATCHES "^U" OR n STREQUAL "main.cpp")
-    continue()
-  endif()
-  file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](QtWidgets|QWidget|QDialog|QMainWindow|QMessageBox|QLabel|QPushButton|QLineEdit|QComboBox|QTableView|QTreeView|QStyledItemDelegate|QAbstractButton|QCheckBox|QApplication)")
+  file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](QtWidgets|QWidget|QDialog|QMainWindow|QMessageBox|QLabel|QPushButton|QLineEdit|QComboBox|QTableView|QTreeView|QTreeWidget|QStyledItemDelegate|QAbstractButton|QCheckBox|QApplication)")
   if(lines)
     list(APPEND bad "${f}: ${lines}")
   endif()

@@ -54,7 +54,7 @@ TXml_Status Read_Settings(TApp_State& state)
     state.Double_Click_Auto_Size = false;
 
     pugi::xml_document doc;
-    const TXml_Load_Result r = Try_Load_Xml(Settings_File_Path(state), doc);
+    const TXml_Load_Result r = Try_Load_Xml(Settings_File_Path(state), doc, TFile_Kind::Settings);
     if (r.Status != TXml_Status::Ok)
         return r.Status;
 

@@ -27,7 +27,7 @@ bool TBACnet_Access_Document::Load(const QString& path)
 {
     Read_Rows.clear();
     Write_Rows.clear();
-    const TXml_Load_Result r = Xml.Load(path);
+    const TXml_Load_Result r = Try_Load_Xml(path, Xml, TFile_Kind::Project);
     if (r.Status == TXml_Status::Missing)
         return false;
     if (r.Status != TXml_Status::Ok)
@@ -35,34 +35,33 @@ bool TBACnet_Access_Document::Load(const QString& path)
 
     // The root is the first node, so a declaration or comment before the
     // root element leaves no root with the two lists.
-    const bool root_first = Xml.First_Node_Kind() == TFlat_Xml::TFirst_Node::Element;
-    const TRow root = root_first ? Xml.First_Child(TFlat_Xml::Document) : TFlat_Xml::None;
+    const pugi::xml_node root = First_Node(Xml);
+    const bool root_first = root.type() == pugi::node_element;
     for (TBACnet_Table t : {TBACnet_Table::Read, TBACnet_Table::Write}) {
-        const TRow list = root_first ? Xml.Child(root, BACnet_Table_Element(t)) : TFlat_Xml::None;
-        if (list == TFlat_Xml::None) {
+        const pugi::xml_node list = root_first ? Child_Element(root, BACnet_Table_Element(t)) : pugi::xml_node();
+        if (!list) {
             const QString where =
-                root_first ? QStringLiteral("under the root element \"%1\"")
-                                 .arg(QString::fromUtf8(Xml.Name(root).data(), Xml.Name(root).size()))
+                root_first ? QStringLiteral("under the root element \"%1\"").arg(Q(root.name()))
                            : QStringLiteral("under the first node of the document, which is not an element");
+            const QString message = QStringLiteral("%1: the element \"%2\" is missing %3.")
+                                        .arg(QDir::toNativeSeparators(path), Q(BACnet_Table_Element(t)), where);
             Read_Rows.clear();
-            Xml = TFlat_Xml();
-            throw TTessitor_Error(QStringLiteral("%1: the element \"%2\" is missing %3.")
-                                      .arg(QDir::toNativeSeparators(path), Q(BACnet_Table_Element(t)), where));
+            Xml.reset();
+            throw TTessitor_Error(message);
         }
-        (t == TBACnet_Table::Read ? Read_Rows : Write_Rows) = Xml.Children(list);
+        (t == TBACnet_Table::Read ? Read_Rows : Write_Rows) = Child_Elements(list);
     }
-    Field_Ids = Xml.Name_Ids(Field_Names);
     return true;
 }
 
 const char* TBACnet_Access_Document::Cell(TRow row, TBACnet_Field f) const
 {
-    return Xml.Attribute(row, Field_Names[static_cast<int>(f)]);
+    return row.attribute(Field_Names[static_cast<int>(f)].data()).value();
 }
 
 void TBACnet_Access_Document::Cells(TRow row, std::array<std::string_view, BACnet_Field_Count>& cells) const
 {
-    Xml.Values(row, Field_Ids, cells);
+    Attribute_Values(row, Field_Names, cells);
 }
 
 bool Load_BACnet_Access(const QString& path, TBACnet_Access& tables)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Flat_Xml.h"
 #include "Xml_File.h"
 
 #include <QList>
@@ -56,10 +55,11 @@ struct TBACnet_Access
 class TBACnet_Access_Document
 {
 public:
-    using TRow = TFlat_Xml::TIndex;
+    using TRow = pugi::xml_node;
 
     // Loads path. Returns false, with no rows, when the file does not exist.
-    // Throws TTessitor_Error naming the file when it cannot be read, is not
+    // Throws TTessitor_Error naming the file when it cannot be read (also not
+    // a regular file, or larger than a project file may be), is not
     // well-formed, or its root lacks BACnet_in_Read or BACnet_in_Write.
     bool Load(const QString& path);
 
@@ -75,8 +75,7 @@ public:
     void Cells(TRow row, std::array<std::string_view, BACnet_Field_Count>& cells) const;
 
 private:
-    TFlat_Xml Xml;
-    std::array<TFlat_Xml::TName_Id, BACnet_Field_Count> Field_Ids{};
+    pugi::xml_document Xml;
     std::vector<TRow> Read_Rows;
     std::vector<TRow> Write_Rows;
 };

@@ -1,8 +1,9 @@
 #include "Text_Table.h"
 
+#include "File_Guard.h"
+
 #include "Number_Text.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <QStringView>
@@ -156,13 +157,8 @@ void Apply_Language_Text(TApp_State& state, const QString& text)
 
 bool Load_Language_File(TApp_State& state, const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    // Read one byte past the limit rather than trusting size(), which is 0 for
-    // pipes and device files.
-    const QByteArray data = file.read(Language_File_Max_Bytes + 1);
-    if (data.size() > Language_File_Max_Bytes)
+    QByteArray data;
+    if (Read_Guarded_File(path, TFile_Kind::Language, data).Status != TFile_Status::Ok)
         return false;
     Apply_Language_Text(state, Decode_Language_Text(data));
     return true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "File_Guard.h"
+
 #include "App_State.h"
 
 #include <QByteArray>
@@ -15,10 +17,6 @@
 
 inline constexpr int Texts_Slots = 1500;
 
-// A language file is a few tens of kilobytes; anything larger than this is not
-// one and is left unread (so a wrong file, or a device node, cannot stall the
-// start of the program or fill its memory).
-inline constexpr qint64 Language_File_Max_Bytes = 8 * 1024 * 1024;
 
 // The English default of slot n (a single blank for a slot without text, and
 // for n outside 0..1499).
@@ -45,8 +43,13 @@ QString Decode_Language_Text(const QByteArray& data);
 // for the same slot wins.
 void Apply_Language_Text(TApp_State& state, const QString& text);
 
+// The largest language file read.
+inline constexpr qint64 Language_File_Max_Bytes = File_Size_Limit(TFile_Kind::Language);
+
 // Reads, decodes and applies the file. Returns false, changing nothing, when
-// the file cannot be opened or is larger than Language_File_Max_Bytes.
+// the file cannot be opened, is not a regular file or is larger than a
+// language file may be (File_Size_Limit), so a wrong file or a device node
+// cannot stall the start of the program or fill its memory.
 bool Load_Language_File(TApp_State& state, const QString& path);
 
 // Defaults, then the file of state.Language in Dir_Language, falling back to

@@ -2,6 +2,8 @@
 
 #include "Tessitor_Error.h"
 
+#include <new>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,8 +11,6 @@
 #include <sstream>
 
 namespace {
-
-constexpr unsigned Parse_Options = pugi::parse_full;
 
 int Line_Of_Offset(const QByteArray& data, ptrdiff_t offset)
 {
@@ -31,35 +31,45 @@ QString Parse_Error_Message(const QString& name, const QByteArray& data, const p
 
 }  // namespace
 
-TXml_Load_Result Try_Load_Xml(const QString& path, pugi::xml_document& doc)
+TXml_Load_Result Try_Load_Xml(const QString& path, pugi::xml_document& doc, TFile_Kind kind, unsigned options)
 {
     doc.reset();
-    // pugixml reads the file into the one buffer it parses in place, which
-    // matters for the big project files; the reading below runs only to
-    // explain a failure (missing file, line of a parse error). Only a regular
-    // file goes to pugixml: fopen accepts a folder, whose size reads as huge.
-    if (QFileInfo(path).isFile() && doc.load_file(QFile::encodeName(path).constData(), Parse_Options, pugi::encoding_auto))
+    // The file is read into memory of pugixml's allocator and parsed in place,
+    // as load_file would, so the document owns the one buffer it needs.
+    const auto allocate = pugi::get_memory_allocation_function();
+    const auto deallocate = pugi::get_memory_deallocation_function();
+    char* buffer = nullptr;
+    std::size_t size = 0;
+    const TFile_Read read = Read_Guarded_File(
+        path, kind,
+        [&](std::size_t n) {
+            buffer = static_cast<char*>(allocate(n));
+            if (!buffer)
+                throw std::bad_alloc();
+            return buffer;
+        },
+        size);
+    if (read.Status != TFile_Status::Ok) {
+        if (buffer)
+            deallocate(buffer);
+        return {read.Status == TFile_Status::Missing ? TXml_Status::Missing : TXml_Status::Malformed,
+                read.Message};
+    }
+    const pugi::xml_parse_result r = doc.load_buffer_inplace_own(buffer, size, options, pugi::encoding_auto);
+    if (r)
         return {};
     doc.reset();
-    QFile f(path);
-    if (!f.exists())
-        return {TXml_Status::Missing, QStringLiteral("%1: file not found").arg(QDir::toNativeSeparators(path))};
-    if (!f.open(QIODevice::ReadOnly))
-        return {TXml_Status::Malformed,
-                QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), f.errorString())};
-    const QByteArray data = f.readAll();
-    const pugi::xml_parse_result r = doc.load_buffer(data.constData(), static_cast<size_t>(data.size()),
-                                                     Parse_Options, pugi::encoding_auto);
-    if (!r) {
-        doc.reset();
-        return {TXml_Status::Malformed, Parse_Error_Message(path, data, r)};
-    }
-    return {};
+    // Parsing in place rewrote the buffer, so the line is counted on a fresh
+    // read, through the same guard.
+    QByteArray data;
+    if (Read_Guarded_File(path, kind, data).Status != TFile_Status::Ok)
+        data.clear();
+    return {TXml_Status::Malformed, Parse_Error_Message(path, data, r)};
 }
 
-void Load_Xml(const QString& path, pugi::xml_document& doc)
+void Load_Xml(const QString& path, pugi::xml_document& doc, TFile_Kind kind, unsigned options)
 {
-    const TXml_Load_Result r = Try_Load_Xml(path, doc);
+    const TXml_Load_Result r = Try_Load_Xml(path, doc, kind, options);
     if (r.Status != TXml_Status::Ok)
         throw TTessitor_Error(r.Message);
 }
@@ -68,7 +78,7 @@ void Load_Xml_Buffer(const QByteArray& data, const QString& name, pugi::xml_docu
 {
     doc.reset();
     const pugi::xml_parse_result r = doc.load_buffer(data.constData(), static_cast<size_t>(data.size()),
-                                                     Parse_Options, pugi::encoding_auto);
+                                                     Xml_Parse_Options, pugi::encoding_auto);
     if (!r) {
         doc.reset();
         throw TTessitor_Error(Parse_Error_Message(name, data, r));
@@ -78,6 +88,23 @@ void Load_Xml_Buffer(const QByteArray& data, const QString& name, pugi::xml_docu
 pugi::xml_node First_Node(const pugi::xml_document& doc)
 {
     return doc.first_child();
+}
+
+pugi::xml_node Child_Element(const pugi::xml_node& node, const char* name)
+{
+    for (pugi::xml_node c = node.child(name); c; c = c.next_sibling(name))
+        if (c.type() == pugi::node_element)
+            return c;
+    return {};
+}
+
+std::vector<pugi::xml_node> Child_Elements(const pugi::xml_node& node)
+{
+    std::vector<pugi::xml_node> out;
+    for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling())
+        if (c.type() == pugi::node_element)
+            out.push_back(c);
+    return out;
 }
 
 bool Child_Text(const pugi::xml_node& node, const char* name, QString& text)
@@ -123,7 +150,9 @@ void Save_Xml_Atomic(const pugi::xml_document& doc, const QString& path, bool ra
 bool Keep_Unreadable_Copy(const QString& path)
 {
     const QString bak = path + QStringLiteral(".bak");
-    if (!QFileInfo::exists(path))
+    // Only a regular file has contents worth keeping; copying a FIFO or a
+    // device would block or never end.
+    if (!QFileInfo(path).isFile())
         return true;
     QFile::remove(bak);
     return QFile::copy(path, bak);

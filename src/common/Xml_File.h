@@ -1,8 +1,13 @@
 #pragma once
 
+#include "File_Guard.h"
+
 #include <QByteArray>
 #include <QString>
 #include <array>
+#include <cstring>
+#include <string_view>
+#include <vector>
 #include <pugixml.hpp>
 
 // Loading and saving the program's XML files through pugixml.
@@ -10,6 +15,9 @@
 // Documents are parsed with declarations, comments and processing
 // instructions kept as nodes, because several readers take "the first node
 // of the document" as the root and must see what precedes the root element.
+
+// pugixml options of the program's own files: every node kind kept.
+inline constexpr unsigned Xml_Parse_Options = pugi::parse_full;
 
 enum class TXml_Status { Ok, Missing, Malformed };
 
@@ -19,12 +27,16 @@ struct TXml_Load_Result
     QString Message;  // for Missing and Malformed: names the file, and line and reason
 };
 
-// Loads path into doc. Never throws; doc is empty unless Status is Ok.
-TXml_Load_Result Try_Load_Xml(const QString& path, pugi::xml_document& doc);
+// Loads path into doc through the guarded reader with kind's limit. Never
+// throws (but std::bad_alloc); doc is empty unless Status is Ok. Malformed
+// also covers a file the guard refused (not a regular file, too large).
+TXml_Load_Result Try_Load_Xml(const QString& path, pugi::xml_document& doc,
+                              TFile_Kind kind = TFile_Kind::Project, unsigned options = Xml_Parse_Options);
 
 // Loads path into doc; throws TTessitor_Error (file, line, reason) when the
 // file is missing, unreadable or not well-formed.
-void Load_Xml(const QString& path, pugi::xml_document& doc);
+void Load_Xml(const QString& path, pugi::xml_document& doc, TFile_Kind kind = TFile_Kind::Project,
+              unsigned options = Xml_Parse_Options);
 
 // Parses an in-memory buffer; name is used in the error message. Throws
 // TTessitor_Error when not well-formed.
@@ -37,6 +49,48 @@ pugi::xml_node First_Node(const pugi::xml_document& doc);
 // Converts pugixml's UTF-8 text to QString and back.
 inline QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
 inline QByteArray U8(const QString& text) { return text.toUtf8(); }
+
+// The values of node's attributes named names[0..N): values[i] is "" for a
+// missing attribute and present[i] (when given) tells missing from empty. Of
+// a repeated attribute the first counts. Each view ends where a zero follows,
+// so its data() is a C string too, valid as long as the document. One walk
+// over the attributes; those standing in the order of names cost one name
+// comparison each. names must be zero-terminated (string literals).
+template <std::size_t N>
+void Attribute_Values(const pugi::xml_node& node, const std::array<std::string_view, N>& names,
+                      std::array<std::string_view, N>& values, std::array<bool, N>* present = nullptr)
+{
+    values.fill(std::string_view(""));
+    std::array<bool, N> found{};
+    std::size_t expected = 0;
+    for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
+        const char* name = a.name();
+        std::size_t i = N;
+        if (expected < N && std::strcmp(name, names[expected].data()) == 0) {
+            i = expected;
+        } else {
+            for (std::size_t j = 0; j < N; ++j)
+                if (std::strcmp(name, names[j].data()) == 0) {
+                    i = j;
+                    break;
+                }
+        }
+        if (i == N || found[i])
+            continue;
+        found[i] = true;
+        values[i] = std::string_view(a.value());
+        expected = i + 1;
+    }
+    if (present)
+        *present = found;
+}
+
+// The first child element of node named name (other node kinds, such as a
+// processing instruction of that name, are passed over); empty when none.
+pugi::xml_node Child_Element(const pugi::xml_node& node, const char* name);
+
+// The child elements of node, in order.
+std::vector<pugi::xml_node> Child_Elements(const pugi::xml_node& node);
 
 // Text of the child element `name` of node, and whether it exists.
 bool Child_Text(const pugi::xml_node& node, const char* name, QString& text);
@@ -54,5 +108,6 @@ void Write_File_Atomic(const QString& path, const QByteArray& data);
 void Save_Xml_Atomic(const pugi::xml_document& doc, const QString& path, bool raw = false);
 
 // Keeps an unreadable file beside itself as path + ".bak" before it is
-// replaced (an older .bak is replaced). Returns false when the copy failed.
+// replaced (an older .bak is replaced). Returns false when the copy failed;
+// true when there is nothing to keep (no file, or not a regular file).
 bool Keep_Unreadable_Copy(const QString& path);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Flat_Xml.h"
 #include "Xml_File.h"
 
 #include <QString>
@@ -56,6 +55,11 @@ inline constexpr int IEC_DataSet_Attr_Count = 8;
 enum class TIEC_Member_Attr { bType, Reference, Position, StartBit, Convertion, MoltFact, Mnemonic };
 inline constexpr int IEC_Member_Attr_Count = 7;
 
+// The attribute names of each kind of entry, in file order.
+const std::array<std::string_view, IEC_DA_Attr_Count>& IEC_DA_Attr_Names();
+const std::array<std::string_view, IEC_DataSet_Attr_Count>& IEC_DataSet_Attr_Names();
+const std::array<std::string_view, IEC_Member_Attr_Count>& IEC_Member_Attr_Names();
+
 const char* IEC_Attr_Name(TIEC_DA_Attr a);
 const char* IEC_Attr_Name(TIEC_DataSet_Attr a);
 const char* IEC_Attr_Name(TIEC_Member_Attr a);
@@ -65,7 +69,7 @@ const char* IEC_Attr_Name(TIEC_Member_Attr a);
 class TIEC_Client_Document
 {
 public:
-    using TNode = TFlat_Xml::TIndex;
+    using TNode = pugi::xml_node;
 
     struct TDataSet_Nodes
     {
@@ -75,7 +79,8 @@ public:
 
     // Loads path. Returns false, with no entries, when the file does not
     // exist. Throws TTessitor_Error naming the file (and the data set by its
-    // number) when it cannot be read, is not well-formed, lacks the root
+    // number) when it cannot be read (also not a regular file, or larger than
+    // a project file may be), is not well-formed, lacks the root
     // "IEC_68850_Client" or its "List_DA_Selected", or holds a DataSet_Item
     // without "DataSet_List_DAs". A missing "List_ICD_Files" or
     // "List_DataSet_Selected" is not an error here (see the Has_ functions).
@@ -92,7 +97,7 @@ public:
     const char* Attr(TNode n, TIEC_DA_Attr a) const;
     const char* Attr(TNode n, TIEC_DataSet_Attr a) const;
     const char* Attr(TNode n, TIEC_Member_Attr a) const;
-    const char* Attr(TNode n, const char* name) const { return Xml.Attribute(n, name); }
+    const char* Attr(TNode n, const char* name) const { return n.attribute(name).value(); }
 
     // Whether the attribute exists on the element (empty or not).
     bool Attr_Present(TNode n, const char* name) const;
@@ -106,26 +111,23 @@ public:
     void Values(TNode n, std::array<std::string_view, IEC_DA_Attr_Count>& values,
                 std::array<bool, IEC_DA_Attr_Count>& present) const
     {
-        Xml.Values(n, DA_Ids, values, &present);
+        Attribute_Values(n, IEC_DA_Attr_Names(), values, &present);
     }
     void Values(TNode n, std::array<std::string_view, IEC_DataSet_Attr_Count>& values,
                 std::array<bool, IEC_DataSet_Attr_Count>& present) const
     {
-        Xml.Values(n, DataSet_Ids, values, &present);
+        Attribute_Values(n, IEC_DataSet_Attr_Names(), values, &present);
     }
     void Values(TNode n, std::array<std::string_view, IEC_Member_Attr_Count>& values,
                 std::array<bool, IEC_Member_Attr_Count>& present) const
     {
-        Xml.Values(n, Member_Ids, values, &present);
+        Attribute_Values(n, IEC_Member_Attr_Names(), values, &present);
     }
 
 private:
     void Clear();
 
-    TFlat_Xml Xml;
-    std::array<TFlat_Xml::TName_Id, IEC_DA_Attr_Count> DA_Ids{};
-    std::array<TFlat_Xml::TName_Id, IEC_DataSet_Attr_Count> DataSet_Ids{};
-    std::array<TFlat_Xml::TName_Id, IEC_Member_Attr_Count> Member_Ids{};
+    pugi::xml_document Xml;
     bool ICD_List_Found = false;
     bool DataSet_List_Found = false;
     std::vector<TNode> ICD_Nodes;

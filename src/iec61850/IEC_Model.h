@@ -264,11 +264,8 @@ private:
 };
 
 // Names of the IED elements of an SCL file (children of its root "SCL"), in
-// document order; an IED without "name" gives an empty text. Cheap on big
-// files: it scans the tags without building a document (see Scl_Ied_Names.cpp).
-// A missing file gives an empty list. Throws TTessitor_Error (file, line,
-// reason) when the file cannot be read or its markup is broken in a way the
-// scan sees: no element, an unclosed tag, comment or section, an end tag that
-// does not match. The scan is not a full well-formedness check (constructing
-// the device is), and it stops at the end of the root element.
+// document order; an IED without "name" gives an empty text. A missing file
+// gives an empty list. Throws TTessitor_Error (file, line, reason) when the
+// file cannot be read or is not well-formed. A caller that then decodes one
+// of the IEDs parses once with TScl_File instead.
 QStringList List_IED_Names(const QString& FileName);

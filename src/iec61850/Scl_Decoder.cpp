@@ -29,52 +29,13 @@ QString Native(const QString& path)
     return QDir::toNativeSeparators(path);
 }
 
-// Line (1-based) of a byte offset, read again from the file: the parser's own
-// buffer was modified in place and is gone by now.
-int Line_Of_Offset(const QString& path, std::ptrdiff_t offset)
-{
-    QFile f(path);
-    if (offset <= 0 || !f.open(QIODevice::ReadOnly))
-        return 1;
-    int line = 1;
-    std::ptrdiff_t done = 0;
-    while (done < offset) {
-        const QByteArray chunk = f.read(std::min<std::ptrdiff_t>(offset - done, 1 << 20));
-        if (chunk.isEmpty())
-            break;
-        line += static_cast<int>(chunk.count('\n'));
-        done += chunk.size();
-    }
-    return line;
-}
-
 } // namespace
 
 void Load_Scl_Document(pugi::xml_document& doc, const QString& path)
 {
-    // load_file reads into a buffer of its own and parses it in place: the
-    // smallest peak memory pugixml offers for a file.
-    const QByteArray native = QFile::encodeName(path);
-    const pugi::xml_parse_result r =
-        doc.load_file(native.constData(), Scl_Parse_Options, pugi::encoding_auto);
-    if (r)
-        return;
-    doc.reset();
-    switch (r.status) {
-    case pugi::status_file_not_found:
-    case pugi::status_io_error: {
-        QFile f(path);
-        const QString reason = f.open(QIODevice::ReadOnly) ? QStringLiteral("read error") : f.errorString();
-        throw TTessitor_Error(QStringLiteral("%1: cannot be read: %2").arg(Native(path), reason));
-    }
-    case pugi::status_out_of_memory:
-        throw TTessitor_Error(QStringLiteral("%1: not enough memory to read the file").arg(Native(path)));
-    default:
-        throw TTessitor_Error(QStringLiteral("%1: line %2: %3")
-                                  .arg(Native(path))
-                                  .arg(Line_Of_Offset(path, r.offset))
-                                  .arg(QString::fromUtf8(r.description())));
-    }
+    const TXml_Load_Result r = Try_Load_Xml(path, doc, TFile_Kind::Scl, Scl_Parse_Options);
+    if (r.Status != TXml_Status::Ok)
+        throw TTessitor_Error(r.Message);
 }
 
 // ---------------------------------------------------------------------------
@@ -312,23 +273,49 @@ struct TScl_Decoder::TState
 
 // ---------------------------------------------------------------------------
 
+bool TScl_File::Load(const QString& path)
+{
+    Path = path;
+    const TXml_Load_Result r = Try_Load_Xml(path, Doc, TFile_Kind::Scl, Scl_Parse_Options);
+    if (r.Status == TXml_Status::Missing)
+        return false;
+    if (r.Status != TXml_Status::Ok)
+        throw TTessitor_Error(r.Message);
+    return true;
+}
+
+QStringList TScl_File::IED_Names() const
+{
+    QStringList names;
+    for (pugi::xml_node n = Doc.child("SCL").child("IED"); n; n = n.next_sibling("IED"))
+        names << Q(n.attribute("name").value());
+    return names;
+}
+
+void TScl_File::Decode(TIEC_Device& device, const QString& IED_Name, const TScl_Limits& limits) const
+{
+    TScl_Decoder::Decode_Document(device, *this, IED_Name, limits);
+}
+
 void TScl_Decoder::Decode_File(TIEC_Device& device, const QString& FileName_icd, const QString& IED_Name,
                                const TScl_Limits& limits)
 {
-    TIEC_Device result;
-    const QFileInfo info(FileName_icd);
-    result.fFileName = info.fileName();
-    if (!info.exists()) {
+    TScl_File file;
+    if (!file.Load(FileName_icd)) {
+        TIEC_Device result;
+        result.fFileName = QFileInfo(FileName_icd).fileName();
         device = std::move(result);
         return;
     }
-    if (!info.isFile())
-        throw TTessitor_Error(QStringLiteral("%1: cannot be read: not a file").arg(Native(FileName_icd)));
+    file.Decode(device, IED_Name, limits);
+}
 
-    pugi::xml_document doc;
-    Load_Scl_Document(doc, FileName_icd);
-
-    const pugi::xml_node scl = doc.child("SCL");
+void TScl_Decoder::Decode_Document(TIEC_Device& device, const TScl_File& file, const QString& IED_Name,
+                                   const TScl_Limits& limits)
+{
+    TIEC_Device result;
+    result.fFileName = QFileInfo(file.Path).fileName();
+    const pugi::xml_node scl = file.Doc.child("SCL");
     pugi::xml_node ied;
     if (!IED_Name.isEmpty()) {
         const QByteArray wanted = IED_Name.toUtf8();
@@ -343,7 +330,7 @@ void TScl_Decoder::Decode_File(TIEC_Device& device, const QString& FileName_icd,
     const pugi::xml_node dtt = scl.child("DataTypeTemplates");
     if (ied && dtt) {
         TState state;
-        state.File = FileName_icd;
+        state.File = file.Path;
         state.Limits = limits;
         state.IED = Q(ied.attribute("name").value());
         state.DO_Blocks.Owner = &result.fDO_Blocks;

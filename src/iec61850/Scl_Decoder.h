@@ -3,6 +3,7 @@
 #include "IEC_Model.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstddef>
 #include <pugixml.hpp>
 
@@ -36,10 +37,39 @@ struct TScl_Limits
     std::size_t Max_Objects = 2'000'000; // data objects and attributes of one IED
 };
 
-// Loads an SCL file with Scl_Parse_Options. Throws TTessitor_Error: "FILE:
-// line N: reason" for a file that is not well-formed, "FILE: cannot be read:
-// reason" when it cannot be opened or read.
+// Loads an SCL file with Scl_Parse_Options through the guarded reader.
+// Throws TTessitor_Error: "FILE: line N: reason" for a file that is not
+// well-formed, "FILE: cannot be read: reason" when it cannot be opened or
+// read, is not a regular file or is larger than an SCL file may be, "FILE:
+// file not found" when it is missing.
 void Load_Scl_Document(pugi::xml_document& doc, const QString& path);
+
+// An SCL file parsed once, for a caller that offers the choice of its IEDs
+// and then decodes the one chosen from the same document. Owns the document
+// (about three times the file's size) until it is destroyed or reloaded.
+class TScl_File
+{
+public:
+    // Parses path. Returns false, with an empty document, when no file is
+    // there. Throws TTessitor_Error as Load_Scl_Document.
+    bool Load(const QString& path);
+
+    // Names of the IED elements under the root "SCL", in document order; an
+    // IED without "name" gives an empty text.
+    QStringList IED_Names() const;
+
+    // Fills device (which must be empty) with the IED named IED_Name, or the
+    // first IED when the name is empty or not in the file; see TIEC_Device's
+    // constructor for the outcomes. The document is left as it is.
+    void Decode(TIEC_Device& device, const QString& IED_Name, const TScl_Limits& limits = {}) const;
+
+    const QString& File_Path() const { return Path; }
+
+private:
+    friend class TScl_Decoder;
+    QString Path;
+    pugi::xml_document Doc;
+};
 
 class TScl_Decoder
 {
@@ -48,6 +78,8 @@ public:
     // constructor for the outcomes.
     static void Decode_File(TIEC_Device& device, const QString& FileName_icd, const QString& IED_Name,
                             const TScl_Limits& limits = {});
+    static void Decode_Document(TIEC_Device& device, const TScl_File& file, const QString& IED_Name,
+                                const TScl_Limits& limits);
 
 private:
     struct TState;

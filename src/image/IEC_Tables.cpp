@@ -15,7 +15,7 @@ using DA = TIEC_DA_Attr;
 using DS = TIEC_DataSet_Attr;
 using MB = TIEC_Member_Attr;
 
-// Attribute texts are views followed by a zero (TFlat_Xml::Values).
+// Attribute texts are views followed by a zero (Attribute_Values).
 int Int_Def(std::string_view utf8, int def)
 {
     int v = 0;

@@ -118,7 +118,7 @@ TParGen_Load Load_ParGen(const QString& path, TParGen_Reader reader)
 {
     TParGen_Load result{TParGen(reader), TXml_Status::Ok, QString()};
     pugi::xml_document doc;
-    const TXml_Load_Result r = Try_Load_Xml(path, doc);
+    const TXml_Load_Result r = Try_Load_Xml(path, doc, TFile_Kind::Project);
     result.Status = r.Status;
     if (r.Status != TXml_Status::Ok) {
         result.Message = r.Message;

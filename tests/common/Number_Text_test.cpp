@@ -15,8 +15,9 @@ TEST(Str_To_Int, Accepts_Only_Sign_And_Digits_In_Range)
     for (const Case& c : cases) {
         int v = 0;
         EXPECT_EQ(Str_To_Int(QString::fromUtf8(c.text), v), c.ok) << c.text;
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(v, c.value) << c.text;
+        }
     }
     EXPECT_EQ(Str_To_Int_Def(QStringLiteral("x"), -1), -1);
 }
