@@ -35,7 +35,9 @@ TXml_Load_Result Try_Load_Xml(const QString& path, pugi::xml_document& doc, TFil
 {
     doc.reset();
     // The file is read into memory of pugixml's allocator and parsed in place,
-    // as load_file would, so the document owns the one buffer it needs.
+    // as load_file does, so the document owns the one buffer it needs. Like
+    // load_file, the text ends with a zero that is part of the parse: without
+    // it a file cut short gets another message than before.
     const auto allocate = pugi::get_memory_allocation_function();
     const auto deallocate = pugi::get_memory_deallocation_function();
     char* buffer = nullptr;
@@ -43,7 +45,7 @@ TXml_Load_Result Try_Load_Xml(const QString& path, pugi::xml_document& doc, TFil
     const TFile_Read read = Read_Guarded_File(
         path, kind,
         [&](std::size_t n) {
-            buffer = static_cast<char*>(allocate(n));
+            buffer = static_cast<char*>(allocate(n + 1));
             if (!buffer)
                 throw std::bad_alloc();
             return buffer;
@@ -55,7 +57,8 @@ TXml_Load_Result Try_Load_Xml(const QString& path, pugi::xml_document& doc, TFil
         return {read.Status == TFile_Status::Missing ? TXml_Status::Missing : TXml_Status::Malformed,
                 read.Message};
     }
-    const pugi::xml_parse_result r = doc.load_buffer_inplace_own(buffer, size, options, pugi::encoding_auto);
+    buffer[size] = 0;
+    const pugi::xml_parse_result r = doc.load_buffer_inplace_own(buffer, size + 1, options, pugi::encoding_auto);
     if (r)
         return {};
     doc.reset();

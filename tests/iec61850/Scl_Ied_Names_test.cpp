@@ -1,9 +1,13 @@
-// List_IED_Names scans tags without a document: it must see exactly the IEDs
-// the decoder would, whatever markup surrounds them.
+// List_IED_Names must see exactly the IEDs the decoder would, whatever markup
+// surrounds them; TScl_File offers the names and then decodes the chosen IED
+// from the same parse, with the same result as decoding the file by name.
 #include "IEC_Model.h"
+#include "Scl_Decoder.h"
+#include "Scl_Json.h"
 #include "Tessitor_Error.h"
 #include "Test_Support.h"
 
+#include <QFileInfo>
 #include <QStringConverter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -98,4 +102,37 @@ TEST(List_IED_Names, AgreesWithTheDecoderOnTheRulesFixture)
     EXPECT_EQ(names, QStringList({"E1", "E2"}));
     for (const QString& name : names)
         EXPECT_EQ(TIEC_Device(file, name).Name(), name);
+}
+
+TEST(TScl_File, DecodesEachIedFromOneParseAsTheFileDecoderDoes)
+{
+    std::vector<QString> files = {Test_Data(QStringLiteral("scl/rules.icd"))};
+    const QString corpus = Scl_Corpus_Dir();
+    if (!corpus.isEmpty()) {
+        // A few files with several IEDs, where the choice matters.
+        for (const char* name : {"oscd-subscriber-later-binding/SMV-2007B4-LSVS.scd"})
+            if (QFileInfo::exists(corpus + QLatin1Char('/') + QLatin1String(name)))
+                files.push_back(corpus + QLatin1Char('/') + QLatin1String(name));
+    }
+    for (const QString& file : files) {
+        SCOPED_TRACE(file.toStdString());
+        TScl_File scl;
+        ASSERT_TRUE(scl.Load(file));
+        const QStringList names = scl.IED_Names();
+        EXPECT_EQ(names, List_IED_Names(file));
+        ASSERT_FALSE(names.isEmpty());
+        // Twice the same IED, then the others: decoding leaves the document as it was.
+        for (const QString& name : QStringList{names.last()} + names) {
+            TIEC_Device from_one_parse;
+            scl.Decode(from_one_parse, name);
+            EXPECT_EQ(from_one_parse.Name(), name);
+            EXPECT_EQ(Scl_Json(from_one_parse), Scl_Json(TIEC_Device(file, name)));
+        }
+        TIEC_Device unknown;
+        scl.Decode(unknown, QStringLiteral("no such IED"));
+        EXPECT_EQ(unknown.Name(), names.first());
+    }
+    TScl_File missing;
+    EXPECT_FALSE(missing.Load(QStringLiteral("/nonexistent/x.scd")));
+    EXPECT_TRUE(missing.IED_Names().isEmpty());
 }
