@@ -5,7 +5,6 @@
 #include <QByteArray>
 #include <QString>
 #include <array>
-#include <cstring>
 #include <string_view>
 #include <vector>
 #include <pugixml.hpp>
@@ -55,7 +54,7 @@ inline QByteArray U8(const QString& text) { return text.toUtf8(); }
 // a repeated attribute the first counts. Each view ends where a zero follows,
 // so its data() is a C string too, valid as long as the document. One walk
 // over the attributes; those standing in the order of names cost one name
-// comparison each. names must be zero-terminated (string literals).
+// comparison each.
 template <std::size_t N>
 void Attribute_Values(const pugi::xml_node& node, const std::array<std::string_view, N>& names,
                       std::array<std::string_view, N>& values, std::array<bool, N>* present = nullptr)
@@ -63,14 +62,22 @@ void Attribute_Values(const pugi::xml_node& node, const std::array<std::string_v
     values.fill(std::string_view(""));
     std::array<bool, N> found{};
     std::size_t expected = 0;
+    // Names are a few letters: compared inline, a call to strcmp per
+    // attribute cost more than the rest of the walk.
+    const auto same = [](const char* a, std::string_view b) {
+        for (const char c : b)
+            if (*a++ != c)
+                return false;
+        return *a == 0;
+    };
     for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
         const char* name = a.name();
         std::size_t i = N;
-        if (expected < N && std::strcmp(name, names[expected].data()) == 0) {
+        if (expected < N && same(name, names[expected])) {
             i = expected;
         } else {
             for (std::size_t j = 0; j < N; ++j)
-                if (std::strcmp(name, names[j].data()) == 0) {
+                if (same(name, names[j])) {
                     i = j;
                     break;
                 }
