@@ -290,10 +290,7 @@ void TFTessitoreFirmWare::Set_Files()
 
 void TFTessitoreFirmWare::Update_Timer_Enabled()
 {
-    if (State.Enable_Internet && State.Enable_Update)
-        Timer_Update.start();
-    else
-        Timer_Update.stop();
+    Set_Update_Timer(Timer_Update, State.Enable_Internet, State.Enable_Update);
 }
 
 void TFTessitoreFirmWare::Save_Setting()

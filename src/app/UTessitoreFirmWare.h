@@ -50,7 +50,8 @@ public:
     // Shows the result of a version check: the link to the download page when
     // newer is set, otherwise hides it.
     void Show_Version_Result(bool newer);
-    // Enables Timer_Update when both Enable_Internet and Enable_Update are set.
+    // Runs Timer_Update while both Enable_Internet and Enable_Update are set,
+    // without restarting it when it already runs.
     void Update_Timer_Enabled();
 
     // The windows of the start-up list; null while a window does not exist.

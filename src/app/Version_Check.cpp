@@ -3,43 +3,38 @@
 #include "Maker_Site.h"
 #include "Number_Text.h"
 
-#include <QSslSocket>
-#include <QTcpSocket>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QTimer>
 
 namespace {
 
 // A version reply is a few bytes; anything this large is not one.
-constexpr qsizetype Max_Reply_Bytes = 64 * 1024;
+constexpr qint64 Max_Reply_Bytes = 64 * 1024;
 
 const QByteArray Accept_Header = "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8";
 const QByteArray User_Agent_Header = "Mozilla/3.0 (compatible; Indy Library)";
 
-// Decodes a chunked body; false when it is malformed or incomplete.
-bool Dechunk(const QByteArray& in, QByteArray& out)
+// Only the web protocols: the access manager would also read file: and qrc:
+// addresses, which are no web site.
+bool Is_Web_Url(const QUrl& url)
 {
-    out.clear();
-    qsizetype pos = 0;
-    for (;;) {
-        const qsizetype eol = in.indexOf("\r\n", pos);
-        if (eol < 0)
-            return false;
-        QByteArray size_text = in.mid(pos, eol - pos);
-        const qsizetype semi = size_text.indexOf(';');
-        if (semi >= 0)
-            size_text.truncate(semi);
-        bool ok = false;
-        const qlonglong size = size_text.trimmed().toLongLong(&ok, 16);
-        if (!ok || size < 0 || size > Max_Reply_Bytes)
-            return false;
-        pos = eol + 2;
-        if (size == 0)
-            return true;
-        if (in.size() - pos < size + 2)
-            return false;
-        out.append(in.mid(pos, size));
-        pos += size + 2;
-    }
+    return url.isValid() && !url.host().isEmpty()
+           && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"));
+}
+
+QNetworkRequest Version_Request(const QUrl& url, int timeout_ms)
+{
+    QNetworkRequest request(url);
+    request.setRawHeader("Accept", Accept_Header);
+    request.setRawHeader("User-Agent", User_Agent_Header);
+    // A site moved from http to https must still answer; a move the other
+    // way is refused.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    // The access manager treats 0 as "no time-out"; a check must always end.
+    request.setTransferTimeout(std::max(1, timeout_ms));
+    return request;
 }
 
 }  // namespace
@@ -81,105 +76,36 @@ QUrl Version_Query_Url(const QString& base)
     return url;
 }
 
-QByteArray Version_Request(const QUrl& url)
+void Set_Update_Timer(QTimer& timer, bool enable_internet, bool enable_update)
 {
-    QByteArray host = url.host(QUrl::FullyEncoded).toLatin1();
-    if (host.contains(':'))
-        host = '[' + host + ']';  // an IPv6 literal
-    const int default_port = url.scheme() == QLatin1String("https") ? 443 : 80;
-    if (url.port(default_port) != default_port)
-        host += ':' + QByteArray::number(url.port());
-
-    QByteArray r;
-    r += "GET " + url.path(QUrl::FullyEncoded).toLatin1();
-    if (url.hasQuery())
-        r += '?' + url.query(QUrl::FullyEncoded).toLatin1();
-    r += " HTTP/1.0\r\n";
-    r += "Host: " + host + "\r\n";
-    r += "Accept: " + Accept_Header + "\r\n";
-    r += "User-Agent: " + User_Agent_Header + "\r\n";
-    r += "\r\n";
-    return r;
+    if (!enable_internet || !enable_update)
+        timer.stop();
+    else if (!timer.isActive())
+        timer.start();  // QTimer::start() on a running timer would restart its count
 }
 
-THttp_Reply Parse_Http_Reply(const QByteArray& data)
-{
-    THttp_Reply reply;
-    qsizetype head_end = data.indexOf("\r\n\r\n");
-    qsizetype body_start = head_end + 4;
-    if (head_end < 0) {
-        head_end = data.indexOf("\n\n");
-        body_start = head_end + 2;
-    }
-    if (head_end < 0)
-        return reply;
-
-    const QList<QByteArray> lines = data.left(head_end).split('\n');
-    const QList<QByteArray> status_line = lines.first().trimmed().split(' ');
-    if (status_line.size() < 2 || !status_line.at(0).startsWith("HTTP/1."))
-        return reply;
-    bool ok = false;
-    reply.Status = status_line.at(1).toInt(&ok);
-    if (!ok || status_line.at(1).size() != 3)
-        return reply;
-
-    qlonglong content_length = -1;
-    bool chunked = false;
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        const QByteArray line = lines.at(i).trimmed();
-        const qsizetype colon = line.indexOf(':');
-        if (colon <= 0)
-            continue;
-        const QByteArray name = line.left(colon).trimmed().toLower();
-        const QByteArray value = line.mid(colon + 1).trimmed();
-        if (name == "content-length") {
-            content_length = value.toLongLong(&ok);
-            if (!ok || content_length < 0)
-                return reply;
-        } else if (name == "transfer-encoding" && value.toLower().contains("chunked")) {
-            chunked = true;
-        }
-    }
-
-    QByteArray body = data.mid(body_start);
-    if (chunked) {
-        QByteArray plain;
-        if (!Dechunk(body, plain))
-            return reply;
-        body = plain;
-    } else if (content_length >= 0) {
-        // A body cut short is not a reply to trust.
-        if (body.size() < content_length)
-            return reply;
-        body.truncate(content_length);
-    }
-    if (reply.Status < 200 || reply.Status > 299)
-        return reply;
-    reply.Ok = true;
-    reply.Body = QString::fromUtf8(body);
-    return reply;
-}
-
-TVersion_Check::TVersion_Check(QObject* parent) : QObject(parent), Timer(new QTimer(this))
-{
-    Timer->setSingleShot(true);
-    connect(Timer, &QTimer::timeout, this, [this] { Finish(false); });
-}
+TVersion_Check::TVersion_Check(QObject* parent) : QObject(parent), Manager(new QNetworkAccessManager(this)) {}
 
 TVersion_Check::~TVersion_Check()
 {
     Abort();
 }
 
+void TVersion_Check::Drop_Pending()
+{
+    if (!Pending)
+        return;
+    QNetworkReply* reply = Pending;
+    Pending = nullptr;
+    reply->disconnect(this);
+    reply->abort();
+    reply->deleteLater();
+}
+
 void TVersion_Check::Abort()
 {
-    Timer->stop();
-    if (Socket) {
-        Socket->disconnect(this);
-        Socket->abort();
-        Socket->deleteLater();
-        Socket = nullptr;
-    }
+    ++Run;
+    Drop_Pending();
     Done = true;
 }
 
@@ -187,90 +113,58 @@ void TVersion_Check::Start(const QString& base, int timeout_ms)
 {
     Abort();
     Done = false;
-    Received.clear();
     Reply.clear();
-    Timer->start(std::max(0, timeout_ms));
+    Oversized = false;
+    Ended_By_Time_Out = false;
 
     const QUrl url = Version_Query_Url(base);
-    const bool https = url.scheme() == QLatin1String("https");
-    if (!url.isValid() || url.host().isEmpty() || (!https && url.scheme() != QLatin1String("http"))
-        || (https && !QSslSocket::supportsSsl())) {
+    if (!Is_Web_Url(url)) {
         // Reported from the event loop like every other outcome.
-        Timer->start(0);
+        const quint64 run = Run;
+        QTimer::singleShot(0, this, [this, run] {
+            if (run == Run)
+                Finish(false);
+        });
         return;
     }
 
-    const QByteArray request = Version_Request(url);
-    QSslSocket* socket = new QSslSocket(this);
-    Socket = socket;
-    connect(socket, https ? &QSslSocket::encrypted : &QSslSocket::connected, this,
-            [this, request] {
-                if (Socket)
-                    Socket->write(request);
-            });
-    connect(socket, &QTcpSocket::readyRead, this, &TVersion_Check::Read_Some);
-    connect(socket, &QTcpSocket::disconnected, this, [this] {
-        Read_Some();
-        Finish(true);
-    });
-    connect(socket, &QAbstractSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
-        // An HTTP/1.0 server ends its reply by closing the connection.
-        if (error == QAbstractSocket::RemoteHostClosedError) {
-            Read_Some();
-            Finish(true);
-        } else {
-            Finish(false);
+    Pending = Manager->get(Version_Request(url, timeout_ms));
+    connect(Pending, &QNetworkReply::finished, this, &TVersion_Check::Reply_Finished);
+    connect(Pending, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64 total) {
+        if (Pending && (received > Max_Reply_Bytes || total > Max_Reply_Bytes)) {
+            Oversized = true;
+            Pending->abort();  // emits finished, which ends the check
         }
     });
-
-    const quint16 port = static_cast<quint16>(url.port(https ? 443 : 80));
-    if (https)
-        socket->connectToHostEncrypted(url.host(), port);
-    else
-        socket->connectToHost(url.host(), port);
 }
 
-void TVersion_Check::Read_Some()
+void TVersion_Check::Reply_Finished()
 {
-    if (!Socket || Done)
+    if (!Pending || Done)
         return;
-    Received += Socket->readAll();
-    if (Received.size() > Max_Reply_Bytes) {
-        Finish(false);
-        return;
-    }
-    // A server that keeps the connection open has finished once the body
-    // its Content-Length announces is in.
-    const THttp_Reply r = Parse_Http_Reply(Received);
-    if (r.Ok && Received.contains("\r\n\r\n")) {
-        const QByteArray head = Received.left(Received.indexOf("\r\n\r\n")).toLower();
-        if (head.contains("\ncontent-length:"))
-            Finish(true);
-    }
+    QNetworkReply* reply = Pending;
+    const QNetworkReply::NetworkError error = reply->error();
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QByteArray body = error == QNetworkReply::NoError ? reply->read(Max_Reply_Bytes + 1) : QByteArray();
+    Drop_Pending();
+
+    // The access manager ends a transfer that outlives its time-out like an
+    // abort; this object aborts only for an oversized reply.
+    Ended_By_Time_Out = error == QNetworkReply::TimeoutError
+                        || (error == QNetworkReply::OperationCanceledError && !Oversized);
+    // A 3xx that was not followed (no target, or https to http) is no reply.
+    const bool ok = error == QNetworkReply::NoError && status >= 200 && status <= 299 && !Oversized
+                    && body.size() <= Max_Reply_Bytes;
+    if (ok)
+        Reply = QString::fromUtf8(body);
+    Finish(ok && Is_Newer_Version(Reply));
 }
 
-void TVersion_Check::Finish(bool ok)
+void TVersion_Check::Finish(bool newer)
 {
     if (Done)
         return;
     Done = true;
-    Timer->stop();
-    if (Socket) {
-        if (ok)
-            Received += Socket->readAll();
-        Socket->disconnect(this);
-        Socket->abort();
-        Socket->deleteLater();
-        Socket = nullptr;
-    }
-    bool newer = false;
-    if (ok) {
-        const THttp_Reply r = Parse_Http_Reply(Received);
-        if (r.Ok) {
-            Reply = r.Body;
-            newer = Is_Newer_Version(Reply);
-        }
-    }
-    Received.clear();
+    ++Run;
     emit Finished(newer);
 }

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <QUrl>
 
-class QTcpSocket;
+class QNetworkAccessManager;
+class QNetworkReply;
 class QTimer;
 
 // The check for a newer version of this configurator on the maker's web site.
@@ -18,7 +18,8 @@ inline constexpr const char* Own_Version_Text = "1.001";
 // The software code sent as the query key `nomesw`.
 inline constexpr const char* Version_Query_Code = "KX40512";
 
-// The time a check may take, connection and reply together.
+// How long a check may go without a byte moving, from the start of the
+// connection on.
 inline constexpr int Version_Check_Timeout_Ms = 10000;
 
 // Version text to a number: the text after the first blank (the whole text
@@ -36,34 +37,22 @@ bool Is_Newer_Version(const QString& reply, const QString& own = QString::fromLa
 // "https://www.example.com" (a path in the base is kept before ours).
 QUrl Version_Query_Url(const QString& base);
 
-// The exact request sent for `url`: HTTP/1.0 request line, Host, and the
-// Accept and User-Agent headers the web site expects.
-QByteArray Version_Request(const QUrl& url);
+// The periodic check's timer after the options are confirmed: it runs while
+// both internet access and the update check are allowed, and stops
+// otherwise. A timer that is already running keeps counting, so confirming
+// the options again does not put the next check off; one that was stopped
+// starts over with its interval as it stands.
+void Set_Update_Timer(QTimer& timer, bool enable_internet, bool enable_update);
 
-// What a finished request delivers: the body when the status was 2xx, an
-// empty text for any failure.
-struct THttp_Reply
-{
-    bool Ok = false;
-    int Status = 0;
-    QString Body;
-};
-
-// Parses a complete HTTP response (the bytes up to the connection's close).
-// Fails on a malformed status line or a status outside 200..299.
-THttp_Reply Parse_Http_Reply(const QByteArray& data);
-
-// One asynchronous version check. Start() sends the request and returns at
-// once; Finished(newer) is emitted exactly once, on the event loop, when the
-// reply is in, the connection fails or the time-out passes. Any failure
-// (no network, refused, TLS error, error status, malformed or oversized reply,
-// time-out) reports false. Destroying the object aborts a running check
-// without emitting; a receiver of Finished that wants the object gone uses
+// One asynchronous version check through QNetworkAccessManager. Start()
+// sends the request and returns at once; Finished(newer) is emitted exactly
+// once, on the event loop, when the reply is in, the request fails or the
+// time-out passes. Redirects are followed unless they lead from https to
+// http; the application's proxy settings apply. Any failure (no network,
+// refused, TLS error, error status, malformed or oversized reply, time-out)
+// reports false. Destroying the object aborts a running check without
+// emitting; a receiver of Finished that wants the object gone uses
 // deleteLater(). The object can be started again after Finished.
-//
-// Written on a plain socket rather than QNetworkAccessManager: the web site
-// is asked with an HTTP/1.0 request line and exactly these headers, which
-// QNetworkAccessManager (always HTTP/1.1, with headers of its own) cannot send.
 class TVersion_Check : public QObject
 {
     Q_OBJECT
@@ -71,9 +60,10 @@ public:
     explicit TVersion_Check(QObject* parent = nullptr);
     ~TVersion_Check() override;
 
-    // Starts a check against `base` (http:// or https://). A check already
-    // running is aborted first, without emitting. An unusable base address
-    // finishes with false on the event loop.
+    // Starts a check against `base` (http:// or https://), giving up when
+    // nothing moves for `timeout_ms`. A check already running is aborted
+    // first, without emitting. An unusable base address finishes with false
+    // on the event loop, without any request.
     void Start(const QString& base, int timeout_ms = Version_Check_Timeout_Ms);
 
     // Aborts a running check; Finished is not emitted for it.
@@ -84,16 +74,24 @@ public:
     // The body of the last reply (empty after a failure).
     QString Last_Reply() const { return Reply; }
 
+    // True when the last check ended because its time-out passed.
+    bool Timed_Out() const { return Ended_By_Time_Out; }
+
 signals:
     void Finished(bool newer);
 
 private:
-    void Finish(bool ok);
-    void Read_Some();
+    void Reply_Finished();
+    void Finish(bool newer);
+    void Drop_Pending();
 
-    QTcpSocket* Socket = nullptr;
-    QTimer* Timer = nullptr;
-    QByteArray Received;
+    QNetworkAccessManager* Manager = nullptr;
+    QNetworkReply* Pending = nullptr;
     QString Reply;
+    // Numbers the checks, so the deferred end of an unusable address is
+    // dropped once another check has started or the check was aborted.
+    quint64 Run = 0;
     bool Done = true;
+    bool Oversized = false;
+    bool Ended_By_Time_Out = false;
 };

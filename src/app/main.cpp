@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QNetworkProxyFactory>
 
 int main(int argc, char** argv)
 {
@@ -13,6 +14,9 @@ int main(int argc, char** argv)
     font.setFamilies({QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans")});
     font.setPointSize(8);
     QApplication::setFont(font);
+    // Commissioning laptops often reach the web only through the company's
+    // proxy: every request of the program follows the system's settings.
+    QNetworkProxyFactory::setUseSystemConfiguration(true);
 
     TApp_State state;
     state.Dir_Program = QCoreApplication::applicationDirPath();

@@ -357,3 +357,43 @@ TEST_F(USoftOptions, main_window_timer_check_shows_the_update_link)
         }
     }
 }
+
+TEST_F(USoftOptions, ok_leaves_a_running_check_timer_counting)
+{
+    TLocal_Server silent(std::nullopt);  // where a tick would ask, should one come
+    Write_Test_File(Program.Path("Tessitor.xml"),
+                    "<Conf_Settings><lastinternet><enable_internet>1</enable_internet>"
+                    "<enable_update>1</enable_update></lastinternet></Conf_Settings>");
+    TFTessitoreFirmWare main_window(Program.State);
+    main_window.FSoftOptions->Site_Base = silent.Base();
+    QTimer& timer = main_window.Timer_Update;
+    ASSERT_TRUE(timer.isActive());
+    // A precise timer, so its remaining time reads to the millisecond.
+    timer.stop();
+    timer.setTimerType(Qt::PreciseTimer);
+    timer.start();
+
+    const auto press_ok = [&](const std::function<void(TFSoftOptions*)>& change) {
+        QTimer::singleShot(0, [&] {
+            TFSoftOptions* d = main_window.FSoftOptions;
+            change(d);
+            d->Btn_OK->click();
+        });
+        main_window.Btn_Opz->click();
+    };
+
+    Wait_For([] { return false; }, 30);
+    const int before = timer.remainingTime();
+    press_ok([](TFSoftOptions*) {});  // both options stay on
+    EXPECT_TRUE(timer.isActive());
+    EXPECT_LE(timer.remainingTime(), before);  // the next check is not put off
+
+    press_ok([](TFSoftOptions* d) { d->CB_En_Con->click(); });  // internet off
+    EXPECT_FALSE(timer.isActive());
+
+    press_ok([](TFSoftOptions* d) { d->CB_En_Con->click(); });  // on again: a new count
+    EXPECT_TRUE(timer.isActive());
+    EXPECT_EQ(timer.interval(), 60000);
+    EXPECT_GT(timer.remainingTime(), before);
+    timer.stop();  // never let it reach out during the tests
+}

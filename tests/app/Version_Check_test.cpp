@@ -5,8 +5,10 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QNetworkProxy>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
@@ -53,47 +55,23 @@ TEST(Version_Check, reply_rules)
     EXPECT_FALSE(Is_Newer_Version(QStringLiteral("VER. 9.999"), QStringLiteral("x")));
 }
 
-TEST(Version_Check, request_is_http_1_0_with_the_expected_headers)
+TEST(Version_Check, query_url)
 {
-    EXPECT_EQ(Version_Query_Url(QStringLiteral("https://www.example.com")).toString(),
-              QStringLiteral("https://www.example.com/home/download/GetversionSW.asp?nomesw=KX40512"));
-    EXPECT_EQ(Version_Request(Version_Query_Url(QStringLiteral("http://127.0.0.1:8080/"))),
-              QByteArray("GET /home/download/GetversionSW.asp?nomesw=KX40512 HTTP/1.0\r\n"
-                         "Host: 127.0.0.1:8080\r\n"
-                         "Accept: text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8\r\n"
-                         "User-Agent: Mozilla/3.0 (compatible; Indy Library)\r\n"
-                         "\r\n"));
-}
-
-TEST(Version_Check, http_replies)
-{
-    const std::pair<const char*, const char*> good[] = {
-        {"HTTP/1.0 200 OK\r\n\r\nVER. 1.002", "VER. 1.002"},
-        {"HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\n1.002trailing", "1.002"},
-        {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nVER. \r\n5\r\n1.002\r\n0\r\n\r\n", "VER. 1.002"},
+    const std::pair<const char*, const char*> cases[] = {
+        {"https://www.example.com", "https://www.example.com/home/download/GetversionSW.asp?nomesw=KX40512"},
+        {"http://127.0.0.1:8080/", "http://127.0.0.1:8080/home/download/GetversionSW.asp?nomesw=KX40512"},
+        {"http://127.0.0.1/site//", "http://127.0.0.1/site/home/download/GetversionSW.asp?nomesw=KX40512"},
+        {"http://127.0.0.1/?x=1#top", "http://127.0.0.1/home/download/GetversionSW.asp?nomesw=KX40512"},
     };
-    for (const auto& [raw, body] : good) {
-        const THttp_Reply r = Parse_Http_Reply(QByteArray(raw));
-        EXPECT_TRUE(r.Ok) << raw;
-        EXPECT_EQ(r.Body, QString::fromLatin1(body)) << raw;
-    }
-    const char* bad[] = {
-        "HTTP/1.0 500 Internal Server Error\r\n\r\nVER. 9.999",
-        "HTTP/1.0 302 Found\r\nLocation: /x\r\n\r\n",
-        "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nVER. 1",    // cut short
-        "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nVER",
-        "VER. 1.002",                                            // no HTTP at all
-        "HTTP/1.0 2000 OK\r\n\r\nVER. 1.002",
-        "",
-    };
-    for (const char* raw : bad)
-        EXPECT_FALSE(Parse_Http_Reply(QByteArray(raw)).Ok) << raw;
+    for (const auto& [base, url] : cases)
+        EXPECT_EQ(Version_Query_Url(QString::fromLatin1(base)).toString(), QString::fromLatin1(url)) << base;
 }
 
 namespace {
 
 // Runs one check to its end; nullopt when Finished never came.
-std::optional<bool> Run_Check(const QString& base, int timeout_ms, qint64* elapsed = nullptr)
+std::optional<bool> Run_Check(const QString& base, int timeout_ms, qint64* elapsed = nullptr,
+                              bool* timed_out = nullptr)
 {
     TVersion_Check check;
     std::optional<bool> result;
@@ -121,6 +99,8 @@ std::optional<bool> Run_Check(const QString& base, int timeout_ms, qint64* elaps
     loop.exec();
     EXPECT_LE(finished, 1);
     EXPECT_FALSE(check.Running());
+    if (timed_out)
+        *timed_out = check.Timed_Out();
     return result;
 }
 
@@ -159,6 +139,15 @@ TEST_F(Version_Check_Server, replies_from_a_local_server)
         {"not HTTP", "VER. 1.002", true, false},
         // A server that keeps the connection open: the announced length ends the reply.
         {"kept open", "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nVER. 1.002", false, true},
+        {"chunked", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nVER. \r\n5\r\n1.002\r\n0\r\n\r\n",
+         false, true},
+        {"cut short", "HTTP/1.1 200 OK\r\nContent-Length: 20\r\n\r\nVER. 1.002", true, false},
+        {"move without a target", "HTTP/1.0 302 Found\r\n\r\nVER. 1.002", true, false},
+        {"malformed status", "HTTP/1.0 2000 OK\r\n\r\nVER. 1.002", true, false},
+        // Far too long for a version reply, announced or not.
+        {"oversized", "HTTP/1.0 200 OK\r\n\r\nVER. 1.002" + QByteArray(100000, ' '), true, false},
+        {"oversized, announced", "HTTP/1.0 200 OK\r\nContent-Length: 100010\r\n\r\nVER. 1.002"
+                                     + QByteArray(100000, ' '), true, false},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -167,7 +156,7 @@ TEST_F(Version_Check_Server, replies_from_a_local_server)
         ASSERT_TRUE(newer.has_value());
         EXPECT_EQ(*newer, c.Newer);
         EXPECT_TRUE(server.Request.startsWith(
-            "GET /home/download/GetversionSW.asp?nomesw=KX40512 HTTP/1.0\r\n"));
+            "GET /home/download/GetversionSW.asp?nomesw=KX40512 HTTP/"));
         EXPECT_TRUE(server.Request.contains(
             "\r\nUser-Agent: Mozilla/3.0 (compatible; Indy Library)\r\n"));
         EXPECT_TRUE(server.Request.contains(
@@ -179,11 +168,71 @@ TEST_F(Version_Check_Server, silent_server_ends_with_the_time_out)
 {
     TLocal_Server server(std::nullopt);
     qint64 elapsed = 0;
-    const std::optional<bool> newer = Run_Check(server.Base(), 300, &elapsed);
+    bool timed_out = false;
+    const std::optional<bool> newer = Run_Check(server.Base(), 300, &elapsed, &timed_out);
     ASSERT_TRUE(newer.has_value());
     EXPECT_FALSE(*newer);
+    EXPECT_TRUE(timed_out);
     EXPECT_GE(elapsed, 250);
     EXPECT_FALSE(server.Request.isEmpty());  // it was asked, and never answered
+}
+
+TEST_F(Version_Check_Server, redirects_are_followed)
+{
+    const QByteArray version = "HTTP/1.0 200 OK\r\n\r\nVER. 1.002";
+    const QByteArray query = "/home/download/GetversionSW.asp?nomesw=KX40512";
+    TLocal_Server elsewhere(version);
+    struct TCase
+    {
+        const char* Name;
+        QByteArray Status;
+        QByteArray Location;
+        QByteArray Asked;  // the request line's target at the new address
+        bool Newer;
+    };
+    const TCase cases[] = {
+        {"to another port", "301 Moved Permanently", elsewhere.Base().toLatin1() + query, query, true},
+        {"to another path", "302 Found", "/moved/version.asp", "/moved/version.asp", true},
+        {"kept method", "308 Permanent Redirect", "/moved/v.asp?nomesw=KX40512", "/moved/v.asp?nomesw=KX40512", true},
+        // A server sending the check round in a circle: it ends, with no update.
+        {"loop", "302 Found", "/loop", "/loop", false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        elsewhere.Request.clear();
+        // Moves every request except those under /moved/, which get the version.
+        TLocal_Server server(TLocal_Server::TAnswer([&](const QByteArray& head) -> std::optional<QByteArray> {
+            if (head.startsWith("GET /moved/"))
+                return version;
+            return "HTTP/1.1 " + c.Status + "\r\nLocation: " + c.Location + "\r\nContent-Length: 0\r\n\r\n";
+        }));
+        bool timed_out = true;
+        const std::optional<bool> newer = Run_Check(server.Base(), 5000, nullptr, &timed_out);
+        ASSERT_TRUE(newer.has_value());
+        EXPECT_EQ(*newer, c.Newer);
+        EXPECT_FALSE(timed_out);
+        const QByteArray& target = c.Location.startsWith("http:") ? elsewhere.Request : server.Request;
+        EXPECT_TRUE(target.contains("GET " + c.Asked + " HTTP/")) << target.constData();
+        // The headers the site expects go along to the new address.
+        EXPECT_EQ(target.count("\r\nUser-Agent: Mozilla/3.0 (compatible; Indy Library)\r\n"),
+                  target.count("GET "));
+    }
+}
+
+TEST_F(Version_Check_Server, goes_through_the_application_proxy)
+{
+    // A local server plays the proxy. A proxied http request hands the whole
+    // address to the proxy, so the site's name is never looked up here.
+    TLocal_Server proxy(QByteArray("HTTP/1.0 200 OK\r\n\r\nVER. 1.002"));
+    QNetworkProxy::setApplicationProxy(
+        QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), proxy.Server.serverPort()));
+    const std::optional<bool> newer = Run_Check(QStringLiteral("http://version-site.invalid"), 5000);
+    QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::NoProxy));
+    ASSERT_TRUE(newer.has_value());
+    EXPECT_TRUE(*newer);
+    EXPECT_TRUE(proxy.Request.startsWith(
+        "GET http://version-site.invalid/home/download/GetversionSW.asp?nomesw=KX40512 HTTP/"))
+        << proxy.Request.constData();
 }
 
 TEST_F(Version_Check_Server, failures_to_connect_report_no_newer_version)
@@ -220,4 +269,51 @@ TEST_F(Version_Check_Server, destroying_a_running_check_emits_nothing)
     QTimer::singleShot(400, &loop, &QEventLoop::quit);
     loop.exec();
     EXPECT_EQ(finished, 0);
+}
+
+namespace {
+
+class Update_Timer : public Version_Check_Server
+{
+};
+
+}  // namespace
+
+TEST_F(Update_Timer, runs_while_both_options_allow_it_and_is_never_restarted)
+{
+    struct TCase
+    {
+        const char* Name;
+        bool Running;
+        bool Internet;
+        bool Update;
+        bool Active;
+    };
+    const TCase cases[] = {
+        {"stopped, both allowed", false, true, true, true},
+        {"stopped, internet only", false, true, false, false},
+        {"stopped, update only", false, false, true, false},
+        {"running, both allowed", true, true, true, true},
+        {"running, internet off", true, false, true, false},
+        {"running, update off", true, true, false, false},
+        {"running, both off", true, false, false, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QTimer timer;
+        timer.setTimerType(Qt::PreciseTimer);  // its remaining time exact to the millisecond
+        timer.setInterval(10000);
+        if (c.Running) {
+            timer.start();
+            QThread::msleep(30);
+        }
+        const int before = timer.remainingTime();
+        Set_Update_Timer(timer, c.Internet, c.Update);
+        EXPECT_EQ(timer.isActive(), c.Active);
+        EXPECT_EQ(timer.interval(), 10000);
+        if (c.Running && c.Active) {
+            // Still counting from its first start: the next check is not put off.
+            EXPECT_LE(timer.remainingTime(), before);
+        }
+    }
 }
