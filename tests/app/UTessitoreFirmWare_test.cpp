@@ -110,7 +110,6 @@ TEST(Main_Window, remembered_project_opens_when_its_folder_exists)
     QDialog* shown = nullptr;
     QTimer::singleShot(0, [&shown] {
         shown = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        fprintf(stderr, "DBG modal=%p\n", (void*)QApplication::activeModalWidget());
         if (shown)
             shown->reject();
     });
