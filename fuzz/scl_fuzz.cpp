@@ -1,0 +1,8 @@
+// libFuzzer target: see Fuzz_Scl in Fuzz_Entries.h.
+#include "Fuzz_Entries.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
+{
+    Fuzz_Scl(data, size);
+    return 0;
+}
