@@ -1,18 +1,13 @@
 #include "App_State.h"
+#include "UStyle.h"
 #include "UTessitoreFirmWare.h"
 
 #include <QApplication>
-#include <QFont>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    // Verdana where it exists; DejaVu Sans has the same wide metrics, so
-    // the fixed layouts do not clip on machines without Verdana.
-    QFont font;
-    font.setFamilies({QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans")});
-    font.setPointSize(8);
-    QApplication::setFont(font);
+    QApplication::setFont(Style::Program_Font());
 
     TApp_State state;
     state.Dir_Program = QCoreApplication::applicationDirPath();
