@@ -392,10 +392,11 @@ TEST(Text_Table, Added_Slots_Have_A_Text_In_Every_Language)
     for (const char* language : {"English", "German", "Italian"}) {
         SCOPED_TRACE(language);
         TApp_State s = Marked_State();
-        if (QLatin1String(language) == QLatin1String("English"))
+        if (QLatin1String(language) == QLatin1String("English")) {
             s = english;
-        else
+        } else {
             ASSERT_TRUE(Load_Language_File(s, Shipped_Language_File(language)));
+        }
         for (int n : Added_Text_Slots) {
             const QString& t = s.Texts.at(n);
             EXPECT_NE(t, QStringLiteral("#")) << "slot " << n << " missing";
