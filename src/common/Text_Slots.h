@@ -30,12 +30,7 @@ inline constexpr int Text_Updater_Still_Running = 1431;
 
 // Every slot above, for the checks that each carries a text in every language.
 inline constexpr int Added_Text_Slots[] = {
-    Text_Box_Error,
-    Text_Box_Warning,
-    Text_Box_Information,
-    Text_Box_Confirm,
-    Text_Wait_For_Program,
-    Text_ParGen_Unreadable_Note,
-    Text_Updater_Not_Started,
-    Text_Updater_Still_Running,
+    Text_Box_Error,           Text_Box_Warning,           Text_Box_Information,
+    Text_Box_Confirm,         Text_Wait_For_Program,      Text_ParGen_Unreadable_Note,
+    Text_Updater_Not_Started, Text_Updater_Still_Running,
 };

@@ -24,10 +24,8 @@ public:
         setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
         setModal(true);
         auto* layout = new QVBoxLayout(this);
-        auto* label = new QLabel(wait_text.isEmpty()
-                                     ? program
-                                     : wait_text.arg(program, QString::number(timeout_ms / 1000)),
-                                 this);
+        auto* label = new QLabel(
+            wait_text.isEmpty() ? program : wait_text.arg(program, QString::number(timeout_ms / 1000)), this);
         label->setTextFormat(Qt::PlainText);
         label->setObjectName(QStringLiteral("L_Busy"));
         auto* bar = new QProgressBar(this);

@@ -86,6 +86,9 @@ using W = TFParGen;
 
 // The rows in the order they are created, which is also the order of the
 // keyboard focus. The MS/TP rows are in the order they are shown.
+// (Kept out of automatic formatting: an entry per row of the window reads
+// better than a line per designator.)
+// clang-format off
 constexpr TField_Row Field_Rows[] = {
     // 1. IEC 61850 client
     {.Element = E::IEC61850_Client_IP1, .Kind = K::Octets, .Panel = P::IEC61850_Client, .Shown = S::Always,
@@ -173,6 +176,7 @@ constexpr TField_Row Field_Rows[] = {
      .Name = "CB_BACnet_Slave_Desc_32_Chars", .Top = 208, .Caption = 500, .Hint = 501,
      .Check = &W::CB_BACnet_Slave_Desc_32_Chars, .Width = 415},
 };
+// clang-format on
 
 constexpr int Elements_Of(const TField_Row& row)
 {

@@ -95,11 +95,11 @@ TEST(Start_Up, language_of_the_settings_with_fall_back_to_english)
     struct Case
     {
         const char* name;
-        const char* language;   // in the settings
-        bool italian_file;      // LANGUAGE/Italiano.lng exists
-        bool english_file;      // LANGUAGE/English.lng exists
-        const char* in_use;     // Language after the start
-        const char* text_0;     // slot 0 after the start
+        const char* language; // in the settings
+        bool italian_file;    // LANGUAGE/Italiano.lng exists
+        bool english_file;    // LANGUAGE/English.lng exists
+        const char* in_use;   // Language after the start
+        const char* text_0;   // slot 0 after the start
     };
     const Case cases[] = {
         {"file of the language", "Italiano", true, true, "Italiano", "Inizio"},
