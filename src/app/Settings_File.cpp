@@ -1,6 +1,9 @@
 #include "Settings_File.h"
 
 #include "Number_Text.h"
+#include "Tessitor_Error.h"
+
+#include <QDir>
 
 namespace {
 
@@ -99,4 +102,16 @@ QByteArray Settings_Bytes(const TApp_State& state)
 void Save_Settings_File(const TApp_State& state)
 {
     Write_File_Atomic(Settings_File_Path(state), Settings_Bytes(state));
+}
+
+void Save_Setting(const TApp_State& state, bool& keep_unreadable)
+{
+    const QString path = Settings_File_Path(state);
+    if (keep_unreadable && !Keep_Unreadable_Copy(path))
+        throw TTessitor_Error(QStringLiteral("Cannot keep a copy of the unreadable file %1 as %2; "
+                                             "the settings were not saved.")
+                                  .arg(QDir::toNativeSeparators(path),
+                                       QDir::toNativeSeparators(path + QStringLiteral(".bak"))));
+    Save_Settings_File(state);
+    keep_unreadable = false;
 }

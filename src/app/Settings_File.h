@@ -32,3 +32,13 @@ QByteArray Settings_Bytes(const TApp_State& state);
 // Writes Settings_Bytes to Tessitor.xml through a temporary file, so a failure
 // leaves the old file whole. Throws TTessitor_Error naming the file and reason.
 void Save_Settings_File(const TApp_State& state);
+
+// The save the main window runs at every exit and after the options dialog.
+// keep_unreadable tells that Tessitor.xml was there but unreadable when it was
+// read (Read_Settings gave Malformed): the file is first copied to
+// Tessitor.xml.bak, and when that copy fails nothing is written, so the file
+// the user may still mend by hand stays whole, and TTessitor_Error names both
+// files. A successful save clears keep_unreadable (the copy is made once);
+// a failed one leaves it set, so the next save tries the copy again. Throws
+// TTessitor_Error naming the file and the reason when the write fails.
+void Save_Setting(const TApp_State& state, bool& keep_unreadable);

@@ -1,6 +1,7 @@
 #include "UAbout.h"
 
 #include "Maker_Site.h"
+#include "UStyle.h"
 #include "Version_Check.h"
 
 #include <QDesktopServices>
@@ -16,10 +17,7 @@ TFAbout::TFAbout(TApp_State& state, QWidget* parent)
     setObjectName(QStringLiteral("FAbout"));
     setWindowTitle(QStringLiteral("About..."));
     setFixedSize(425, 148);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(248, 247, 237));
-    setPalette(pal);
+    Style::Paint_Window(this);
 
     Image2 = new QLabel(this);
     Image2->setGeometry(32, 24, 81, 81);
@@ -30,11 +28,8 @@ TFAbout::TFAbout(TApp_State& state, QWidget* parent)
     const auto label = [this](int x, int y, int w, const QString& text, bool bold = false) {
         auto* l = new QLabel(text, this);
         l->setGeometry(x, y, w, 16);
-        if (bold) {
-            QFont f = font();
-            f.setBold(true);
-            l->setFont(f);
-        }
+        if (bold)
+            l->setFont(Style::Scaled_Font(font(), 0, true));
         return l;
     };
     Label1 = label(128, 24, 280, QStringLiteral("Software Tessitor "), true);
@@ -48,9 +43,7 @@ TFAbout::TFAbout(TApp_State& state, QWidget* parent)
     Label4 = label(300, 128, 118, QString::fromLatin1(Maker_Site_Display));
     Label4->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Label4->setCursor(Qt::PointingHandCursor);
-    QPalette link = Label4->palette();
-    link.setColor(QPalette::WindowText, QColor(47, 111, 179));
-    Label4->setPalette(link);
+    Style::Set_Text_Colour(Label4, Style::Link_Colour);
 
     LbButton1 = new QPushButton(QStringLiteral("OK"), this);
     LbButton1->setGeometry(32, 115, 81, 22);

@@ -1,12 +1,13 @@
 #include "UTessitoreFirmWare.h"
 
+#include "App_Shell.h"
 #include "Bank_Compiler.h"
 #include "Maker_Site.h"
 #include "ParGen_File.h"
 #include "Project_Store.h"
 #include "Settings_File.h"
 #include "Tessitor_Error.h"
-#include "Text_Table.h"
+#include "Text_Slots.h"
 #include "UAbout.h"
 #include "UBoot.h"
 #include "UMessage.h"
@@ -15,10 +16,10 @@
 #include "UParGen.h"
 #include "UStart_Program.h"
 #include "USoftOptions.h"
+#include "UStyle.h"
 #include "Version_Check.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFrame>
@@ -33,17 +34,6 @@ constexpr int Client_Width = 694;
 constexpr int First_Check_Ms = 60000;
 constexpr int Next_Check_Ms = 7200000;
 
-const QColor Background(248, 247, 237);
-const QColor Title_Grey(110, 110, 110);
-
-QFont Scaled_Font(const QFont& base, int point_size, bool bold)
-{
-    QFont f = base;
-    f.setPointSize(point_size);
-    f.setBold(bold);
-    return f;
-}
-
 QLabel* Make_Label(QWidget* parent, int x, int y, int w, int h, bool bold = false)
 {
     auto* l = new QLabel(parent);
@@ -51,7 +41,7 @@ QLabel* Make_Label(QWidget* parent, int x, int y, int w, int h, bool bold = fals
     // Names and translated texts are shown as written, never as markup.
     l->setTextFormat(Qt::PlainText);
     if (bold)
-        l->setFont(Scaled_Font(parent->font(), parent->font().pointSize(), true));
+        l->setFont(Style::Scaled_Font(parent->font(), 0, true));
     return l;
 }
 
@@ -71,52 +61,27 @@ TFTessitoreFirmWare::~TFTessitoreFirmWare() = default;
 
 void TFTessitoreFirmWare::FormCreate()
 {
-    State.Texts.clear();
     Create_Controls();
-
-    Set_Program_Dirs(State, State.Dir_Program.isEmpty() ? QCoreApplication::applicationDirPath()
-                                                        : State.Dir_Program);
-    State.Name_Project.clear();
-    State.Update_Read_Back = true;
-
-    Settings_Unreadable = Read_Settings(State) == TXml_Status::Malformed;
+    Settings_Unreadable = Start_Up(State).Settings_Unreadable;
 
     Timer_Update.setInterval(First_Check_Ms);
     Update_Timer_Enabled();
 
-    State.Title_Program = QString::fromLatin1(Title_Program_Text);
-    State.SW_Code = QString::fromLatin1(SW_Code_Text);
-    State.SW_Desc = QString::fromLatin1(SW_Desc_Text);
     setWindowTitle(State.Title_Program);
     L_SW_Code->setText(State.SW_Code);
     L_SW_Desc->setText(State.SW_Desc);
-
-    Init_Language(State);
-
-    // A remembered name whose folder is gone stays in Name_Project and is
-    // written back at exit; it is simply not open.
-    Set_Active_Project(State, State.Name_Project);
-
     Set_Lang();
-    Set_Files();
-    State.Row_Copy.clear();
 }
 
 void TFTessitoreFirmWare::Create_Controls()
 {
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Background);
-    setPalette(pal);
+    Style::Paint_Window(this);
 
     L_SW_Code = Make_Label(this, 16, 8, 300, 32);
-    L_SW_Code->setFont(Scaled_Font(font(), 20, true));
+    L_SW_Code->setFont(Style::Scaled_Font(font(), Style::Main_Code_Point_Size, true));
     L_SW_Desc = Make_Label(this, 16, 42, 480, 18, true);
-    for (QLabel* l : {L_SW_Code, L_SW_Desc}) {
-        QPalette p = l->palette();
-        p.setColor(QPalette::WindowText, Title_Grey);
-        l->setPalette(p);
-    }
+    for (QLabel* l : {L_SW_Code, L_SW_Desc})
+        Style::Set_Text_Colour(l, Style::Title_Grey);
 
     // Centred on the stated top of 19 when one line; a translation that
     // wraps grows upwards rather than over L_SW_Desc.
@@ -221,12 +186,17 @@ bool TFTessitoreFirmWare::eventFilter(QObject* watched, QEvent* event)
 
 void TFTessitoreFirmWare::Set_Lang()
 {
+    // The message boxes of every window follow the main window's language.
+    Set_Message_Titles(State);
+
     L_Begin->setText(State.Text(0));
     for (int i = 0; i < 8; ++i)
         L_Step[i]->setText(State.Text(1 + i));
-    Btn_Info->setToolTip(State.Text(12));
-    Btn_Opz->setToolTip(State.Text(13));
-    Btn_Close->setToolTip(State.Text(14));
+    // The three picture buttons are named by their hints.
+    for (auto [button, text] : {std::pair{Btn_Info, 12}, std::pair{Btn_Opz, 13}, std::pair{Btn_Close, 14}}) {
+        button->setToolTip(State.Text(text));
+        button->setAccessibleName(State.Text(text));
+    }
 
     Btn_New->setText(State.Text(15));
     Btn_New->setToolTip(State.Text(22));
@@ -297,12 +267,8 @@ void TFTessitoreFirmWare::Save_Setting()
 {
     try {
         // An unreadable settings file is kept once as Tessitor.xml.bak
-        // before it is replaced, so a hand edit is not lost unseen.
-        if (Settings_Unreadable) {
-            Keep_Unreadable_Copy(Settings_File_Path(State));
-            Settings_Unreadable = false;
-        }
-        Save_Settings_File(State);
+        // before it is replaced, and never replaced without that copy.
+        ::Save_Setting(State, Settings_Unreadable);
     } catch (const TTessitor_Error& e) {
         Show_Message(this, TMessage_Kind::Error, e.message());
     }
@@ -330,8 +296,8 @@ void TFTessitoreFirmWare::Btn_Click(QAbstractButton* sender)
             Save_Setting();
             Update_Timer_Enabled();
         }
-    } else if (State.Dir_Project.isEmpty()) {
-        Show_Message(this, TMessage_Kind::Error, State.Text(18));
+    } else if (const int refusal = Project_Step_Refusal(State)) {
+        Show_Message(this, TMessage_Kind::Error, State.Text(refusal));
     } else if (sender == Btn_Prm_Gen) {
         if (FParGen)
             FParGen->exec();
@@ -387,7 +353,8 @@ void TFTessitoreFirmWare::BACnet_EDE_File()
 
 TStart_Result TFTessitoreFirmWare::Start_Program(const QString& NomeSW, const QString& Parameter, bool tipo)
 {
-    return ::Start_Program(NomeSW, Parameter, tipo, this);
+    return ::Start_Program(NomeSW, Parameter, tipo, this, Start_Program_Timeout_Ms,
+                           State.Text(Text_Wait_For_Program));
 }
 
 void TFTessitoreFirmWare::Timer_UpdateTimer()

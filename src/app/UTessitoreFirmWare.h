@@ -29,17 +29,19 @@ class TFBACnetSlaveSetAccess;
 class TFTessitoreFirmWare : public QWidget
 {
 public:
-    // Start-up of the program state: directories (Dir_Program, or the
-    // executable's folder when it is empty), settings, language, remembered
-    // configuration; then every other window. Never throws: a settings file
-    // that cannot be read gives the defaults.
+    // Start-up of the program state (Start_Up in App_Shell.h: directories
+    // from Dir_Program, or the executable's folder when it is empty, settings,
+    // language, remembered configuration); then every other window. Never
+    // throws: a settings file that cannot be read gives the defaults.
     explicit TFTessitoreFirmWare(TApp_State& state, QWidget* parent = nullptr);
     ~TFTessitoreFirmWare() override;
 
     void Set_Lang();
     // Every window takes its texts again, main window first.
     void Change_Language();
-    // Writes Tessitor.xml; a failure is shown in an error box.
+    // Writes Tessitor.xml (Save_Setting in Settings_File.h: an unreadable
+    // file is kept as Tessitor.xml.bak first, and left alone when that copy
+    // fails); a failure is shown in an error box.
     void Save_Setting();
     void Set_Files();
     void Create_New_Project();

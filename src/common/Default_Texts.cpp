@@ -405,6 +405,22 @@ constexpr TDefault_Entry Default_Entries[] = {
     {1406, "Select the Type"},
     {1407, "Select Unit"},
     {1408, "Select Engineering Unit"},
+
+    // Added after the original blocks; the slot plan is in Text_Slots.h.
+    // Message boxes and the wait for a started program
+    {1410, "Error"},
+    {1411, "Warning"},
+    {1412, "Information"},
+    {1413, "Confirm"},
+    {1414, "Waiting for %1 to end (at most %2 s)\u2026"},
+
+    // Communication parameters window
+    {1420, "The window shows the default values. "
+           "OK keeps the unreadable file as ParGen.xml.bak and writes a new one."},
+
+    // Update window
+    {1430, "The updater could not be started:"},
+    {1431, "The updater is still running after %1 s; Tessitor no longer waits for it."},
 };
 
 // Built once; QStringList is implicitly shared, so handing out copies is cheap.

@@ -111,6 +111,9 @@ constexpr TText_Block Text_Blocks[] = {
     {1200, "IEC 61850 access window"},
     {1300, "BACnet access window"},
     {1400, "Engineering unit selector"},
+    {1410, "Message boxes and the wait for a started program"},
+    {1420, "Communication parameters window: further texts"},
+    {1430, "Update window: further texts"},
 };
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include "UMessage.h"
 
+#include "App_State.h"
+#include "Text_Slots.h"
+#include "Text_Table.h"
+
 #include <QMessageBox>
 
 namespace {
@@ -8,6 +12,20 @@ TMessage_Shower& Shower()
 {
     static TMessage_Shower shower;
     return shower;
+}
+
+struct TBox_Titles
+{
+    QString Error = Default_Text(Text_Box_Error);
+    QString Warning = Default_Text(Text_Box_Warning);
+    QString Information = Default_Text(Text_Box_Information);
+    QString Confirm = Default_Text(Text_Box_Confirm);
+};
+
+TBox_Titles& Titles()
+{
+    static TBox_Titles titles;
+    return titles;
 }
 
 }  // namespace
@@ -22,27 +40,27 @@ TMessage_Answer Show_Message(QWidget* parent, TMessage_Kind kind, const QString&
     switch (kind) {
     case TMessage_Kind::Error:
         box.setIcon(QMessageBox::Critical);
-        box.setWindowTitle(title.isEmpty() ? QStringLiteral("Error") : title);
+        box.setWindowTitle(title.isEmpty() ? Titles().Error : title);
         box.setStandardButtons(QMessageBox::Ok);
         break;
     case TMessage_Kind::Warning:
         box.setIcon(QMessageBox::Warning);
-        box.setWindowTitle(title.isEmpty() ? QStringLiteral("Warning") : title);
+        box.setWindowTitle(title.isEmpty() ? Titles().Warning : title);
         box.setStandardButtons(QMessageBox::Ok);
         break;
     case TMessage_Kind::Information:
         box.setIcon(QMessageBox::Information);
-        box.setWindowTitle(title.isEmpty() ? QStringLiteral("Information") : title);
+        box.setWindowTitle(title.isEmpty() ? Titles().Information : title);
         box.setStandardButtons(QMessageBox::Ok);
         break;
     case TMessage_Kind::Confirm:
         box.setIcon(QMessageBox::Question);
-        box.setWindowTitle(title.isEmpty() ? QStringLiteral("Confirm") : title);
+        box.setWindowTitle(title.isEmpty() ? Titles().Confirm : title);
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         break;
     case TMessage_Kind::Confirm_Cancel:
         box.setIcon(QMessageBox::Question);
-        box.setWindowTitle(title.isEmpty() ? QStringLiteral("Confirm") : title);
+        box.setWindowTitle(title.isEmpty() ? Titles().Confirm : title);
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         break;
     }
@@ -54,6 +72,21 @@ TMessage_Answer Show_Message(QWidget* parent, TMessage_Kind kind, const QString&
                     : kind == TMessage_Kind::Confirm      ? TMessage_Answer::No
                                                           : TMessage_Answer::Ok;
     }
+}
+
+void Set_Message_Titles(const TApp_State& state)
+{
+    // A table not built yet (or a blank slot) keeps the title the box has.
+    const auto take = [&state](QString& title, int slot) {
+        const QString text = state.Text(slot);
+        if (!text.trimmed().isEmpty())
+            title = text;
+    };
+    TBox_Titles& t = Titles();
+    take(t.Error, Text_Box_Error);
+    take(t.Warning, Text_Box_Warning);
+    take(t.Information, Text_Box_Information);
+    take(t.Confirm, Text_Box_Confirm);
 }
 
 void Set_Message_Shower(TMessage_Shower shower)

@@ -5,6 +5,7 @@
 #include <vector>
 
 class QWidget;
+struct TApp_State;
 
 // Every message box of the program goes through Show_Message, so window tests
 // can replace the shower and answer without a modal box.
@@ -12,9 +13,15 @@ enum class TMessage_Kind { Error, Warning, Confirm, Confirm_Cancel, Information 
 enum class TMessage_Answer { Ok, Yes, No, Cancel };
 
 // Shows a modal box: Error/Warning/Information with OK, Confirm with Yes and
-// No, Confirm_Cancel with Yes, No and Cancel. Returns the button pressed.
+// No, Confirm_Cancel with Yes, No and Cancel. Returns the button pressed. An
+// empty title gives the box the title of its kind (see Set_Message_Titles).
 TMessage_Answer Show_Message(QWidget* parent, TMessage_Kind kind, const QString& text,
                              const QString& title = QString());
+
+// Takes the titles of the boxes, one per kind, from the text table of state
+// (the main window calls it with its texts, so a change of language reaches
+// every box). Until the first call the boxes carry the English defaults.
+void Set_Message_Titles(const TApp_State& state);
 
 using TMessage_Shower = std::function<TMessage_Answer(TMessage_Kind, const QString& text)>;
 

@@ -16,7 +16,8 @@ namespace {
 class TBusy_Dialog : public QDialog
 {
 public:
-    TBusy_Dialog(QWidget* parent, const QString& program, int timeout_ms) : QDialog(parent)
+    TBusy_Dialog(QWidget* parent, const QString& program, int timeout_ms, const QString& wait_text)
+        : QDialog(parent)
     {
         setObjectName(QStringLiteral("Busy_Dialog"));
         setWindowTitle(program);
@@ -24,8 +25,8 @@ public:
         setModal(true);
         auto* layout = new QVBoxLayout(this);
         auto* label = new QLabel(
-            QStringLiteral("Waiting for %1 to end (at most %2 s)…").arg(program).arg(timeout_ms / 1000),
-            this);
+            wait_text.isEmpty() ? program : wait_text.arg(program, QString::number(timeout_ms / 1000)), this);
+        label->setTextFormat(Qt::PlainText);
         label->setObjectName(QStringLiteral("L_Busy"));
         auto* bar = new QProgressBar(this);
         bar->setRange(0, 0); // runs without a known end
@@ -65,7 +66,7 @@ private:
 } // namespace
 
 TStart_Result Start_Program(const QString& NomeSW, const QString& Parameter, bool tipo, QWidget* parent,
-                            int timeout_ms)
+                            int timeout_ms, const QString& wait_text)
 {
     auto* proc = new QProcess;
     proc->setProgram(NomeSW);
@@ -81,7 +82,7 @@ TStart_Result Start_Program(const QString& NomeSW, const QString& Parameter, boo
         return TStart_Result::Not_Started;
     }
 
-    TBusy_Dialog busy(parent, QFileInfo(NomeSW).fileName(), timeout_ms);
+    TBusy_Dialog busy(parent, QFileInfo(NomeSW).fileName(), timeout_ms, wait_text);
     QObject::connect(proc, &QProcess::finished, &busy, [&busy] { busy.Finish(QDialog::Accepted); });
     QTimer::singleShot(timeout_ms, &busy, [&busy] { busy.Finish(QDialog::Rejected); });
     if (proc->state() != QProcess::NotRunning)

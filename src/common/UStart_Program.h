@@ -19,5 +19,10 @@ inline constexpr int Start_Program_Timeout_Ms = 150000;
 // A program that cannot be started returns Not_Started at once, without a
 // message. After the time-out the program is left running (it is not ours to
 // kill mid-transfer) and Timed_Out is returned. Never throws.
+//
+// wait_text is the dialog's line, from the caller's text table: %1 becomes
+// the program's file name, %2 the longest wait in seconds. Empty: the
+// dialog shows the file name alone.
 TStart_Result Start_Program(const QString& NomeSW, const QString& Parameter, bool tipo,
-                            QWidget* parent = nullptr, int timeout_ms = Start_Program_Timeout_Ms);
+                            QWidget* parent = nullptr, int timeout_ms = Start_Program_Timeout_Ms,
+                            const QString& wait_text = QString());

@@ -1,5 +1,7 @@
 #include "UTitle_Panel.h"
 
+#include "UStyle.h"
+
 #include <QFrame>
 #include <QLabel>
 
@@ -7,38 +9,28 @@ TTitle_Panel Make_Title_Panel(QWidget* parent, int width, int height)
 {
     TTitle_Panel t;
     t.Height = height;
-    parent->setAutoFillBackground(true);
-    QPalette window = parent->palette();
-    window.setColor(QPalette::Window, QColor(248, 247, 237));
-    parent->setPalette(window);
+    Style::Paint_Window(parent);
 
     t.Panel = new QFrame(parent);
     t.Panel->setObjectName(QStringLiteral("P_Title"));
     t.Panel->setAutoFillBackground(true);
     QPalette pal = t.Panel->palette();
-    pal.setColor(QPalette::Window, QColor(255, 255, 255));
-    pal.setColor(QPalette::WindowText, QColor(110, 110, 110));
+    pal.setColor(QPalette::Window, Style::Title_Band_Colour);
+    pal.setColor(QPalette::WindowText, Style::Title_Grey);
     t.Panel->setPalette(pal);
 
     t.Code = new QLabel(t.Panel);
     t.Code->setTextFormat(Qt::PlainText);
-    QFont big = parent->font();
-    big.setPointSize(18);
-    big.setBold(true);
-    t.Code->setFont(big);
+    t.Code->setFont(Style::Scaled_Font(parent->font(), Style::Title_Code_Point_Size, true));
 
     t.Desc = new QLabel(t.Panel);
     t.Desc->setTextFormat(Qt::PlainText);
-    QFont bold = parent->font();
-    bold.setBold(true);
-    t.Desc->setFont(bold);
+    t.Desc->setFont(Style::Scaled_Font(parent->font(), 0, true));
 
     t.Line = new QFrame(t.Panel);
     t.Line->setFrameShape(QFrame::HLine);
     t.Line->setFrameShadow(QFrame::Plain);
-    QPalette line = t.Line->palette();
-    line.setColor(QPalette::WindowText, QColor(200, 200, 196));
-    t.Line->setPalette(line);
+    Style::Set_Text_Colour(t.Line, Style::Rule_Colour);
     t.Set_Width(width);
     return t;
 }

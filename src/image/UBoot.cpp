@@ -3,7 +3,9 @@
 #include "Ethernet_Update_Job.h"
 #include "Number_Text.h"
 #include "Tessitor_Error.h"
+#include "Text_Slots.h"
 #include "UMessage.h"
+#include "UStyle.h"
 #include "UTitle_Panel.h"
 
 #include <QCheckBox>
@@ -39,7 +41,7 @@ QFrame* Make_Panel(QWidget* parent, const char* name)
 TFBoot::TFBoot(TApp_State& state, QWidget* parent) : QDialog(parent), State(state)
 {
     setObjectName(QStringLiteral("FBoot"));
-    setFont(QFont(QStringLiteral("Verdana"), 8));
+    setFont(Style::Dialog_Font());
     // The title band also gives the window the program's colour.
     const TTitle_Panel title = Make_Title_Panel(this, Client_Width, Title_Height);
     P_Title = title.Panel;
@@ -109,9 +111,7 @@ TFBoot::TFBoot(TApp_State& state, QWidget* parent) : QDialog(parent), State(stat
     setTabOrder(CB_Update_Option_Read_Back, Btn_Cancel);
     setTabOrder(Btn_Cancel, Btn_Update);
 
-    Starter = [this](const QString& program, const QString& parameter, bool hidden) {
-        return Start_Program(program, parameter, hidden, this);
-    };
+    Set_Program_Starter({});
     Set_Lang();
 }
 
@@ -123,7 +123,8 @@ void TFBoot::Set_Program_Starter(TProgram_Starter starter)
         Starter = std::move(starter);
     else
         Starter = [this](const QString& program, const QString& parameter, bool hidden) {
-            return Start_Program(program, parameter, hidden, this);
+            return Start_Program(program, parameter, hidden, this, Start_Program_Timeout_Ms,
+                                 State.Text(Text_Wait_For_Program));
         };
 }
 
@@ -313,15 +314,13 @@ void TFBoot::Btn_UpdateClick()
     case TStart_Result::Not_Started:
         // Said aloud: a silent button would leave the user believing the
         // device was updated.
-        Show_Message(
-            this, TMessage_Kind::Error,
-            QStringLiteral("The updater could not be started:\n%1").arg(QDir::toNativeSeparators(updater)));
+        Show_Message(this, TMessage_Kind::Error,
+                     State.Text(Text_Updater_Not_Started) + QLatin1Char('\n') +
+                         QDir::toNativeSeparators(updater));
         break;
     case TStart_Result::Timed_Out:
-        Show_Message(
-            this, TMessage_Kind::Warning,
-            QStringLiteral("The updater is still running after %1 s; Tessitor no longer waits for it.")
-                .arg(Start_Program_Timeout_Ms / 1000));
+        Show_Message(this, TMessage_Kind::Warning,
+                     State.Text(Text_Updater_Still_Running).arg(Start_Program_Timeout_Ms / 1000));
         break;
     }
 }

@@ -2,14 +2,14 @@
 
 #include "ParGen_Check.h"
 #include "Tessitor_Error.h"
+#include "Text_Slots.h"
 #include "UMessage.h"
+#include "UStyle.h"
 #include "UTitle_Panel.h"
 
 #include <QApplication>
 #include <QFrame>
 #include <QKeyEvent>
-#include <QPainter>
-#include <QPainterPath>
 #include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QScrollBar>
@@ -22,20 +22,191 @@ namespace {
 
 using E = TParGen_Element;
 
-const QColor Window_Colour(248, 247, 237);
-const QColor Grey_Text(110, 110, 110);
-
 constexpr int Client_Width = 460;
 constexpr int Client_Height = 700;
 constexpr int Title_Height = 69;
 constexpr int Buttons_Height = 40;
 constexpr int Label_Left = 14;
+constexpr int Label_Width = 170;
+constexpr int Label_Below_Field = 3; // a label's text sits level with its field's
 constexpr int Field_Left = 191;
 constexpr int Field_Width = 238;
 constexpr int Field_Height = 21;
+constexpr int Check_Height = 19;
 constexpr int Octet_Lefts[4] = {191, 252, 313, 374};
 constexpr int Octet_Width = 55;
 constexpr int Row_Step = 28;
+
+// How a row of the window edits its element.
+enum class TField_Kind {
+    Edit,   // a label and one edit field
+    List,   // a label and one drop-down list of fixed items
+    Octets, // a label (or none) and four address fields: elements Element .. Element + 3
+    Check,  // a check box, which is its own caption
+};
+
+enum class TPanel { IEC61850_Client, BACnet_Slave };
+
+// Which arrangement of the BACnet panel shows the row (RePosition_Object_BACnet_Slave).
+enum class TShown { Always, BACnet_IP, BACnet_MSTP };
+
+using TLabel_Member = QLabel* TFParGen::*;
+using TEdit_Member = QLineEdit* TFParGen::*;
+using TList_Member = QComboBox* TFParGen::*;
+using TCheck_Member = QCheckBox* TFParGen::*;
+
+// One row of the window: what it edits, where it stands, its texts, and the
+// window's members that receive its controls.
+struct TField_Row
+{
+    E Element;
+    TField_Kind Kind;
+    TPanel Panel;
+    TShown Shown;
+    const char* Name; // object name of the field; address fields add "1" to "4"
+    int Top;          // top of the field in its panel (check boxes: of the box);
+                      // the MS/TP rows are placed when that arrangement is shown
+    int Caption;      // text of the label or check box; -1: none
+    int Hint;         // text of the hint; address fields: Hint .. Hint + 3
+    TLabel_Member Label = nullptr;
+    TEdit_Member Edits[4] = {}; // Edit: [0]; Octets: all four
+    TList_Member List = nullptr;
+    TCheck_Member Check = nullptr;
+    const char* Items = nullptr; // List: its items, separated by "|"
+    int Width = 0;               // Check: width of the box
+    int Max_Length = 0;          // Edit: 0 for no limit
+    bool Digits_Only = false;    // Edit: typing takes digits only
+    bool Lower_Case = false;     // Edit: typed letters turn to lower case
+};
+
+using K = TField_Kind;
+using P = TPanel;
+using S = TShown;
+using W = TFParGen;
+
+// The rows in the order they are created, which is also the order of the
+// keyboard focus. The MS/TP rows are in the order they are shown.
+// (Kept out of automatic formatting: an entry per row of the window reads
+// better than a line per designator.)
+// clang-format off
+constexpr TField_Row Field_Rows[] = {
+    // 1. IEC 61850 client
+    {.Element = E::IEC61850_Client_IP1, .Kind = K::Octets, .Panel = P::IEC61850_Client, .Shown = S::Always,
+     .Name = "E_IEC61850_Client_IP", .Top = 9, .Caption = 407, .Hint = 408, .Label = &W::L_IEC61850_Client_IP,
+     .Edits = {&W::E_IEC61850_Client_IP1, &W::E_IEC61850_Client_IP2, &W::E_IEC61850_Client_IP3,
+               &W::E_IEC61850_Client_IP4}},
+    {.Element = E::IEC61850_Client_SM1, .Kind = K::Octets, .Panel = P::IEC61850_Client, .Shown = S::Always,
+     .Name = "E_IEC61850_Client_SM", .Top = 37, .Caption = 412, .Hint = 413, .Label = &W::L_IEC61850_Client_SM,
+     .Edits = {&W::E_IEC61850_Client_SM1, &W::E_IEC61850_Client_SM2, &W::E_IEC61850_Client_SM3,
+               &W::E_IEC61850_Client_SM4}},
+    {.Element = E::IEC61850_Client_En_GAT, .Kind = K::Check, .Panel = P::IEC61850_Client, .Shown = S::Always,
+     .Name = "CB_IEC61850_Client_En_GAT", .Top = 67, .Caption = 417, .Hint = 418,
+     .Check = &W::CB_IEC61850_Client_En_GAT, .Width = 175},
+    {.Element = E::IEC61850_Client_GAT1, .Kind = K::Octets, .Panel = P::IEC61850_Client, .Shown = S::Always,
+     .Name = "E_IEC61850_Client_GAT", .Top = 66, .Caption = -1, .Hint = 419,
+     .Edits = {&W::E_IEC61850_Client_GAT1, &W::E_IEC61850_Client_GAT2, &W::E_IEC61850_Client_GAT3,
+               &W::E_IEC61850_Client_GAT4}},
+    {.Element = E::IEC61850_Client_VLAN, .Kind = K::Edit, .Panel = P::IEC61850_Client, .Shown = S::Always,
+     .Name = "E_IEC61850_Client_VLAN", .Top = 93, .Caption = 423, .Hint = 424,
+     .Label = &W::L_IEC61850_Client_VLAN, .Edits = {&W::E_IEC61850_Client_VLAN}, .Max_Length = 8,
+     .Digits_Only = true},
+    {.Element = E::IEC61850_Client_Application_ID, .Kind = K::Edit, .Panel = P::IEC61850_Client,
+     .Shown = S::Always, .Name = "E_IEC61850_Client_AppID", .Top = 121, .Caption = 425, .Hint = 426,
+     .Label = &W::L_IEC61850_Client_AppID, .Edits = {&W::E_IEC61850_Client_AppID}},
+
+    // 2. BACnet slave
+    {.Element = E::BACnet_Type, .Kind = K::List, .Panel = P::BACnet_Slave, .Shown = S::Always,
+     .Name = "CB_BACnet_Slave_Type", .Top = 9, .Caption = 460, .Hint = 461, .Label = &W::L_BACnet_Slave_Type,
+     .List = &W::CB_BACnet_Slave_Type, .Items = "BACnet/IP|BACnet MS/TP"},
+    {.Element = E::BACnet_IP1, .Kind = K::Octets, .Panel = P::BACnet_Slave, .Shown = S::BACnet_IP,
+     .Name = "E_BACnet_IP_Slave_IP", .Top = 37, .Caption = 462, .Hint = 463, .Label = &W::L_BACnet_IP_Slave_IP,
+     .Edits = {&W::E_BACnet_IP_Slave_IP1, &W::E_BACnet_IP_Slave_IP2, &W::E_BACnet_IP_Slave_IP3,
+               &W::E_BACnet_IP_Slave_IP4}},
+    {.Element = E::BACnet_SM1, .Kind = K::Octets, .Panel = P::BACnet_Slave, .Shown = S::BACnet_IP,
+     .Name = "E_BACnet_IP_Slave_SM", .Top = 65, .Caption = 467, .Hint = 468, .Label = &W::L_BACnet_IP_Slave_SM,
+     .Edits = {&W::E_BACnet_IP_Slave_SM1, &W::E_BACnet_IP_Slave_SM2, &W::E_BACnet_IP_Slave_SM3,
+               &W::E_BACnet_IP_Slave_SM4}},
+    {.Element = E::BACnet_EN_GAT, .Kind = K::Check, .Panel = P::BACnet_Slave, .Shown = S::BACnet_IP,
+     .Name = "CB_BACnet_IP_Slave_GAT", .Top = 95, .Caption = 472, .Hint = 473,
+     .Check = &W::CB_BACnet_IP_Slave_GAT, .Width = 175},
+    {.Element = E::BACnet_GAT1, .Kind = K::Octets, .Panel = P::BACnet_Slave, .Shown = S::BACnet_IP,
+     .Name = "E_BACnet_IP_Slave_GAT", .Top = 94, .Caption = -1, .Hint = 474,
+     .Edits = {&W::E_BACnet_IP_Slave_GAT1, &W::E_BACnet_IP_Slave_GAT2, &W::E_BACnet_IP_Slave_GAT3,
+               &W::E_BACnet_IP_Slave_GAT4}},
+    {.Element = E::BACnet_PORT, .Kind = K::Edit, .Panel = P::BACnet_Slave, .Shown = S::BACnet_IP,
+     .Name = "E_BACnet_IP_Slave_Port", .Top = 121, .Caption = 478, .Hint = 479,
+     .Label = &W::L_BACnet_IP_Slave_Port, .Edits = {&W::E_BACnet_IP_Slave_Port}},
+    {.Element = E::BACnet_NAME_STA, .Kind = K::Edit, .Panel = P::BACnet_Slave, .Shown = S::BACnet_IP,
+     .Name = "E_BACnet_IP_Slave_Device_Name", .Top = 149, .Caption = 480, .Hint = 481,
+     .Label = &W::L_BACnet_IP_Slave_Device_Name, .Edits = {&W::E_BACnet_IP_Slave_Device_Name},
+     .Max_Length = 15, .Lower_Case = true},
+    {.Element = E::BACnet_DEV_IDE, .Kind = K::Edit, .Panel = P::BACnet_Slave, .Shown = S::BACnet_IP,
+     .Name = "E_BACnet_IP_Slave_Device_Identifier", .Top = 177, .Caption = 482, .Hint = 483,
+     .Label = &W::L_BACnet_IP_Slave_Device_Identifier, .Edits = {&W::E_BACnet_IP_Slave_Device_Identifier}},
+    {.Element = E::BACnet_Ser_Baudrate, .Kind = K::List, .Panel = P::BACnet_Slave, .Shown = S::BACnet_MSTP,
+     .Name = "CB_BACnet_MSTP_Slave_Baudrate", .Top = 0, .Caption = 484, .Hint = 485,
+     .Label = &W::L_BACnet_MSTP_Slave_Baudrate, .List = &W::CB_BACnet_MSTP_Slave_Baudrate,
+     .Items = "9600|19200|38400|57600|76800|115200"},
+    {.Element = E::BACnet_Ser_Parity, .Kind = K::List, .Panel = P::BACnet_Slave, .Shown = S::BACnet_MSTP,
+     .Name = "CB_BACnet_MSTP_Slave_Parity", .Top = 0, .Caption = 486, .Hint = 487,
+     .Label = &W::L_BACnet_MSTP_Slave_Parity, .List = &W::CB_BACnet_MSTP_Slave_Parity, .Items = "NONE|ODD|EVEN"},
+    {.Element = E::BACnet_Ser_NAME_STA, .Kind = K::Edit, .Panel = P::BACnet_Slave, .Shown = S::BACnet_MSTP,
+     .Name = "E_BACnet_MSTP_Slave_Device_Name", .Top = 0, .Caption = 488, .Hint = 489,
+     .Label = &W::L_BACnet_MSTP_Slave_Device_Name, .Edits = {&W::E_BACnet_MSTP_Slave_Device_Name},
+     .Max_Length = 15, .Lower_Case = true},
+    {.Element = E::BACnet_Ser_ID, .Kind = K::Edit, .Panel = P::BACnet_Slave, .Shown = S::BACnet_MSTP,
+     .Name = "E_BACnet_MSTP_Slave_MAC_Address", .Top = 0, .Caption = 490, .Hint = 491,
+     .Label = &W::L_BACnet_MSTP_Slave_MAC_Address, .Edits = {&W::E_BACnet_MSTP_Slave_MAC_Address}},
+    {.Element = E::BACnet_Ser_Max_Master, .Kind = K::Edit, .Panel = P::BACnet_Slave, .Shown = S::BACnet_MSTP,
+     .Name = "E_BACnet_MSTP_Slave_Max_Master", .Top = 0, .Caption = 492, .Hint = 493,
+     .Label = &W::L_BACnet_MSTP_Slave_Max_Master, .Edits = {&W::E_BACnet_MSTP_Slave_Max_Master},
+     .Max_Length = 15, .Lower_Case = true},
+    {.Element = E::BACnet_Ser_Max_Info_Frames, .Kind = K::Edit, .Panel = P::BACnet_Slave,
+     .Shown = S::BACnet_MSTP, .Name = "E_BACnet_MSTP_Slave_Max_Info_Frame", .Top = 0, .Caption = 494,
+     .Hint = 495, .Label = &W::L_BACnet_MSTP_Slave_Max_Info_Frame,
+     .Edits = {&W::E_BACnet_MSTP_Slave_Max_Info_Frame}},
+    {.Element = E::BACnet_Ser_DEV_IDE, .Kind = K::Edit, .Panel = P::BACnet_Slave, .Shown = S::BACnet_MSTP,
+     .Name = "E_BACnet_MSTP_Slave_Device_Instance", .Top = 0, .Caption = 496, .Hint = 497,
+     .Label = &W::L_BACnet_MSTP_Slave_Device_Instance, .Edits = {&W::E_BACnet_MSTP_Slave_Device_Instance},
+     .Max_Length = 15, .Lower_Case = true},
+    {.Element = E::BACnet_Ser_Network, .Kind = K::Edit, .Panel = P::BACnet_Slave, .Shown = S::BACnet_MSTP,
+     .Name = "E_BACnet_MSTP_Slave_Network", .Top = 0, .Caption = 498, .Hint = 499,
+     .Label = &W::L_BACnet_MSTP_Slave_Network, .Edits = {&W::E_BACnet_MSTP_Slave_Network}},
+    {.Element = E::BACnet_Desc_Chars_Limit, .Kind = K::Check, .Panel = P::BACnet_Slave, .Shown = S::Always,
+     .Name = "CB_BACnet_Slave_Desc_32_Chars", .Top = 208, .Caption = 500, .Hint = 501,
+     .Check = &W::CB_BACnet_Slave_Desc_32_Chars, .Width = 415},
+};
+// clang-format on
+
+constexpr int Elements_Of(const TField_Row& row)
+{
+    return row.Kind == K::Octets ? 4 : 1;
+}
+
+// Every element of ParGen.xml has exactly one field, and each row names the
+// members its kind needs.
+constexpr bool Rows_Bind_Every_Element_Once()
+{
+    int count[ParGen_Count] = {};
+    for (const TField_Row& row : Field_Rows) {
+        for (int i = 0; i < Elements_Of(row); ++i) {
+            const int e = static_cast<int>(row.Element) + i;
+            if (e >= ParGen_Count || ++count[e] != 1)
+                return false;
+            if ((row.Kind == K::Edit || row.Kind == K::Octets) && !row.Edits[i])
+                return false;
+        }
+        if ((row.Kind == K::List && (!row.List || !row.Items)) || (row.Kind == K::Check && !row.Check))
+            return false;
+        if ((row.Kind == K::Edit || row.Kind == K::List) && !row.Label)
+            return false;
+    }
+    for (int c : count)
+        if (c != 1)
+            return false;
+    return true;
+}
+static_assert(Rows_Bind_Every_Element_Once(), "each ParGen element needs exactly one field row");
 
 // Typed and pasted letters turn to lower case, as the device names require.
 class TLower_Case_Validator : public QValidator
@@ -49,85 +220,17 @@ public:
     }
 };
 
-// The header line of a collapsible panel: a fold picture, the caption in bold
-// grey and a chevron on the right that points the way the click will fold.
-class TPanel_Header : public QAbstractButton
-{
-public:
-    explicit TPanel_Header(QWidget* parent) : QAbstractButton(parent)
-    {
-        setCheckable(true);
-        setChecked(true);
-        setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::NoFocus);
-        QFont f = font();
-        f.setBold(true);
-        setFont(f);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QRect r = rect();
-        QLinearGradient g(r.topLeft(), r.bottomLeft());
-        g.setColorAt(0, underMouse() ? QColor(250, 250, 250) : QColor(244, 244, 244));
-        g.setColorAt(1, QColor(220, 220, 216));
-        p.fillRect(r, g);
-        p.setPen(QColor(190, 190, 186));
-        p.drawLine(r.bottomLeft(), r.bottomRight());
-
-        // Fold picture: a small box with "-" when unfolded, "+" when folded.
-        const QRectF box(6.5, r.height() / 2.0 - 5, 10, 10);
-        p.setPen(QPen(Grey_Text, 1));
-        p.setBrush(Qt::white);
-        p.drawRect(box);
-        p.drawLine(QPointF(box.left() + 2.5, box.center().y()), QPointF(box.right() - 2.5, box.center().y()));
-        if (!isChecked())
-            p.drawLine(QPointF(box.center().x(), box.top() + 2.5),
-                       QPointF(box.center().x(), box.bottom() - 2.5));
-
-        p.setPen(Grey_Text);
-        p.drawText(r.adjusted(24, 0, -28, 0), Qt::AlignVCenter | Qt::AlignLeft, text());
-
-        // Double chevron: up to fold, down to unfold.
-        const qreal cx = r.right() - 14;
-        const qreal cy = r.height() / 2.0;
-        const qreal s = isChecked() ? -1 : 1;
-        p.setPen(QPen(Grey_Text, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.setBrush(Qt::NoBrush);
-        for (qreal dy : {-3.0, 2.0}) {
-            QPainterPath path;
-            path.moveTo(cx - 4, cy + dy - 2 * s);
-            path.lineTo(cx, cy + dy + 2 * s);
-            path.lineTo(cx + 4, cy + dy - 2 * s);
-            p.drawPath(path);
-        }
-    }
-    void enterEvent(QEnterEvent* e) override
-    {
-        QAbstractButton::enterEvent(e);
-        update();
-    }
-    void leaveEvent(QEvent* e) override
-    {
-        QAbstractButton::leaveEvent(e);
-        update();
-    }
-};
-
-QLabel* Make_Label(QWidget* parent, int top, int width = 170)
+QLabel* Make_Label(QWidget* parent, int top)
 {
     auto* l = new QLabel(parent);
-    l->setGeometry(Label_Left, top, width, 16);
+    l->setGeometry(Label_Left, top, Label_Width, 16);
     return l;
 }
 
-QLineEdit* Make_Edit(QWidget* parent, int left, int top, int width, const char* name)
+QLineEdit* Make_Edit(QWidget* parent, int left, int top, int width, const QString& name)
 {
     auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
+    e->setObjectName(name);
     e->setGeometry(left, top, width, Field_Height);
     return e;
 }
@@ -140,94 +243,17 @@ QLabel* Make_Dot(QWidget* parent, int left_field, int top)
     return d;
 }
 
-// Four octet fields with "." labels between them; rows collects every widget.
-void Make_Address_Row(QWidget* parent, int top, QLineEdit** fields[4], const char* base,
-                      std::vector<QWidget*>* rows)
+void Apply_Limits(QLineEdit* e, const TField_Row& row)
 {
-    for (int i = 0; i < 4; ++i) {
-        const QByteArray name = QByteArray(base) + QByteArray::number(i + 1);
-        *fields[i] = Make_Edit(parent, Octet_Lefts[i], top, Octet_Width, name.constData());
-        if (rows)
-            rows->push_back(*fields[i]);
-        if (i < 3) {
-            QLabel* dot = Make_Dot(parent, Octet_Lefts[i], top);
-            if (rows)
-                rows->push_back(dot);
-        }
-    }
-}
-
-QComboBox* Make_Combo(QWidget* parent, int top, const char* name, const QStringList& items)
-{
-    auto* c = new QComboBox(parent);
-    c->setObjectName(QString::fromLatin1(name));
-    c->setGeometry(Field_Left, top, Field_Width, Field_Height);
-    c->addItems(items);
-    return c;
-}
-
-void Lower_Case_Limit_15(QLineEdit* e)
-{
-    e->setMaxLength(15);
-    e->setValidator(new TLower_Case_Validator(e));
+    if (row.Max_Length > 0)
+        e->setMaxLength(row.Max_Length);
+    if (row.Digits_Only)
+        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
+    else if (row.Lower_Case)
+        e->setValidator(new TLower_Case_Validator(e));
 }
 
 } // namespace
-
-// ---------------------------------------------------------------------------
-
-TCollapsible_Panel::TCollapsible_Panel(QWidget* parent) : QWidget(parent)
-{
-    Header = new TPanel_Header(this);
-    Header->setGeometry(0, 0, width(), Header_Height);
-    Body = new QWidget(this);
-    Body->setGeometry(0, Header_Height, width(), 0);
-    connect(Header, &QAbstractButton::toggled, this, [this](bool) { Apply_Height(); });
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    Apply_Height();
-}
-
-void TCollapsible_Panel::Set_Caption(const QString& caption)
-{
-    Header->setText(caption);
-}
-
-QString TCollapsible_Panel::Caption() const
-{
-    return Header->text();
-}
-
-void TCollapsible_Panel::Set_Expanded_Height(int height)
-{
-    Full_Height = std::max(height, static_cast<int>(Header_Height));
-    Apply_Height();
-}
-
-void TCollapsible_Panel::Set_Expanded(bool expanded)
-{
-    Header->setChecked(expanded);
-}
-
-bool TCollapsible_Panel::Expanded() const
-{
-    return Header->isChecked();
-}
-
-void TCollapsible_Panel::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    Header->setGeometry(0, 0, width(), Header_Height);
-    Body->setGeometry(0, Header_Height, width(), Full_Height - Header_Height);
-}
-
-void TCollapsible_Panel::Apply_Height()
-{
-    const int h = Expanded() ? Full_Height : static_cast<int>(Header_Height);
-    Body->setVisible(Expanded());
-    setFixedHeight(h);
-    Header->setGeometry(0, 0, width(), Header_Height);
-    Body->setGeometry(0, Header_Height, width(), Full_Height - Header_Height);
-}
 
 // ---------------------------------------------------------------------------
 
@@ -241,11 +267,8 @@ TFParGen::TFParGen(TApp_State& state, QWidget* parent)
 void TFParGen::FormCreate()
 {
     setObjectName(QStringLiteral("FParGen"));
-    setFont(QFont(QStringLiteral("Verdana"), 8));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Window_Colour);
-    setPalette(pal);
+    setFont(Style::Dialog_Font());
+    Style::Paint_Window(this);
 
     // Title panel.
     const TTitle_Panel title = Make_Title_Panel(this, Client_Width, Title_Height);
@@ -261,8 +284,7 @@ void TFParGen::FormCreate()
     CPG->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     CPG->setWidgetResizable(true);
     Stack = new QWidget;
-    Stack->setAutoFillBackground(true);
-    Stack->setPalette(pal);
+    Style::Paint_Window(Stack);
     auto* stack_layout = new QVBoxLayout(Stack);
     stack_layout->setContentsMargins(0, 0, 0, 0);
     stack_layout->setSpacing(1);
@@ -277,8 +299,7 @@ void TFParGen::FormCreate()
     stack_layout->addStretch(1);
     CPG->setWidget(Stack);
 
-    Create_IEC61850_Client();
-    Create_BACnet_Slave();
+    Create_Fields();
 
     // Button panel.
     P_Buttons = new QWidget(this);
@@ -324,148 +345,66 @@ void TFParGen::FormCreate()
     Set_Lang();
 }
 
-void TFParGen::Create_IEC61850_Client()
+void TFParGen::Create_Fields()
 {
-    QWidget* b = CP_IEC61850_Client->Body;
-    L_IEC61850_Client_IP = Make_Label(b, 12);
-    QLineEdit** ip[4] = {&E_IEC61850_Client_IP1, &E_IEC61850_Client_IP2, &E_IEC61850_Client_IP3,
-                         &E_IEC61850_Client_IP4};
-    Make_Address_Row(b, 9, ip, "E_IEC61850_Client_IP", nullptr);
-    L_IEC61850_Client_SM = Make_Label(b, 40);
-    QLineEdit** sm[4] = {&E_IEC61850_Client_SM1, &E_IEC61850_Client_SM2, &E_IEC61850_Client_SM3,
-                         &E_IEC61850_Client_SM4};
-    Make_Address_Row(b, 37, sm, "E_IEC61850_Client_SM", nullptr);
-    CB_IEC61850_Client_En_GAT = new QCheckBox(b);
-    CB_IEC61850_Client_En_GAT->setObjectName(QStringLiteral("CB_IEC61850_Client_En_GAT"));
-    CB_IEC61850_Client_En_GAT->setGeometry(Label_Left, 68 - 1, 175, 19);
-    QLineEdit** gat[4] = {&E_IEC61850_Client_GAT1, &E_IEC61850_Client_GAT2, &E_IEC61850_Client_GAT3,
-                          &E_IEC61850_Client_GAT4};
-    Make_Address_Row(b, 66, gat, "E_IEC61850_Client_GAT", nullptr);
-    L_IEC61850_Client_VLAN = Make_Label(b, 96);
-    E_IEC61850_Client_VLAN = Make_Edit(b, Field_Left, 93, Field_Width, "E_IEC61850_Client_VLAN");
-    E_IEC61850_Client_VLAN->setMaxLength(8);
-    E_IEC61850_Client_VLAN->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[0-9]*")), E_IEC61850_Client_VLAN));
-    L_IEC61850_Client_AppID = Make_Label(b, 124);
-    E_IEC61850_Client_AppID = Make_Edit(b, Field_Left, 121, Field_Width, "E_IEC61850_Client_AppID");
+    TCollapsible_Panel* const panels[] = {CP_IEC61850_Client, CP_BACnet_Slave};
+    for (const TField_Row& row : Field_Rows) {
+        const int panel = static_cast<int>(row.Panel);
+        QWidget* body = panels[panel]->Body;
+        const int first = static_cast<int>(row.Element);
+        std::vector<QWidget*> made; // the row's widgets, for its arrangement
 
-    Chains[0] = {E_IEC61850_Client_IP1,  E_IEC61850_Client_IP2,  E_IEC61850_Client_IP3,
-                 E_IEC61850_Client_IP4,  E_IEC61850_Client_SM1,  E_IEC61850_Client_SM2,
-                 E_IEC61850_Client_SM3,  E_IEC61850_Client_SM4,  E_IEC61850_Client_GAT1,
-                 E_IEC61850_Client_GAT2, E_IEC61850_Client_GAT3, E_IEC61850_Client_GAT4};
-    for (int i = 0; i < 12; ++i)
-        Field_Of[static_cast<int>(E::IEC61850_Client_IP1) + i] = Chains[0][i];
-    Field_Of[static_cast<int>(E::IEC61850_Client_En_GAT)] = CB_IEC61850_Client_En_GAT;
-    Field_Of[static_cast<int>(E::IEC61850_Client_VLAN)] = E_IEC61850_Client_VLAN;
-    Field_Of[static_cast<int>(E::IEC61850_Client_Application_ID)] = E_IEC61850_Client_AppID;
-}
+        if (row.Label) {
+            this->*row.Label = Make_Label(body, row.Top + Label_Below_Field);
+            made.push_back(this->*row.Label);
+        }
+        switch (row.Kind) {
+        case K::Edit: {
+            QLineEdit* e = Make_Edit(body, Field_Left, row.Top, Field_Width, QString::fromLatin1(row.Name));
+            Apply_Limits(e, row);
+            this->*row.Edits[0] = e;
+            Field_Of[first] = e;
+            made.push_back(e);
+            break;
+        }
+        case K::List: {
+            auto* c = new QComboBox(body);
+            c->setObjectName(QString::fromLatin1(row.Name));
+            c->setGeometry(Field_Left, row.Top, Field_Width, Field_Height);
+            c->addItems(QString::fromLatin1(row.Items).split(QLatin1Char('|')));
+            this->*row.List = c;
+            Field_Of[first] = c;
+            made.push_back(c);
+            break;
+        }
+        case K::Octets:
+            for (int i = 0; i < 4; ++i) {
+                QLineEdit* e = Make_Edit(body, Octet_Lefts[i], row.Top, Octet_Width,
+                                         QString::fromLatin1(row.Name) + QString::number(i + 1));
+                this->*row.Edits[i] = e;
+                Field_Of[first + i] = e;
+                Chains[panel].push_back(e);
+                made.push_back(e);
+                if (i < 3)
+                    made.push_back(Make_Dot(body, Octet_Lefts[i], row.Top));
+            }
+            break;
+        case K::Check: {
+            auto* b = new QCheckBox(body);
+            b->setObjectName(QString::fromLatin1(row.Name));
+            b->setGeometry(Label_Left, row.Top, row.Width, Check_Height);
+            this->*row.Check = b;
+            Field_Of[first] = b;
+            made.push_back(b);
+            break;
+        }
+        }
 
-void TFParGen::Create_BACnet_Slave()
-{
-    QWidget* b = CP_BACnet_Slave->Body;
-    L_BACnet_Slave_Type = Make_Label(b, 12);
-    CB_BACnet_Slave_Type = Make_Combo(b, 9, "CB_BACnet_Slave_Type",
-                                      {QStringLiteral("BACnet/IP"), QStringLiteral("BACnet MS/TP")});
-
-    auto& ip = IP_Rows;
-    L_BACnet_IP_Slave_IP = Make_Label(b, 40);
-    ip.push_back(L_BACnet_IP_Slave_IP);
-    QLineEdit** a[4] = {&E_BACnet_IP_Slave_IP1, &E_BACnet_IP_Slave_IP2, &E_BACnet_IP_Slave_IP3,
-                        &E_BACnet_IP_Slave_IP4};
-    Make_Address_Row(b, 37, a, "E_BACnet_IP_Slave_IP", &ip);
-    L_BACnet_IP_Slave_SM = Make_Label(b, 68);
-    ip.push_back(L_BACnet_IP_Slave_SM);
-    QLineEdit** sm[4] = {&E_BACnet_IP_Slave_SM1, &E_BACnet_IP_Slave_SM2, &E_BACnet_IP_Slave_SM3,
-                         &E_BACnet_IP_Slave_SM4};
-    Make_Address_Row(b, 65, sm, "E_BACnet_IP_Slave_SM", &ip);
-    CB_BACnet_IP_Slave_GAT = new QCheckBox(b);
-    CB_BACnet_IP_Slave_GAT->setObjectName(QStringLiteral("CB_BACnet_IP_Slave_GAT"));
-    CB_BACnet_IP_Slave_GAT->setGeometry(Label_Left, 96 - 1, 175, 19);
-    ip.push_back(CB_BACnet_IP_Slave_GAT);
-    QLineEdit** gat[4] = {&E_BACnet_IP_Slave_GAT1, &E_BACnet_IP_Slave_GAT2, &E_BACnet_IP_Slave_GAT3,
-                          &E_BACnet_IP_Slave_GAT4};
-    Make_Address_Row(b, 94, gat, "E_BACnet_IP_Slave_GAT", &ip);
-    L_BACnet_IP_Slave_Port = Make_Label(b, 124);
-    E_BACnet_IP_Slave_Port = Make_Edit(b, Field_Left, 121, Field_Width, "E_BACnet_IP_Slave_Port");
-    L_BACnet_IP_Slave_Device_Name = Make_Label(b, 152);
-    E_BACnet_IP_Slave_Device_Name =
-        Make_Edit(b, Field_Left, 149, Field_Width, "E_BACnet_IP_Slave_Device_Name");
-    Lower_Case_Limit_15(E_BACnet_IP_Slave_Device_Name);
-    L_BACnet_IP_Slave_Device_Identifier = Make_Label(b, 180);
-    E_BACnet_IP_Slave_Device_Identifier =
-        Make_Edit(b, Field_Left, 177, Field_Width, "E_BACnet_IP_Slave_Device_Identifier");
-    for (QWidget* w :
-         {static_cast<QWidget*>(L_BACnet_IP_Slave_Port), static_cast<QWidget*>(E_BACnet_IP_Slave_Port),
-          static_cast<QWidget*>(L_BACnet_IP_Slave_Device_Name),
-          static_cast<QWidget*>(E_BACnet_IP_Slave_Device_Name),
-          static_cast<QWidget*>(L_BACnet_IP_Slave_Device_Identifier),
-          static_cast<QWidget*>(E_BACnet_IP_Slave_Device_Identifier)})
-        ip.push_back(w);
-
-    // MS/TP rows: placed by RePosition_Object_BACnet_Slave.
-    L_BACnet_MSTP_Slave_Baudrate = Make_Label(b, 0);
-    CB_BACnet_MSTP_Slave_Baudrate =
-        Make_Combo(b, 0, "CB_BACnet_MSTP_Slave_Baudrate",
-                   {QStringLiteral("9600"), QStringLiteral("19200"), QStringLiteral("38400"),
-                    QStringLiteral("57600"), QStringLiteral("76800"), QStringLiteral("115200")});
-    L_BACnet_MSTP_Slave_Parity = Make_Label(b, 0);
-    CB_BACnet_MSTP_Slave_Parity =
-        Make_Combo(b, 0, "CB_BACnet_MSTP_Slave_Parity",
-                   {QStringLiteral("NONE"), QStringLiteral("ODD"), QStringLiteral("EVEN")});
-    L_BACnet_MSTP_Slave_Device_Name = Make_Label(b, 0);
-    E_BACnet_MSTP_Slave_Device_Name =
-        Make_Edit(b, Field_Left, 0, Field_Width, "E_BACnet_MSTP_Slave_Device_Name");
-    Lower_Case_Limit_15(E_BACnet_MSTP_Slave_Device_Name);
-    L_BACnet_MSTP_Slave_MAC_Address = Make_Label(b, 0);
-    E_BACnet_MSTP_Slave_MAC_Address =
-        Make_Edit(b, Field_Left, 0, Field_Width, "E_BACnet_MSTP_Slave_MAC_Address");
-    L_BACnet_MSTP_Slave_Max_Master = Make_Label(b, 0);
-    E_BACnet_MSTP_Slave_Max_Master =
-        Make_Edit(b, Field_Left, 0, Field_Width, "E_BACnet_MSTP_Slave_Max_Master");
-    Lower_Case_Limit_15(E_BACnet_MSTP_Slave_Max_Master);
-    L_BACnet_MSTP_Slave_Max_Info_Frame = Make_Label(b, 0);
-    E_BACnet_MSTP_Slave_Max_Info_Frame =
-        Make_Edit(b, Field_Left, 0, Field_Width, "E_BACnet_MSTP_Slave_Max_Info_Frame");
-    L_BACnet_MSTP_Slave_Device_Instance = Make_Label(b, 0);
-    E_BACnet_MSTP_Slave_Device_Instance =
-        Make_Edit(b, Field_Left, 0, Field_Width, "E_BACnet_MSTP_Slave_Device_Instance");
-    Lower_Case_Limit_15(E_BACnet_MSTP_Slave_Device_Instance);
-    L_BACnet_MSTP_Slave_Network = Make_Label(b, 0);
-    E_BACnet_MSTP_Slave_Network = Make_Edit(b, Field_Left, 0, Field_Width, "E_BACnet_MSTP_Slave_Network");
-    MSTP_Rows = {L_BACnet_MSTP_Slave_Baudrate,        CB_BACnet_MSTP_Slave_Baudrate,
-                 L_BACnet_MSTP_Slave_Parity,          CB_BACnet_MSTP_Slave_Parity,
-                 L_BACnet_MSTP_Slave_Device_Name,     E_BACnet_MSTP_Slave_Device_Name,
-                 L_BACnet_MSTP_Slave_MAC_Address,     E_BACnet_MSTP_Slave_MAC_Address,
-                 L_BACnet_MSTP_Slave_Max_Master,      E_BACnet_MSTP_Slave_Max_Master,
-                 L_BACnet_MSTP_Slave_Max_Info_Frame,  E_BACnet_MSTP_Slave_Max_Info_Frame,
-                 L_BACnet_MSTP_Slave_Device_Instance, E_BACnet_MSTP_Slave_Device_Instance,
-                 L_BACnet_MSTP_Slave_Network,         E_BACnet_MSTP_Slave_Network};
-
-    CB_BACnet_Slave_Desc_32_Chars = new QCheckBox(b);
-    CB_BACnet_Slave_Desc_32_Chars->setObjectName(QStringLiteral("CB_BACnet_Slave_Desc_32_Chars"));
-    CB_BACnet_Slave_Desc_32_Chars->setGeometry(Label_Left, 208, 415, 19);
-
-    Chains[1] = {E_BACnet_IP_Slave_IP1,  E_BACnet_IP_Slave_IP2,  E_BACnet_IP_Slave_IP3,
-                 E_BACnet_IP_Slave_IP4,  E_BACnet_IP_Slave_SM1,  E_BACnet_IP_Slave_SM2,
-                 E_BACnet_IP_Slave_SM3,  E_BACnet_IP_Slave_SM4,  E_BACnet_IP_Slave_GAT1,
-                 E_BACnet_IP_Slave_GAT2, E_BACnet_IP_Slave_GAT3, E_BACnet_IP_Slave_GAT4};
-    auto bind = [this](E e, QWidget* w) { Field_Of[static_cast<int>(e)] = w; };
-    bind(E::BACnet_Type, CB_BACnet_Slave_Type);
-    for (int i = 0; i < 12; ++i)
-        Field_Of[static_cast<int>(E::BACnet_IP1) + i] = Chains[1][i];
-    bind(E::BACnet_EN_GAT, CB_BACnet_IP_Slave_GAT);
-    bind(E::BACnet_PORT, E_BACnet_IP_Slave_Port);
-    bind(E::BACnet_NAME_STA, E_BACnet_IP_Slave_Device_Name);
-    bind(E::BACnet_DEV_IDE, E_BACnet_IP_Slave_Device_Identifier);
-    bind(E::BACnet_Ser_Baudrate, CB_BACnet_MSTP_Slave_Baudrate);
-    bind(E::BACnet_Ser_Parity, CB_BACnet_MSTP_Slave_Parity);
-    bind(E::BACnet_Ser_ID, E_BACnet_MSTP_Slave_MAC_Address);
-    bind(E::BACnet_Ser_NAME_STA, E_BACnet_MSTP_Slave_Device_Name);
-    bind(E::BACnet_Ser_Max_Master, E_BACnet_MSTP_Slave_Max_Master);
-    bind(E::BACnet_Ser_Max_Info_Frames, E_BACnet_MSTP_Slave_Max_Info_Frame);
-    bind(E::BACnet_Ser_DEV_IDE, E_BACnet_MSTP_Slave_Device_Instance);
-    bind(E::BACnet_Ser_Network, E_BACnet_MSTP_Slave_Network);
-    bind(E::BACnet_Desc_Chars_Limit, CB_BACnet_Slave_Desc_32_Chars);
+        if (row.Shown == S::BACnet_IP)
+            IP_Rows.insert(IP_Rows.end(), made.begin(), made.end());
+        else if (row.Shown == S::BACnet_MSTP)
+            MSTP_Rows.insert(MSTP_Rows.end(), made.begin(), made.end());
+    }
 }
 
 void TFParGen::Order_TAB_Panels()
@@ -493,66 +432,33 @@ void TFParGen::Set_Lang()
     // caption behind in the old one.
     Set_Panel_Headers();
 
-    struct TCaption
-    {
-        QWidget* Widget;
-        int Text;
-        int Hint;
-    };
-    auto set = [this](QWidget* w, int text, int hint) {
-        if (text >= 0) {
-            if (auto* l = qobject_cast<QLabel*>(w))
-                l->setText(State.Text(text));
-            else if (auto* b = qobject_cast<QAbstractButton*>(w))
-                b->setText(State.Text(text));
+    // A field is named by its label; an address field, which shares its
+    // label with three others, by its hint ("Insert First byte of ...").
+    for (const TField_Row& row : Field_Rows) {
+        const QString caption = row.Caption >= 0 ? State.Text(row.Caption) : QString();
+        if (row.Label)
+            (this->*row.Label)->setText(caption);
+        switch (row.Kind) {
+        case K::Edit:
+            (this->*row.Edits[0])->setToolTip(State.Text(row.Hint));
+            (this->*row.Edits[0])->setAccessibleName(caption);
+            break;
+        case K::List:
+            (this->*row.List)->setToolTip(State.Text(row.Hint));
+            (this->*row.List)->setAccessibleName(caption);
+            break;
+        case K::Octets:
+            for (int i = 0; i < 4; ++i) {
+                (this->*row.Edits[i])->setToolTip(State.Text(row.Hint + i));
+                (this->*row.Edits[i])->setAccessibleName(State.Text(row.Hint + i));
+            }
+            break;
+        case K::Check:
+            (this->*row.Check)->setText(caption);
+            (this->*row.Check)->setToolTip(State.Text(row.Hint));
+            break;
         }
-        if (hint >= 0)
-            w->setToolTip(State.Text(hint));
-    };
-    const TCaption captions[] = {
-        {L_IEC61850_Client_IP, 407, -1},
-        {L_IEC61850_Client_SM, 412, -1},
-        {CB_IEC61850_Client_En_GAT, 417, 418},
-        {L_IEC61850_Client_VLAN, 423, -1},
-        {E_IEC61850_Client_VLAN, -1, 424},
-        {L_IEC61850_Client_AppID, 425, -1},
-        {E_IEC61850_Client_AppID, -1, 426},
-        {L_BACnet_Slave_Type, 460, -1},
-        {CB_BACnet_Slave_Type, -1, 461},
-        {L_BACnet_IP_Slave_IP, 462, -1},
-        {L_BACnet_IP_Slave_SM, 467, -1},
-        {CB_BACnet_IP_Slave_GAT, 472, 473},
-        {L_BACnet_IP_Slave_Port, 478, -1},
-        {E_BACnet_IP_Slave_Port, -1, 479},
-        {L_BACnet_IP_Slave_Device_Name, 480, -1},
-        {E_BACnet_IP_Slave_Device_Name, -1, 481},
-        {L_BACnet_IP_Slave_Device_Identifier, 482, -1},
-        {E_BACnet_IP_Slave_Device_Identifier, -1, 483},
-        {L_BACnet_MSTP_Slave_Baudrate, 484, -1},
-        {CB_BACnet_MSTP_Slave_Baudrate, -1, 485},
-        {L_BACnet_MSTP_Slave_Parity, 486, -1},
-        {CB_BACnet_MSTP_Slave_Parity, -1, 487},
-        {L_BACnet_MSTP_Slave_Device_Name, 488, -1},
-        {E_BACnet_MSTP_Slave_Device_Name, -1, 489},
-        {L_BACnet_MSTP_Slave_MAC_Address, 490, -1},
-        {E_BACnet_MSTP_Slave_MAC_Address, -1, 491},
-        {L_BACnet_MSTP_Slave_Max_Master, 492, -1},
-        {E_BACnet_MSTP_Slave_Max_Master, -1, 493},
-        {L_BACnet_MSTP_Slave_Max_Info_Frame, 494, -1},
-        {E_BACnet_MSTP_Slave_Max_Info_Frame, -1, 495},
-        {L_BACnet_MSTP_Slave_Device_Instance, 496, -1},
-        {E_BACnet_MSTP_Slave_Device_Instance, -1, 497},
-        {L_BACnet_MSTP_Slave_Network, 498, -1},
-        {E_BACnet_MSTP_Slave_Network, -1, 499},
-        {CB_BACnet_Slave_Desc_32_Chars, 500, 501},
-    };
-    for (const TCaption& c : captions)
-        set(c.Widget, c.Text, c.Hint);
-    // Octet hints: first to fourth byte of each address.
-    const int octet_hints[6] = {408, 413, 419, 463, 468, 474};
-    for (int chain = 0; chain < 2; ++chain)
-        for (int i = 0; i < 12; ++i)
-            Chains[chain][i]->setToolTip(State.Text(octet_hints[chain * 3 + i / 4] + i % 4));
+    }
 }
 
 void TFParGen::showEvent(QShowEvent* event)
@@ -572,9 +478,7 @@ void TFParGen::showEvent(QShowEvent* event)
         // After the window is up, so the box has a visible parent.
         QTimer::singleShot(0, this, [this] {
             Show_Message(this, TMessage_Kind::Warning,
-                         Load_Message + QStringLiteral("\n\nThe window shows the default values. "
-                                                       "OK keeps the unreadable file as ParGen.xml.bak "
-                                                       "and writes a new one."));
+                         Load_Message + QStringLiteral("\n\n") + State.Text(Text_ParGen_Unreadable_Note));
         });
     }
 }

@@ -2,6 +2,7 @@
 
 #include "App_State.h"
 #include "ParGen_File.h"
+#include "UCollapsible_Panel.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -14,39 +15,15 @@
 #include <array>
 #include <vector>
 
-// One panel of the collapsible stack: a header line that folds or unfolds it
-// and a body holding controls at fixed positions. Owned by its parent widget.
-class TCollapsible_Panel : public QWidget
-{
-public:
-    static constexpr int Header_Height = 24;
-
-    explicit TCollapsible_Panel(QWidget* parent);
-
-    void Set_Caption(const QString& caption);
-    QString Caption() const;
-    // The full height when unfolded, header included.
-    void Set_Expanded_Height(int height);
-    int Expanded_Height() const { return Full_Height; }
-    void Set_Expanded(bool expanded);
-    bool Expanded() const;
-
-    QAbstractButton* Header = nullptr;
-    QWidget* Body = nullptr; // controls go here; (0, 0) is just under the header
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
-private:
-    void Apply_Height();
-    int Full_Height = Header_Height;
-};
-
 // The communication parameters window ("Set Communication", step 2 of the
 // main window): the project's ParGen.xml in two collapsible panels. Each
 // showing reads the file afresh; OK checks the fields (Controllo_Dati) and
 // writes the file; Cancel and the close box discard the edits. The state is
 // the caller's and must outlive the window.
+//
+// The 41 fields come from one table in UParGen.cpp (one row per label or
+// check box and its field or four address fields): it creates them, binds
+// each to its element of ParGen.xml and gives each its caption and hint.
 class TFParGen : public QDialog
 {
 public:
@@ -154,8 +131,8 @@ protected:
 
 private:
     void FormCreate();
-    void Create_IEC61850_Client();
-    void Create_BACnet_Slave();
+    // Creates and binds the fields of both panels from the table of rows.
+    void Create_Fields();
     void Order_TAB_Panels();
     void Set_Panel_Headers();
     void On_Change(QObject* sender);

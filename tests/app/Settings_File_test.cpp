@@ -1,7 +1,10 @@
 #include "Settings_File.h"
+#include "Tessitor_Error.h"
 #include "Test_Support.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace {
@@ -172,6 +175,62 @@ TEST(Settings_Write, reads_back_what_it_wrote_and_drops_foreign_nodes)
     EXPECT_TRUE(back.Enable_Update);
     EXPECT_FALSE(back.Enable_Jump_Field_Tables);
     EXPECT_TRUE(back.Double_Click_Auto_Size);
+}
+
+TEST(Settings_Save, unreadable_file_is_kept_as_bak_and_never_replaced_without_it)
+{
+    TTest_Program program;
+    TApp_State& s = program.State;
+    const QString path = Settings_File_Path(s);
+    const QString bak = path + QStringLiteral(".bak");
+    const QByteArray broken = "<Conf_Settings><lastproj><projectname>P</proj";
+    Write_Test_File(path, broken);
+    bool keep = Read_Settings(s) == TXml_Status::Malformed;
+    ASSERT_TRUE(keep);
+
+    // The copy cannot be made (a folder holds the .bak name): nothing is
+    // written, the message names both files, and the next save tries again.
+    Write_Test_File(bak + QStringLiteral("/in-the-way"), "x");
+    try {
+        Save_Setting(s, keep);
+        ADD_FAILURE() << "the save went on without its copy";
+    } catch (const TTessitor_Error& e) {
+        EXPECT_TRUE(e.message().contains(QDir::toNativeSeparators(path))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QDir::toNativeSeparators(bak))) << e.message().toStdString();
+    }
+    EXPECT_EQ(Read_Test_File(path), broken);
+    EXPECT_TRUE(keep);
+
+    ASSERT_TRUE(QDir(bak).removeRecursively());
+    Save_Setting(s, keep);
+    EXPECT_FALSE(keep);
+    EXPECT_EQ(Read_Test_File(bak), broken);
+    EXPECT_EQ(Read_Test_File(path), Settings_Bytes(s));
+
+    // Once kept, later saves replace the file and leave the copy alone.
+    s.Name_Project = QStringLiteral("Later");
+    Save_Setting(s, keep);
+    EXPECT_EQ(Read_Test_File(bak), broken);
+    EXPECT_EQ(Read_Test_File(path), Settings_Bytes(s));
+}
+
+TEST(Settings_Save, readable_or_missing_file_makes_no_bak)
+{
+    TTest_Program program;
+    const QString path = Settings_File_Path(program.State);
+    bool keep = false;
+    Save_Setting(program.State, keep);
+    Save_Setting(program.State, keep);
+    EXPECT_EQ(Read_Test_File(path), Settings_Bytes(program.State));
+    EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".bak")));
+
+    // A file that was unreadable and is gone by the time of the save: no
+    // copy to make, the settings are written.
+    QFile::remove(path);
+    keep = true;
+    Save_Setting(program.State, keep);
+    EXPECT_FALSE(keep);
+    EXPECT_EQ(Read_Test_File(path), Settings_Bytes(program.State));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "Project_Store.h"
 #include "Settings_File.h"
 #include "Test_Support.h"
+#include "Text_Table.h"
 #include "UMessage.h"
 #include "UNew_Project.h"
 #include "UOpenConf.h"
@@ -286,6 +287,54 @@ TEST(Icons, every_resource_is_a_valid_svg)
         QSvgRenderer svg(resources + QLatin1Char('/') + f);
         EXPECT_TRUE(svg.isValid()) << f.toStdString();
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Main_Window, unreadable_settings_are_not_replaced_when_their_copy_fails)
+{
+    TTest_Program program;
+    const QString path = Settings_File_Path(program.State);
+    const QByteArray broken = "<Conf_Settings><lastproj><projectname>P</proj";
+    Write_Test_File(path, broken);
+    // A folder holds the .bak name: the copy cannot be made, also as root.
+    Write_Test_File(path + QStringLiteral(".bak/in-the-way"), "x");
+    TFTessitoreFirmWare w(program.State);
+    TMessage_Recorder recorder;
+    w.close();
+    ASSERT_EQ(recorder.Messages.size(), 1u);
+    EXPECT_EQ(recorder.Messages[0].Kind, TMessage_Kind::Error);
+    EXPECT_TRUE(recorder.Messages[0].Text.contains(QStringLiteral("Tessitor.xml.bak")));
+    EXPECT_EQ(Read_Test_File(path), broken);
+}
+
+TEST(Main_Window, message_box_titles_and_picture_buttons_follow_the_language)
+{
+    TTest_Program program;
+    TFTessitoreFirmWare w(program.State);
+    EXPECT_EQ(w.Btn_Opz->accessibleName(), QStringLiteral("Options"));
+    program.State.Texts[1410] = QStringLiteral("Fehler");
+    program.State.Texts[13] = QStringLiteral("Optionen");
+    w.Change_Language();
+    EXPECT_EQ(w.Btn_Opz->accessibleName(), QStringLiteral("Optionen"));
+
+    QString title;
+    QTimer::singleShot(0, [&title] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            title = box->windowTitle();
+            box->close();
+        }
+    });
+    Show_Message(&w, TMessage_Kind::Error, QStringLiteral("x"));
+    EXPECT_EQ(title, QStringLiteral("Fehler"));
+
+    // Back to the defaults, for the other tests of this run.
+    Build_Default_Texts(program.State);
+    w.Change_Language();
+    TMessage_Recorder recorder;
+    w.close();
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 #include "Test_Support.h"
+#include "Text_Slots.h"
 #include "Text_Table.h"
 
 #include <QDir>
 #include <QStringDecoder>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <random>
 
 namespace {
@@ -94,7 +97,7 @@ TEST(Text_Table, Default_Table_Has_Every_Block_Filled_And_Nothing_Else)
         for (const Block& b : blocks)
             if (n >= b.first && n <= b.last)
                 return true;
-        return false;
+        return std::ranges::find(Added_Text_Slots, n) != std::end(Added_Text_Slots);
     };
 
     TApp_State s;
@@ -116,7 +119,7 @@ TEST(Text_Table, Default_Table_Has_Every_Block_Filled_And_Nothing_Else)
             EXPECT_EQ(t, QStringLiteral(" ")) << n;
         }
     }
-    EXPECT_EQ(with_text, 602);
+    EXPECT_EQ(with_text, 602 + static_cast<int>(std::size(Added_Text_Slots)));
     EXPECT_EQ(Default_Text(-1), QStringLiteral(" "));
     EXPECT_EQ(Default_Text(1500), QStringLiteral(" "));
 }
@@ -357,7 +360,7 @@ TEST(Text_Table, English_File_Gives_Back_Every_Default)
     for (const QString& line : text.split(QLatin1Char('\n')))
         if (line.startsWith(QStringLiteral("STR")))
             ++str_lines;
-    EXPECT_EQ(str_lines, 602);
+    EXPECT_EQ(str_lines, 602 + static_cast<int>(std::size(Added_Text_Slots)));
     EXPECT_TRUE(text.contains(U("STR9 = \xC2\xB6None Configuration Opened \xC2\xB6\n")));
     EXPECT_TRUE(text.contains(U("STR306 = \xC2\xB6 / \xC2\xB6\n")));
     EXPECT_TRUE(text.contains(QStringLiteral("STR0 = Begin\n")));
@@ -373,5 +376,35 @@ TEST(Text_Table, Shipped_Translations_Set_Exactly_The_Default_Slots)
     for (const char* language : {"Italian", "German"}) {
         SCOPED_TRACE(language);
         Check_Translation(language);
+    }
+}
+
+TEST(Text_Table, Added_Slots_Have_A_Text_In_Every_Language)
+{
+    // They lie in the free space after the last original block.
+    for (int n : Added_Text_Slots) {
+        EXPECT_GT(n, 1408) << n;
+        EXPECT_LT(n, 1500) << n;
+    }
+
+    TApp_State english = Marked_State();
+    Apply_Language_Text(english, Decode_Language_Text(English_Language_File()));
+    for (const char* language : {"English", "German", "Italian"}) {
+        SCOPED_TRACE(language);
+        TApp_State s = Marked_State();
+        if (QLatin1String(language) == QLatin1String("English")) {
+            s = english;
+        } else {
+            ASSERT_TRUE(Load_Language_File(s, Shipped_Language_File(language)));
+        }
+        for (int n : Added_Text_Slots) {
+            const QString& t = s.Texts.at(n);
+            EXPECT_NE(t, QStringLiteral("#")) << "slot " << n << " missing";
+            EXPECT_FALSE(t.trimmed().isEmpty()) << n;
+            // A value is put in at each %1 and %2 of the English text.
+            for (const char* mark : {"%1", "%2"})
+                EXPECT_EQ(t.contains(QLatin1String(mark)), Default_Text(n).contains(QLatin1String(mark)))
+                    << n << " " << mark << ": " << t.toStdString();
+        }
     }
 }

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -61,4 +62,18 @@ TEST_F(TStart_Program, StopsWaitingAtTheTimeOutAndLeavesTheProgramRunning)
     for (int i = 0; i < 50 && !QFileInfo::exists(out); ++i)
         QTest::qWait(100);
     EXPECT_EQ(Read_Test_File(out), QByteArray("done\n"));
+}
+
+TEST_F(TStart_Program, BusyDialogSaysWhatItWaitsForInTheCallersWords)
+{
+    QString line;
+    QTimer::singleShot(200, [&] {
+        if (QWidget* w = QApplication::activeModalWidget())
+            if (auto* l = w->findChild<QLabel*>(QStringLiteral("L_Busy")))
+                line = l->text();
+    });
+    const TStart_Result r = Start_Program("/bin/sh", QStringLiteral("-c \"sleep 1\""), false, nullptr, 20000,
+                                          QStringLiteral("Warte auf %1, h\u00F6chstens %2 s"));
+    EXPECT_EQ(r, TStart_Result::Finished);
+    EXPECT_EQ(line, QStringLiteral("Warte auf sh, h\u00F6chstens 20 s"));
 }

@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -430,5 +431,29 @@ TEST_F(TBoot_Window, MainWindowCompilesThenOpensTheUpdateWindow)
             EXPECT_TRUE(messages.Messages[0].Text.contains("ParGen.xml"))
                 << messages.Messages[0].Text.toStdString();
         }
+    }
+}
+
+TEST_F(TBoot_Window, UpdaterMessagesComeFromTheTextTable)
+{
+    State.Texts[1430] = QStringLiteral("Kein Start:");
+    State.Texts[1431] = QStringLiteral("Noch %1 s");
+    const struct
+    {
+        TStart_Result Result;
+        QString Says;
+    } cases[] = {
+        {TStart_Result::Not_Started,
+         QStringLiteral("Kein Start:\n") + QDir::toNativeSeparators(Updater_Program_Path(State.Dir_Program))},
+        {TStart_Result::Timed_Out, QStringLiteral("Noch 150 s")},
+    };
+    Show();
+    for (const auto& c : cases) {
+        TMessage_Recorder messages;
+        Start_Answer = c.Result;
+        Set_Address("127", "0", "0", "1");
+        QTest::mouseClick(Boot->Btn_Update, Qt::LeftButton);
+        ASSERT_EQ(messages.Messages.size(), 1u);
+        EXPECT_EQ(messages.Messages[0].Text, c.Says);
     }
 }

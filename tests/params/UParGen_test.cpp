@@ -331,3 +331,22 @@ TEST_F(TParGen_Window, Texts_Come_From_The_Text_Table)
     w.Set_Lang();
     EXPECT_EQ(w.L_BACnet_MSTP_Slave_Network->text(), QStringLiteral("Netz"));
 }
+
+TEST_F(TParGen_Window, Note_On_An_Unreadable_File_And_Field_Names_Come_From_The_Text_Table)
+{
+    Program.State.Texts[1420] = QStringLiteral("Standardwerte.");
+    Program.State.Texts[478] = QStringLiteral("Anschluss");
+    Write_Test_File(File(), "<Par_Gen><BACnet_Type>1</Par_Gen>");
+    TFParGen w(Program.State);
+    Show(w);
+    QApplication::processEvents();
+    ASSERT_EQ(Messages.Messages.size(), 1u);
+    EXPECT_TRUE(Messages.Messages[0].Text.endsWith(QStringLiteral("\n\nStandardwerte.")))
+        << Messages.Messages[0].Text.toStdString();
+
+    // A field is named by its label, an address field by its hint.
+    EXPECT_EQ(w.E_BACnet_IP_Slave_Port->accessibleName(), QStringLiteral("Anschluss"));
+    EXPECT_EQ(w.CB_BACnet_MSTP_Slave_Parity->accessibleName(), Program.State.Text(486));
+    EXPECT_EQ(w.E_IEC61850_Client_GAT2->accessibleName(), Program.State.Text(420));
+    w.reject();
+}
