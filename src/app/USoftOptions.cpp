@@ -1,9 +1,12 @@
 #include "USoftOptions.h"
 
+#include "App_Shell.h"
+
 #include "Language_List.h"
 #include "Maker_Site.h"
 #include "Tessitor_Error.h"
 #include "Text_Table.h"
+#include "UStyle.h"
 #include "UMessage.h"
 #include "Version_Check.h"
 
@@ -66,16 +69,13 @@ void TFSoftOptions::Create_Controls()
 
     // Title panel, in the look of the program's other dialogs: white band
     // with the code large and the purpose under it, on the beige window.
-    setAutoFillBackground(true);
-    QPalette window = palette();
-    window.setColor(QPalette::Window, QColor(248, 247, 237));
-    setPalette(window);
+    Style::Paint_Window(this);
     auto* title = new QFrame(this);
     title->setObjectName(QStringLiteral("P_Title"));
     title->setAutoFillBackground(true);
     QPalette tp = title->palette();
-    tp.setColor(QPalette::Window, QColor(255, 255, 255));
-    tp.setColor(QPalette::WindowText, QColor(110, 110, 110));
+    tp.setColor(QPalette::Window, Style::Title_Band_Colour);
+    tp.setColor(QPalette::WindowText, Style::Title_Grey);
     title->setPalette(tp);
     auto* title_layout = new QVBoxLayout(title);
     title_layout->setContentsMargins(12, 4, 12, 5);
@@ -344,19 +344,12 @@ void TFSoftOptions::LangClick(QWidget* sender)
     if (Show_Message(this, TMessage_Kind::Confirm, question) != TMessage_Answer::Yes)
         return;
 
-    const QString remembered = State.Language;
-    State.Language = chosen;
-    try {
-        Init_Language(State);
-    } catch (const TTessitor_Error& e) {
-        Build_Default_Texts(State);
-        State.Language = QStringLiteral("English");
-        Show_Message(this, TMessage_Kind::Error, e.message());
-    }
-    // Init_Language falls back to English when the file has gone meanwhile:
-    // show (and on OK keep) the language whose texts are actually in force.
-    Language_In_Use = State.Language;
-    State.Language = remembered;
+    // Falls back to English when the file has gone meanwhile: the dialog
+    // shows (and on OK keeps) the language whose texts are actually in force.
+    const TLanguage_Switch done = Switch_Language(State, chosen);
+    Language_In_Use = done.In_Use;
+    if (!done.Message.isEmpty())
+        Show_Message(this, TMessage_Kind::Error, done.Message);
 
     if (Change_Language)
         Change_Language();
