@@ -12,6 +12,8 @@ namespace {
 constexpr TCli_Command Commands[] = {
     {"compile", "PROJECT_DIR [--out DIR]", "compile the configuration image (bank1..3.bin)", Cli_Compile},
     {"scl", "FILE [--ied NAME | --list-ieds]", "print the SCL model of FILE as JSON", Cli_Scl},
+    {"ede", "PROJECT_DIR OUT.csv [OPTIONS]",
+     "write the BACnet EDE file (--name PROJECT_NAME, --layout stated|standard, --layout-version 2.3|2)", Cli_Ede},
 };
 
 int Usage()
