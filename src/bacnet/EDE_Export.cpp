@@ -9,14 +9,25 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QSaveFile>
 #include <QStringEncoder>
 #include <array>
-#include <map>
+#include <bitset>
+#include <charconv>
+#include <cstring>
 #include <memory>
 #include <set>
+#include <string_view>
+
+// The export runs on the UTF-8 texts of the access file's document, without a
+// QString per cell: the lines are put together as UTF-8 bytes, which for the
+// stated layout are already its Windows-1252 bytes while they are ASCII. Only
+// rows with other characters take the way through QString.
 
 namespace {
+
+using std::string_view;
 
 constexpr int Standard_Fields = 16;
 constexpr int Max_EDE_Type = 48;
@@ -28,22 +39,16 @@ struct TEDE_Device
     bool Desc_32 = false;
 };
 
-// One object of the file, its fields in the order of the stated columns.
+// One object of the file. Its texts are in the file's UTF-8 bytes; the
+// object keeps where its keyname and object name stand, for the warnings.
 struct TBACnet_EDE_Obj
 {
-    QString Keyname;
-    QString DevObjInstance;
-    QString ObjectName;
-    QString ObjectType;
-    QString ObjectInstance;
-    QString Description;
-    QString UnitCode;
-    // Where it comes from, for the standard layout and the warnings.
     TBACnet_Table Table = TBACnet_Table::Read;
-    int Row = 0;
+    int Row = 0; // 1-based
     int EDE_Type = 0;
-    QString Mnemonic;
-    QString Address; // vendor-specific-address: "R:120", "R:120.3", "W:16"
+    size_t Line_At = 0, Line_Size = 0;
+    size_t Key_At = 0, Key_Size = 0;
+    size_t Name_At = 0, Name_Size = 0;
 };
 
 TEDE_Device Read_EDE_Device(const QString& file_pargen)
@@ -73,45 +78,36 @@ bool Is_Binary(int ede_type)
     return ede_type == 3 || ede_type == 4 || ede_type == 5;
 }
 
-std::vector<TBACnet_EDE_Obj> Build_Objects(const TEDE_Device& device, const TBACnet_Access& tables)
+bool Is_Ascii(string_view s)
 {
-    std::vector<TBACnet_EDE_Obj> objs;
-    objs.reserve(static_cast<size_t>(tables.Read.size() + tables.Write.size()));
-    // One instance counter per EDE object type number, all from 0.
-    std::array<int, Max_EDE_Type + 1> counter{};
-    const qsizetype name_chars = device.Desc_32 ? 32 : 16;
-    const QString underscore = QStringLiteral("_");
-    for (TBACnet_Table t : {TBACnet_Table::Read, TBACnet_Table::Write}) {
-        const QList<TBACnet_Row>& rows = tables.Rows(t);
-        for (qsizetype i = 0; i < rows.size(); ++i) {
-            const TBACnet_Row& row = rows[i];
-            // Names compare trimmed and in upper case; one that matches no
-            // type is exported as an Analog Input (type 0).
-            const TBACnet_Object_Type* type =
-                BACnet_Type_Of_Group(BACnet_Image_Group(Trim_Ctl(row[TBACnet_Field::Data_Type])));
-            const int ede_type = type ? type->EDE_Type : 0;
-            const int instance = counter[ede_type]++;
-
-            TBACnet_EDE_Obj o;
-            o.Mnemonic = row[TBACnet_Field::Mnemonic];
-            o.DevObjInstance = device.Instance;
-            o.ObjectInstance = QString::number(instance);
-            o.Keyname = device.Instance + underscore + o.Mnemonic + underscore + o.ObjectInstance;
-            o.ObjectName = o.Mnemonic.left(name_chars);
-            o.ObjectType = QString::number(ede_type);
-            o.Description = o.ObjectName;
-            o.UnitCode = row[TBACnet_Field::Eng_Unit];
-            o.Table = t;
-            o.Row = static_cast<int>(i + 1);
-            o.EDE_Type = ede_type;
-            o.Address = (t == TBACnet_Table::Read ? QStringLiteral("R:") : QStringLiteral("W:"))
-                        + row[TBACnet_Field::Position];
-            if (Is_Binary(ede_type))
-                o.Address += QLatin1Char('.') + row[TBACnet_Field::Bit];
-            objs.push_back(std::move(o));
-        }
+    // Eight bytes at a time: the whole file passes through here.
+    size_t i = 0;
+    uint64_t high = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        uint64_t w;
+        std::memcpy(&w, s.data() + i, 8);
+        high |= w;
     }
-    return objs;
+    for (; i < s.size(); ++i)
+        high |= static_cast<unsigned char>(s[i]);
+    return (high & 0x8080808080808080ULL) == 0;
+}
+
+// Blanks and control characters off both ends, as Trim_Ctl does.
+string_view Trim(string_view s)
+{
+    while (!s.empty() && static_cast<unsigned char>(s.front()) <= 32)
+        s.remove_prefix(1);
+    while (!s.empty() && static_cast<unsigned char>(s.back()) <= 32)
+        s.remove_suffix(1);
+    return s;
+}
+
+void Append(std::string& out, int n)
+{
+    char buf[16];
+    const auto r = std::to_chars(buf, buf + sizeof buf, n);
+    out.append(buf, static_cast<size_t>(r.ptr - buf));
 }
 
 QString Two(int n)
@@ -143,11 +139,6 @@ std::unique_ptr<QStringEncoder> Cp1252_Encoder()
     return e;
 }
 
-bool Latin1_Printable(char16_t u)
-{
-    return u < 0x80 || (u >= 0xA0 && u <= 0xFF);
-}
-
 // Encodes text; a character the code page cannot hold becomes "?" and sets
 // *lost. ICU writes its substitute byte 0x1A for such a character, one byte
 // per character (code point), so the bytes are matched with the characters.
@@ -171,43 +162,123 @@ QByteArray Encode_Cp1252(QStringView text, QStringEncoder& enc, bool* lost = nul
     return fixed;
 }
 
-// Whether every character of text has a Windows-1252 byte.
-bool Fits_Cp1252(QStringView text, QStringEncoder& enc)
+// Whether every character of UTF-8 text has a Windows-1252 byte.
+bool Fits_Cp1252(string_view utf8, QStringEncoder& enc)
 {
-    for (QChar c : text) {
-        if (!Latin1_Printable(c.unicode())) {
-            bool lost = false;
-            Encode_Cp1252(text, enc, &lost);
-            return !lost;
+    if (Is_Ascii(utf8))
+        return true;
+    bool lost = false;
+    Encode_Cp1252(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())), enc, &lost);
+    return !lost;
+}
+
+// ---- Rows --------------------------------------------------------------------
+
+struct TRow_Text
+{
+    string_view Type, Unit, Position, Bit, Mnemonic;
+};
+
+// The rows of both tables in export order: Read then Write, each in file
+// order. The views live as long as doc.
+template <class F> void For_Each_Row(const TBACnet_Access_Document& doc, F f)
+{
+    std::array<string_view, BACnet_Field_Count> cells;
+    for (TBACnet_Table t : {TBACnet_Table::Read, TBACnet_Table::Write}) {
+        int n = 0;
+        for (const TBACnet_Access_Document::TRow row : doc.Rows(t)) {
+            doc.Cells(row, cells);
+            const auto cell = [&](TBACnet_Field c) { return cells[static_cast<int>(c)]; };
+            f(t, ++n,
+              TRow_Text{cell(TBACnet_Field::Data_Type), cell(TBACnet_Field::Eng_Unit), cell(TBACnet_Field::Position),
+                        cell(TBACnet_Field::Bit), cell(TBACnet_Field::Mnemonic)});
         }
     }
-    return true;
+}
+
+// The first chars UTF-16 code units of a UTF-8 mnemonic, as UTF-8: a view of
+// it while it is ASCII, otherwise put into scratch.
+string_view Cut_Name(string_view mnemonic, size_t chars, QByteArray& scratch)
+{
+    if (Is_Ascii(mnemonic))
+        return mnemonic.substr(0, chars);
+    scratch = QString::fromUtf8(mnemonic.data(), static_cast<qsizetype>(mnemonic.size()))
+                  .left(static_cast<qsizetype>(chars))
+                  .toUtf8();
+    return string_view(scratch.constData(), static_cast<size_t>(scratch.size()));
+}
+
+bool Breaks_Line(string_view s)
+{
+    for (const char c : s)
+        if (c == ';' || c == '\r' || c == '\n')
+            return true;
+    return false;
+}
+
+// A text field of the standard layout: ";" would start a new field, a quote
+// a quoted one, a line break a new row. Sets changed when it alters text.
+void Append_Field(std::string& out, string_view s, bool& changed)
+{
+    size_t plain = 0;
+    while (plain < s.size() && s[plain] != ';' && s[plain] != '"' && s[plain] != '\r' && s[plain] != '\n')
+        ++plain;
+    out += s.substr(0, plain);
+    if (plain == s.size())
+        return;
+    changed = true;
+    for (const char c : s.substr(plain)) {
+        switch (c) {
+        case ';': out += ','; break;
+        case '"': break;
+        case '\r':
+        case '\n': out += ' '; break;
+        default: out += c;
+        }
+    }
+}
+
+string_view View(const QByteArray& b)
+{
+    return string_view(b.constData(), static_cast<size_t>(b.size()));
+}
+
+// A text of the whole file (project, device) as a standard-layout field.
+std::string Field_Text(const QString& text)
+{
+    std::string out;
+    bool changed = false;
+    Append_Field(out, View(text.toUtf8()), changed);
+    return out;
 }
 
 // ---- Warnings --------------------------------------------------------------
 
 struct TWarning_Set
 {
-    // Per object, a bit per problem.
-    std::vector<unsigned> Flags;
+    std::vector<unsigned> Flags; // per object, a bit per problem
     void Set(size_t obj, TEDE_Problem p) { Flags[obj] |= 1u << static_cast<int>(p); }
 };
 
-// Marks every object whose text is shared with another non-empty one.
-template <class F> void Mark_Repeated(const std::vector<TBACnet_EDE_Obj>& objs, F text, TEDE_Problem p,
-                                      TWarning_Set& w)
+// Marks every object whose text (a slice of the file) is that of another
+// object, leaving empty texts to their own warning.
+void Mark_Repeated(const std::string& file, const std::vector<TBACnet_EDE_Obj>& objs, bool key, TEDE_Problem p,
+                   TWarning_Set& w)
 {
-    QHash<QString, size_t> first;
+    // 1 + index of the first object with each text; one look-up per object.
+    QHash<QByteArrayView, size_t> first;
     first.reserve(static_cast<qsizetype>(objs.size()));
     for (size_t i = 0; i < objs.size(); ++i) {
-        const QString& t = text(objs[i]);
+        const TBACnet_EDE_Obj& o = objs[i];
+        const QByteArrayView t(file.data() + (key ? o.Key_At : o.Name_At),
+                               static_cast<qsizetype>(key ? o.Key_Size : o.Name_Size));
         if (t.isEmpty())
             continue;
-        const auto it = first.constFind(t);
-        if (it == first.constEnd()) {
-            first.insert(t, i);
+        size_t& at = first[t];
+        if (at == 0) {
+            at = i + 1;
         } else {
-            w.Set(*it, p);
+            w.Set(at - 1, p);
             w.Set(i, p);
         }
     }
@@ -226,150 +297,163 @@ std::vector<TEDE_Warning> Warning_List(const std::vector<TBACnet_EDE_Obj>& objs,
     return list;
 }
 
-bool Breaks_Line(const QString& s)
-{
-    return s.contains(QLatin1Char(';')) || s.contains(QLatin1Char('\n')) || s.contains(QLatin1Char('\r'));
-}
+// ---- The files -------------------------------------------------------------
 
-// ---- Stated layout -----------------------------------------------------------
-
-QByteArray Stated_Bytes(const TEDE_Options& o, const std::vector<TBACnet_EDE_Obj>& objs, TWarning_Set& w)
+struct TBuilt
 {
-    const QString end = QStringLiteral(";;;;;;\r\n");
-    QString text;
-    text.reserve(600 + static_cast<qsizetype>(objs.size()) * 96);
-    text += QStringLiteral("PROJECT_NAME; Orvane-KD40417-") + o.Project_Name + end;
-    text += QStringLiteral("VERSION_OF_REFERENCEFILE;1.0") + end;
-    text += QStringLiteral("TIMESTAMP_OF_LAST_CHANGE;") + Stated_Time_Stamp(o.Time_Stamp) + end;
-    text += QStringLiteral("AUTHOR_OF_LAST_CHANGE;Orvane") + end;
-    text += QStringLiteral("VERSION_OF_LAYOUT;2") + end;
-    text += QStringLiteral("# mandatory;mandatory;mandatory;mandatory;mandatory;optional;optional;\r\n");
-    text += QStringLiteral("# keyname;device obj.-instance;object-name;object-type;object-instance;description;"
-                           "unit-code;\r\n");
-    const QChar sep = QLatin1Char(';');
-    const std::unique_ptr<QStringEncoder> enc = Cp1252_Encoder();
-    for (size_t i = 0; i < objs.size(); ++i) {
-        const TBACnet_EDE_Obj& b = objs[i];
-        for (const QString* f : {&b.Keyname, &b.DevObjInstance, &b.ObjectName, &b.ObjectType, &b.ObjectInstance,
-                                 &b.Description, &b.UnitCode}) {
-            text += *f;
-            text += sep;
+    std::string Text; // UTF-8
+    std::vector<TBACnet_EDE_Obj> Objs;
+    TWarning_Set Warnings;
+    std::bitset<Max_EDE_Type + 1> Types;
+    QSet<QByteArrayView> Units; // distinct unit texts, views into the document
+};
+
+void Add_Header(std::string& out, const TEDE_Options& o)
+{
+    if (o.Layout == TEDE_Layout::Stated) {
+        const QString end = QStringLiteral(";;;;;;\r\n");
+        QString h = QStringLiteral("PROJECT_NAME; Orvane-KD40417-") + o.Project_Name + end;
+        h += QStringLiteral("VERSION_OF_REFERENCEFILE;1.0") + end;
+        h += QStringLiteral("TIMESTAMP_OF_LAST_CHANGE;") + Stated_Time_Stamp(o.Time_Stamp) + end;
+        h += QStringLiteral("AUTHOR_OF_LAST_CHANGE;Orvane") + end;
+        h += QStringLiteral("VERSION_OF_LAYOUT;2") + end;
+        h += QStringLiteral("# mandatory;mandatory;mandatory;mandatory;mandatory;optional;optional;\r\n");
+        h += QStringLiteral("# keyname;device obj.-instance;object-name;object-type;object-instance;description;"
+                            "unit-code;\r\n");
+        out += View(h.toUtf8());
+        return;
+    }
+    const auto line = [&out](std::initializer_list<string_view> fields) {
+        int n = 0;
+        for (string_view f : fields) {
+            if (n++)
+                out += ';';
+            out += f;
         }
-        text += QLatin1String("\r\n");
-        if (Breaks_Line(b.Mnemonic))
-            w.Set(i, TEDE_Problem::Column_Shift);
-        // The keyname holds the device instance and the whole mnemonic, so it
-        // covers the name and the description too.
-        if (!Fits_Cp1252(b.Keyname, *enc) || !Fits_Cp1252(b.UnitCode, *enc))
-            w.Set(i, TEDE_Problem::Lost_Character);
-    }
-    return Encode_Cp1252(text, *enc);
+        for (; n < Standard_Fields; ++n)
+            out += ';';
+        out += "\r\n";
+    };
+    const std::string name = Field_Text(o.Project_Name);
+    line({"# Proposal_Engineering-Data-Exchange - B.I.G.-EU"});
+    line({"PROJECT_NAME", name});
+    line({"VERSION_OF_REFERENCEFILE", "1"});
+    line({"TIMESTAMP_OF_LAST_CHANGE", View(o.Time_Stamp.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8())});
+    line({"AUTHOR_OF_LAST_CHANGE", "Orvane"});
+    line({"VERSION_OF_LAYOUT", View(o.Layout_Version.toUtf8())});
+    out += ("#mandatory;mandatory;mandatory;mandatory;mandatory;optional;optional;optional;optional;"
+               "optional;optional;optional;optional;optional;optional;optional\r\n");
+    out += ("# keyname;device obj.-instance;object-name;object-type;object-instance;description;"
+               "present-value-default;min-present-value;max-present-value;settable;supports COV;"
+               "hi-limit;low-limit;state-text-reference;unit-code;vendor-specific-address\r\n");
 }
 
-// ---- Standard layout ---------------------------------------------------------
-
-// A text field of the standard layout: ";" would start a new field, a quote
-// a quoted one, a line break a new row.
-QString Field(const QString& s, bool& changed)
+// The header and one line per object, in UTF-8.
+TBuilt Build_Text(const TEDE_Options& o, const TEDE_Device& device, const TBACnet_Access_Document& doc)
 {
-    bool plain = true;
-    for (QChar c : s) {
-        const char16_t u = c.unicode();
-        if (u == u';' || u == u'"' || u == u'\r' || u == u'\n') {
-            plain = false;
-            break;
-        }
+    const bool standard = o.Layout == TEDE_Layout::Standard;
+    TBuilt b;
+    const size_t rows = doc.Rows(TBACnet_Table::Read).size() + doc.Rows(TBACnet_Table::Write).size();
+    b.Objs.reserve(rows);
+    b.Warnings.Flags.assign(rows, 0);
+    std::string& out = b.Text;
+    out.reserve(1024 + rows * (standard ? 140 : 110));
+    Add_Header(out, o);
+
+    const std::string dev = standard ? Field_Text(device.Instance) : device.Instance.toStdString();
+    if (standard) {
+        const std::string name = Field_Text(device.Name);
+        out += dev + '_' + name + '_' + dev + ';' + dev + ';' + name + ';';
+        Append(out, EDE_Type_Device);
+        out += ';' + dev + ';' + name + ";;;;N;N;;;;;\r\n";
+        b.Types.set(EDE_Type_Device);
     }
-    if (plain)
-        return s;
-    changed = true;
-    QString out;
-    out.reserve(s.size());
-    for (QChar c : s) {
-        switch (c.unicode()) {
-        case u';': out += QLatin1Char(','); break;
-        case u'"': break;
-        case u'\r':
-        case u'\n': out += QLatin1Char(' '); break;
-        default: out += c;
-        }
-    }
-    return out;
-}
 
-void Add_Line(QString& text, std::initializer_list<QString> fields)
-{
-    int n = 0;
-    for (const QString& f : fields) {
-        if (n++)
-            text += QLatin1Char(';');
-        text += f;
-    }
-    for (; n < Standard_Fields; ++n)
-        text += QLatin1Char(';');
-    text += QLatin1String("\r\n");
-}
-
-QByteArray Standard_Bytes(const TEDE_Options& o, const TEDE_Device& device, std::vector<TBACnet_EDE_Obj>& objs,
-                          TWarning_Set& w)
-{
-    QString text;
-    text.reserve(1000 + static_cast<qsizetype>(objs.size()) * 120);
-    bool ignored = false;
-    Add_Line(text, {QStringLiteral("# Proposal_Engineering-Data-Exchange - B.I.G.-EU")});
-    Add_Line(text, {QStringLiteral("PROJECT_NAME"), Field(o.Project_Name, ignored)});
-    Add_Line(text, {QStringLiteral("VERSION_OF_REFERENCEFILE"), QStringLiteral("1")});
-    Add_Line(text, {QStringLiteral("TIMESTAMP_OF_LAST_CHANGE"), o.Time_Stamp.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
-    Add_Line(text, {QStringLiteral("AUTHOR_OF_LAST_CHANGE"), QStringLiteral("Orvane")});
-    Add_Line(text, {QStringLiteral("VERSION_OF_LAYOUT"), o.Layout_Version});
-    text += QStringLiteral("#mandatory;mandatory;mandatory;mandatory;mandatory;optional;optional;optional;optional;"
-                           "optional;optional;optional;optional;optional;optional;optional\r\n");
-    text += QStringLiteral("# keyname;device obj.-instance;object-name;object-type;object-instance;description;"
-                           "present-value-default;min-present-value;max-present-value;settable;supports COV;"
-                           "hi-limit;low-limit;state-text-reference;unit-code;vendor-specific-address\r\n");
-
-    const QString dev = Field(device.Instance, ignored);
-    const QString dev_name = Field(device.Name, ignored);
-    const QString no = QStringLiteral("N");
-    const QString yes = QStringLiteral("Y");
-    const QString none;
-    Add_Line(text, {dev + QLatin1Char('_') + dev_name + QLatin1Char('_') + dev, dev, dev_name,
-                    QString::number(EDE_Type_Device), dev, dev_name, none, none, none, no, no});
-
-    for (size_t i = 0; i < objs.size(); ++i) {
-        TBACnet_EDE_Obj& b = objs[i];
+    const size_t name_chars = device.Desc_32 ? 32 : 16;
+    QByteArray scratch;
+    std::array<int, Max_EDE_Type + 1> counter{}; // one instance counter per EDE object type
+    For_Each_Row(doc, [&](TBACnet_Table table, int row, const TRow_Text& r) {
+        // Names compare trimmed and in upper case; one that matches no type
+        // is exported as an Analog Input (type 0).
+        const TBACnet_Object_Type* type = BACnet_Type_Of_Group(BACnet_Image_Group_Utf8(Trim(r.Type)));
+        const int ede_type = type ? type->EDE_Type : 0;
+        const int instance = counter[ede_type]++;
+        const size_t i = b.Objs.size();
+        TBACnet_EDE_Obj obj;
+        obj.Table = table;
+        obj.Row = row;
+        obj.EDE_Type = ede_type;
+        b.Types.set(ede_type);
+        const string_view name = Cut_Name(r.Mnemonic, name_chars, scratch);
         bool changed = false;
-        // The texts as written, so the repeated-name checks see the file.
-        b.Keyname = Field(b.Keyname, changed);
-        b.ObjectName = Field(b.ObjectName, changed);
-        b.Description = b.ObjectName;
-        b.UnitCode = Field(b.UnitCode, changed);
-        b.Address = Field(b.Address, changed);
-        if (changed)
-            w.Set(i, TEDE_Problem::Text_Changed);
-        Add_Line(text, {b.Keyname, dev, b.ObjectName, b.ObjectType, b.ObjectInstance, b.Description, none, none,
-                        none, b.Table == TBACnet_Table::Write ? yes : no, no, none, none, none, b.UnitCode,
-                        b.Address});
-    }
-    return text.toUtf8();
+        const auto field = [&](string_view s) {
+            if (standard)
+                Append_Field(out, s, changed);
+            else
+                out += s;
+        };
+
+        obj.Line_At = obj.Key_At = out.size();
+        out += dev;
+        out += '_';
+        field(r.Mnemonic);
+        out += '_';
+        Append(out, instance);
+        obj.Key_Size = out.size() - obj.Key_At;
+        out += ';';
+        out += dev;
+        out += ';';
+        obj.Name_At = out.size();
+        field(name);
+        obj.Name_Size = out.size() - obj.Name_At;
+        out += ';';
+        Append(out, ede_type);
+        out += ';';
+        Append(out, instance);
+        out += ';';
+        out.append(out, obj.Name_At, obj.Name_Size); // description
+        out += ';';
+        if (!standard) {
+            out += r.Unit;
+            out += ";\r\n";
+            if (Breaks_Line(r.Mnemonic))
+                b.Warnings.Set(i, TEDE_Problem::Column_Shift);
+        } else {
+            out += table == TBACnet_Table::Write ? ";;;Y;N;;;;" : ";;;N;N;;;;";
+            field(r.Unit);
+            out += table == TBACnet_Table::Write ? ";W:" : ";R:";
+            field(r.Position);
+            if (Is_Binary(ede_type)) {
+                out += '.';
+                field(r.Bit);
+            }
+            out += "\r\n";
+            if (changed)
+                b.Warnings.Set(i, TEDE_Problem::Text_Changed);
+            b.Units.insert(QByteArrayView(r.Unit.data(), static_cast<qsizetype>(r.Unit.size())));
+        }
+        obj.Line_Size = out.size() - obj.Line_At;
+        if (obj.Name_Size == 0)
+            b.Warnings.Set(i, TEDE_Problem::Empty_Name);
+        b.Objs.push_back(obj);
+    });
+    return b;
 }
 
-QByteArray Object_Types_Bytes(const std::vector<TBACnet_EDE_Obj>& objs)
+QByteArray Object_Types_Bytes(const std::bitset<Max_EDE_Type + 1>& types)
 {
-    std::set<int> types{EDE_Type_Device};
-    for (const TBACnet_EDE_Obj& b : objs)
-        types.insert(b.EDE_Type);
     QByteArray out = "# code;object-type\r\n";
-    for (int t : types)
-        out += QByteArray::number(t) + ';' + BACnet_Standard_Type_Name(t) + "\r\n";
+    for (int t = 0; t <= Max_EDE_Type; ++t)
+        if (types.test(static_cast<size_t>(t)))
+            out += QByteArray::number(t) + ';' + BACnet_Standard_Type_Name(t) + "\r\n";
     return out;
 }
 
-QByteArray Units_Bytes(const std::vector<TBACnet_EDE_Obj>& objs)
+QByteArray Units_Bytes(const QSet<QByteArrayView>& units)
 {
     std::set<int> codes;
-    for (const TBACnet_EDE_Obj& b : objs) {
-        const int code = Str_To_Int_Def(Trim_Ctl(b.UnitCode), -1);
+    for (const QByteArrayView u : units) {
+        const int code = Str_To_Int_Def(Trim_Ctl(QString::fromUtf8(u)), -1);
         if (code >= 0)
             codes.insert(code);
     }
@@ -435,30 +519,33 @@ TEDE_Export Build_EDE_File(const QString& file_name, const QString& file_pargen,
                                   .arg(o.Layout_Version, EDE_Layout_Versions().join(QStringLiteral(", "))));
 
     const TEDE_Device device = Read_EDE_Device(file_pargen);
-    TBACnet_Access tables;
-    Load_BACnet_Access(file_access, tables);
-    std::vector<TBACnet_EDE_Obj> objs = Build_Objects(device, tables);
+    TBACnet_Access_Document doc;
+    doc.Load(file_access); // a missing file gives no rows
+    TBuilt b = Build_Text(o, device, doc);
+    Mark_Repeated(b.Text, b.Objs, true, TEDE_Problem::Repeated_Keyname, b.Warnings);
+    Mark_Repeated(b.Text, b.Objs, false, TEDE_Problem::Repeated_Name, b.Warnings);
 
     TEDE_Export ede;
-    ede.Object_Count = static_cast<int>(objs.size());
-    TWarning_Set w;
-    w.Flags.assign(objs.size(), 0);
+    ede.Object_Count = static_cast<int>(b.Objs.size());
     const QStringList paths = EDE_Output_Paths(file_name, o.Layout);
     if (o.Layout == TEDE_Layout::Stated) {
-        ede.Files.push_back({paths[0], Stated_Bytes(o, objs, w)});
+        QByteArray bytes(b.Text.data(), static_cast<qsizetype>(b.Text.size()));
+        // ASCII is already Windows-1252; otherwise each object's line (its
+        // keyname holds the whole mnemonic) is checked for what gets lost.
+        if (!Is_Ascii(b.Text)) {
+            const std::unique_ptr<QStringEncoder> enc = Cp1252_Encoder();
+            for (size_t i = 0; i < b.Objs.size(); ++i)
+                if (!Fits_Cp1252(string_view(b.Text).substr(b.Objs[i].Line_At, b.Objs[i].Line_Size), *enc))
+                    b.Warnings.Set(i, TEDE_Problem::Lost_Character);
+            bytes = Encode_Cp1252(QString::fromUtf8(bytes), *enc);
+        }
+        ede.Files.push_back({paths[0], bytes});
     } else {
-        ede.Files.push_back({paths[0], Standard_Bytes(o, device, objs, w)});
-        ede.Files.push_back({paths[1], Object_Types_Bytes(objs)});
-        ede.Files.push_back({paths[2], Units_Bytes(objs)});
+        ede.Files.push_back({paths[0], QByteArray(b.Text.data(), static_cast<qsizetype>(b.Text.size()))});
+        ede.Files.push_back({paths[1], Object_Types_Bytes(b.Types)});
+        ede.Files.push_back({paths[2], Units_Bytes(b.Units)});
     }
-    for (const TBACnet_EDE_Obj& b : objs)
-        if (b.ObjectName.isEmpty())
-            w.Set(static_cast<size_t>(&b - objs.data()), TEDE_Problem::Empty_Name);
-    Mark_Repeated(objs, [](const TBACnet_EDE_Obj& b) -> const QString& { return b.Keyname; },
-                  TEDE_Problem::Repeated_Keyname, w);
-    Mark_Repeated(objs, [](const TBACnet_EDE_Obj& b) -> const QString& { return b.ObjectName; },
-                  TEDE_Problem::Repeated_Name, w);
-    ede.Warnings = Warning_List(objs, w, Trim_Ctl(device.Instance).isEmpty());
+    ede.Warnings = Warning_List(b.Objs, b.Warnings, Trim_Ctl(device.Instance).isEmpty());
     return ede;
 }
 
