@@ -70,7 +70,7 @@ struct TEDE_File
 
 struct TEDE_Export
 {
-    std::vector<TEDE_File> Files; // the EDE file first, then the standard layout's two lists
+    std::vector<TEDE_File> Files;       // the EDE file first, then the standard layout's two lists
     std::vector<TEDE_Warning> Warnings; // whole-file ones first, then by object order
     int Object_Count = 0;               // objects of the two tables (the Device row not counted)
 };
@@ -122,7 +122,8 @@ QString EDE_Replace_Question(const TApp_State& state, const QStringList& existin
 // One line per warning ("BACnet in Read, row 3: the object name is empty"),
 // under the heading. At most max_lines lines (0: all), then a line with the
 // number left out. Empty when there is no warning.
-QString EDE_Warning_Text(const TApp_State& state, const std::vector<TEDE_Warning>& warnings, int max_lines = 0);
+QString EDE_Warning_Text(const TApp_State& state, const std::vector<TEDE_Warning>& warnings,
+                         int max_lines = 0);
 
 // The message after an export: the written files, then the warnings.
 QString EDE_Done_Text(const TApp_State& state, const TEDE_Export& ede, int max_lines = 0);

@@ -43,17 +43,17 @@ QByteArray Rows_Xml(const std::vector<TRow>& rows)
 
 QByteArray Access_Xml(const std::vector<TRow>& read, const std::vector<TRow>& write)
 {
-    return "<BACnet_to_Modbus><BACnet_in_Read>" + Rows_Xml(read) + "</BACnet_in_Read><BACnet_in_Write>"
-           + Rows_Xml(write) + "</BACnet_in_Write></BACnet_to_Modbus><!--SW_VERSION = 1.001-->";
+    return "<BACnet_to_Modbus><BACnet_in_Read>" + Rows_Xml(read) + "</BACnet_in_Read><BACnet_in_Write>" +
+           Rows_Xml(write) + "</BACnet_in_Write></BACnet_to_Modbus><!--SW_VERSION = 1.001-->";
 }
 
 QByteArray ParGen_Xml(const char* type, const char* limit = "0")
 {
-    return QByteArray("<Par_Gen><BACnet_Type>") + type
-           + "</BACnet_Type><BACnet_NAME_STA>Plant-IP</BACnet_NAME_STA><BACnet_DEV_IDE>770</BACnet_DEV_IDE>"
-             "<BACnet_Ser_NAME_STA>Plant-MSTP</BACnet_Ser_NAME_STA><BACnet_Ser_DEV_IDE>12</BACnet_Ser_DEV_IDE>"
-             "<BACnet_Desc_Chars_Limit>"
-           + limit + "</BACnet_Desc_Chars_Limit></Par_Gen><!--SW_VERSION = 1.001-->";
+    return QByteArray("<Par_Gen><BACnet_Type>") + type +
+           "</BACnet_Type><BACnet_NAME_STA>Plant-IP</BACnet_NAME_STA><BACnet_DEV_IDE>770</BACnet_DEV_IDE>"
+           "<BACnet_Ser_NAME_STA>Plant-MSTP</BACnet_Ser_NAME_STA><BACnet_Ser_DEV_IDE>12</BACnet_Ser_DEV_IDE>"
+           "<BACnet_Desc_Chars_Limit>" +
+           limit + "</BACnet_Desc_Chars_Limit></Par_Gen><!--SW_VERSION = 1.001-->";
 }
 
 const QDateTime Stamp(QDate(2024, 4, 3), QTime(9, 5, 7));
@@ -65,7 +65,8 @@ struct TProject
     QString Access = Dir.filePath(QStringLiteral("BACnet_Slave_SetAccess.xml"));
     QString Out = Dir.filePath(QStringLiteral("plant.csv"));
 
-    TEDE_Export Build(TEDE_Layout layout = TEDE_Layout::Stated, const QString& version = QStringLiteral("2.3"))
+    TEDE_Export Build(TEDE_Layout layout = TEDE_Layout::Stated,
+                      const QString& version = QStringLiteral("2.3"))
     {
         TEDE_Options o;
         o.Project_Name = QStringLiteral("Plant");
@@ -98,7 +99,8 @@ const QStringList Stated_Header = {
     QStringLiteral("AUTHOR_OF_LAST_CHANGE;Orvane;;;;;;"),
     QStringLiteral("VERSION_OF_LAYOUT;2;;;;;;"),
     QStringLiteral("# mandatory;mandatory;mandatory;mandatory;mandatory;optional;optional;"),
-    QStringLiteral("# keyname;device obj.-instance;object-name;object-type;object-instance;description;unit-code;"),
+    QStringLiteral(
+        "# keyname;device obj.-instance;object-name;object-type;object-instance;description;unit-code;"),
 };
 
 TEST(EDE_Export, Stated_Layout_Lines)
@@ -114,47 +116,60 @@ TEST(EDE_Export, Stated_Layout_Lines)
     };
     const TCase cases[] = {
         {"instances are counted per type across both tables",
-         "0", "0",
+         "0",
+         "0",
          {{"Analog Input", "62", "T1"}, {"Analog Input", "62", "T2"}, {"Analog Value", "98", "V1"}},
          {{"Analog Value", "98", "V2"}},
          {"770_T1_0;770;T1;0;0;T1;62;", "770_T2_1;770;T2;0;1;T2;62;", "770_V1_0;770;V1;2;0;V1;98;",
           "770_V2_1;770;V2;2;1;V2;98;"}},
         {"Multi State Value in each table",
-         "0", "0",
+         "0",
+         "0",
          {{"Multi State Value", "95", "M1"}},
          {{"Multi State Value", "95", "M2"}},
          {"770_M1_0;770;M1;19;0;M1;95;", "770_M2_1;770;M2;19;1;M2;95;"}},
         {"the name is cut to 16 characters, the keyname keeps the whole mnemonic",
-         "0", "0",
+         "0",
+         "0",
          {{"Analog Input", "62", "Boiler_Temperature_Main_Loop_01"}},
          {},
          {"770_Boiler_Temperature_Main_Loop_01_0;770;Boiler_Temperatu;0;0;Boiler_Temperatu;62;"}},
         {"with the description limit the name is cut to 32",
-         "0", "1",
+         "0",
+         "1",
          {{"Analog Input", "62", "Boiler_Temperature_Main_Loop_01"}},
          {},
          {"770_Boiler_Temperature_Main_Loop_01_0;770;Boiler_Temperature_Main_Loop_01;0;0;"
           "Boiler_Temperature_Main_Loop_01;62;"}},
         {"BACnet MS/TP takes the serial device instance",
-         "1", "0",
+         "1",
+         "0",
          {{"Binary Input", "95", "Alarm"}},
          {{"Binary Out", "95", "Reset"}},
          {"12_Alarm_0;12;Alarm;3;0;Alarm;95;", "12_Reset_0;12;Reset;4;0;Reset;95;"}},
         {"an unknown type is an Analog Input; names are trimmed and compared in upper case",
-         "x", " 1",
-         {{"Analog Input", "62", "A"}, {"Pump", "", "P"}, {"  multi STATE value ", "95", "M"}, {"", "1", "E"}},
+         "x",
+         " 1",
+         {{"Analog Input", "62", "A"},
+          {"Pump", "", "P"},
+          {"  multi STATE value ", "95", "M"},
+          {"", "1", "E"}},
          {{"datetime value", "95", "D"}, {"CharacterString Value", "95", "C"}},
-         {"770_A_0;770;A;0;0;A;62;", "770_P_1;770;P;0;1;P;;", "770_M_0;770;M;19;0;M;95;", "770_E_2;770;E;0;2;E;1;",
-          "770_D_0;770;D;44;0;D;95;", "770_C_0;770;C;40;0;C;95;"}},
+         {"770_A_0;770;A;0;0;A;62;", "770_P_1;770;P;0;1;P;;", "770_M_0;770;M;19;0;M;95;",
+          "770_E_2;770;E;0;2;E;1;", "770_D_0;770;D;44;0;D;95;", "770_C_0;770;C;40;0;C;95;"}},
         {"no ParGen.xml: empty device instance, 16 characters",
-         nullptr, nullptr,
+         nullptr,
+         nullptr,
          {{"Octet String", "95", "Boiler_Temperature_Main_Loop_01"}},
-         {{"Positive Integer Value", "95", "Count"}, {"Large Analog Value", "19", "Energy"},
+         {{"Positive Integer Value", "95", "Count"},
+          {"Large Analog Value", "19", "Energy"},
           {"Integer Value", "95", "Level"}},
          {"_Boiler_Temperature_Main_Loop_01_0;;Boiler_Temperatu;47;0;Boiler_Temperatu;95;",
-          "_Count_0;;Count;48;0;Count;95;", "_Energy_0;;Energy;46;0;Energy;19;", "_Level_0;;Level;45;0;Level;95;"}},
+          "_Count_0;;Count;48;0;Count;95;", "_Energy_0;;Energy;46;0;Energy;19;",
+          "_Level_0;;Level;45;0;Level;95;"}},
         {"a \";\" in a mnemonic is written as it is",
-         "0", "0",
+         "0",
+         "0",
          {{"Analog Input", "62", "a;b"}},
          {},
          {"770_a;b_0;770;a;b;0;0;a;b;62;"}},
@@ -194,7 +209,9 @@ TEST(EDE_Export, Second_Export_Reads_The_Parameters_Afresh)
     TProject p;
     Write_Test_File(p.Access, Access_Xml({{"Analog Input", "62", "Boiler_Temperature_Main_Loop_01"}}, {}));
     Write_Test_File(p.ParGen, ParGen_Xml("0", "1"));
-    EXPECT_TRUE(Lines(p.Build().Files[0].Bytes).last().contains(QStringLiteral(";Boiler_Temperature_Main_Loop_01;0;0;")));
+    EXPECT_TRUE(Lines(p.Build().Files[0].Bytes)
+                    .last()
+                    .contains(QStringLiteral(";Boiler_Temperature_Main_Loop_01;0;0;")));
     Write_Test_File(p.ParGen, ParGen_Xml("0", "0"));
     EXPECT_TRUE(Lines(p.Build().Files[0].Bytes).last().contains(QStringLiteral(";Boiler_Temperatu;0;0;")));
 }
@@ -232,9 +249,12 @@ TEST(EDE_Export, Stops_Without_Writing_On_Unreadable_Files)
         const char* Message;
     };
     const TCase cases[] = {
-        {"no BACnet_in_Write", "", "<BACnet_to_Modbus><BACnet_in_Read/></BACnet_to_Modbus>", "BACnet_in_Write"},
-        {"no BACnet_in_Read", "", "<BACnet_to_Modbus><BACnet_in_Write/></BACnet_to_Modbus>", "BACnet_in_Read"},
-        {"access file not well-formed", "", "<BACnet_to_Modbus><BACnet_in_Read>", "BACnet_Slave_SetAccess.xml"},
+        {"no BACnet_in_Write", "", "<BACnet_to_Modbus><BACnet_in_Read/></BACnet_to_Modbus>",
+         "BACnet_in_Write"},
+        {"no BACnet_in_Read", "", "<BACnet_to_Modbus><BACnet_in_Write/></BACnet_to_Modbus>",
+         "BACnet_in_Read"},
+        {"access file not well-formed", "", "<BACnet_to_Modbus><BACnet_in_Read>",
+         "BACnet_Slave_SetAccess.xml"},
         {"ParGen.xml not well-formed", "<Par_Gen><BACnet_Type>", Access_Xml({}, {}), "ParGen.xml"},
     };
     for (const TCase& c : cases) {
@@ -318,7 +338,12 @@ TEST(EDE_Export, Warnings_List_What_Breaks_Readers)
     const auto R = TBACnet_Table::Read;
     const auto W = TBACnet_Table::Write;
     const TCase cases[] = {
-        {"clean", TEDE_Layout::Stated, true, {{"Analog Input", "62", "A"}}, {{"Analog Value", "62", "B"}}, {}},
+        {"clean",
+         TEDE_Layout::Stated,
+         true,
+         {{"Analog Input", "62", "A"}},
+         {{"Analog Value", "62", "B"}},
+         {}},
         {"stated: \";\" and a line break shift columns",
          TEDE_Layout::Stated,
          true,
@@ -380,29 +405,31 @@ TEST(EDE_Export, Warning_And_Done_Texts)
         {TEDE_Problem::Repeated_Name, TBACnet_Table::Write, 13},
     };
     EXPECT_EQ(EDE_Warning_Text(s, {}), QString());
-    EXPECT_EQ(EDE_Warning_Text(s, w).split(QLatin1Char('\n')),
-              (QStringList{QStringLiteral("Rows that BACnet tools may read wrongly:"),
-                           QStringLiteral("ParGen.xml gives no device instance for the BACnet type in use: the "
-                                          "device column is empty"),
-                           QStringLiteral("BACnet in Read, row 3: the object name is empty"),
-                           QStringLiteral("BACnet in Write, row 12: a character that Windows-1252 cannot hold was "
-                                          "written as \"?\""),
-                           QStringLiteral("BACnet in Write, row 13: another object has the same object name")}));
+    EXPECT_EQ(
+        EDE_Warning_Text(s, w).split(QLatin1Char('\n')),
+        (QStringList{QStringLiteral("Rows that BACnet tools may read wrongly:"),
+                     QStringLiteral("ParGen.xml gives no device instance for the BACnet type in use: the "
+                                    "device column is empty"),
+                     QStringLiteral("BACnet in Read, row 3: the object name is empty"),
+                     QStringLiteral("BACnet in Write, row 12: a character that Windows-1252 cannot hold was "
+                                    "written as \"?\""),
+                     QStringLiteral("BACnet in Write, row 13: another object has the same object name")}));
     const QStringList cut = EDE_Warning_Text(s, w, 2).split(QLatin1Char('\n'));
     ASSERT_EQ(cut.size(), 4);
     EXPECT_EQ(cut[3], QStringLiteral("Lines not listed: 2"));
 
     TEDE_Export ede;
     ede.Files = {{QStringLiteral("/p/a.csv"), {}}, {QStringLiteral("/p/a_Units.csv"), {}}};
-    EXPECT_EQ(EDE_Done_Text(s, ede),
-              QStringLiteral("The EDE file has been written:\n") + QDir::toNativeSeparators(QStringLiteral("/p/a.csv"))
-                  + QLatin1Char('\n') + QDir::toNativeSeparators(QStringLiteral("/p/a_Units.csv")));
+    EXPECT_EQ(EDE_Done_Text(s, ede), QStringLiteral("The EDE file has been written:\n") +
+                                         QDir::toNativeSeparators(QStringLiteral("/p/a.csv")) +
+                                         QLatin1Char('\n') +
+                                         QDir::toNativeSeparators(QStringLiteral("/p/a_Units.csv")));
     ede.Warnings = {w[1]};
-    EXPECT_TRUE(EDE_Done_Text(s, ede).endsWith(
-        QStringLiteral("\n\nRows that BACnet tools may read wrongly:\nBACnet in Read, row 3: the object name is empty")));
+    EXPECT_TRUE(EDE_Done_Text(s, ede).endsWith(QStringLiteral(
+        "\n\nRows that BACnet tools may read wrongly:\nBACnet in Read, row 3: the object name is empty")));
     EXPECT_EQ(EDE_Replace_Question(s, {QStringLiteral("/p/a.csv")}),
-              QStringLiteral("The file already exists. Do you want to replace it?\n")
-                  + QDir::toNativeSeparators(QStringLiteral("/p/a.csv")));
+              QStringLiteral("The file already exists. Do you want to replace it?\n") +
+                  QDir::toNativeSeparators(QStringLiteral("/p/a.csv")));
 }
 
 // ---- The standard layout, read back as BACnet tools read it -----------------
@@ -460,13 +487,16 @@ TEST(EDE_Export, Standard_Layout_Read_By_Title_And_By_Position)
         // Exactly eight preamble lines, so positional readers find the
         // Device row on line 9.
         ASSERT_EQ(lines.size(), 8 + 1 + 7);
-        EXPECT_EQ(lines[0], QStringLiteral("# Proposal_Engineering-Data-Exchange - B.I.G.-EU;;;;;;;;;;;;;;;"));
+        EXPECT_EQ(lines[0],
+                  QStringLiteral("# Proposal_Engineering-Data-Exchange - B.I.G.-EU;;;;;;;;;;;;;;;"));
         EXPECT_EQ(lines[1], QStringLiteral("PROJECT_NAME;Plant;;;;;;;;;;;;;;"));
         EXPECT_EQ(lines[2], QStringLiteral("VERSION_OF_REFERENCEFILE;1;;;;;;;;;;;;;;"));
         EXPECT_EQ(lines[3], QStringLiteral("TIMESTAMP_OF_LAST_CHANGE;2024-04-03 09:05:07;;;;;;;;;;;;;;"));
         EXPECT_EQ(lines[4], QStringLiteral("AUTHOR_OF_LAST_CHANGE;Orvane;;;;;;;;;;;;;;"));
-        EXPECT_EQ(lines[5], QStringLiteral("VERSION_OF_LAYOUT;") + version + QStringLiteral(";;;;;;;;;;;;;;"));
-        EXPECT_TRUE(lines[6].startsWith(QStringLiteral("#mandatory;mandatory;mandatory;mandatory;mandatory;optional;")));
+        EXPECT_EQ(lines[5],
+                  QStringLiteral("VERSION_OF_LAYOUT;") + version + QStringLiteral(";;;;;;;;;;;;;;"));
+        EXPECT_TRUE(lines[6].startsWith(
+            QStringLiteral("#mandatory;mandatory;mandatory;mandatory;mandatory;optional;")));
         EXPECT_EQ(lines[8], QStringLiteral("12_Plant-MSTP_12;12;Plant-MSTP;8;12;Plant-MSTP;;;;N;N;;;;;"));
 
         const TTitle_Reader r(lines);
@@ -502,7 +532,8 @@ TEST(EDE_Export, Standard_Layout_Read_By_Title_And_By_Position)
             EXPECT_EQ(row.at(QStringLiteral("unit-code")), QString::fromUtf8(expect[i].Unit));
             EXPECT_EQ(row.at(QStringLiteral("settable")), QString::fromUtf8(expect[i].Settable));
             EXPECT_EQ(row.at(QStringLiteral("supports COV")), QStringLiteral("N"));
-            EXPECT_EQ(row.at(QStringLiteral("vendor-specific-address")), QString::fromUtf8(expect[i].Address));
+            EXPECT_EQ(row.at(QStringLiteral("vendor-specific-address")),
+                      QString::fromUtf8(expect[i].Address));
             // A positional reader sees the same values in columns 4, 5 and 15.
             const QStringList f = lines[8 + static_cast<qsizetype>(i)].split(QLatin1Char(';'));
             EXPECT_EQ(f[3], QString::fromUtf8(expect[i].Type));
@@ -526,7 +557,8 @@ TEST(EDE_Export, Standard_Layout_Is_Utf8_And_Refuses_Unknown_Versions)
     Write_Test_File(p.ParGen, ParGen_Xml("0"));
     Write_Test_File(p.Access, Access_Xml({{"Analog Input", "62", "Pompe_é_Ω"}}, {}));
     const TEDE_Export ede = p.Build(TEDE_Layout::Standard);
-    EXPECT_TRUE(ede.Files[0].Bytes.contains("770_Pompe_\xC3\xA9_\xCE\xA9_0;770;Pompe_\xC3\xA9_\xCE\xA9;0;0;"));
+    EXPECT_TRUE(
+        ede.Files[0].Bytes.contains("770_Pompe_\xC3\xA9_\xCE\xA9_0;770;Pompe_\xC3\xA9_\xCE\xA9;0;0;"));
     EXPECT_FALSE(ede.Files[0].Bytes.startsWith("\xEF\xBB\xBF"));
     EXPECT_TRUE(ede.Warnings.empty());
     EXPECT_THROW(p.Build(TEDE_Layout::Standard, QStringLiteral("3")), TTessitor_Error);
