@@ -1,5 +1,6 @@
 #include "Settings_File.h"
 
+#include "EDE_Export.h"
 #include "Number_Text.h"
 #include "Tessitor_Error.h"
 
@@ -55,6 +56,7 @@ TXml_Status Read_Settings(TApp_State& state)
     state.Enable_Update = false;
     state.Enable_Jump_Field_Tables = false;
     state.Double_Click_Auto_Size = false;
+    state.EDE_Layout_Version = QString::fromLatin1(EDE_Layout_Version_Default);
 
     pugi::xml_document doc;
     const TXml_Load_Result r = Try_Load_Xml(Settings_File_Path(state), doc, TFile_Kind::Settings);
@@ -81,6 +83,8 @@ TXml_Status Read_Settings(TApp_State& state)
     state.Enable_Update = Read_Flag(root, "enable_update");
     state.Enable_Jump_Field_Tables = Read_Flag(root, "enable_jump_field_tables");
     state.Double_Click_Auto_Size = Read_Flag(root, "Double_Click_Auto_Size");
+    if (Read_Text(root, "lastede", "layout_version", text) && EDE_Layout_Versions().contains(text))
+        state.EDE_Layout_Version = text;
     return TXml_Status::Ok;
 }
 
@@ -96,6 +100,8 @@ QByteArray Settings_Bytes(const TApp_State& state)
     Add_Value(root, "lastinternet", "enable_update", flag(state.Enable_Update));
     Add_Value(root, "lastinternet", "enable_jump_field_tables", flag(state.Enable_Jump_Field_Tables));
     Add_Value(root, "lastinternet", "Double_Click_Auto_Size", flag(state.Double_Click_Auto_Size));
+    if (state.EDE_Layout_Version != QLatin1String(EDE_Layout_Version_Default))
+        Add_Value(root, "lastede", "layout_version", state.EDE_Layout_Version);
     return Xml_To_Bytes(doc, false);
 }
 

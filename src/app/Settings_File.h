@@ -10,13 +10,16 @@
 // no XML declaration, every value an element text:
 //   lastproj/projectname, lastipadd/ipaddress, lastlang/language,
 //   lastinternet/enable_internet, enable_update, enable_jump_field_tables,
-//   Double_Click_Auto_Size.
+//   Double_Click_Auto_Size; and lastede/layout_version, written only when the
+//   EDE layout version chosen in step 5 is not the default "2.3", so the file
+//   stays as it was for everyone who keeps the default.
 
 // Dir_Program + "/Tessitor.xml".
 QString Settings_File_Path(const TApp_State& state);
 
-// Reads the settings into state: Name_Project, Last_IP_Address, Language and
-// the four flags. Each value stands alone: a missing group or element, or a
+// Reads the settings into state: Name_Project, Last_IP_Address, Language,
+// the four flags and the EDE layout version (one of EDE_Layout_Versions(),
+// else "2.3"). Each value stands alone: a missing group or element, or a
 // text that cannot be used, gives that value its default (empty,
 // "192.168.2.205", "English", clear) and the next goes on. A flag is set only
 // by exactly "1". The root is the document's first element whatever its name.

@@ -2,6 +2,7 @@
 
 #include "App_Shell.h"
 #include "Bank_Compiler.h"
+#include "EDE_Export.h"
 #include "Maker_Site.h"
 #include "ParGen_File.h"
 #include "Project_Store.h"
@@ -9,6 +10,7 @@
 #include "Tessitor_Error.h"
 #include "Text_Slots.h"
 #include "UAbout.h"
+#include "UBACnet_EDE_File.h"
 #include "UBoot.h"
 #include "UMessage.h"
 #include "UNew_Project.h"
@@ -348,7 +350,30 @@ void TFTessitoreFirmWare::Update_Device()
 
 void TFTessitoreFirmWare::BACnet_EDE_File()
 {
-    // The EDE export is not built yet: the step does nothing.
+    TFBACnet_EDE_File dialog(State, this);
+    if (dialog.exec() != QDialog::Accepted || dialog.Chosen_File().isEmpty())
+        return;
+    TEDE_Options options;
+    options.Project_Name = State.Name_Project;
+    options.Layout = dialog.Layout();
+    options.Layout_Version = dialog.Layout_Version();
+    State.EDE_Layout_Version = options.Layout_Version;
+
+    const QString file = EDE_File_Name(dialog.Chosen_File());
+    const QStringList existing = Existing_EDE_Files(file, options.Layout);
+    if (!existing.isEmpty()
+        && Show_Message(this, TMessage_Kind::Confirm_Cancel, EDE_Replace_Question(State, existing))
+               != TMessage_Answer::Yes)
+        return;
+    try {
+        const TEDE_Export ede =
+            Create_EDE_File(file, State.File_ParGen, State.File_BACnet_Slave_SetAccess, options);
+        // A box has room for a few dozen lines; the CLI lists them all.
+        Show_Message(this, ede.Warnings.empty() ? TMessage_Kind::Information : TMessage_Kind::Warning,
+                     EDE_Done_Text(State, ede, 40));
+    } catch (const TTessitor_Error& e) {
+        Show_Message(this, TMessage_Kind::Error, e.message());
+    }
 }
 
 TStart_Result TFTessitoreFirmWare::Start_Program(const QString& NomeSW, const QString& Parameter, bool tipo)

@@ -54,3 +54,9 @@ const TBACnet_Object_Type* BACnet_Type_By_Display_Name(const QString& text);
 // Display names offered by the Read and by the Write table, in list order.
 QStringList BACnet_Read_Type_Names();
 QStringList BACnet_Write_Type_Names();
+
+// The BACnet standard's name of an EDE object type number ("analog-input",
+// "multi-state-value", "device" ...), as BACnet tools list them; nullptr for
+// a number that is neither one of the table's types nor the device (8).
+const char* BACnet_Standard_Type_Name(int ede_type);
+inline constexpr int EDE_Type_Device = 8;

@@ -36,6 +36,9 @@ struct TApp_State
     bool Enable_Update = false;
     bool Enable_Jump_Field_Tables = false;
     bool Double_Click_Auto_Size = false;
+    // Layout version of the standard EDE layout last chosen in step 5 ("2.3"
+    // or "2"); written to Tessitor.xml only when it is not the default.
+    QString EDE_Layout_Version = QStringLiteral("2.3");
 
     // Update choices, kept in memory only.
     int Update_Option = 0;

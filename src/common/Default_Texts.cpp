@@ -61,6 +61,21 @@ constexpr TDefault_Entry Default_Entries[] = {
     {28, "Set the BACnet Slave Access Rules"},
     {29, "BACnet EDE File"},
     {30, "Create the BACnet EDE File for Actual Configuration"},
+    // Step 5, the EDE export
+    {70, "The file already exists. Do you want to replace it?"},
+    {71, "The EDE file has been written:"},
+    {72, "Rows that BACnet tools may read wrongly:"},
+    {73, "BACnet in Read, row "},
+    {74, "BACnet in Write, row "},
+    {75, "the mnemonic holds \";\" or a line break, which shifts the columns of its line"},
+    {76, "a character that Windows-1252 cannot hold was written as \"?\""},
+    {77, "the object name is empty"},
+    {78, "another object has the same keyname"},
+    {79, "another object has the same object name"},
+    {80, "\";\" was written as \",\", quotes were left out and line breaks became blanks"},
+    {81, "ParGen.xml gives no device instance for the BACnet type in use: the device column is empty"},
+    {82, "Lines not listed: "},
+    {83, "EDE layout version:"},
 
     // New-configuration dialog
     {100, "Create New Configuration"},

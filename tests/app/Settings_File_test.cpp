@@ -234,3 +234,34 @@ TEST(Settings_Save, readable_or_missing_file_makes_no_bak)
 }
 
 }  // namespace
+
+TEST(Settings_Write, ede_layout_version_is_kept_only_when_not_the_default)
+{
+    TTest_Program program;
+    TApp_State& s = program.State;
+    const QString path = Settings_File_Path(s);
+    const struct
+    {
+        const char* Chosen;
+        const char* Element; // nullptr: not written
+    } cases[] = {{"2", "<lastede>\n\t\t<layout_version>2</layout_version>\n\t</lastede>\n</Conf_Settings>\n"},
+                 {"2.3", nullptr}};
+    for (const auto& c : cases) {
+        s.EDE_Layout_Version = QString::fromLatin1(c.Chosen);
+        Save_Settings_File(s);
+        const QByteArray bytes = Read_Test_File(path);
+        if (c.Element)
+            EXPECT_TRUE(bytes.endsWith(c.Element)) << bytes.toStdString();
+        else
+            EXPECT_FALSE(bytes.contains("lastede")) << bytes.toStdString();
+        TApp_State back;
+        back.Dir_Program = s.Dir_Program;
+        back.EDE_Layout_Version = QStringLiteral("x");
+        Read_Settings(back);
+        EXPECT_EQ(back.EDE_Layout_Version, QString::fromLatin1(c.Chosen));
+    }
+    // A version the export does not offer reads as the default.
+    Write_Test_File(path, "<Conf_Settings><lastede><layout_version>3</layout_version></lastede></Conf_Settings>");
+    Read_Settings(s);
+    EXPECT_EQ(s.EDE_Layout_Version, QStringLiteral("2.3"));
+}

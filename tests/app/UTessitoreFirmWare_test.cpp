@@ -1,13 +1,19 @@
+#include "EDE_Export.h"
 #include "Project_Store.h"
 #include "Settings_File.h"
 #include "Test_Support.h"
 #include "Text_Table.h"
+#include "UBACnet_EDE_File.h"
 #include "UMessage.h"
 #include "UNew_Project.h"
 #include "UOpenConf.h"
 #include "UTessitoreFirmWare.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -253,6 +259,138 @@ TEST(Main_Window, language_change_reaches_main_window_and_dialogs)
     EXPECT_EQ(w.Btn_New->text(), QStringLiteral("Nuova Configurazione"));
     EXPECT_EQ(w.FNew_Project->windowTitle(), QStringLiteral("Crea"));
     EXPECT_EQ(w.FOpenConf->windowTitle(), QStringLiteral("Apri"));
+}
+
+// Step 5 with a project whose one row is clean: the save dialog, then the file.
+struct TEDE_Step : ::testing::Test
+{
+    TTest_Program Program;
+    TFTessitoreFirmWare Window{Program.State};
+    TEDE_Step()
+    {
+        EXPECT_EQ(Create_Project(Program.State, QStringLiteral("Plant")), 0);
+        Write_Test_File(Program.State.File_ParGen,
+                        "<Par_Gen><BACnet_Type>0</BACnet_Type><BACnet_NAME_STA>Gw</BACnet_NAME_STA>"
+                        "<BACnet_DEV_IDE>770</BACnet_DEV_IDE></Par_Gen>");
+        Write_Test_File(Program.State.File_BACnet_Slave_SetAccess,
+                        "<BACnet_to_Modbus><BACnet_in_Read><row Data_Type=\"Analog Input\" Eng_Unit=\"62\" "
+                        "Position=\"0\" Bit=\"\" Length=\"4\" Swap=\"N\" Mnemonic=\"T1\"/></BACnet_in_Read>"
+                        "<BACnet_in_Write/></BACnet_to_Modbus>");
+    }
+    QString In_Project(const char* name) const { return Program.State.Dir_Project + QLatin1Char('/') + QLatin1String(name); }
+    // Presses step 5 and answers the save dialog with a name, a filter
+    // chosen the way a user does (from the file type list) and a version.
+    void Export(const char* name, bool standard = false, const char* version = nullptr)
+    {
+        When_Shown<TFBACnet_EDE_File>([this, name, standard, version](TFBACnet_EDE_File* d) {
+            EXPECT_EQ(QDir(d->directory()).canonicalPath(), QDir(Program.State.Dir_Project).canonicalPath());
+            EXPECT_EQ(d->nameFilters(), (QStringList{QString::fromLatin1(EDE_Filter_Stated),
+                                                     QString::fromLatin1(EDE_Filter_Standard)}));
+            EXPECT_FALSE(d->CB_Layout_Version->isEnabled());
+            EXPECT_FALSE(d->CB_Layout_Version->accessibleName().isEmpty());
+            if (standard) {
+                auto* types = d->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+                ASSERT_NE(types, nullptr);
+                types->setFocus();
+                QTest::keyClick(types, Qt::Key_Down);
+                EXPECT_TRUE(d->CB_Layout_Version->isEnabled());
+            }
+            if (version)
+                d->CB_Layout_Version->setCurrentText(QString::fromLatin1(version));
+            auto* edit = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(edit, nullptr);
+            edit->setText(QString::fromLatin1(name));
+            QTest::keyClick(edit, Qt::Key_Return);
+        });
+        Window.Btn_BACnet_EDE_File->click();
+    }
+};
+
+TEST_F(TEDE_Step, writes_the_stated_file_and_names_it)
+{
+    TMessage_Recorder recorder;
+    Export("plant.txt");
+    const QString file = In_Project("plant.txt.csv");
+    const QByteArray bytes = Read_Test_File(file);
+    EXPECT_TRUE(bytes.startsWith("PROJECT_NAME; Orvane-KD40417-Plant;;;;;;\r\n")) << bytes.toStdString();
+    EXPECT_TRUE(bytes.endsWith("\r\n770_T1_0;770;T1;0;0;T1;62;\r\n")) << bytes.toStdString();
+    ASSERT_EQ(recorder.Messages.size(), 1u);
+    EXPECT_EQ(recorder.Messages[0].Kind, TMessage_Kind::Information);
+    EXPECT_EQ(recorder.Messages[0].Text, Program.State.Text(Text_EDE_Written) + QLatin1Char('\n')
+                                             + QDir::toNativeSeparators(file));
+}
+
+TEST_F(TEDE_Step, standard_layout_writes_three_files_and_remembers_the_version)
+{
+    TMessage_Recorder recorder;
+    Export("site.CSV", true, "2");
+    EXPECT_EQ(Program.State.EDE_Layout_Version, QStringLiteral("2"));
+    EXPECT_TRUE(Read_Test_File(In_Project("site.CSV")).contains("\r\nVERSION_OF_LAYOUT;2;"));
+    EXPECT_TRUE(QFileInfo::exists(In_Project("site_ObjTypes.csv")));
+    EXPECT_TRUE(QFileInfo::exists(In_Project("site_Units.csv")));
+    ASSERT_EQ(recorder.Messages.size(), 1u);
+    EXPECT_EQ(recorder.Messages[0].Text.count(QLatin1Char('\n')), 3);
+
+    // The next dialog starts at the remembered version; the settings keep it.
+    When_Shown<TFBACnet_EDE_File>([](TFBACnet_EDE_File* d) {
+        EXPECT_EQ(d->CB_Layout_Version->currentText(), QStringLiteral("2"));
+        d->reject();
+    });
+    Window.Btn_BACnet_EDE_File->click();
+    Window.Save_Setting();
+    TApp_State back;
+    back.Dir_Program = Program.State.Dir_Program;
+    Read_Settings(back);
+    EXPECT_EQ(back.EDE_Layout_Version, QStringLiteral("2"));
+    EXPECT_EQ(recorder.Messages.size(), 1u);
+}
+
+TEST_F(TEDE_Step, only_yes_replaces_an_existing_file)
+{
+    const QString file = In_Project("plant.csv");
+    Write_Test_File(file, "old");
+    for (const TMessage_Answer a : {TMessage_Answer::No, TMessage_Answer::Cancel, TMessage_Answer::Yes}) {
+        TMessage_Recorder recorder(a);
+        Export("plant");
+        ASSERT_FALSE(recorder.Messages.empty());
+        EXPECT_EQ(recorder.Messages[0].Kind, TMessage_Kind::Confirm_Cancel);
+        EXPECT_EQ(recorder.Messages[0].Text, EDE_Replace_Question(Program.State, {file}));
+        EXPECT_EQ(Read_Test_File(file) == "old", a != TMessage_Answer::Yes);
+        EXPECT_EQ(recorder.Messages.size(), a == TMessage_Answer::Yes ? 2u : 1u);
+    }
+}
+
+TEST_F(TEDE_Step, warnings_and_errors_go_to_their_boxes)
+{
+    {
+        // An empty object name: written, then one warning naming the row.
+        Write_Test_File(Program.State.File_BACnet_Slave_SetAccess,
+                        "<BACnet_to_Modbus><BACnet_in_Read/><BACnet_in_Write><row Data_Type=\"Analog Out\" "
+                        "Mnemonic=\"\"/></BACnet_in_Write></BACnet_to_Modbus>");
+        TMessage_Recorder recorder;
+        Export("warn");
+        EXPECT_TRUE(QFileInfo::exists(In_Project("warn.csv")));
+        ASSERT_EQ(recorder.Messages.size(), 1u);
+        EXPECT_EQ(recorder.Messages[0].Kind, TMessage_Kind::Warning);
+        EXPECT_TRUE(recorder.Messages[0].Text.endsWith(QStringLiteral("BACnet in Write, row 1: the object name is empty")))
+            << recorder.Messages[0].Text.toStdString();
+    }
+    {
+        Write_Test_File(Program.State.File_BACnet_Slave_SetAccess, "<BACnet_to_Modbus><BACnet_in_Read/></BACnet_to_Modbus>");
+        TMessage_Recorder recorder;
+        Export("broken");
+        EXPECT_FALSE(QFileInfo::exists(In_Project("broken.csv")));
+        ASSERT_EQ(recorder.Messages.size(), 1u);
+        EXPECT_EQ(recorder.Messages[0].Kind, TMessage_Kind::Error);
+        EXPECT_TRUE(recorder.Messages[0].Text.contains(QStringLiteral("BACnet_in_Write")));
+    }
+    {
+        // Cancel in the dialog: nothing written, nothing said.
+        TMessage_Recorder recorder;
+        When_Shown<TFBACnet_EDE_File>([](TFBACnet_EDE_File* d) { d->reject(); });
+        Window.Btn_BACnet_EDE_File->click();
+        EXPECT_TRUE(recorder.Messages.empty());
+    }
 }
 
 TEST(Main_Window, version_result_shows_and_hides_the_link)

@@ -99,4 +99,14 @@ TEST(BACnet_Object_Types, Window_Lists_And_EDE_Numbers)
               TBACnet_Length_Rule::Range);
 }
 
+TEST(BACnet_Object_Types, Every_EDE_Type_Has_Its_Standard_Name)
+{
+    for (const TBACnet_Object_Type& t : BACnet_Object_Types())
+        EXPECT_NE(BACnet_Standard_Type_Name(t.EDE_Type), nullptr) << t.Image_Name;
+    EXPECT_STREQ(BACnet_Standard_Type_Name(19), "multi-state-value");
+    EXPECT_STREQ(BACnet_Standard_Type_Name(48), "positive-integer-value");
+    EXPECT_STREQ(BACnet_Standard_Type_Name(EDE_Type_Device), "device");
+    EXPECT_EQ(BACnet_Standard_Type_Name(6), nullptr);
+}
+
 } // namespace

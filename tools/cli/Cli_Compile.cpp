@@ -3,6 +3,7 @@
 #include "Cli_Commands.h"
 #include "Tessitor_Error.h"
 
+#include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
 #include <cstdio>
@@ -18,27 +19,26 @@ void Print_Error(const QString& message)
 
 int Cli_Compile(const QStringList& args)
 {
-    QString project_dir;
-    QString out_dir;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString& a = args[i];
-        if (a == QLatin1String("--out")) {
-            if (i + 1 >= args.size() || !out_dir.isEmpty()) {
-                Print_Error(QStringLiteral("--out needs one folder"));
-                return 2;
-            }
-            out_dir = args[++i];
-        } else if (a.startsWith(QLatin1String("--")) || !project_dir.isEmpty()) {
-            Print_Error(QStringLiteral("usage: tessitor-cli compile PROJECT_DIR [--out DIR]"));
-            return 2;
-        } else {
-            project_dir = a;
-        }
-    }
-    if (project_dir.isEmpty()) {
-        Print_Error(QStringLiteral("usage: tessitor-cli compile PROJECT_DIR [--out DIR]"));
+    const QString usage = QStringLiteral("usage: tessitor-cli compile PROJECT_DIR [--out DIR]");
+    QCommandLineParser parser;
+    const QCommandLineOption out_option(QStringLiteral("out"), QString(), QStringLiteral("DIR"));
+    parser.addOption(out_option);
+    if (!Cli_Parse(parser, "compile", args)) {
+        // --out is the only option with a value, so a known option that
+        // failed lacks its folder.
+        Print_Error(parser.unknownOptionNames().isEmpty() ? QStringLiteral("--out needs one folder") : usage);
         return 2;
     }
+    if (parser.values(out_option).size() > 1) {
+        Print_Error(QStringLiteral("--out needs one folder"));
+        return 2;
+    }
+    if (parser.positionalArguments().size() != 1) {
+        Print_Error(usage);
+        return 2;
+    }
+    const QString project_dir = parser.positionalArguments().first();
+    QString out_dir = parser.value(out_option);
     // Missing project files count as empty, so a mistyped folder would
     // otherwise compile to a default image without a word.
     if (!QFileInfo(project_dir).isDir()) {

@@ -10,6 +10,7 @@
 #include "Scl_Json.h"
 #include "Tessitor_Error.h"
 
+#include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -32,26 +33,19 @@ void Error_Line(const QString& text)
 
 int Cli_Scl(const QStringList& args)
 {
-    QString file;
-    QString ied;
-    bool list_ieds = false;
-    bool ied_given = false;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString& a = args[i];
-        if (a == QLatin1String("--list-ieds")) {
-            list_ieds = true;
-        } else if (a == QLatin1String("--ied")) {
-            if (i + 1 >= args.size() || ied_given)
-                return Scl_Usage();
-            ied = args[++i];
-            ied_given = true;
-        } else if (a.startsWith(QLatin1String("--")) || !file.isEmpty()) {
-            return Scl_Usage();
-        } else {
-            file = a;
-        }
-    }
-    if (file.isEmpty() || (list_ieds && ied_given))
+    QCommandLineParser parser;
+    const QCommandLineOption ied_option(QStringLiteral("ied"), QString(), QStringLiteral("NAME"));
+    const QCommandLineOption list_option(QStringLiteral("list-ieds"));
+    parser.addOption(ied_option);
+    parser.addOption(list_option);
+    if (!Cli_Parse(parser, "scl", args) || parser.positionalArguments().size() != 1
+        || parser.values(ied_option).size() > 1)
+        return Scl_Usage();
+    const QString file = parser.positionalArguments().first();
+    const QString ied = parser.value(ied_option);
+    const bool ied_given = parser.isSet(ied_option);
+    const bool list_ieds = parser.isSet(list_option);
+    if (list_ieds && ied_given)
         return Scl_Usage();
 
     // The model turns a missing file into an empty device; here the user

@@ -8,17 +8,30 @@
 
 namespace {
 
+// A new command is one line here and one file beside this one.
+constexpr TCli_Command Commands[] = {
+    {"compile", "PROJECT_DIR [--out DIR]", "compile the configuration image (bank1..3.bin)", Cli_Compile},
+    {"scl", "FILE [--ied NAME | --list-ieds]", "print the SCL model of FILE as JSON", Cli_Scl},
+    {"ede", "PROJECT_DIR OUT.csv [OPTIONS]",
+     "write the BACnet EDE file (--name PROJECT_NAME, --layout stated|standard, --layout-version 2.3|2)", Cli_Ede},
+};
+
 int Usage()
 {
-    std::fprintf(stderr,
-                 "usage: tessitor-cli COMMAND ...\n"
-                 "commands:\n"
-                 "  compile PROJECT_DIR [--out DIR]        compile the configuration image (bank1..3.bin)\n"
-                 "  scl FILE [--ied NAME | --list-ieds]    print the SCL model of FILE as JSON\n");
+    std::fprintf(stderr, "usage: tessitor-cli COMMAND ...\ncommands:\n");
+    for (const TCli_Command& c : Commands) {
+        const QByteArray call = QByteArray(c.Name) + ' ' + c.Synopsis;
+        std::fprintf(stderr, "  %-38s %s\n", call.constData(), c.Summary);
+    }
     return 2;
 }
 
-}  // namespace
+} // namespace
+
+bool Cli_Parse(QCommandLineParser& parser, const char* command, const QStringList& args)
+{
+    return parser.parse(QStringList{QStringLiteral("tessitor-cli ") + QLatin1String(command)} + args);
+}
 
 int main(int argc, char** argv)
 {
@@ -26,10 +39,8 @@ int main(int argc, char** argv)
     const QStringList args = app.arguments().mid(1);
     if (args.isEmpty())
         return Usage();
-    const QString command = args.first();
-    if (command == QLatin1String("compile"))
-        return Cli_Compile(args.mid(1));
-    if (command == QLatin1String("scl"))
-        return Cli_Scl(args.mid(1));
+    for (const TCli_Command& c : Commands)
+        if (args.first() == QLatin1String(c.Name))
+            return c.Run(args.mid(1));
     return Usage();
 }
