@@ -200,15 +200,11 @@ struct TScl_Decoder::TState
     // per FCDA over a big tree is what made hostile files take minutes. The
     // table of a logical node's data objects, or of a data object's
     // attributes, is built once, when a search there first runs too long.
-    struct TLN_Names
-    {
-        QHash<QString, const TIEC_DO*> DOs; // Find_DO of the node
-        std::unordered_map<const TIEC_DO*, QHash<QString, const TIEC_DA*>> DAs; // Find_DA of an object
-    };
     QHash<QString, const TIEC_LDevice*> LD_By_Name; // of the device being decoded
     bool LD_Indexed = false;
     std::unordered_map<const TIEC_LDevice*, QHash<QString, const TIEC_LN*>> LN_By_Class;
-    std::unordered_map<const TIEC_LN*, TLN_Names> Names_Of_LN;
+    std::unordered_map<const TIEC_LN*, QHash<QString, const TIEC_DO*>> DO_By_Name; // Find_DO of a node
+    std::unordered_map<const TIEC_DO*, QHash<QString, const TIEC_DA*>> DA_By_Name; // Find_DA of an object
 
     const QString& Text(const char* s)
     {
@@ -803,18 +799,18 @@ const TIEC_DO* TScl_Decoder::Find_DO_Indexed(const TIEC_LN& ln, const QString& D
     int budget = Search_Budget;
     if (const TIEC_DO* d = Search_Names(ln.List_DO(), DO_Name, budget); d || budget >= 0)
         return d;
-    auto [it, fresh] = S.Names_Of_LN.try_emplace(&ln);
+    auto [it, fresh] = S.DO_By_Name.try_emplace(&ln);
     if (fresh)
-        Index_Names(it->second.DOs, ln.List_DO());
-    return it->second.DOs.value(DO_Name, nullptr);
+        Index_Names(it->second, ln.List_DO());
+    return it->second.value(DO_Name, nullptr);
 }
 
-const TIEC_DA* TScl_Decoder::Find_DA_Indexed(const TIEC_LN& ln, const TIEC_DO& d, const QString& DA_Name)
+const TIEC_DA* TScl_Decoder::Find_DA_Indexed(const TIEC_DO& d, const QString& DA_Name)
 {
     int budget = Search_Budget;
     if (const TIEC_DA* a = Search_Names(d.List_DA(), DA_Name, budget); a || budget >= 0)
         return a;
-    auto [it, fresh] = S.Names_Of_LN[&ln].DAs.try_emplace(&d);
+    auto [it, fresh] = S.DA_By_Name.try_emplace(&d);
     if (fresh)
         Index_Names(it->second, d.List_DA());
     return it->second.value(DA_Name, nullptr);
@@ -849,7 +845,7 @@ void TScl_Decoder::Decode_DataSet(TIEC_DataSet& ds, pugi::xml_node DataSet, cons
         const TIEC_DO* d = Find_DO_Indexed(*ln, do_name);
         if (!d)
             continue;
-        const TIEC_DA* a = da_name.isEmpty() ? d->Find_First_DA() : Find_DA_Indexed(*ln, *d, da_name);
+        const TIEC_DA* a = da_name.isEmpty() ? d->Find_First_DA() : Find_DA_Indexed(*d, da_name);
         if (a)
             ds.fList_DA.push_back(a);
     }

@@ -75,7 +75,7 @@ private:
     const TIEC_LDevice* Find_LDevice_Cached(const TIEC_Device& device, const QString& inst);
     const TIEC_LN* Find_LN_Cached(const TIEC_LDevice& ld, const QString& lnClass);
     const TIEC_DO* Find_DO_Indexed(const TIEC_LN& ln, const QString& DO_Name);
-    const TIEC_DA* Find_DA_Indexed(const TIEC_LN& ln, const TIEC_DO& d, const QString& DA_Name);
+    const TIEC_DA* Find_DA_Indexed(const TIEC_DO& d, const QString& DA_Name);
     // Size of an expansion before it is built (see Scl_Decoder.cpp).
     struct TMeasure;
     std::size_t Measure_LN(int type);

@@ -441,14 +441,14 @@ namespace {
 // A small file whose types fan out into a million data objects, with
 // thousands of FCDAs naming objects that are not there: searched for in the
 // tree one by one, they took minutes.
+//  - LLN0's DO "Big": a DA "st" of DAType D0; D0 to D4 each hold ten BDAs
+//    "b<level>_0" to "b<level>_9" of the next type: 111 110 attributes.
 //  - LLN0's DO "Root": DOTypes T0 to T5 each hold ten SDOs "a<level>_0" to
 //    "a<level>_9" of the next type and a DA "q"; T6 is empty: 1 111 111 data
 //    objects.
-//  - LLN0's DO "Big": a DA "st" of DAType D0; D0 to D4 each hold ten BDAs
-//    "b<level>_0" to "b<level>_9" of the next type: 111 110 attributes.
-//  - The data set: `missing` FCDAs naming no data object, `missing` naming
-//    no attribute of Big, and between them three that resolve, each far
-//    into its tree and with namesakes further on.
+//  - The data set: `missing` FCDAs naming no attribute of Big, three that
+//    resolve, each far into its tree and with namesakes further on, and
+//    `missing` naming no data object.
 QByteArray Hostile_Scl(int missing)
 {
     QByteArray s = "<SCL><IED name=\"H\"><AccessPoint><Server><LDevice inst=\"LD\">"
@@ -460,14 +460,14 @@ QByteArray Hostile_Scl(int missing)
         s += " fc=\"ST\"/>";
     };
     for (int i = 0; i < missing; ++i)
-        fcda("Nowhere", "");
+        fcda("Big", "nowhere");
     fcda("a2_3", "");
     fcda("Big", "b2_7");
     fcda("a4_9", "");
     for (int i = 0; i < missing; ++i)
-        fcda("Big", "nowhere");
+        fcda("Nowhere", "");
     s += "</DataSet></LN0></LDevice></Server></AccessPoint></IED><DataTypeTemplates>"
-         "<LNodeType id=\"L\"><DO name=\"Root\" type=\"T0\"/><DO name=\"Big\" type=\"B\"/></LNodeType>"
+         "<LNodeType id=\"L\"><DO name=\"Big\" type=\"B\"/><DO name=\"Root\" type=\"T0\"/></LNodeType>"
          "<DOType id=\"B\"><DA name=\"st\" bType=\"Struct\" fc=\"MX\" type=\"D0\"/></DOType>";
     for (int level = 0; level < 6; ++level) {
         s += "<DOType id=\"T" + QByteArray::number(level) + "\">";
@@ -499,7 +499,7 @@ TEST(Scl_Decoder, HostileFanOutWithThousandsOfMissingMembersLoadsAtOnce)
     const TIEC_LN& lln0 = LN_At(dev, 0, 0);
     // Below Root: 1 111 110 data objects and the 111 110 attributes "q" of
     // those with types T1 to T5.
-    EXPECT_EQ(Objects_Below(lln0.List_DO()[0].List_DO()), 1222220u);
+    EXPECT_EQ(Objects_Below(lln0.List_DO()[1].List_DO()), 1222220u);
 
     // The members that resolve are the first match in pre-order, as the
     // searches of the model find them.
