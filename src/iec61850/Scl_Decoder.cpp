@@ -192,7 +192,7 @@ struct TScl_Decoder::TState
     TBlocks<TIEC_DO> DO_Blocks;
     TBlocks<TIEC_DA> DA_Blocks;
 
-    std::size_t Objects = 0;  // data objects and attributes built so far
+    std::size_t Objects = 0; // data objects and attributes built so far
     std::size_t Counted = 0; // objects counted by the measure under way
 
     // Look-up tables of the data-set members, giving the same answer as the

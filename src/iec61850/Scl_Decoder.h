@@ -15,9 +15,10 @@
 // a duplicated id contributes its children twice; then the chosen IED is
 // built in one walk, and a second walk over the logical nodes already built
 // resolves the data sets, so an FCDA may name a logical device that comes
-// later in the file. FCDA names are looked up in tables built once per
-// logical node, not searched for in the tree each time. The document is
-// released when decoding ends; the model holds its own texts.
+// later in the file. Where searching for an FCDA's names would run long (a
+// logical node of many objects), they are looked up in a table built once
+// for that node. The document is released when decoding ends; the model
+// holds its own texts.
 
 // pugixml options of the decoder, also used by the benchmark's baseline:
 // attribute values with references expanded and whitespace normalised as
@@ -65,7 +66,8 @@ private:
     void Decode_LN(TIEC_LN& ln, pugi::xml_node LN);
     void Decode_LN_DataSet(TIEC_LN& ln, pugi::xml_node LN, const TIEC_Device& IEC_Device);
     // by_name: the first data set of each name, or empty to search the list.
-    void Decode_LN_Goose(TIEC_LN& ln, const QHash<QString, TIEC_DataSet*>& by_name, pugi::xml_node GSEControl);
+    void Decode_LN_Goose(TIEC_LN& ln, const QHash<QString, TIEC_DataSet*>& by_name,
+                         pugi::xml_node GSEControl);
     // up: the parent object; top: it is the logical node (for a DO) or the
     // data object (for a DA) rather than an object of the same kind.
     void Decode_DO(TIEC_DO& d, const TDO_Ref& def, const void* up, bool top, int depth);

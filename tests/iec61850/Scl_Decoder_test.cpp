@@ -310,10 +310,12 @@ TEST(Scl_Decoder, DeepTypesLoadUpToTheLimitAndFailClearlyBeyond)
         "<DOType id=\"A\"><DA name=\"d\" bType=\"Struct\" type=\"C0\"/></DOType>"
         "<DOType id=\"B\"><DA name=\"d\" bType=\"Struct\" type=\"P0\"/></DOType>";
     for (int i = 0; i < 50; ++i)
-        shallow_then_deep += "<DAType id=\"C" + QByteArray::number(i) + "\"><BDA name=\"c\" bType=\"Struct\" type=\"C" +
-                             QByteArray::number(i + 1) + "\"/></DAType>";
+        shallow_then_deep += "<DAType id=\"C" + QByteArray::number(i) +
+                             "\"><BDA name=\"c\" bType=\"Struct\" type=\"C" + QByteArray::number(i + 1) +
+                             "\"/></DAType>";
     for (int i = 0; i < 60; ++i)
-        shallow_then_deep += "<DAType id=\"P" + QByteArray::number(i) + "\"><BDA name=\"p\" bType=\"Struct\" type=\"" +
+        shallow_then_deep += "<DAType id=\"P" + QByteArray::number(i) +
+                             "\"><BDA name=\"p\" bType=\"Struct\" type=\"" +
                              (i < 59 ? "P" + QByteArray::number(i + 1) : QByteArray("C0")) + "\"/></DAType>";
     shallow_then_deep += "</DataTypeTemplates></SCL>";
     const struct
@@ -404,7 +406,8 @@ TEST(Scl_Decoder, TheObjectLimitCountsExactlyWhatIsBuilt)
         "<DOType id=\"Leaf\"><DA name=\"v\" bType=\"Struct\" type=\"S\"/></DOType>"
         "<DOType id=\"Wrap\"><SDO name=\"a\" type=\"Ping\"/><SDO name=\"b\" type=\"Pong\"/>"
         "<SDO name=\"c\" type=\"Leaf\"/><SDO name=\"d\" type=\"Wrap\"/></DOType>"
-        "<DAType id=\"S\"><BDA name=\"f\" bType=\"FLOAT32\"/><BDA name=\"again\" bType=\"Struct\" type=\"S\"/>"
+        "<DAType id=\"S\"><BDA name=\"f\" bType=\"FLOAT32\"/><BDA name=\"again\" bType=\"Struct\" "
+        "type=\"S\"/>"
         "</DAType></DataTypeTemplates></SCL>";
     QTemporaryDir dir;
     struct TCase
@@ -430,8 +433,7 @@ TEST(Scl_Decoder, TheObjectLimitCountsExactlyWhatIsBuilt)
         TScl_Decoder::Decode_File(dev, c.File, QString(), limits);
         EXPECT_EQ(Objects_Of(dev), built);
         limits.Max_Objects = built - 1;
-        const QString message =
-            Error_Of([&] { TScl_Decoder::Decode_File(dev, c.File, QString(), limits); });
+        const QString message = Error_Of([&] { TScl_Decoder::Decode_File(dev, c.File, QString(), limits); });
         EXPECT_TRUE(message.contains(QStringLiteral("more than %1").arg(built - 1))) << message.toStdString();
     }
 }
@@ -526,12 +528,14 @@ TEST(Scl_Decoder, ManyLogicalDevicesAndDataSetsResolveToTheFirstOfAName)
         s += "<DataSet name=\"S" + QByteArray::number(i) + "\"/>";
     s += "<DataSet name=\"D\"/><GSEControl name=\"G\" datSet=\"D\"/></LN0></LDevice>";
     for (int i = 1; i < 18; ++i)
-        s += "<LDevice inst=\"L" + QByteArray::number(i) + "\"><LN0 lnClass=\"LLN0\" lnType=\"L\"/></LDevice>";
-    s += "<LDevice inst=\"X\"><LN0 lnClass=\"LLN0\" lnType=\"E\"/></LDevice>"
-         "<LDevice inst=\"X\"><LN0 lnClass=\"LLN0\" lnType=\"L\"/></LDevice>"
-         "</Server></AccessPoint></IED><DataTypeTemplates><LNodeType id=\"E\"/>"
-         "<LNodeType id=\"L\"><DO name=\"Mod\" type=\"ENC\"/></LNodeType>"
-         "<DOType id=\"ENC\"><DA name=\"stVal\" bType=\"Enum\" fc=\"ST\"/></DOType></DataTypeTemplates></SCL>";
+        s +=
+            "<LDevice inst=\"L" + QByteArray::number(i) + "\"><LN0 lnClass=\"LLN0\" lnType=\"L\"/></LDevice>";
+    s +=
+        "<LDevice inst=\"X\"><LN0 lnClass=\"LLN0\" lnType=\"E\"/></LDevice>"
+        "<LDevice inst=\"X\"><LN0 lnClass=\"LLN0\" lnType=\"L\"/></LDevice>"
+        "</Server></AccessPoint></IED><DataTypeTemplates><LNodeType id=\"E\"/>"
+        "<LNodeType id=\"L\"><DO name=\"Mod\" type=\"ENC\"/></LNodeType>"
+        "<DOType id=\"ENC\"><DA name=\"stVal\" bType=\"Enum\" fc=\"ST\"/></DOType></DataTypeTemplates></SCL>";
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("many.icd"));
     Write_Test_File(file, s);
