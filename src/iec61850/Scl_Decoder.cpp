@@ -11,6 +11,7 @@
 #include <cstring>
 #include <memory>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 
 namespace {
@@ -71,10 +72,15 @@ struct TScl_Decoder::TState
     QString IED;
     TScl_Limits Limits;
 
+    // Measured: the size of an expansion of the type is known (see
+    // Measure_DO): Size objects below one object of the type, types expanded
+    // Height levels below it.
     struct TLN_Type
     {
         std::vector<pugi::xml_node> Nodes;
         bool Compiled = false;
+        bool Measured = false;
+        std::size_t Size = 0; // the node's data objects and everything below them
         std::vector<TDO_Ref> DOs;
     };
     struct TDO_Type
@@ -82,6 +88,9 @@ struct TScl_Decoder::TState
         std::vector<pugi::xml_node> Nodes;
         bool Compiled = false;
         bool Active = false; // being expanded: meeting it again is a cycle
+        bool Measured = false;
+        int Height = 0;
+        std::size_t Size = 0;
         std::vector<TDO_Ref> SDOs;
         std::vector<TDA_Item> DAs;
     };
@@ -90,6 +99,9 @@ struct TScl_Decoder::TState
         std::vector<pugi::xml_node> Nodes;
         bool Compiled = false;
         bool Active = false;
+        bool Measured = false;
+        int Height = 0;
+        std::size_t Size = 0;
         std::vector<TDA_Item> BDAs;
     };
     // What the device keeps once decoded: the objects point to these texts.
@@ -141,8 +153,19 @@ struct TScl_Decoder::TState
     TBlocks<TIEC_DO> DO_Blocks;
     TBlocks<TIEC_DA> DA_Blocks;
 
-    std::size_t Objects = 0;
+    std::size_t Objects = 0; // data objects and attributes built so far
+    std::size_t Counted = 0; // objects counted by the measure under way
+
+    // Look-up tables of the data-set members, giving the same answer as the
+    // search they replace (the first match in that search's order): a search
+    // per FCDA over a big tree is what made hostile files take minutes. The
+    // table of a logical node's data objects, or of a data object's
+    // attributes, is built once, when a search there first runs too long.
+    QHash<QString, const TIEC_LDevice*> LD_By_Name; // of the device being decoded
+    bool LD_Indexed = false;
     std::unordered_map<const TIEC_LDevice*, QHash<QString, const TIEC_LN*>> LN_By_Class;
+    std::unordered_map<const TIEC_LN*, QHash<QString, const TIEC_DO*>> DO_By_Name; // Find_DO of a node
+    std::unordered_map<const TIEC_DO*, QHash<QString, const TIEC_DA*>> DA_By_Name; // Find_DA of an object
 
     const QString& Text(const char* s)
     {
@@ -353,16 +376,121 @@ void TScl_Decoder::Too_Many_Objects() const
 
 inline TIEC_DO* TScl_Decoder::Take_DOs(std::size_t n)
 {
-    if ((S.Objects += n) > S.Limits.Max_Objects)
-        Too_Many_Objects();
     return S.DO_Blocks.Take(n);
 }
 
 inline TIEC_DA* TScl_Decoder::Take_DAs(std::size_t n)
 {
-    if ((S.Objects += n) > S.Limits.Max_Objects)
-        Too_Many_Objects();
     return S.DA_Blocks.Take(n);
+}
+
+// ---------------------------------------------------------------------------
+// The size of an expansion, known before anything is built: a logical node
+// whose types multiply beyond the object limit is refused at once instead of
+// being built up to the limit, and an expansion that nests too deep is
+// refused at the type where building would stop. The measure walks the
+// expansion the way the build does (same cycle and depth rules, same order),
+// but counts a type it has measured before in one step: real files use each
+// type many times, and a hostile file's million objects come from a few
+// dozen types.
+
+struct TScl_Decoder::TMeasure
+{
+    std::size_t Size = 0; // objects below one object of the type
+    int Height = -1;      // levels of types expanded below it; -1: not expanded
+    // The same wherever the type is used. Not so when the expansion met a
+    // type being expanded (a type containing itself), because which types
+    // are being expanded depends on where the type is used; without such a
+    // meeting no other place can cut the expansion short either.
+    bool Context_Free = true;
+
+    void Add(const TMeasure& child)
+    {
+        Size += child.Size;
+        Height = std::max(Height, child.Height + 1);
+        Context_Free = Context_Free && child.Context_Free;
+    }
+};
+
+void TScl_Decoder::Count(std::size_t n)
+{
+    S.Counted += n;
+    if (S.Objects + S.Counted > S.Limits.Max_Objects)
+        Too_Many_Objects();
+}
+
+std::size_t TScl_Decoder::Measure_LN(int type)
+{
+    // Nothing is being expanded above a logical node's data objects, so the
+    // node's size holds for every node of its type.
+    TState::TLN_Type& lt = S.LN_Type(type);
+    if (!lt.Measured) {
+        S.Counted = 0;
+        Count(lt.DOs.size());
+        for (const TDO_Ref& r : lt.DOs)
+            if (r.Type >= 0)
+                Measure_DO(r.Type, 0);
+        lt.Size = S.Counted;
+        lt.Measured = true;
+    }
+    return lt.Size;
+}
+
+TScl_Decoder::TMeasure TScl_Decoder::Measure_DO(int type, int depth)
+{
+    TState::TDO_Type& t = S.DO_Type(type);
+    if (t.Active)
+        return {0, -1, false};
+    // A measured type counts in one step unless it would go too deep here:
+    // then it is walked again to find the type where building would stop.
+    if (t.Measured && depth + t.Height < S.Limits.Max_Type_Depth) {
+        Count(t.Size);
+        return {t.Size, t.Height, true};
+    }
+    if (depth >= S.Limits.Max_Type_Depth)
+        S.Too_Deep(t.Nodes.front());
+    TMeasure m{t.SDOs.size() + t.DAs.size(), 0, true};
+    Count(m.Size);
+    t.Active = true;
+    for (const TDO_Ref& sdo : t.SDOs)
+        if (sdo.Type >= 0)
+            m.Add(Measure_DO(sdo.Type, depth + 1));
+    for (const TDA_Item& da : t.DAs)
+        if (da.Type >= 0)
+            m.Add(Measure_DA(da.Type, depth + 1));
+    t.Active = false;
+    if (m.Context_Free) {
+        t.Measured = true;
+        t.Size = m.Size;
+        t.Height = m.Height;
+    }
+    return m;
+}
+
+TScl_Decoder::TMeasure TScl_Decoder::Measure_DA(int type, int depth)
+{
+    TState::TDA_Type& t = S.DA_Type(type);
+    if (t.Active)
+        return {0, -1, false};
+    if (t.Measured && depth + t.Height < S.Limits.Max_Type_Depth) {
+        Count(t.Size);
+        return {t.Size, t.Height, true};
+    }
+    if (depth >= S.Limits.Max_Type_Depth)
+        S.Too_Deep(t.Nodes.front());
+    TMeasure m{t.BDAs.size(), 0, true};
+    Count(m.Size);
+    t.Active = true;
+    for (const TDA_Item& bda : t.BDAs)
+        if (bda.Type >= 0)
+            m.Add(Measure_DA(bda.Type, depth + 1));
+    t.Active = false;
+    if (m.Context_Free) {
+        t.Measured = true;
+        t.Size = m.Size;
+        t.Height = m.Height;
+    }
+    return m;
 }
 
 void TScl_Decoder::Decode_IED(TIEC_Device& device, pugi::xml_node ied)
@@ -463,6 +591,11 @@ void TScl_Decoder::Decode_LN(TIEC_LN& ln, pugi::xml_node LN)
     const int t = TState::Find(S.LN_Index, type);
     if (t < 0)
         return;
+    // Refused before anything of it is built when it would pass the limit.
+    const std::size_t size = Measure_LN(t);
+    if (S.Objects + size > S.Limits.Max_Objects)
+        Too_Many_Objects();
+    S.Objects += size;
     const TState::TLN_Type& lt = S.LN_Type(t);
     ln.fCount_DO = static_cast<std::uint32_t>(lt.DOs.size());
     ln.fList_DO = Take_DOs(ln.fCount_DO);
@@ -539,22 +672,54 @@ void TScl_Decoder::Decode_LN_DataSet(TIEC_LN& ln, pugi::xml_node LN, const TIEC_
     }
     // After all data sets, so the order of DataSet and GSEControl in the file
     // does not matter.
+    if (controls.empty())
+        return;
+    // The first data set of a name, as a search in list order finds it.
+    // Searched for a few data sets; through a table for many, as a hostile
+    // file may pair thousands of data sets with thousands of control blocks.
+    QHash<QString, TIEC_DataSet*> by_name;
+    if (ln.fList_DataSet.size() > 16)
+        for (auto i = ln.fList_DataSet.rbegin(); i != ln.fList_DataSet.rend(); ++i)
+            by_name.insert(i->fName, &*i);
     for (const pugi::xml_node& c : controls)
-        Decode_LN_Goose(ln, c);
+        Decode_LN_Goose(ln, by_name, c);
 }
 
-void TScl_Decoder::Decode_LN_Goose(TIEC_LN& ln, pugi::xml_node GSEControl)
+void TScl_Decoder::Decode_LN_Goose(TIEC_LN& ln, const QHash<QString, TIEC_DataSet*>& by_name,
+                                   pugi::xml_node GSEControl)
 {
     const char* name = GSEControl.attribute("name").value();
     const char* dat_set = GSEControl.attribute("datSet").value();
     if (!*name || !*dat_set)
         return;
     const QString& wanted = S.Text(dat_set);
-    for (TIEC_DataSet& ds : ln.fList_DataSet)
-        if (ds.fName == wanted) {
-            ds.fGooseName = S.Text(name); // in document order: a later control block wins
-            return;
-        }
+    TIEC_DataSet* ds = nullptr;
+    if (!by_name.isEmpty()) {
+        ds = by_name.value(wanted, nullptr);
+    } else {
+        for (TIEC_DataSet& d : ln.fList_DataSet)
+            if (d.fName == wanted) {
+                ds = &d;
+                break;
+            }
+    }
+    if (ds)
+        ds->fGooseName = S.Text(name); // in document order: a later control block wins
+}
+
+const TIEC_LDevice* TScl_Decoder::Find_LDevice_Cached(const TIEC_Device& device, const QString& inst)
+{
+    // The same answer as Find_LDevice: searched among a few, through a table
+    // among many.
+    if (device.fList_LDevice.size() <= 16)
+        return device.Find_LDevice(inst);
+    if (!S.LD_Indexed) {
+        // Backwards, so the first logical device of a name is the one that stays.
+        for (auto i = device.fList_LDevice.rbegin(); i != device.fList_LDevice.rend(); ++i)
+            S.LD_By_Name.insert(i->fName, &*i);
+        S.LD_Indexed = true;
+    }
+    return S.LD_By_Name.value(inst, nullptr);
 }
 
 const TIEC_LN* TScl_Decoder::Find_LN_Cached(const TIEC_LDevice& ld, const QString& lnClass)
@@ -569,6 +734,73 @@ const TIEC_LN* TScl_Decoder::Find_LN_Cached(const TIEC_LDevice& ld, const QStrin
             by_class.insert(i->flnClass, &*i);
     }
     return by_class.value(lnClass, nullptr);
+}
+
+namespace {
+
+template <class T> std::span<const T> Children(const T& o)
+{
+    if constexpr (std::is_same_v<T, TIEC_DO>)
+        return o.List_DO();
+    else
+        return o.List_DA();
+}
+
+// The pre-order search of Find_DO and Find_DA, giving up after `budget`
+// objects: nullptr with budget < 0 means "not searched to the end".
+template <class T> const T* Search_Names(std::span<const T> list, const QString& name, int& budget)
+{
+    for (const T& o : list) {
+        if (--budget < 0)
+            return nullptr;
+        if (o.Name() == name)
+            return &o;
+        if (const T* found = Search_Names(Children(o), name, budget))
+            return found;
+        if (budget < 0)
+            return nullptr;
+    }
+    return nullptr;
+}
+
+// The first object of each name in the same pre-order.
+template <class T> void Index_Names(QHash<QString, const T*>& index, std::span<const T> list)
+{
+    for (const T& o : list) {
+        if (const auto it = index.constFind(o.Name()); it == index.cend())
+            index.insert(o.Name(), &o);
+        Index_Names(index, Children(o));
+    }
+}
+
+// Objects a search may visit before the tree gets a table of its names. Real
+// logical nodes and data objects are mostly below it, and searching them
+// costs less than building a table; one with a million objects named by
+// thousands of FCDAs is searched through its table.
+constexpr int Search_Budget = 256;
+
+} // namespace
+
+const TIEC_DO* TScl_Decoder::Find_DO_Indexed(const TIEC_LN& ln, const QString& DO_Name)
+{
+    int budget = Search_Budget;
+    if (const TIEC_DO* d = Search_Names(ln.List_DO(), DO_Name, budget); d || budget >= 0)
+        return d;
+    auto [it, fresh] = S.DO_By_Name.try_emplace(&ln);
+    if (fresh)
+        Index_Names(it->second, ln.List_DO());
+    return it->second.value(DO_Name, nullptr);
+}
+
+const TIEC_DA* TScl_Decoder::Find_DA_Indexed(const TIEC_DO& d, const QString& DA_Name)
+{
+    int budget = Search_Budget;
+    if (const TIEC_DA* a = Search_Names(d.List_DA(), DA_Name, budget); a || budget >= 0)
+        return a;
+    auto [it, fresh] = S.DA_By_Name.try_emplace(&d);
+    if (fresh)
+        Index_Names(it->second, d.List_DA());
+    return it->second.value(DA_Name, nullptr);
 }
 
 void TScl_Decoder::Decode_DataSet(TIEC_DataSet& ds, pugi::xml_node DataSet, const QString& str_Reference,
@@ -589,16 +821,18 @@ void TScl_Decoder::Decode_DataSet(TIEC_DataSet& ds, pugi::xml_node DataSet, cons
         const QString& da_name = S.Text(c.attribute("daName").value());
         if (ld_inst.isEmpty() || ln_class.isEmpty() || do_name.isEmpty())
             continue;
-        const TIEC_LDevice* ld = IEC_Device.Find_LDevice(ld_inst);
+        // The same answers as Find_LDevice, Find_LN, Find_DO and Find_DA,
+        // through tables built once.
+        const TIEC_LDevice* ld = Find_LDevice_Cached(IEC_Device, ld_inst);
         if (!ld)
             continue;
         const TIEC_LN* ln = Find_LN_Cached(*ld, ln_class);
         if (!ln)
             continue;
-        const TIEC_DO* d = ln->Find_DO(do_name);
+        const TIEC_DO* d = Find_DO_Indexed(*ln, do_name);
         if (!d)
             continue;
-        const TIEC_DA* a = da_name.isEmpty() ? d->Find_First_DA() : d->Find_DA(da_name);
+        const TIEC_DA* a = da_name.isEmpty() ? d->Find_First_DA() : Find_DA_Indexed(*d, da_name);
         if (a)
             ds.fList_DA.push_back(a);
     }

@@ -2,6 +2,7 @@
 
 #include "IEC_Model.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <cstddef>
@@ -15,7 +16,9 @@
 // a duplicated id contributes its children twice; then the chosen IED is
 // built in one walk, and a second walk over the logical nodes already built
 // resolves the data sets, so an FCDA may name a logical device that comes
-// later in the file. The document is released when decoding ends; the model
+// later in the file. Where searching for an FCDA's names would run long (a
+// logical node of many objects), they are looked up in a table built once
+// for that node. The document is released when decoding ends; the model
 // holds its own texts.
 
 // pugixml options of the decoder, also used by the benchmark's baseline:
@@ -29,8 +32,10 @@ constexpr unsigned Scl_Parse_Options =
 // memory. Valid SCL nests its types a few levels deep, and a real IED expands
 // to well under a million data objects and attributes. A file beyond either
 // limit makes the decoder throw TTessitor_Error naming the IED and the type,
-// rather than crash or build a model nobody could browse. (A type that
-// contains itself is not beyond them: that branch simply stops.)
+// rather than crash or build a model nobody could browse. Each logical node's
+// expansion is measured before it is built, so an oversized one is refused
+// without being built. (A type that contains itself is not beyond them: that
+// branch simply stops.)
 struct TScl_Limits
 {
     int Max_Type_Depth = 100;            // DOType and DAType levels together
@@ -92,14 +97,25 @@ private:
                         const TIEC_Device& IEC_Device);
     void Decode_LN(TIEC_LN& ln, pugi::xml_node LN);
     void Decode_LN_DataSet(TIEC_LN& ln, pugi::xml_node LN, const TIEC_Device& IEC_Device);
-    void Decode_LN_Goose(TIEC_LN& ln, pugi::xml_node GSEControl);
+    // by_name: the first data set of each name, or empty to search the list.
+    void Decode_LN_Goose(TIEC_LN& ln, const QHash<QString, TIEC_DataSet*>& by_name,
+                         pugi::xml_node GSEControl);
     // up: the parent object; top: it is the logical node (for a DO) or the
     // data object (for a DA) rather than an object of the same kind.
     void Decode_DO(TIEC_DO& d, const TDO_Ref& def, const void* up, bool top, int depth);
     void Decode_DA(TIEC_DA& a, const TDA_Item& def, const void* up, bool top, int depth);
     void Decode_DataSet(TIEC_DataSet& ds, pugi::xml_node DataSet, const QString& str_Reference,
                         const TIEC_Device& IEC_Device);
+    const TIEC_LDevice* Find_LDevice_Cached(const TIEC_Device& device, const QString& inst);
     const TIEC_LN* Find_LN_Cached(const TIEC_LDevice& ld, const QString& lnClass);
+    const TIEC_DO* Find_DO_Indexed(const TIEC_LN& ln, const QString& DO_Name);
+    const TIEC_DA* Find_DA_Indexed(const TIEC_DO& d, const QString& DA_Name);
+    // Size of an expansion before it is built (see Scl_Decoder.cpp).
+    struct TMeasure;
+    std::size_t Measure_LN(int type);
+    TMeasure Measure_DO(int type, int depth);
+    TMeasure Measure_DA(int type, int depth);
+    void Count(std::size_t n);
     [[noreturn]] void Too_Many_Objects() const;
     TIEC_DO* Take_DOs(std::size_t n);
     TIEC_DA* Take_DAs(std::size_t n);

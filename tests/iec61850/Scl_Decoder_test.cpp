@@ -300,25 +300,252 @@ TEST(Scl_Decoder, DeepTypesLoadUpToTheLimitAndFailClearlyBeyond)
     EXPECT_EQ(depth, 90);
     EXPECT_TRUE(a->Reference().endsWith(QStringLiteral(".b0.b0")));
 
+    // The error names the type at which building would pass the limit, also
+    // when that type was met before at a depth where it fitted: C0 to C49
+    // load under "A" and pass the limit under "B", below 60 levels of P.
+    QByteArray shallow_then_deep =
+        "<SCL><IED name=\"D\"><AccessPoint><Server><LDevice inst=\"LD\"><LN0 lnClass=\"LLN0\" "
+        "lnType=\"L\"/></LDevice></Server></AccessPoint></IED><DataTypeTemplates><LNodeType id=\"L\">"
+        "<DO name=\"A\" type=\"A\"/><DO name=\"B\" type=\"B\"/></LNodeType>"
+        "<DOType id=\"A\"><DA name=\"d\" bType=\"Struct\" type=\"C0\"/></DOType>"
+        "<DOType id=\"B\"><DA name=\"d\" bType=\"Struct\" type=\"P0\"/></DOType>";
+    for (int i = 0; i < 50; ++i)
+        shallow_then_deep += "<DAType id=\"C" + QByteArray::number(i) +
+                             "\"><BDA name=\"c\" bType=\"Struct\" type=\"C" + QByteArray::number(i + 1) +
+                             "\"/></DAType>";
+    for (int i = 0; i < 60; ++i)
+        shallow_then_deep += "<DAType id=\"P" + QByteArray::number(i) +
+                             "\"><BDA name=\"p\" bType=\"Struct\" type=\"" +
+                             (i < 59 ? "P" + QByteArray::number(i + 1) : QByteArray("C0")) + "\"/></DAType>";
+    shallow_then_deep += "</DataTypeTemplates></SCL>";
+    const struct
+    {
+        QByteArray Xml;
+        const char* Type;
+    } cases[] = {{Chain_Scl(5000), "at DAType \"T99\""}, {shallow_then_deep, "at DAType \"C39\""}};
     const QString deeper = dir.filePath(QStringLiteral("deeper.icd"));
-    Write_Test_File(deeper, Chain_Scl(5000));
-    const QString message = Error_Of([&] { TIEC_Device d(deeper); });
-    EXPECT_TRUE(message.contains(QStringLiteral("deeper.icd"))) << message.toStdString();
-    EXPECT_TRUE(message.contains(QStringLiteral("nest deeper than 100"))) << message.toStdString();
+    for (const auto& c : cases) {
+        Write_Test_File(deeper, c.Xml);
+        const QString message = Error_Of([&] { TIEC_Device d(deeper); });
+        EXPECT_TRUE(message.contains(QStringLiteral("deeper.icd"))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("nest deeper than 100"))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QLatin1String(c.Type))) << message.toStdString();
+    }
 }
 
 TEST(Scl_Decoder, TypesThatMultiplyBeyondTheLimitFailClearly)
 {
-    // Every level doubles: 2^30 attributes if nothing stopped it.
+    // Refused from the types' sizes, before anything is built: with the
+    // default limit the second file would be 10^40 attributes.
+    struct TCase
+    {
+        QByteArray Xml;
+        std::size_t Max_Objects;
+        const char* Message;
+    } cases[] = {
+        {Chain_Scl(30, 2), 10000, "more than 10000"}, // every level doubles: 2^30
+        {Chain_Scl(40, 10), TScl_Limits().Max_Objects, "more than 2000000"},
+    };
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("bomb.icd"));
-    Write_Test_File(file, Chain_Scl(30, 2));
-    TIEC_Device dev;
-    TScl_Limits limits;
-    limits.Max_Objects = 10000;
-    const QString message = Error_Of([&] { TScl_Decoder::Decode_File(dev, file, QString(), limits); });
-    EXPECT_TRUE(message.contains(QStringLiteral("more than 10000"))) << message.toStdString();
-    EXPECT_TRUE(dev.List_LDevice().empty()); // nothing half-built
+    for (const TCase& c : cases) {
+        Write_Test_File(file, c.Xml);
+        TIEC_Device dev;
+        TScl_Limits limits;
+        limits.Max_Objects = c.Max_Objects;
+        const QString message = Error_Of([&] { TScl_Decoder::Decode_File(dev, file, QString(), limits); });
+        EXPECT_TRUE(message.contains(QLatin1String(c.Message))) << message.toStdString();
+        EXPECT_TRUE(dev.List_LDevice().empty()); // nothing half-built
+    }
+}
+
+namespace {
+
+std::size_t Objects_Below(std::span<const TIEC_DA> list)
+{
+    std::size_t n = list.size();
+    for (const TIEC_DA& a : list)
+        n += Objects_Below(a.List_DA());
+    return n;
+}
+
+std::size_t Objects_Below(std::span<const TIEC_DO> list)
+{
+    std::size_t n = list.size();
+    for (const TIEC_DO& d : list)
+        n += Objects_Below(d.List_DO()) + Objects_Below(d.List_DA());
+    return n;
+}
+
+// Data objects and attributes of the device, all levels.
+std::size_t Objects_Of(const TIEC_Device& dev)
+{
+    std::size_t n = 0;
+    for (const TIEC_LDevice& ld : dev.List_LDevice())
+        for (const TIEC_LN& ln : ld.List_LN())
+            n += Objects_Below(ln.List_DO());
+    return n;
+}
+
+} // namespace
+
+TEST(Scl_Decoder, TheObjectLimitCountsExactlyWhatIsBuilt)
+{
+    // The size is worked out from the types before building: it must be the
+    // number built, also where a type containing itself is cut short
+    // differently depending on where it is used, and where one type is used
+    // by several nodes of the same logical-node type.
+    const QByteArray cycles =
+        "<SCL><IED name=\"C\"><AccessPoint><Server><LDevice inst=\"LD\">"
+        "<LN0 lnClass=\"LLN0\" lnType=\"L\"/><LN lnClass=\"GGIO\" inst=\"1\" lnType=\"L\"/>"
+        "</LDevice></Server></AccessPoint></IED><DataTypeTemplates>"
+        "<LNodeType id=\"L\"><DO name=\"P\" type=\"Ping\"/><DO name=\"Q\" type=\"Pong\"/>"
+        "<DO name=\"W\" type=\"Wrap\"/><DO name=\"W2\" type=\"Wrap\"/></LNodeType>"
+        "<DOType id=\"Ping\"><SDO name=\"pong\" type=\"Pong\"/><DA name=\"x\" bType=\"BOOLEAN\"/></DOType>"
+        "<DOType id=\"Pong\"><SDO name=\"ping\" type=\"Ping\"/><SDO name=\"leaf\" type=\"Leaf\"/></DOType>"
+        "<DOType id=\"Leaf\"><DA name=\"v\" bType=\"Struct\" type=\"S\"/></DOType>"
+        "<DOType id=\"Wrap\"><SDO name=\"a\" type=\"Ping\"/><SDO name=\"b\" type=\"Pong\"/>"
+        "<SDO name=\"c\" type=\"Leaf\"/><SDO name=\"d\" type=\"Wrap\"/></DOType>"
+        "<DAType id=\"S\"><BDA name=\"f\" bType=\"FLOAT32\"/><BDA name=\"again\" bType=\"Struct\" "
+        "type=\"S\"/>"
+        "</DAType></DataTypeTemplates></SCL>";
+    QTemporaryDir dir;
+    struct TCase
+    {
+        const char* What;
+        QString File;
+        QByteArray Xml; // written to File when not empty
+    } cases[] = {
+        {"rules", Test_Data(QStringLiteral("scl/rules.icd")), {}},
+        {"self reference", Test_Data(QStringLiteral("scl/self_reference.icd")), {}},
+        {"cycles used in several places", dir.filePath(QStringLiteral("cycles.icd")), cycles},
+        {"shared types", dir.filePath(QStringLiteral("shared.icd")), Chain_Scl(12, 2)},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        if (!c.Xml.isEmpty())
+            Write_Test_File(c.File, c.Xml);
+        const std::size_t built = Objects_Of(TIEC_Device(c.File));
+        ASSERT_GT(built, 0u);
+        TScl_Limits limits;
+        limits.Max_Objects = built;
+        TIEC_Device dev;
+        TScl_Decoder::Decode_File(dev, c.File, QString(), limits);
+        EXPECT_EQ(Objects_Of(dev), built);
+        limits.Max_Objects = built - 1;
+        const QString message = Error_Of([&] { TScl_Decoder::Decode_File(dev, c.File, QString(), limits); });
+        EXPECT_TRUE(message.contains(QStringLiteral("more than %1").arg(built - 1))) << message.toStdString();
+    }
+}
+
+namespace {
+
+// A small file whose types fan out into a million data objects, with
+// thousands of FCDAs naming objects that are not there: searched for in the
+// tree one by one, they took minutes.
+//  - LLN0's DO "Big": a DA "st" of DAType D0; D0 to D4 each hold ten BDAs
+//    "b<level>_0" to "b<level>_9" of the next type: 111 110 attributes.
+//  - LLN0's DO "Root": DOTypes T0 to T5 each hold ten SDOs "a<level>_0" to
+//    "a<level>_9" of the next type and a DA "q"; T6 is empty: 1 111 111 data
+//    objects.
+//  - The data set: `missing` FCDAs naming no attribute of Big, three that
+//    resolve, each far into its tree and with namesakes further on, and
+//    `missing` naming no data object.
+QByteArray Hostile_Scl(int missing)
+{
+    QByteArray s = "<SCL><IED name=\"H\"><AccessPoint><Server><LDevice inst=\"LD\">"
+                   "<LN0 lnClass=\"LLN0\" lnType=\"L\"><DataSet name=\"DS\">";
+    const auto fcda = [&](const char* do_name, const char* da_name) {
+        s += QByteArray("<FCDA ldInst=\"LD\" lnClass=\"LLN0\" doName=\"") + do_name + '"';
+        if (*da_name)
+            s += QByteArray(" daName=\"") + da_name + '"';
+        s += " fc=\"ST\"/>";
+    };
+    for (int i = 0; i < missing; ++i)
+        fcda("Big", "nowhere");
+    fcda("a2_3", "");
+    fcda("Big", "b2_7");
+    fcda("a4_9", "");
+    for (int i = 0; i < missing; ++i)
+        fcda("Nowhere", "");
+    s += "</DataSet></LN0></LDevice></Server></AccessPoint></IED><DataTypeTemplates>"
+         "<LNodeType id=\"L\"><DO name=\"Big\" type=\"B\"/><DO name=\"Root\" type=\"T0\"/></LNodeType>"
+         "<DOType id=\"B\"><DA name=\"st\" bType=\"Struct\" fc=\"MX\" type=\"D0\"/></DOType>";
+    for (int level = 0; level < 6; ++level) {
+        s += "<DOType id=\"T" + QByteArray::number(level) + "\">";
+        for (int k = 0; k < 10; ++k)
+            s += "<SDO name=\"a" + QByteArray::number(level) + '_' + QByteArray::number(k) + "\" type=\"T" +
+                 QByteArray::number(level + 1) + "\"/>";
+        s += "<DA name=\"q\" bType=\"BOOLEAN\" fc=\"ST\"/></DOType>";
+    }
+    s += "<DOType id=\"T6\"/>";
+    for (int level = 0; level < 5; ++level) {
+        s += "<DAType id=\"D" + QByteArray::number(level) + "\">";
+        for (int k = 0; k < 10; ++k)
+            s += "<BDA name=\"b" + QByteArray::number(level) + '_' + QByteArray::number(k) +
+                 "\" bType=\"Struct\" type=\"D" + QByteArray::number(level + 1) + "\"/>";
+        s += "</DAType>";
+    }
+    s += "</DataTypeTemplates></SCL>";
+    return s;
+}
+
+} // namespace
+
+TEST(Scl_Decoder, HostileFanOutWithThousandsOfMissingMembersLoadsAtOnce)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("hostile.icd"));
+    Write_Test_File(file, Hostile_Scl(5000));
+    const TIEC_Device dev(file);
+    const TIEC_LN& lln0 = LN_At(dev, 0, 0);
+    // Below Root: 1 111 110 data objects and the 111 110 attributes "q" of
+    // those with types T1 to T5.
+    EXPECT_EQ(Objects_Below(lln0.List_DO()[1].List_DO()), 1222220u);
+
+    // The members that resolve are the first match in pre-order, as the
+    // searches of the model find them.
+    ASSERT_EQ(lln0.List_DataSet().size(), 1u);
+    const TIEC_DataSet& ds = lln0.List_DataSet()[0];
+    EXPECT_EQ(Members(ds), QStringList({"HLD/LLN0.Root.a0_0.a1_0.a2_3.q ST BOOLEAN",
+                                        "HLD/LLN0.Big.st.b0_0.b1_0.b2_7 MX Struct",
+                                        "HLD/LLN0.Root.a0_0.a1_0.a2_0.a3_0.a4_9.q ST BOOLEAN"}));
+    ASSERT_EQ(ds.List_DA().size(), 3u);
+    EXPECT_EQ(ds.List_DA()[0], lln0.Find_DO(QStringLiteral("a2_3"))->Find_First_DA());
+    EXPECT_EQ(ds.List_DA()[1], lln0.Find_DO(QStringLiteral("Big"))->Find_DA(QStringLiteral("b2_7")));
+}
+
+TEST(Scl_Decoder, ManyLogicalDevicesAndDataSetsResolveToTheFirstOfAName)
+{
+    // Enough of each that they are looked up in tables: the first of a name
+    // still wins. The first logical device "X" has an LLN0 without data
+    // objects, the second one its Mod; the first data set "D" is published.
+    QByteArray s = "<SCL><IED name=\"M\"><AccessPoint><Server>"
+                   "<LDevice inst=\"L0\"><LN0 lnClass=\"LLN0\" lnType=\"L\"><DataSet name=\"D\">"
+                   "<FCDA ldInst=\"X\" lnClass=\"LLN0\" doName=\"Mod\"/>"
+                   "<FCDA ldInst=\"L3\" lnClass=\"LLN0\" doName=\"Mod\"/></DataSet>";
+    for (int i = 0; i < 18; ++i)
+        s += "<DataSet name=\"S" + QByteArray::number(i) + "\"/>";
+    s += "<DataSet name=\"D\"/><GSEControl name=\"G\" datSet=\"D\"/></LN0></LDevice>";
+    for (int i = 1; i < 18; ++i)
+        s +=
+            "<LDevice inst=\"L" + QByteArray::number(i) + "\"><LN0 lnClass=\"LLN0\" lnType=\"L\"/></LDevice>";
+    s +=
+        "<LDevice inst=\"X\"><LN0 lnClass=\"LLN0\" lnType=\"E\"/></LDevice>"
+        "<LDevice inst=\"X\"><LN0 lnClass=\"LLN0\" lnType=\"L\"/></LDevice>"
+        "</Server></AccessPoint></IED><DataTypeTemplates><LNodeType id=\"E\"/>"
+        "<LNodeType id=\"L\"><DO name=\"Mod\" type=\"ENC\"/></LNodeType>"
+        "<DOType id=\"ENC\"><DA name=\"stVal\" bType=\"Enum\" fc=\"ST\"/></DOType></DataTypeTemplates></SCL>";
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("many.icd"));
+    Write_Test_File(file, s);
+    const TIEC_Device dev(file);
+    ASSERT_EQ(dev.List_LDevice().size(), 20u);
+    const std::vector<TIEC_DataSet>& sets = LN_At(dev, 0, 0).List_DataSet();
+    ASSERT_EQ(sets.size(), 20u);
+    EXPECT_EQ(Members(sets.front()), QStringList({"ML3/LLN0.Mod.stVal ST Enum"}));
+    EXPECT_EQ(sets.front().GooseName(), "G");
+    EXPECT_EQ(sets.back().GooseName(), "");
 }
 
 TEST(Scl_Decoder, FilesWithoutWhatItNeedsGiveTheEmptyOrNamedDevice)
