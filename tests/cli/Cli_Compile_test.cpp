@@ -1,35 +1,19 @@
 // tessitor-cli compile, end to end: the staged executable on small projects.
 #include "Bank_Compiler.h"
+#include "Cli_Runner.h"
 #include "Test_Support.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
-struct TRun
+TCli_Run Run_Cli(const QStringList& args)
 {
-    int Exit = -1;
-    QString Out;
-    QString Err;
-};
-
-TRun Run_Cli(const QStringList& args)
-{
-    QProcess p;
-    p.start(QStringLiteral(TESSITOR_STAGE_DIR) + QStringLiteral("/tessitor-cli"),
-            QStringList{QStringLiteral("compile")} + args);
-    TRun r;
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
-        return r;
-    r.Exit = p.exitCode();
-    r.Out = QString::fromLocal8Bit(p.readAllStandardOutput());
-    r.Err = QString::fromLocal8Bit(p.readAllStandardError());
-    return r;
+    return Run_Tessitor_Cli(QStringList{QStringLiteral("compile")} + args);
 }
 
 // A copy of a fixture project in a folder of its own, without "bin".
@@ -66,10 +50,10 @@ TEST(Cli_Compile, Compiles_Both_Kinds_Into_The_Project_Bin_Folder)
         SCOPED_TRACE(sc.Project);
         QTemporaryDir project;
         Copy_Fixture(QString::fromLatin1(sc.Project), project.path());
-        const TRun r = Run_Cli({project.path()});
+        const TCli_Run r = Run_Cli({project.path()});
         ASSERT_EQ(r.Exit, 0) << r.Err.toStdString();
         EXPECT_TRUE(r.Err.isEmpty());
-        const QStringList lines = r.Out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const QStringList lines = QString::fromLocal8Bit(r.Out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         ASSERT_EQ(lines.size(), 3) << r.Out.toStdString();
         for (int i = 0; i < 3; ++i)
             EXPECT_TRUE(lines[i].contains(QLatin1String(sc.Lines[i]))) << lines[i].toStdString();
@@ -89,7 +73,7 @@ TEST(Cli_Compile, Out_Writes_Elsewhere_And_Leaves_The_Project_Alone)
     QTemporaryDir project, out;
     Copy_Fixture(QStringLiteral("ip_16"), project.path());
     const QString target = out.path() + QStringLiteral("/nested/banks");
-    const TRun r = Run_Cli({QStringLiteral("--out"), target, project.path()});
+    const TCli_Run r = Run_Cli({QStringLiteral("--out"), target, project.path()});
     ASSERT_EQ(r.Exit, 0) << r.Err.toStdString();
     EXPECT_EQ(Bank_At(target, 2).size(), 78);
     EXPECT_EQ(Bank_At(target, 3).size(), 67584);
@@ -109,7 +93,7 @@ TEST(Cli_Compile, Stopped_Compilation_Exits_1_Without_Touching_Banks)
         "<BACnet_to_Modbus><BACnet_in_Read><row Data_Type=\"Binary Input\" Eng_Unit=\"95\" Position=\"0\" "
         "Bit=\"5\" Length=\"\" Swap=\"N\" Mnemonic=\"Alarm\"/></BACnet_in_Read><BACnet_in_Write/>"
         "</BACnet_to_Modbus>");
-    const TRun r = Run_Cli({project.path()});
+    const TCli_Run r = Run_Cli({project.path()});
     EXPECT_EQ(r.Exit, 1);
     EXPECT_TRUE(r.Out.isEmpty());
     EXPECT_TRUE(r.Err.contains(QStringLiteral("BACnet_Slave_SetAccess.xml, BACnet_in_Read row 1")))
@@ -142,7 +126,7 @@ TEST(Cli_Compile, Bad_Command_Lines)
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Args.join(QLatin1Char(' ')).toStdString());
-        const TRun r = Run_Cli(c.Args);
+        const TCli_Run r = Run_Cli(c.Args);
         EXPECT_EQ(r.Exit, c.Exit);
         EXPECT_TRUE(r.Err.contains(QLatin1String(c.Err))) << r.Err.toStdString();
     }

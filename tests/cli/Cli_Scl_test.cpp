@@ -1,35 +1,18 @@
 // tessitor-cli scl, run as a process: output, messages and exit status.
+#include "Cli_Runner.h"
 #include "Test_Support.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
-struct TRun
+TCli_Run Cli(const QStringList& args)
 {
-    int Exit = -1;
-    QByteArray Out;
-    QString Err;
-};
-
-TRun Cli(const QStringList& args)
-{
-    QProcess p;
-    p.start(QStringLiteral(TESSITOR_STAGE_DIR "/tessitor-cli"), QStringList{QStringLiteral("scl")} + args);
-    TRun r;
-    if (!p.waitForStarted(10000) || !p.waitForFinished(60000)) {
-        ADD_FAILURE() << "tessitor-cli did not run: " << p.errorString().toStdString();
-        return r;
-    }
-    r.Exit = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.Out = p.readAllStandardOutput();
-    r.Err = QString::fromLocal8Bit(p.readAllStandardError());
-    return r;
+    return Run_Tessitor_Cli(QStringList{QStringLiteral("scl")} + args);
 }
 
 QJsonObject First_LN(const QJsonObject& device)
@@ -43,7 +26,7 @@ TEST(Cli_Scl, PrintsTheModelOfTheChosenIed)
 {
     const QString file = Test_Data(QStringLiteral("scl/rules.icd"));
 
-    const TRun first = Cli({file});
+    const TCli_Run first = Cli({file});
     ASSERT_EQ(first.Exit, 0) << first.Err.toStdString();
     EXPECT_TRUE(first.Err.isEmpty());
     const QJsonObject dev = QJsonDocument::fromJson(first.Out).object();
@@ -55,7 +38,7 @@ TEST(Cli_Scl, PrintsTheModelOfTheChosenIed)
     EXPECT_EQ(ds[QStringLiteral("gooseName")].toString(), "GC_late");
     EXPECT_EQ(ds[QStringLiteral("members")].toArray().size(), 5);
 
-    const TRun e2 = Cli({file, QStringLiteral("--ied"), QStringLiteral("E2")});
+    const TCli_Run e2 = Cli({file, QStringLiteral("--ied"), QStringLiteral("E2")});
     ASSERT_EQ(e2.Exit, 0) << e2.Err.toStdString();
     const QJsonObject dev2 = QJsonDocument::fromJson(e2.Out).object();
     EXPECT_EQ(dev2[QStringLiteral("name")].toString(), "E2");
@@ -64,7 +47,7 @@ TEST(Cli_Scl, PrintsTheModelOfTheChosenIed)
               "E2LD7/LLN0.Mod.stVal");
 
     // An unknown name gives the first IED, with a word on stderr.
-    const TRun unknown = Cli({QStringLiteral("--ied"), QStringLiteral("E9"), file});
+    const TCli_Run unknown = Cli({QStringLiteral("--ied"), QStringLiteral("E9"), file});
     EXPECT_EQ(unknown.Exit, 0);
     EXPECT_EQ(QJsonDocument::fromJson(unknown.Out).object()[QStringLiteral("name")].toString(), "E1");
     EXPECT_TRUE(unknown.Err.contains(QStringLiteral("E9"))) << unknown.Err.toStdString();
@@ -72,7 +55,7 @@ TEST(Cli_Scl, PrintsTheModelOfTheChosenIed)
 
 TEST(Cli_Scl, ListsTheIeds)
 {
-    const TRun r = Cli({Test_Data(QStringLiteral("scl/rules.icd")), QStringLiteral("--list-ieds")});
+    const TCli_Run r = Cli({Test_Data(QStringLiteral("scl/rules.icd")), QStringLiteral("--list-ieds")});
     EXPECT_EQ(r.Exit, 0);
     EXPECT_EQ(r.Out, "[\"E1\",\"E2\"]\n");
 }
@@ -102,7 +85,7 @@ TEST(Cli_Scl, ExitStatusAndMessageForBadInput)
         {{malformed, QStringLiteral("--bogus")}, 2, "usage"},
     };
     for (const TCase& c : cases) {
-        const TRun r = Cli(c.Args);
+        const TCli_Run r = Cli(c.Args);
         EXPECT_EQ(r.Exit, c.Exit) << c.Args.join(' ').toStdString();
         EXPECT_TRUE(r.Out.isEmpty()) << c.Args.join(' ').toStdString();
         EXPECT_TRUE(r.Err.contains(QString::fromUtf8(c.Message))) << r.Err.toStdString();
