@@ -13,24 +13,15 @@ namespace {
 
 constexpr char16_t Pilcrow = u'\u00B6';
 
-// Windows-1252 readings of 0x80..0x9F. The five bytes the code page leaves
-// undefined keep their own value, as the Windows conversion does.
-constexpr char16_t Cp1252_High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
+// Files written by an old Windows editor are in Windows-1252, which Qt
+// decodes through ICU; the five bytes the code page leaves undefined keep
+// their own value, as the Windows conversion does.
 QString Decode_Cp1252(const QByteArray& data)
 {
-    QString out(data.size(), Qt::Uninitialized);
-    QChar* dst = out.data();
-    for (qsizetype i = 0; i < data.size(); ++i) {
-        const unsigned char b = static_cast<unsigned char>(data[i]);
-        dst[i] = (b >= 0x80 && b <= 0x9F) ? QChar(Cp1252_High[b - 0x80]) : QChar(char16_t(b));
-    }
-    return out;
+    QStringDecoder decoder("windows-1252");
+    if (!decoder.isValid())
+        return QString::fromLatin1(data);
+    return decoder.decode(data);
 }
 
 QString Decode_With(QStringConverter::Encoding encoding, QByteArrayView bytes)
