@@ -90,6 +90,26 @@ void TGrid_Model::Set_Row_Count(int n)
     endResetModel();
 }
 
+void TGrid_Model::Set_Cells(int rows, QList<QString> cells)
+{
+    beginResetModel();
+    Rows = qMax(0, rows);
+    cells.resize(qsizetype(Rows) * Cols.size());
+    Cells = std::move(cells);
+    Clear_Dirty();
+    endResetModel();
+}
+
+void TGrid_Model::Append_Rows(int n)
+{
+    if (n <= 0)
+        return;
+    beginInsertRows(QModelIndex(), Rows, Rows + n - 1);
+    Rows += n;
+    Cells.resize(qsizetype(Rows) * Cols.size());
+    endInsertRows();
+}
+
 QString TGrid_Model::Cell(int row, int column) const
 {
     if (row < 0 || row >= Rows || column < 0 || column >= Cols.size())

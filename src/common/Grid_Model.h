@@ -86,9 +86,19 @@ public:
     void Set_Rows(const QList<QStringList>& rows);
     // Set_Row_Count: n empty rows (n < 0 reads as 0).
     void Set_Row_Count(int n);
+    // Set_Cells: rows rows whose texts come row-major in cells, moved in
+    // without a copy per row (big tables); a list of another size than
+    // rows * columnCount() is cut or padded with empty texts.
+    void Set_Cells(int rows, QList<QString> cells);
+    // Adds n empty rows at the end without a reset, so the view keeps its
+    // current cell and scroll position (n <= 0: nothing).
+    void Append_Rows(int n);
 
     // Text of a cell; empty for a cell outside the table.
     QString Cell(int row, int column) const;
+    // Every cell, row-major (rowCount() * columnCount() texts), for readers
+    // that go through big tables without copying each text.
+    const QList<QString>& Row_Major_Cells() const { return Cells; }
     // Sets a cell from the program (not a user edit: Cell_Edited is not
     // emitted). Outside the table: ignored. An unchanged text emits nothing.
     void Set_Cell(int row, int column, const QString& text);

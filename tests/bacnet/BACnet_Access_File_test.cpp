@@ -106,6 +106,74 @@ TEST(BACnet_Access_File, Save_Writes_Up_To_The_First_Blank_Type_And_Reads_Back)
     EXPECT_EQ(Read_Test_File(path), text);
 }
 
+TEST(BACnet_Access_File, Empty_Tables_And_Swap_Cells)
+{
+    QTemporaryDir d;
+    const QString path = d.path() + QStringLiteral("/BACnet_Slave_SetAccess.xml");
+    Save_BACnet_Access(path, TBACnet_Access());
+    EXPECT_EQ(Read_Test_File(path), QByteArray("<BACnet_to_Modbus><BACnet_in_Read/><BACnet_in_Write/>"
+                                               "</BACnet_to_Modbus><!--SW_VERSION = 1.001-->"));
+
+    // Rows without Swap load with empty Swap cells, and are saved with an
+    // empty Swap again: never "N" put in their place.
+    Write_Test_File(path, "<BACnet_to_Modbus><BACnet_in_Read>"
+                          "<row Data_Type=\"Analog Input\" Eng_Unit=\"1\" Position=\"0\" Length=\"4\"/>"
+                          "</BACnet_in_Read><BACnet_in_Write/></BACnet_to_Modbus>");
+    TBACnet_Access t;
+    ASSERT_TRUE(Load_BACnet_Access(path, t));
+    ASSERT_EQ(t.Read.size(), 1);
+    EXPECT_TRUE(t.Read[0][TBACnet_Field::Swap].isEmpty());
+    Save_BACnet_Access(path, t);
+    EXPECT_TRUE(Read_Test_File(path).contains("Bit=\"\" Length=\"4\" Swap=\"\" Mnemonic=\"\"/>"));
+}
+
+TEST(BACnet_Access_File, Shared_Cell_Texts_Are_The_Texts_As_Read)
+{
+    using F = TBACnet_Field;
+    const std::pair<F, const char*> cases[] = {
+        {F::Position, "0"},     {F::Position, "1499"},   {F::Position, "1500"}, {F::Position, "007"},
+        {F::Position, "-1"},    {F::Position, "12a"},    {F::Eng_Unit, "65535"}, {F::Length, " 4"},
+        {F::Swap, "Y"},         {F::Swap, "y"},          {F::Swap, "N"},         {F::Data_Type, "Analog Input"},
+        {F::Data_Type, "Analog Input "}, {F::Data_Type, "DATETIME VALUE"}, {F::Mnemonic, "4"},
+        {F::Mnemonic, "T\xC3\xA4"},
+    };
+    for (const auto& [field, text] : cases)
+        EXPECT_EQ(BACnet_Cell_Text(field, text), QString::fromUtf8(text)) << text;
+    EXPECT_TRUE(BACnet_Cell_Text(F::Mnemonic, "").isEmpty());
+}
+
+TEST(BACnet_Access_File, Grid_Cells_Hold_Every_Row_And_Save_From_Them)
+{
+    QTemporaryDir d;
+    const QString path = d.path() + QStringLiteral("/BACnet_Slave_SetAccess.xml");
+    // A blank type in row 2: row 3 is loaded (the grid shows it) but is no
+    // longer part of the table.
+    Write_Test_File(path, "<BACnet_to_Modbus><BACnet_in_Read>"
+                          "<row Data_Type=\"Analog Input\" Eng_Unit=\"62\" Position=\"0\" Bit=\"\" Length=\"4\" "
+                          "Swap=\"Y\" Mnemonic=\"a\"/><row Data_Type=\"\"/>"
+                          "<row Data_Type=\"Binary Input\" Bit=\"1\"/></BACnet_in_Read>"
+                          "<BACnet_in_Write/></BACnet_to_Modbus><!--SW_VERSION = 1.001-->");
+    TBACnet_Access_Document doc;
+    ASSERT_TRUE(doc.Load(path));
+    const QList<QString> read = BACnet_Row_Major_Cells(doc, TBACnet_Table::Read, 5);
+    const QList<QString> write = BACnet_Row_Major_Cells(doc, TBACnet_Table::Write, 0);
+    ASSERT_EQ(read.size(), 5 * BACnet_Field_Count);
+    EXPECT_TRUE(write.isEmpty());
+    EXPECT_EQ(read.mid(0, 7), QList<QString>({"Analog Input", "62", "0", "", "4", "Y", "a"}));
+    EXPECT_EQ(read.mid(14, 7), QList<QString>({"Binary Input", "", "", "1", "", "", ""}));
+    const TBACnet_Table_View view = TBACnet_Table_View::Row_Major(read);
+    EXPECT_EQ(view.Row_Count(), 5);
+    EXPECT_EQ(view.Table_Rows(), 1);
+    EXPECT_EQ(view.Cell(2, TBACnet_Field::Bit), QStringLiteral("1"));
+
+    // Saving the grid's cells writes the table and drops what follows it.
+    Save_BACnet_Access(path, view, TBACnet_Table_View::Row_Major(write));
+    EXPECT_EQ(Read_Test_File(path),
+              QByteArray("<BACnet_to_Modbus><BACnet_in_Read><row Data_Type=\"Analog Input\" Eng_Unit=\"62\" "
+                         "Position=\"0\" Bit=\"\" Length=\"4\" Swap=\"Y\" Mnemonic=\"a\"/></BACnet_in_Read>"
+                         "<BACnet_in_Write/></BACnet_to_Modbus><!--SW_VERSION = 1.001-->"));
+}
+
 TEST(BACnet_Access_File, Save_Over_An_Unreadable_File_Keeps_It_As_Bak)
 {
     QTemporaryDir d;

@@ -66,11 +66,38 @@ TEST(Grid_Model, Passes_The_Item_Model_Tester_Through_Every_Change)
         grid.Set_Cell(0, 3, "0");
         grid.Set_Cell(1, 4, "m");
     }
+    grid.Set_Cells(3, {"x", "y"});
+    grid.Append_Rows(2);
+    grid.Append_Rows(0);
     grid.Set_Row_Count(2000);
     grid.Set_Columns(Every_Kind().mid(0, 3));
     grid.Set_Header(1, "Reference");
     grid.Set_Row_Count(0);
     EXPECT_TRUE(TWarnings::Seen().isEmpty()) << TWarnings::Seen().join('\n').toStdString();
+}
+
+TEST(Grid_Model, Set_Cells_Takes_Rows_Row_Major_And_Append_Keeps_Them)
+{
+    TGrid_Model grid;
+    grid.Set_Columns(Every_Kind().mid(0, 2));
+    grid.Set_Cells(2, {"a", "b", "c"}); // short list: the last cell is empty
+    ASSERT_EQ(grid.rowCount(), 2);
+    EXPECT_EQ(grid.Row_Texts(0), QStringList({"a", "b"}));
+    EXPECT_EQ(grid.Row_Texts(1), QStringList({"c", ""}));
+    grid.Set_Cells(1, {"d", "e", "f", "g"}); // long list: cut
+    EXPECT_EQ(grid.rowCount(), 1);
+    EXPECT_EQ(grid.Row_Texts(0), QStringList({"d", "e"}));
+
+    QSignalSpy resets(&grid, &QAbstractItemModel::modelReset);
+    QSignalSpy inserted(&grid, &QAbstractItemModel::rowsInserted);
+    grid.Append_Rows(2);
+    EXPECT_EQ(resets.count(), 0);
+    ASSERT_EQ(inserted.count(), 1);
+    EXPECT_EQ(inserted.at(0).at(1).toInt(), 1);
+    EXPECT_EQ(inserted.at(0).at(2).toInt(), 2);
+    EXPECT_EQ(grid.rowCount(), 3);
+    EXPECT_EQ(grid.Row_Texts(0), QStringList({"d", "e"}));
+    EXPECT_EQ(grid.Row_Texts(2), QStringList({"", ""}));
 }
 
 TEST(Grid_Model, Check_Box_Cells_Hold_Y_And_N)
