@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QStringEncoder>
 #include <algorithm>
+#include <cstring>
+#include <string>
 
 namespace {
 
@@ -18,45 +20,130 @@ constexpr std::array<std::string_view, BACnet_Field_Count> Field_Names = {
 // the window offers and the common engineering units.
 constexpr int Shared_Numbers = 1500;
 
+// The texts most cells hold, each spelt once in memory that lives as long as
+// the program. The QStrings refer to it without a reference count, so a cell
+// holding one costs neither an allocation nor an atomic count when it is
+// copied or dropped.
 struct TShared_Texts
 {
+    std::u16string Storage; // every text, each followed by a zero
     std::array<QString, Shared_Numbers> Numbers;
     std::array<QString, BACnet_Image_Groups> Type_Names; // by place in the type table
-    std::array<std::string_view, BACnet_Image_Groups> Type_Utf8;
-    QString Y = QStringLiteral("Y");
-    QString N = QStringLiteral("N");
+    QString Y, N;
 
     TShared_Texts()
     {
+        std::vector<std::pair<size_t, size_t>> spans; // offset, length in Storage
+        const auto add = [&](const char* latin1) {
+            const size_t at = Storage.size();
+            for (const char* c = latin1; *c; ++c)
+                Storage.push_back(char16_t(static_cast<unsigned char>(*c)));
+            spans.emplace_back(at, Storage.size() - at);
+            Storage.push_back(u'\0');
+        };
         for (int i = 0; i < Shared_Numbers; ++i)
-            Numbers[i] = QString::number(i);
+            add(QByteArray::number(i).constData());
         const auto types = BACnet_Object_Types();
-        for (size_t i = 0; i < types.size() && i < Type_Names.size(); ++i) {
-            Type_Utf8[i] = types[i].Display_Name;
-            Type_Names[i] = QString::fromLatin1(types[i].Display_Name);
-        }
+        for (size_t i = 0; i < Type_Names.size(); ++i)
+            add(i < types.size() ? types[i].Display_Name : "");
+        add("Y");
+        add("N");
+        // Storage no longer grows: the texts may point into it now.
+        size_t k = 0;
+        const auto text = [&] {
+            const auto [at, n] = spans[k++];
+            return QString::fromRawData(reinterpret_cast<const QChar*>(Storage.data() + at), qsizetype(n));
+        };
+        for (QString& t : Numbers)
+            t = text();
+        for (QString& t : Type_Names)
+            t = text();
+        Y = text();
+        N = text();
     }
 };
 
 const TShared_Texts& Shared()
 {
-    static const TShared_Texts texts;
-    return texts;
+    // Never destroyed: cells that hold these texts may outlive any static.
+    static const TShared_Texts* texts = new TShared_Texts;
+    return *texts;
 }
 
 // The number a text spells as the window writes it (digits, no sign, no
-// leading zero), when it is below Shared_Numbers; -1 otherwise.
-int Plain_Small_Number(std::string_view s)
+// leading zero), when it is below Shared_Numbers; -1 otherwise. Reads at
+// most five characters of the zero-terminated text.
+int Plain_Small_Number(const char* s)
 {
-    if (s.empty() || s.size() > 4 || (s[0] == '0' && s.size() > 1))
-        return -1;
+    if (s[0] == '0')
+        return s[1] == '\0' ? 0 : -1;
     int v = 0;
-    for (char c : s) {
-        if (c < '0' || c > '9')
-            return -1;
-        v = v * 10 + (c - '0');
+    int n = 0;
+    for (; n < 4 && s[n] >= '0' && s[n] <= '9'; ++n)
+        v = v * 10 + (s[n] - '0');
+    return n > 0 && s[n] == '\0' && v < Shared_Numbers ? v : -1;
+}
+
+// The display name a zero-terminated Data_Type equals, as its place in the
+// type table; -1 when none.
+int Type_Of(const char* s)
+{
+    const auto types = BACnet_Object_Types();
+    for (size_t i = 0; i < types.size(); ++i)
+        if (types[i].Display_Name[0] == s[0] && s[0] != '\0' && std::strcmp(types[i].Display_Name, s) == 0)
+            return int(i);
+    return -1;
+}
+
+// The text of a cell from its zero-terminated UTF-8 value.
+QString Cell_Text(TBACnet_Field f, const char* s)
+{
+    if (s[0] == '\0')
+        return QString();
+    const TShared_Texts& shared = Shared();
+    switch (f) {
+    case TBACnet_Field::Data_Type:
+        if (const int t = Type_Of(s); t >= 0)
+            return shared.Type_Names[size_t(t)];
+        break;
+    case TBACnet_Field::Swap:
+        if (s[1] == '\0' && (s[0] == 'Y' || s[0] == 'N'))
+            return s[0] == 'Y' ? shared.Y : shared.N;
+        break;
+    case TBACnet_Field::Eng_Unit:
+    case TBACnet_Field::Position:
+    case TBACnet_Field::Bit:
+    case TBACnet_Field::Length:
+        if (const int n = Plain_Small_Number(s); n >= 0)
+            return shared.Numbers[size_t(n)];
+        break;
+    case TBACnet_Field::Mnemonic:
+        break;
     }
-    return v < Shared_Numbers ? v : -1;
+    return QString::fromUtf8(s);
+}
+
+// The field an attribute name stands for; -1 for any other name. The seven
+// names differ in their first letter.
+int Field_Of(const char* name)
+{
+    int f = -1;
+    switch (name[0]) {
+    case 'D': f = 0; break;
+    case 'E': f = 1; break;
+    case 'P': f = 2; break;
+    case 'B': f = 3; break;
+    case 'L': f = 4; break;
+    case 'S': f = 5; break;
+    case 'M': f = 6; break;
+    default: return -1;
+    }
+    // Inline: called for every attribute of a big table.
+    const std::string_view want = Field_Names[size_t(f)];
+    for (size_t i = 1; i < want.size(); ++i)
+        if (name[i] != want[i])
+            return -1;
+    return name[want.size()] == '\0' ? f : -1;
 }
 
 // UTF-8 of a cell for the document; the view lives until the next call.
@@ -79,6 +166,18 @@ private:
 };
 
 } // namespace
+
+void BACnet_Row_Texts(TBACnet_Access_Document::TRow row, QString* cells)
+{
+    unsigned found = 0;
+    for (pugi::xml_attribute a = row.first_attribute(); a; a = a.next_attribute()) {
+        const int f = Field_Of(a.name());
+        if (f < 0 || (found & (1u << f)))
+            continue;
+        found |= 1u << f;
+        cells[f] = Cell_Text(static_cast<TBACnet_Field>(f), a.value());
+    }
+}
 
 TBACnet_Table_View TBACnet_Table_View::Row_Major(const QList<QString>& cells)
 {
@@ -103,32 +202,11 @@ bool BACnet_Is_Blank(const QString& text)
 
 QString BACnet_Cell_Text(TBACnet_Field f, std::string_view utf8)
 {
-    if (utf8.empty())
-        return QString();
-    const TShared_Texts& shared = Shared();
-    switch (f) {
-    case TBACnet_Field::Data_Type:
-        for (size_t i = 0; i < shared.Type_Utf8.size(); ++i)
-            if (shared.Type_Utf8[i] == utf8)
-                return shared.Type_Names[i];
-        break;
-    case TBACnet_Field::Swap:
-        if (utf8 == "Y")
-            return shared.Y;
-        if (utf8 == "N")
-            return shared.N;
-        break;
-    case TBACnet_Field::Eng_Unit:
-    case TBACnet_Field::Position:
-    case TBACnet_Field::Bit:
-    case TBACnet_Field::Length:
-        if (const int n = Plain_Small_Number(utf8); n >= 0)
-            return shared.Numbers[static_cast<size_t>(n)];
-        break;
-    case TBACnet_Field::Mnemonic:
-        break;
-    }
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    // A text with a zero inside cannot come from the document; it is taken
+    // as it stands.
+    if (utf8.find('\0') != std::string_view::npos)
+        return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+    return Cell_Text(f, std::string(utf8).c_str());
 }
 
 const char* BACnet_Field_Name(TBACnet_Field f)
@@ -179,7 +257,15 @@ const char* TBACnet_Access_Document::Cell(TRow row, TBACnet_Field f) const
 
 void TBACnet_Access_Document::Cells(TRow row, std::array<std::string_view, BACnet_Field_Count>& cells) const
 {
-    Attribute_Values(row, Field_Names, cells);
+    cells.fill(std::string_view(""));
+    unsigned found = 0;
+    for (pugi::xml_attribute a = row.first_attribute(); a; a = a.next_attribute()) {
+        const int f = Field_Of(a.name());
+        if (f < 0 || (found & (1u << f)))
+            continue;
+        found |= 1u << f;
+        cells[size_t(f)] = std::string_view(a.value());
+    }
 }
 
 bool Load_BACnet_Access(const QString& path, TBACnet_Access& tables)
@@ -191,14 +277,9 @@ bool Load_BACnet_Access(const QString& path, TBACnet_Access& tables)
     for (TBACnet_Table t : {TBACnet_Table::Read, TBACnet_Table::Write}) {
         QList<TBACnet_Row>& out = tables.Rows(t);
         out.resize(static_cast<qsizetype>(doc.Rows(t).size()));
-        std::array<std::string_view, BACnet_Field_Count> cells;
-        qsizetype r = 0;
-        for (const TBACnet_Access_Document::TRow node : doc.Rows(t)) {
-            doc.Cells(node, cells);
-            for (int f = 0; f < BACnet_Field_Count; ++f)
-                out[r].Cells[f] = BACnet_Cell_Text(static_cast<TBACnet_Field>(f), cells[f]);
-            ++r;
-        }
+        TBACnet_Row* row = out.data();
+        for (const TBACnet_Access_Document::TRow node : doc.Rows(t))
+            BACnet_Row_Texts(node, (row++)->Cells.data());
     }
     return true;
 }
@@ -208,12 +289,10 @@ QList<QString> BACnet_Row_Major_Cells(const TBACnet_Access_Document& doc, TBACne
     const auto rows = doc.Rows(t);
     const qsizetype n = std::max(static_cast<qsizetype>(rows.size()), min_rows);
     QList<QString> out(n * BACnet_Field_Count);
-    QString* cell = out.data();
-    std::array<std::string_view, BACnet_Field_Count> cells;
+    QString* cells = out.data();
     for (const TBACnet_Access_Document::TRow node : rows) {
-        doc.Cells(node, cells);
-        for (int f = 0; f < BACnet_Field_Count; ++f)
-            *cell++ = BACnet_Cell_Text(static_cast<TBACnet_Field>(f), cells[f]);
+        BACnet_Row_Texts(node, cells);
+        cells += BACnet_Field_Count;
     }
     return out;
 }
@@ -223,19 +302,27 @@ void Build_BACnet_Access_Document(TBACnet_Table_View read, TBACnet_Table_View wr
     doc.reset();
     pugi::xml_node root = doc.append_child("BACnet_to_Modbus");
     doc.append_child(pugi::node_comment).set_value("SW_VERSION = 1.001");
+    // Every row is a copy of one parsed row, whose element and attribute
+    // names live in the document's parse buffer: the copies share them, so
+    // only the values are stored per row.
+    static constexpr char Row_Template[] =
+        "<row Data_Type=\"\" Eng_Unit=\"\" Position=\"\" Bit=\"\" Length=\"\" Swap=\"\" Mnemonic=\"\"/>";
+    root.append_buffer(Row_Template, sizeof(Row_Template) - 1, pugi::parse_default, pugi::encoding_utf8);
+    const pugi::xml_node proto = root.first_child();
     TUtf8_Buffer utf8;
     for (TBACnet_Table t : {TBACnet_Table::Read, TBACnet_Table::Write}) {
         const TBACnet_Table_View& rows = t == TBACnet_Table::Read ? read : write;
         pugi::xml_node list = root.append_child(BACnet_Table_Element(t));
         const qsizetype n = rows.Table_Rows();
         for (qsizetype r = 0; r < n; ++r) {
-            pugi::xml_node node = list.append_child("row");
-            for (int f = 0; f < BACnet_Field_Count; ++f) {
+            pugi::xml_attribute a = list.append_copy(proto).first_attribute();
+            for (int f = 0; f < BACnet_Field_Count; ++f, a = a.next_attribute()) {
                 const std::string_view value = utf8(rows.Cell(r, static_cast<TBACnet_Field>(f)));
-                node.append_attribute(Field_Names[f].data()).set_value(value.data(), value.size());
+                a.set_value(value.data(), value.size());
             }
         }
     }
+    root.remove_child(proto);
 }
 
 void Build_BACnet_Access_Document(const TBACnet_Access& tables, pugi::xml_document& doc)

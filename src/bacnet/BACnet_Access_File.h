@@ -124,6 +124,11 @@ private:
 // other texts (names, mostly).
 QString BACnet_Cell_Text(TBACnet_Field f, std::string_view utf8);
 
+// The seven texts of a row element of the document into cells[0..6] (empty
+// on entry), as BACnet_Cell_Text makes them; a missing attribute leaves its
+// cell empty, of a repeated one the first counts.
+void BACnet_Row_Texts(TBACnet_Access_Document::TRow row, QString* cells);
+
 // Reads path into tables (emptied first), every row of the file. Returns
 // false, tables empty, when the file does not exist; throws TTessitor_Error
 // as TBACnet_Access_Document::Load.

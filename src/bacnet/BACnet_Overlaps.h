@@ -35,6 +35,10 @@ TBACnet_Extent BACnet_Row_Extent(TBACnet_Table t, const QString& data_type, cons
 
 // The extents of the table's rows (up to the first blank Data_Type).
 std::vector<TBACnet_Extent> BACnet_Table_Extents(TBACnet_Table t, TBACnet_Table_View rows, int size = 1500);
+// The same for table t of a document, read from its texts as they stand
+// (no text is converted).
+std::vector<TBACnet_Extent> BACnet_Table_Extents(TBACnet_Table t, const TBACnet_Access_Document& doc,
+                                                 int size = 1500);
 
 bool BACnet_Extents_Overlap(const TBACnet_Extent& a, const TBACnet_Extent& b);
 

@@ -19,6 +19,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace {
 
@@ -212,25 +213,20 @@ void TFBACnetSlaveSetAccess::FormShow()
     Desc_Lenght = Read_Desc_Chars_Limit(State.File_ParGen);
     const int rows = BACnet_Object_Limit(Desc_Lenght);
 
-    QList<QString> read_cells, write_cells;
+    // Both grids show the rows of one document, converted as they are read.
+    auto doc = std::make_shared<TBACnet_Access_Document>();
     Load_Message.clear();
     Keep_Unreadable = false;
     try {
-        TBACnet_Access_Document doc;
-        if (doc.Load(State.File_BACnet_Slave_SetAccess)) {
-            read_cells = BACnet_Row_Major_Cells(doc, TBACnet_Table::Read, rows);
-            write_cells = BACnet_Row_Major_Cells(doc, TBACnet_Table::Write, rows);
-        }
+        if (!doc->Load(State.File_BACnet_Slave_SetAccess))
+            doc.reset();
     } catch (const TTessitor_Error& e) {
         Load_Message = e.message();
         Keep_Unreadable = true;
-        read_cells.clear();
-        write_cells.clear();
+        doc.reset();
     }
-    for (auto [model, cells] : {std::pair{Read_Grid, &read_cells}, std::pair{Write_Grid, &write_cells}}) {
-        const int n = std::max<int>(rows, int(cells->size() / BACnet_Field_Count));
-        model->Set_Cells(n, std::move(*cells));
-    }
+    Read_Grid->Load_Rows(doc, rows);
+    Write_Grid->Load_Rows(doc, rows);
     for (TGrid_View* grid : {ACG_BACnet_in_Read, ACG_BACnet_in_Write})
         grid->Set_Current_Cell(1, 1);
     Do_Copy_Read = false;

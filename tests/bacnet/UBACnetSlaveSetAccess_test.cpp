@@ -201,6 +201,25 @@ TEST_F(TAccess_Window, A_Type_Picked_In_The_Write_Grid_Fills_Its_Length)
     EXPECT_EQ(Window.Read_Grid->Cell(0, int(F::Length)), QStringLiteral("2"));
 }
 
+TEST_F(TAccess_Window, A_Position_Is_Typed_Into_Its_List)
+{
+    Show();
+    TGrid_View* grid = Window.ACG_BACnet_in_Read;
+    const QModelIndex cell = Window.Read_Grid->index(0, int(F::Position));
+    grid->setCurrentIndex(cell);
+    // The first key opens the list and starts the search; the list stays
+    // open while the number is typed, and Enter takes it.
+    QTest::keyClick(grid, Qt::Key_1);
+    auto* combo = qobject_cast<QComboBox*>(grid->indexWidget(cell));
+    ASSERT_NE(combo, nullptr);
+    QTest::keyClicks(combo, "492");
+    EXPECT_EQ(combo->currentText(), QStringLiteral("1492"));
+    EXPECT_TRUE(Window.Read_Grid->Cell(0, int(F::Position)).isEmpty());
+    QTest::keyClick(combo, Qt::Key_Return);
+    EXPECT_EQ(Window.Read_Grid->Cell(0, int(F::Position)), QStringLiteral("1492"));
+    EXPECT_FALSE(grid->Is_Editing());
+}
+
 TEST_F(TAccess_Window, Paste_Takes_Only_A_Row_Copied_On_The_Same_Page)
 {
     Write_Access({Row({"Analog Input", "62", "0", "", "4", "", "a"})}, {});
