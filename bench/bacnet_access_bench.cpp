@@ -15,6 +15,13 @@
 //
 // 4000 rows are more objects than the device takes (2000), so a real OK stops
 // at the object count, after checking every row; the benchmark saves anyway.
+//
+// Showing gives the grids the loaded document's rows, made into texts as
+// they are read; the first paint makes the rows on screen and the overlap
+// marks (BM_First_Marks_4000; bacnet_window_bench times the whole way to the
+// first paint). OK reads every row, so it makes the rest first
+// (BM_Make_All_Rows_4000), then checks (BM_Check_4000), builds the document
+// (BM_Build_Document_4000), serialises it (BM_Serialise_4000) and writes it.
 #include "BACnet_Access_Check.h"
 #include "BACnet_Access_File.h"
 #include "BACnet_Grid_Model.h"
