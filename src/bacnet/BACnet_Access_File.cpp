@@ -156,13 +156,20 @@ public:
         if (static_cast<qsizetype>(Buffer.size()) < need)
             Buffer.resize(static_cast<size_t>(need));
         const char* end = Encoder.appendToBuffer(Buffer.data(), text);
-        return std::string_view(Buffer.data(), static_cast<size_t>(end - Buffer.data()));
+        const std::string_view utf8(Buffer.data(), static_cast<size_t>(end - Buffer.data()));
+        // The encoder writes U+FFFD for a lone surrogate where toUtf8 writes
+        // "?"; such a text takes toUtf8's bytes, as the file always had.
+        if (utf8.find("\xEF\xBF\xBD") == std::string_view::npos)
+            return utf8;
+        Fallback = text.toUtf8();
+        return std::string_view(Fallback.constData(), static_cast<size_t>(Fallback.size()));
     }
 
 private:
     // Stateless: each cell is encoded on its own, as QString::toUtf8 would.
     QStringEncoder Encoder{QStringEncoder::Utf8, QStringConverter::Flag::Stateless};
     std::vector<char> Buffer;
+    QByteArray Fallback;
 };
 
 } // namespace
@@ -282,19 +289,6 @@ bool Load_BACnet_Access(const QString& path, TBACnet_Access& tables)
             BACnet_Row_Texts(node, (row++)->Cells.data());
     }
     return true;
-}
-
-QList<QString> BACnet_Row_Major_Cells(const TBACnet_Access_Document& doc, TBACnet_Table t, qsizetype min_rows)
-{
-    const auto rows = doc.Rows(t);
-    const qsizetype n = std::max(static_cast<qsizetype>(rows.size()), min_rows);
-    QList<QString> out(n * BACnet_Field_Count);
-    QString* cells = out.data();
-    for (const TBACnet_Access_Document::TRow node : rows) {
-        BACnet_Row_Texts(node, cells);
-        cells += BACnet_Field_Count;
-    }
-    return out;
 }
 
 void Build_BACnet_Access_Document(TBACnet_Table_View read, TBACnet_Table_View write, pugi::xml_document& doc)

@@ -134,11 +134,6 @@ void BACnet_Row_Texts(TBACnet_Access_Document::TRow row, QString* cells);
 // as TBACnet_Access_Document::Load.
 bool Load_BACnet_Access(const QString& path, TBACnet_Access& tables);
 
-// The texts of every row of table t of doc, row-major, seven per row in field
-// order (what a grid shows), followed by empty rows up to min_rows rows.
-QList<QString> BACnet_Row_Major_Cells(const TBACnet_Access_Document& doc, TBACnet_Table t,
-                                      qsizetype min_rows);
-
 // The document Save_BACnet_Access writes. Each table is written from its first
 // row up to, not including, the first row whose Data_Type is blank after
 // trimming; cells unchanged, every attribute written even when empty.
