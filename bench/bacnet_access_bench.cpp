@@ -281,6 +281,27 @@ void BM_Overlaps_After_Edit(benchmark::State& st)
 }
 BENCHMARK(BM_Overlaps_After_Edit)->Unit(benchmark::kMillisecond);
 
+// The first edit after a show also makes the texts of every row of the
+// table, which the marks are then recomputed from.
+void BM_Overlaps_First_Edit_After_Show(benchmark::State& st)
+{
+    st.SetLabel("2000 rows");
+    const TBench_File& f = File();
+    auto doc = std::make_shared<TBACnet_Access_Document>();
+    doc->Load(f.Path);
+    TBACnet_Grid_Model grid(TBACnet_Table::Read);
+    grid.Set_Columns(Columns());
+    int i = 0;
+    for (auto _ : st) {
+        st.PauseTiming();
+        grid.Load_Rows(doc, Rows);
+        benchmark::DoNotOptimize(grid.Overlap_Marks().size()); // the first paint
+        st.ResumeTiming();
+        grid.setData(grid.index(Rows / 2, int(TBACnet_Field::Position)), QString::number(i++ % 1400));
+    }
+}
+BENCHMARK(BM_Overlaps_First_Edit_After_Show)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 BENCHMARK_MAIN();
