@@ -10,7 +10,9 @@
 #include "Tessitor_Error.h"
 #include "Text_Slots.h"
 #include "UAbout.h"
+#include "UBACnetSlaveSetAccess.h"
 #include "UBACnet_EDE_File.h"
+#include "UBACnet_Eng_Unit.h"
 #include "UBoot.h"
 #include "UMessage.h"
 #include "UNew_Project.h"
@@ -174,7 +176,8 @@ void TFTessitoreFirmWare::Create_Windows()
     FParGen = new TFParGen(State, this);
     // FIEC_61850_Access comes here, before FBoot.
     FBoot = new TFBoot(State, this);
-    // Then: FBACnet_Eng_Unit, FBACnetSlaveSetAccess.
+    FBACnet_Eng_Unit = new TFBACnet_Eng_Unit(State, this);
+    FBACnetSlaveSetAccess = new TFBACnetSlaveSetAccess(State, FBACnet_Eng_Unit, this);
 }
 
 bool TFTessitoreFirmWare::eventFilter(QObject* watched, QEvent* event)
@@ -251,8 +254,11 @@ void TFTessitoreFirmWare::Change_Language()
         FBoot->Set_Lang();
     if (FParGen)
         FParGen->Set_Lang();
-    // Then, in this order: FIEC_61850_Access,
-    // FBACnetSlaveSetAccess, FBACnet_Eng_Unit.
+    // FIEC_61850_Access comes here.
+    if (FBACnetSlaveSetAccess)
+        FBACnetSlaveSetAccess->Set_Lang();
+    if (FBACnet_Eng_Unit)
+        FBACnet_Eng_Unit->Set_Lang();
 }
 
 void TFTessitoreFirmWare::Set_Files()
@@ -306,7 +312,8 @@ void TFTessitoreFirmWare::Btn_Click(QAbstractButton* sender)
     } else if (sender == Btn_IEC61850_Client) {
         // The IEC 61850 access window is not built yet: the step does nothing.
     } else if (sender == Btn_Set_BACnet_Access) {
-        // The BACnet access window is not built yet: the step does nothing.
+        if (FBACnetSlaveSetAccess)
+            FBACnetSlaveSetAccess->exec();
     } else if (sender == Btn_BACnet_EDE_File) {
         BACnet_EDE_File();
     } else if (sender == Btn_CreateBin) {

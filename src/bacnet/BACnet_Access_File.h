@@ -20,8 +20,15 @@
 // The root is the document's first node, whatever its name; a declaration or
 // comment before the root element therefore makes the file unreadable. Rows
 // are the element children of the two lists, taken by position (their names
-// are not compared); a missing attribute reads as an empty text. Cells are
-// kept exactly as typed: this file converts nothing.
+// are not compared; comments between rows are passed over); a missing
+// attribute reads as an empty text. Reading an attribute cannot fail once the
+// file is well-formed, so Swap needs no guard of its own: a row without Swap
+// has an empty Swap cell, which means no swap. Cells are kept exactly as
+// typed (untrimmed, unconverted) and every attribute is written, even empty.
+//
+// A table is the run of rows up to, not including, the first row whose
+// Data_Type is blank after trimming; only that run is checked and saved.
+// Loading keeps every row of the file (the window shows them all).
 
 enum class TBACnet_Field { Data_Type, Eng_Unit, Position, Bit, Length, Swap, Mnemonic };
 inline constexpr int BACnet_Field_Count = 7;
@@ -40,6 +47,37 @@ struct TBACnet_Row
     QString& operator[](TBACnet_Field f) { return Cells[static_cast<int>(f)]; }
     const QString& operator[](TBACnet_Field f) const { return Cells[static_cast<int>(f)]; }
 };
+
+// A table's rows without copying their texts: a list of rows, or a grid's
+// cells row-major, seven per row in field order. The texts must outlive the
+// view.
+class TBACnet_Table_View
+{
+public:
+    TBACnet_Table_View() = default;
+    TBACnet_Table_View(const QList<TBACnet_Row>& rows) : List(&rows), Count(rows.size()) {}
+    // cells.size() / 7 rows (a trailing part row is left out).
+    static TBACnet_Table_View Row_Major(const QList<QString>& cells);
+
+    qsizetype Row_Count() const { return Count; }
+    const QString& Cell(qsizetype row, TBACnet_Field f) const
+    {
+        const int i = static_cast<int>(f);
+        return List ? (*List)[row].Cells[i] : Flat[row * BACnet_Field_Count + i];
+    }
+    // Rows of the table: those before the first row whose Data_Type is blank
+    // after trimming (all rows when there is none).
+    qsizetype Table_Rows() const;
+
+private:
+    const QList<TBACnet_Row>* List = nullptr;
+    const QString* Flat = nullptr;
+    qsizetype Count = 0;
+};
+
+// True when text is empty or holds only characters of code 32 or less (a
+// Data_Type that ends its table).
+bool BACnet_Is_Blank(const QString& text);
 
 struct TBACnet_Access
 {
@@ -80,16 +118,32 @@ private:
     std::vector<TRow> Write_Rows;
 };
 
-// Reads path into tables (emptied first). Returns false, tables empty, when
-// the file does not exist; throws TTessitor_Error as TBACnet_Access_Document::Load.
+// The text of a cell read from the file. The texts that fill most cells (the
+// type names, "Y", "N", the numbers 0 to 1499 as written by the window) are
+// made once and shared, so a big table costs an allocation only for its
+// other texts (names, mostly).
+QString BACnet_Cell_Text(TBACnet_Field f, std::string_view utf8);
+
+// The seven texts of a row element of the document into cells[0..6] (empty
+// on entry), as BACnet_Cell_Text makes them; a missing attribute leaves its
+// cell empty, of a repeated one the first counts.
+void BACnet_Row_Texts(TBACnet_Access_Document::TRow row, QString* cells);
+
+// Reads path into tables (emptied first), every row of the file. Returns
+// false, tables empty, when the file does not exist; throws TTessitor_Error
+// as TBACnet_Access_Document::Load.
 bool Load_BACnet_Access(const QString& path, TBACnet_Access& tables);
 
 // The document Save_BACnet_Access writes. Each table is written from its first
 // row up to, not including, the first row whose Data_Type is blank after
 // trimming; cells unchanged, every attribute written even when empty.
+void Build_BACnet_Access_Document(TBACnet_Table_View read, TBACnet_Table_View write, pugi::xml_document& doc);
 void Build_BACnet_Access_Document(const TBACnet_Access& tables, pugi::xml_document& doc);
 
-// Writes tables to path atomically, without declaration or indentation. With
-// keep_unreadable the existing file is first copied to path + ".bak"; if that
-// fails nothing is written. Throws TTessitor_Error naming the file and reason.
+// Writes the tables to path atomically, without declaration or indentation.
+// With keep_unreadable the existing file is first copied to path + ".bak"; if
+// that fails nothing is written. Throws TTessitor_Error naming the file and
+// reason; the old file is then whole.
+void Save_BACnet_Access(const QString& path, TBACnet_Table_View read, TBACnet_Table_View write,
+                        bool keep_unreadable = false);
 void Save_BACnet_Access(const QString& path, const TBACnet_Access& tables, bool keep_unreadable = false);

@@ -409,6 +409,11 @@ constexpr TDefault_Entry Default_Entries[] = {
     {1362, "!! [BACnet in Read] Length with variable \"Characterstring Value\" must be between 1 and 50"},
     {1363, "!! [BACnet in Write] Length with variable \"Octet String\" must be between 1 and 50"},
     {1364, "!! [BACnet in Write] Length with variable \"Characterstring Value\" must be between 1 and 50"},
+    // Hint of a Position cell whose value shares memory with other rows,
+    // and the note after the message of an unreadable file.
+    {1365, "Memory shared with rows: "},
+    {1366, "The tables are shown empty. OK keeps the unreadable file as BACnet_Slave_SetAccess.xml.bak "
+           "and writes a new one; Cancel leaves it as it is."},
 
     // Engineering-unit selector
     {1400, "Select the BACnet Engineering Unit"},

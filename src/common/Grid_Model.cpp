@@ -8,8 +8,32 @@ bool TGrid_Model::Is_Cell(const QModelIndex& index) const
     return index.isValid() && index.model() == this && index.row() < Rows && index.column() < Cols.size();
 }
 
+void TGrid_Model::Make_Unmade_Row(int row) const
+{
+    Unmade[size_t(row)] = false;
+    --Unmade_Rows;
+    Maker(row, Cells.data() + qsizetype(row) * Cols.size());
+    if (Unmade_Rows == 0)
+        const_cast<TGrid_Model*>(this)->Drop_Maker();
+}
+
+void TGrid_Model::Make_All_Rows() const
+{
+    for (size_t r = 0; Unmade_Rows > 0 && r < Unmade.size(); ++r)
+        if (Unmade[r])
+            Make_Unmade_Row(int(r));
+}
+
+void TGrid_Model::Drop_Maker()
+{
+    Maker = nullptr;
+    Unmade.clear();
+    Unmade_Rows = 0;
+}
+
 void TGrid_Model::Set_Columns(const QList<TGrid_Column>& columns)
 {
+    Make_All_Rows();
     beginResetModel();
     const int old_n = Cols.size();
     const int new_n = columns.size();
@@ -68,6 +92,7 @@ void TGrid_Model::Set_Row_Number_Column(const QString& header, int width)
 void TGrid_Model::Set_Rows(const QList<QStringList>& rows)
 {
     beginResetModel();
+    Drop_Maker();
     const int n = Cols.size();
     Rows = rows.size();
     Cells = QList<QString>(qsizetype(Rows) * n);
@@ -84,10 +109,48 @@ void TGrid_Model::Set_Rows(const QList<QStringList>& rows)
 void TGrid_Model::Set_Row_Count(int n)
 {
     beginResetModel();
+    Drop_Maker();
     Rows = qMax(0, n);
     Cells = QList<QString>(qsizetype(Rows) * Cols.size());
     Clear_Dirty();
     endResetModel();
+}
+
+void TGrid_Model::Set_Cells(int rows, QList<QString> cells)
+{
+    beginResetModel();
+    Drop_Maker();
+    Rows = qMax(0, rows);
+    if (cells.size() != qsizetype(Rows) * Cols.size())
+        cells.resize(qsizetype(Rows) * Cols.size());
+    Cells = std::move(cells);
+    Clear_Dirty();
+    endResetModel();
+}
+
+void TGrid_Model::Set_Rows_From(int rows, TGrid_Row_Maker make)
+{
+    beginResetModel();
+    Drop_Maker();
+    Rows = qMax(0, rows);
+    Cells = QList<QString>(qsizetype(Rows) * Cols.size());
+    if (make && Rows > 0 && !Cols.isEmpty()) {
+        Maker = std::move(make);
+        Unmade.assign(size_t(Rows), true);
+        Unmade_Rows = Rows;
+    }
+    Clear_Dirty();
+    endResetModel();
+}
+
+void TGrid_Model::Append_Rows(int n)
+{
+    if (n <= 0)
+        return;
+    beginInsertRows(QModelIndex(), Rows, Rows + n - 1);
+    Rows += n;
+    Cells.resize(qsizetype(Rows) * Cols.size());
+    endInsertRows();
 }
 
 QString TGrid_Model::Cell(int row, int column) const
@@ -112,8 +175,9 @@ QStringList TGrid_Model::Row_Texts(int row) const
 {
     if (row < 0 || row >= Rows)
         return {};
+    Make_Row(row);
     const int n = Cols.size();
-    return QStringList(Cells.begin() + row * n, Cells.begin() + (row + 1) * n);
+    return QStringList(Cells.cbegin() + row * n, Cells.cbegin() + (row + 1) * n);
 }
 
 void TGrid_Model::Begin_Update()

@@ -33,6 +33,24 @@ QStyle* Style_Of(const QStyleOptionViewItem& option)
     return option.widget ? option.widget->style() : QApplication::style();
 }
 
+// The drop-down editor. Typing on the closed list searches it ("1", "14",
+// "149" ...) and the arrow keys step through it; QComboBox reports each step
+// as an activation, which must not end the edit after the first key.
+class TGrid_Combo : public QComboBox
+{
+public:
+    using QComboBox::QComboBox;
+    bool Keying = false; // inside a key press of the closed list
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        Keying = true;
+        QComboBox::keyPressEvent(event);
+        Keying = false;
+    }
+};
+
 } // namespace
 
 TGrid_Delegate::TGrid_Delegate(QObject* parent) : QStyledItemDelegate(parent) {}
@@ -47,7 +65,7 @@ QWidget* TGrid_Delegate::createEditor(QWidget* parent, const QStyleOptionViewIte
         return nullptr;
     case TGrid_Editor::Drop_Down: {
         const QStringList items = col ? col->Items : QStringList();
-        auto* combo = new QComboBox(parent);
+        auto* combo = new TGrid_Combo(parent);
         // A string-list model shares the column's list instead of building an
         // item per entry; with uniform sizes the popup lays out 1500 rows at once.
         combo->setModel(new QStringListModel(items, combo));
@@ -67,9 +85,13 @@ QWidget* TGrid_Delegate::createEditor(QWidget* parent, const QStyleOptionViewIte
         for (const QString& item : items)
             widest = qMax(widest, fm.horizontalAdvance(item));
         combo->view()->setMinimumWidth(widest + combo->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 16);
-        // A pick is the edit: commit it at once, so the window can react to it.
+        // A pick from the list is the edit: commit it at once, so the window
+        // can react to it. Keys on the closed list only move the choice; Enter
+        // or leaving the cell commits it.
         auto* self = const_cast<TGrid_Delegate*>(this);
         connect(combo, &QComboBox::activated, self, [self, combo](int) {
+            if (combo->Keying)
+                return;
             emit self->commitData(combo);
             emit self->closeEditor(combo, QAbstractItemDelegate::NoHint);
         });

@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <sstream>
 
 namespace {
 
@@ -121,12 +120,19 @@ bool Child_Text(const pugi::xml_node& node, const char* name, QString& text)
 
 QByteArray Xml_To_Bytes(const pugi::xml_document& doc, bool raw)
 {
-    std::ostringstream out;
+    // Straight into the byte array, without a stream and two more copies.
+    struct TWriter : pugi::xml_writer
+    {
+        QByteArray Bytes;
+        void write(const void* data, size_t size) override
+        {
+            Bytes.append(static_cast<const char*>(data), static_cast<qsizetype>(size));
+        }
+    } out;
     const unsigned flags = raw ? (pugi::format_raw | pugi::format_no_declaration)
                                : (pugi::format_indent | pugi::format_no_declaration);
     doc.save(out, "\t", flags, pugi::encoding_utf8);
-    const std::string s = out.str();
-    return QByteArray(s.data(), static_cast<qsizetype>(s.size()));
+    return out.Bytes;
 }
 
 void Write_File_Atomic(const QString& path, const QByteArray& data)

@@ -1,9 +1,11 @@
 // BACnet_Slave_SetAccess.xml: reading, the errors that stop it, and saving.
 #include "BACnet_Access_File.h"
+#include "BACnet_Grid_Model.h"
 #include "Tessitor_Error.h"
 #include "Test_Support.h"
 
 #include <QTemporaryDir>
+#include <memory>
 #include <gtest/gtest.h>
 
 namespace {
@@ -104,6 +106,97 @@ TEST(BACnet_Access_File, Save_Writes_Up_To_The_First_Blank_Type_And_Reads_Back)
     EXPECT_EQ(back.Read[1].Cells, t.Read[1].Cells);
     Save_BACnet_Access(path, back);
     EXPECT_EQ(Read_Test_File(path), text);
+}
+
+TEST(BACnet_Access_File, Empty_Tables_And_Swap_Cells)
+{
+    QTemporaryDir d;
+    const QString path = d.path() + QStringLiteral("/BACnet_Slave_SetAccess.xml");
+    Save_BACnet_Access(path, TBACnet_Access());
+    EXPECT_EQ(Read_Test_File(path), QByteArray("<BACnet_to_Modbus><BACnet_in_Read/><BACnet_in_Write/>"
+                                               "</BACnet_to_Modbus><!--SW_VERSION = 1.001-->"));
+
+    // Rows without Swap load with empty Swap cells, and are saved with an
+    // empty Swap again: never "N" put in their place.
+    Write_Test_File(path, "<BACnet_to_Modbus><BACnet_in_Read>"
+                          "<row Data_Type=\"Analog Input\" Eng_Unit=\"1\" Position=\"0\" Length=\"4\"/>"
+                          "</BACnet_in_Read><BACnet_in_Write/></BACnet_to_Modbus>");
+    TBACnet_Access t;
+    ASSERT_TRUE(Load_BACnet_Access(path, t));
+    ASSERT_EQ(t.Read.size(), 1);
+    EXPECT_TRUE(t.Read[0][TBACnet_Field::Swap].isEmpty());
+    Save_BACnet_Access(path, t);
+    EXPECT_TRUE(Read_Test_File(path).contains("Bit=\"\" Length=\"4\" Swap=\"\" Mnemonic=\"\"/>"));
+}
+
+TEST(BACnet_Access_File, Shared_Cell_Texts_Are_The_Texts_As_Read)
+{
+    using F = TBACnet_Field;
+    const std::pair<F, const char*> cases[] = {
+        {F::Position, "0"},     {F::Position, "1499"},   {F::Position, "1500"}, {F::Position, "007"},
+        {F::Position, "-1"},    {F::Position, "12a"},    {F::Eng_Unit, "65535"}, {F::Length, " 4"},
+        {F::Swap, "Y"},         {F::Swap, "y"},          {F::Swap, "N"},         {F::Data_Type, "Analog Input"},
+        {F::Data_Type, "Analog Input "}, {F::Data_Type, "DATETIME VALUE"}, {F::Mnemonic, "4"},
+        {F::Mnemonic, "T\xC3\xA4"},
+    };
+    for (const auto& [field, text] : cases)
+        EXPECT_EQ(BACnet_Cell_Text(field, text), QString::fromUtf8(text)) << text;
+    EXPECT_TRUE(BACnet_Cell_Text(F::Mnemonic, "").isEmpty());
+}
+
+TEST(BACnet_Access_File, Grid_Cells_Hold_Every_Row_And_Save_From_Them)
+{
+    QTemporaryDir d;
+    const QString path = d.path() + QStringLiteral("/BACnet_Slave_SetAccess.xml");
+    // A blank type in row 2: row 3 is loaded (the grid shows it) but is no
+    // longer part of the table.
+    Write_Test_File(path, "<BACnet_to_Modbus><BACnet_in_Read>"
+                          "<row Data_Type=\"Analog Input\" Eng_Unit=\"62\" Position=\"0\" Bit=\"\" Length=\"4\" "
+                          "Swap=\"Y\" Mnemonic=\"a\"/><row Data_Type=\"\"/>"
+                          "<row Data_Type=\"Binary Input\" Bit=\"1\"/></BACnet_in_Read>"
+                          "<BACnet_in_Write/></BACnet_to_Modbus><!--SW_VERSION = 1.001-->");
+    auto doc = std::make_shared<TBACnet_Access_Document>();
+    ASSERT_TRUE(doc->Load(path));
+    TBACnet_Grid_Model read(TBACnet_Table::Read), write(TBACnet_Table::Write);
+    read.Set_Columns(QList<TGrid_Column>(BACnet_Field_Count));
+    write.Set_Columns(QList<TGrid_Column>(BACnet_Field_Count));
+    read.Load_Rows(doc, 5);
+    write.Load_Rows(doc, 0);
+    doc.reset(); // the grids keep what they need
+    ASSERT_EQ(read.rowCount(), 5);
+    EXPECT_EQ(write.rowCount(), 0);
+    EXPECT_EQ(read.Row_Texts(0), QStringList({"Analog Input", "62", "0", "", "4", "Y", "a"}));
+    EXPECT_EQ(read.Row_Texts(2), QStringList({"Binary Input", "", "", "1", "", "", ""}));
+    EXPECT_EQ(read.Row_Texts(4), QStringList({"", "", "", "", "", "", ""}));
+    const TBACnet_Table_View view = read.View();
+    EXPECT_EQ(view.Row_Count(), 5);
+    EXPECT_EQ(view.Table_Rows(), 1);
+    EXPECT_EQ(view.Cell(2, TBACnet_Field::Bit), QStringLiteral("1"));
+
+    // Saving the grid's cells writes the table and drops what follows it.
+    Save_BACnet_Access(path, view, write.View());
+    EXPECT_EQ(Read_Test_File(path),
+              QByteArray("<BACnet_to_Modbus><BACnet_in_Read><row Data_Type=\"Analog Input\" Eng_Unit=\"62\" "
+                         "Position=\"0\" Bit=\"\" Length=\"4\" Swap=\"Y\" Mnemonic=\"a\"/></BACnet_in_Read>"
+                         "<BACnet_in_Write/></BACnet_to_Modbus><!--SW_VERSION = 1.001-->"));
+}
+
+TEST(BACnet_Access_File, Cells_Are_Written_As_Their_UTF8)
+{
+    QTemporaryDir d;
+    const QString path = d.path() + QStringLiteral("/BACnet_Slave_SetAccess.xml");
+    // Non-ASCII, the replacement character itself, and a lone surrogate
+    // (written as "?", as QString::toUtf8 writes it).
+    QString odd = QStringLiteral("x");
+    odd.append(QChar(0xD800));
+    const QString names[] = {QStringLiteral("Temp \u00e4\u20ac"), QStringLiteral("r\uFFFDs"), odd};
+    for (const QString& name : names) {
+        TBACnet_Access t;
+        t.Read = {Row({"Analog Input", "1", "0", "", "4", "", ""})};
+        t.Read[0][TBACnet_Field::Mnemonic] = name;
+        Save_BACnet_Access(path, t);
+        EXPECT_TRUE(Read_Test_File(path).contains("Mnemonic=\"" + name.toUtf8() + "\"/>")) << name.toStdString();
+    }
 }
 
 TEST(BACnet_Access_File, Save_Over_An_Unreadable_File_Keeps_It_As_Bak)

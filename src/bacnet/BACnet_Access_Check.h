@@ -1,0 +1,69 @@
+#pragma once
+
+#include "BACnet_Access_File.h"
+#include "BACnet_Object_Types.h"
+
+#include <QString>
+#include <QStringList>
+
+// The data check of the BACnet access tables (the access window's
+// Controllo_dati), over the two tables as their cells stand. It tests the
+// Read table, then the Write table, row by row up to each table's first blank
+// Data_Type, then the object count, and stops at the first fault.
+//
+// Per row, in this order: Eng. Unit an integer 0..65535; Position an integer
+// 0..size - 1; the type's rule (a binary type of the table needs a Start Bit,
+// any other type named in the table's rules needs a Length in its range; a
+// Length that is no integer counts as 0); the value's last byte inside the
+// memory. A text that is no integer (Str_To_Int) counts as -1 for Eng. Unit
+// and Position.
+
+// Bytes of each table's memory (NByte_IN, NByte_OUT): positions 0..1499.
+inline constexpr int BACnet_Memory_Size = 1500;
+
+// Objects of both tables together, and rows each grid offers: 1000 with the
+// description limit on (object names of 32 characters), 2000 without.
+inline int BACnet_Object_Limit(bool desc_lenght)
+{
+    return desc_lenght ? 1000 : 2000;
+}
+
+// Text indexes of the check's messages.
+inline constexpr int BACnet_Text_Error_Row = 1332;   // "Error row "
+inline constexpr int BACnet_Text_Too_Many = 1359;    // followed by the limit
+inline constexpr int BACnet_Text_Delete_Row = 1360;  // followed by the row number
+
+// The binary types of a table: "Binary Input" and "Binary Value" in Read,
+// "Binary Out" and "Binary Value" in Write. A type the table does not offer
+// (a hand-edited file) is none of them.
+bool BACnet_Is_Binary(TBACnet_Table t, const TBACnet_Object_Type* type);
+
+struct TBACnet_Check_Result
+{
+    int Text = 0;                              // 0: passed; else the rule's text index
+    TBACnet_Table Table = TBACnet_Table::Read; // the table of a row fault
+    int Row = 0;                               // N (from 1) of a row fault; 0 for the object count
+    int Number = -1;                           // appended after the rule text (size - 1, the limit); -1: none
+    bool Passed() const { return Text == 0; }
+};
+
+// Controllo_dati over the two tables. desc_lenght: the description limit is
+// on. nbyte_in / nbyte_out: the memory sizes of the Read and Write tables.
+// Never fails: any text is checked, none is changed.
+TBACnet_Check_Result Controllo_dati(TBACnet_Table_View read, TBACnet_Table_View write, bool desc_lenght,
+                                    int nbyte_in = BACnet_Memory_Size, int nbyte_out = BACnet_Memory_Size);
+
+// The message box text of a failed check: a row fault is text 1332, the row
+// number and the rule text (then the number, where there is one), joined with
+// nothing between them; the object count is text 1359 and the limit. Texts
+// come from texts (a state's table, or Default_Texts() for English). Empty
+// for a passed check.
+QString BACnet_Check_Message(const TBACnet_Check_Result& result, const QStringList& texts);
+
+// The line of "tessitor-cli check" for the BACnet tables of the project in
+// project_dir, without a line end: "bacnet: ok", "bacnet: " and the English
+// message of the check over every row the file holds (the description limit
+// read from ParGen.xml as the access window reads it), or "bacnet: error: "
+// and the reader's message when BACnet_Slave_SetAccess.xml cannot be loaded.
+// A project without the file has empty tables: "bacnet: ok". Never throws.
+QString BACnet_Check_Line(const QString& project_dir);

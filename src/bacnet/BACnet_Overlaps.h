@@ -1,0 +1,55 @@
+#pragma once
+
+#include "BACnet_Access_File.h"
+
+#include <QList>
+#include <QString>
+#include <span>
+#include <vector>
+
+// Rows of one table whose values share memory. A value of Length bytes takes
+// the bytes Position .. Position + Length - 1; a value of a binary type of the
+// table takes the bit Start Bit of the byte at Position. Two values overlap
+// when their bytes meet, when they are the same bit, or when a bit lies in the
+// bytes of a multi-byte value.
+//
+// This is no fault: reading a value as a number and its bits as binary objects
+// is legitimate. The access window only marks such rows, so the user sees
+// them; nothing is refused.
+
+// The memory a row's value takes. A row whose place cannot be told (Position
+// outside the memory or no integer, a binary type without a Start Bit 0..7, a
+// Length below 1 or no integer) takes none.
+struct TBACnet_Extent
+{
+    int First = -1; // first byte; -1: no memory
+    int Last = -1;  // last byte, cut at the memory's end
+    int Bit = -1;   // 0..7 for a binary value (First == Last); -1 for whole bytes
+
+    bool Takes_Memory() const { return First >= 0; }
+    friend bool operator==(const TBACnet_Extent&, const TBACnet_Extent&) = default;
+};
+
+TBACnet_Extent BACnet_Row_Extent(TBACnet_Table t, const QString& data_type, const QString& position,
+                                 const QString& bit, const QString& length, int size = 1500);
+
+// The extents of the table's rows (up to the first blank Data_Type).
+std::vector<TBACnet_Extent> BACnet_Table_Extents(TBACnet_Table t, TBACnet_Table_View rows, int size = 1500);
+// The same for table t of a document, read from its texts as they stand
+// (no text is converted).
+std::vector<TBACnet_Extent> BACnet_Table_Extents(TBACnet_Table t, const TBACnet_Access_Document& doc,
+                                                 int size = 1500);
+
+bool BACnet_Extents_Overlap(const TBACnet_Extent& a, const TBACnet_Extent& b);
+
+// One flag per extent: true when it overlaps another. Linear in the number of
+// rows plus the memory size, whatever the rows.
+std::vector<bool> BACnet_Overlap_Marks(std::span<const TBACnet_Extent> extents, int size = 1500);
+
+// The indexes of the other extents that overlap extent i, ascending.
+QList<int> BACnet_Overlapping_Rows(std::span<const TBACnet_Extent> extents, int i);
+
+// The hint of a marked row: prefix (text 1365) and the rows (indexes from 0,
+// shown as row numbers from 1), at most 20 of them, then ", ... (n)" with the
+// number of rows in all.
+QString BACnet_Overlap_Hint(const QString& prefix, const QList<int>& rows);

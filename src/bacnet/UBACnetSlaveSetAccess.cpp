@@ -1,0 +1,344 @@
+#include "UBACnetSlaveSetAccess.h"
+
+#include "BACnet_Eng_Units.h"
+#include "BACnet_Object_Types.h"
+#include "Number_Text.h"
+#include "ParGen_File.h"
+#include "Tessitor_Error.h"
+#include "UBACnet_Eng_Unit.h"
+#include "UGrid_View.h"
+#include "UMessage.h"
+#include "UTitle_Panel.h"
+
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <memory>
+
+namespace {
+
+using F = TBACnet_Field;
+
+constexpr int Client_Width = 764;
+constexpr int Client_Height = 337;
+constexpr int Title_Height = 59;
+constexpr int Button_Height = 40;
+
+constexpr int Col(F f)
+{
+    return static_cast<int>(f);
+}
+
+// "0" .. "size - 1": one entry per byte of a table's memory, shared by every
+// grid and editor that offers them.
+QStringList Position_Items(int size)
+{
+    static QStringList items;
+    if (items.size() != size) {
+        items.clear();
+        items.reserve(size);
+        for (int i = 0; i < size; ++i)
+            items << QString::number(i);
+    }
+    return items;
+}
+
+QList<TGrid_Column> Grid_Columns(TBACnet_Table t)
+{
+    QList<TGrid_Column> cols(BACnet_Field_Count);
+    cols[Col(F::Data_Type)].Width = 150;
+    cols[Col(F::Data_Type)].Editor = TGrid_Editor::Drop_Down;
+    cols[Col(F::Data_Type)].Items = t == TBACnet_Table::Read ? BACnet_Read_Type_Names() : BACnet_Write_Type_Names();
+    cols[Col(F::Eng_Unit)].Width = 100;
+    cols[Col(F::Position)].Width = 64;
+    cols[Col(F::Position)].Editor = TGrid_Editor::Drop_Down;
+    cols[Col(F::Position)].Items = Position_Items(BACnet_Memory_Size);
+    cols[Col(F::Bit)].Width = 64;
+    cols[Col(F::Bit)].Editor = TGrid_Editor::Drop_Down;
+    cols[Col(F::Bit)].Items = {"0", "1", "2", "3", "4", "5", "6", "7"};
+    cols[Col(F::Length)].Width = 64;
+    cols[Col(F::Swap)].Width = 40;
+    cols[Col(F::Swap)].Editor = TGrid_Editor::Check_Box;
+    cols[Col(F::Mnemonic)].Width = 250;
+    return cols;
+}
+
+// Any cell of the row holds a text.
+bool Row_In_Use(const TGrid_Model& grid, int r)
+{
+    for (int c = 0; c < grid.columnCount(); ++c)
+        if (!BACnet_Is_Blank(grid.Cell(r, c)))
+            return true;
+    return false;
+}
+
+} // namespace
+
+TFBACnetSlaveSetAccess::TFBACnetSlaveSetAccess(TApp_State& state, TFBACnet_Eng_Unit* eng_unit, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::WindowMaximizeButtonHint),
+      State(state), Eng_Unit(eng_unit)
+{
+    FormCreate();
+}
+
+void TFBACnetSlaveSetAccess::FormCreate()
+{
+    setObjectName(QStringLiteral("FBACnetSlaveSetAccess"));
+    Title = Make_Title_Panel(this, Client_Width, Title_Height);
+    P_Title = Title.Panel;
+    L_SW_Code = Title.Code;
+    L_SW_Desc = Title.Desc;
+    L_SW_Code->setText(State.SW_Code);
+
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    TS_BACnet_in_Read = new QWidget;
+    TS_BACnet_in_Read->setObjectName(QStringLiteral("TS_BACnet_in_Read"));
+    TS_BACnet_in_Write = new QWidget;
+    TS_BACnet_in_Write->setObjectName(QStringLiteral("TS_BACnet_in_Write"));
+    PageControl1->addTab(TS_BACnet_in_Read, QString());
+    PageControl1->addTab(TS_BACnet_in_Write, QString());
+
+    // The grids, each with its type list; the Swap column is always shown.
+    Read_Grid = new TBACnet_Grid_Model(TBACnet_Table::Read, this);
+    Write_Grid = new TBACnet_Grid_Model(TBACnet_Table::Write, this);
+    Read_Grid->Set_Columns(Grid_Columns(TBACnet_Table::Read));
+    Write_Grid->Set_Columns(Grid_Columns(TBACnet_Table::Write));
+    ACG_BACnet_in_Read = Make_Grid(TS_BACnet_in_Read, Read_Grid);
+    ACG_BACnet_in_Read->setObjectName(QStringLiteral("ACG_BACnet_in_Read"));
+    ACG_BACnet_in_Write = Make_Grid(TS_BACnet_in_Write, Write_Grid);
+    ACG_BACnet_in_Write->setObjectName(QStringLiteral("ACG_BACnet_in_Write"));
+    connect(Write_Grid, &TGrid_Model::Cell_Edited, this, &TFBACnetSlaveSetAccess::ACG_BACnet_in_WriteComboChange);
+
+    P_Button = new QFrame(this);
+    P_Button->setObjectName(QStringLiteral("P_Button"));
+    QPushButton** buttons[] = {&Btn_OK, &Btn_Cancel, &Btn_DelRow, &Btn_InsRow, &Btn_CopyRow, &Btn_PasteRow};
+    const char* names[] = {"Btn_OK", "Btn_Cancel", "Btn_DelRow", "Btn_InsRow", "Btn_CopyRow", "Btn_PasteRow"};
+    for (int i = 0; i < 6; ++i) {
+        auto* b = new QPushButton(P_Button);
+        b->setObjectName(QString::fromLatin1(names[i]));
+        b->setGeometry(16 + i * 122, 7, 114, 26);
+        // Enter belongs to the grids (next cell or editor), never to OK.
+        b->setAutoDefault(false);
+        b->setDefault(false);
+        *buttons[i] = b;
+    }
+    connect(Btn_OK, &QPushButton::clicked, this, &TFBACnetSlaveSetAccess::bitbtn1Click);
+    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(Btn_DelRow, &QPushButton::clicked, this, &TFBACnetSlaveSetAccess::Btn_DelRow_Click);
+    connect(Btn_InsRow, &QPushButton::clicked, this, &TFBACnetSlaveSetAccess::Btn_InsRowClick);
+    connect(Btn_CopyRow, &QPushButton::clicked, this, &TFBACnetSlaveSetAccess::Btn_CopyRowClick);
+    connect(Btn_PasteRow, &QPushButton::clicked, this, &TFBACnetSlaveSetAccess::Btn_PasteRowClick);
+
+    // The stated client area is where the window opens; it may grow, since
+    // the eight columns alone are wider than it and the tables are long.
+    setMinimumSize(Client_Width, Client_Height);
+    resize(Client_Width, Client_Height);
+    Place_Controls();
+    Set_Lang();
+}
+
+TGrid_View* TFBACnetSlaveSetAccess::Make_Grid(QWidget* page, TBACnet_Grid_Model* model)
+{
+    auto* grid = new TGrid_View(State, page);
+    grid->Set_Grid(model);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->addWidget(grid);
+    grid->Set_Double_Click([this, grid](int row, int column) {
+        if (column != Col(F::Eng_Unit) + 1 || !Eng_Unit)
+            return false;
+        Unit_Choice(grid, row);
+        return true;
+    });
+    return grid;
+}
+
+void TFBACnetSlaveSetAccess::Set_Lang()
+{
+    setWindowTitle(State.Text(1300));
+    L_SW_Desc->setText(State.Text(1301));
+    QPushButton* buttons[] = {Btn_OK, Btn_Cancel, Btn_DelRow, Btn_InsRow, Btn_CopyRow, Btn_PasteRow};
+    for (int i = 0; i < 6; ++i) {
+        buttons[i]->setText(State.Text(1302 + i));
+        buttons[i]->setToolTip(State.Text(1310 + i));
+    }
+    PageControl1->setTabText(0, State.Text(1308));
+    PageControl1->setTabText(1, State.Text(1309));
+    ACG_BACnet_in_Read->setAccessibleName(State.Text(1308));
+    ACG_BACnet_in_Write->setAccessibleName(State.Text(1309));
+    for (auto [model, first] : {std::pair{Read_Grid, 1316}, std::pair{Write_Grid, 1324}}) {
+        model->Set_Row_Number_Column(State.Text(first), 40);
+        for (int c = 0; c < BACnet_Field_Count; ++c)
+            model->Set_Header(c, State.Text(first + 1 + c));
+        model->Set_Overlap_Prefix(State.Text(1365));
+    }
+}
+
+void TFBACnetSlaveSetAccess::showEvent(QShowEvent* event)
+{
+    FormShow();
+    if (!Placed) {
+        Placed = true;
+        if (const QScreen* screen = this->screen())
+            move(screen->availableGeometry().center() - rect().center());
+    }
+    QDialog::showEvent(event);
+    ACG_BACnet_in_Read->setFocus();
+    if (!Load_Message.isEmpty()) {
+        // After the window is up, so the box has a visible parent.
+        QTimer::singleShot(0, this, [this] {
+            Show_Message(this, TMessage_Kind::Error, Load_Message + QStringLiteral("\n\n") + State.Text(1366));
+        });
+    }
+}
+
+void TFBACnetSlaveSetAccess::FormShow()
+{
+    L_SW_Code->setText(State.SW_Code);
+    PageControl1->setCurrentIndex(0);
+    NByte_IN = BACnet_Memory_Size;
+    NByte_OUT = BACnet_Memory_Size;
+    Read_Grid->Set_Items(Col(F::Position), Position_Items(NByte_IN));
+    Write_Grid->Set_Items(Col(F::Position), Position_Items(NByte_OUT));
+    Read_Grid->Set_Memory_Size(NByte_IN);
+    Write_Grid->Set_Memory_Size(NByte_OUT);
+    Desc_Lenght = Read_Desc_Chars_Limit(State.File_ParGen);
+    const int rows = BACnet_Object_Limit(Desc_Lenght);
+
+    // Both grids show the rows of one document, converted as they are read.
+    auto doc = std::make_shared<TBACnet_Access_Document>();
+    Load_Message.clear();
+    Keep_Unreadable = false;
+    try {
+        if (!doc->Load(State.File_BACnet_Slave_SetAccess))
+            doc.reset();
+    } catch (const TTessitor_Error& e) {
+        Load_Message = e.message();
+        Keep_Unreadable = true;
+        doc.reset();
+    }
+    Read_Grid->Load_Rows(doc, rows);
+    Write_Grid->Load_Rows(doc, rows);
+    for (TGrid_View* grid : {ACG_BACnet_in_Read, ACG_BACnet_in_Write})
+        grid->Set_Current_Cell(1, 1);
+    Do_Copy_Read = false;
+    Do_Copy_Write = false;
+}
+
+TGrid_View* TFBACnetSlaveSetAccess::Active_Grid() const
+{
+    return PageControl1->currentIndex() == 1 ? ACG_BACnet_in_Write : ACG_BACnet_in_Read;
+}
+
+bool TFBACnetSlaveSetAccess::Controllo_dati()
+{
+    const TBACnet_Check_Result r =
+        ::Controllo_dati(Read_Grid->View(), Write_Grid->View(), Desc_Lenght, NByte_IN, NByte_OUT);
+    if (r.Passed())
+        return true;
+    Show_Message(this, TMessage_Kind::Error, BACnet_Check_Message(r, State.Texts));
+    return false;
+}
+
+void TFBACnetSlaveSetAccess::bitbtn1Click()
+{
+    ACG_BACnet_in_Read->Finish_Edit();
+    ACG_BACnet_in_Write->Finish_Edit();
+    if (!Controllo_dati())
+        return;
+    try {
+        Save_BACnet_Access(State.File_BACnet_Slave_SetAccess, Read_Grid->View(), Write_Grid->View(),
+                           Keep_Unreadable);
+    } catch (const TTessitor_Error& e) {
+        Show_Message(this, TMessage_Kind::Error, e.message());
+        return;
+    }
+    Keep_Unreadable = false;
+    Load_Message.clear();
+    accept();
+}
+
+void TFBACnetSlaveSetAccess::Btn_DelRow_Click()
+{
+    TGrid_View* grid = Active_Grid();
+    grid->Finish_Edit();
+    const int row = grid->Current_Grid_Row();
+    if (row < 1)
+        return;
+    if (Show_Message(this, TMessage_Kind::Confirm, State.Text(BACnet_Text_Delete_Row) + QString::number(row)) ==
+        TMessage_Answer::Yes)
+        grid->Delete_Current_Row();
+}
+
+void TFBACnetSlaveSetAccess::Btn_InsRowClick()
+{
+    TGrid_View* grid = Active_Grid();
+    grid->Finish_Edit();
+    if (grid->Current_Grid_Row() < 1)
+        return;
+    // Inserting pushes the last row out of the grid: when it holds anything,
+    // the grid grows by one row first, so nothing typed is lost.
+    TGrid_Model* model = grid->Grid();
+    if (model->rowCount() > 0 && Row_In_Use(*model, model->rowCount() - 1))
+        model->Append_Rows(1);
+    grid->Insert_Current_Row();
+}
+
+void TFBACnetSlaveSetAccess::Btn_CopyRowClick()
+{
+    TGrid_View* grid = Active_Grid();
+    grid->Copy_Current_Row();
+    Do_Copy_Read = grid == ACG_BACnet_in_Read;
+    Do_Copy_Write = grid == ACG_BACnet_in_Write;
+}
+
+void TFBACnetSlaveSetAccess::Btn_PasteRowClick()
+{
+    TGrid_View* grid = Active_Grid();
+    grid->Paste_Current_Row(grid == ACG_BACnet_in_Read ? Do_Copy_Read : Do_Copy_Write);
+}
+
+void TFBACnetSlaveSetAccess::ACG_BACnet_in_WriteComboChange(int row, int column)
+{
+    if (column != Col(F::Data_Type))
+        return;
+    const TBACnet_Object_Type* type = BACnet_Type_By_Display_Name(Write_Grid->Cell(row, column));
+    if (type && type->Write_Item > 0 && type->Write_Length[0] != '\0')
+        Write_Grid->Set_Cell(row, Col(F::Length), QString::fromLatin1(type->Write_Length));
+}
+
+void TFBACnetSlaveSetAccess::Unit_Choice(TGrid_View* grid, int row)
+{
+    TGrid_Model* model = grid->Grid();
+    if (!Eng_Unit || !model || row < 1 || row >= model->Grid_Row_Count())
+        return;
+    const QModelIndex cell = model->index(row - 1, Col(F::Eng_Unit));
+    const QString text = model->Cell(row - 1, Col(F::Eng_Unit));
+    Eng_Unit->E_Selected_EU->setText(text);
+    Eng_Unit->Label5->setText(QStringLiteral("-> ") + Desc_Unit(Str_To_Int_Def(text, -1)));
+    if (Eng_Unit->exec() == QDialog::Accepted)
+        model->setData(cell, Eng_Unit->E_Selected_EU->text());
+}
+
+void TFBACnetSlaveSetAccess::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    Place_Controls();
+}
+
+void TFBACnetSlaveSetAccess::Place_Controls()
+{
+    const int w = width();
+    const int h = height();
+    Title.Set_Width(w);
+    PageControl1->setGeometry(8, Title_Height + 6, w - 16, std::max(0, h - Title_Height - 6 - Button_Height));
+    P_Button->setGeometry(0, h - Button_Height, w, Button_Height);
+}

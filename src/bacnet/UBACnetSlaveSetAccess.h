@@ -1,0 +1,98 @@
+#pragma once
+
+#include "App_State.h"
+#include "BACnet_Access_Check.h"
+#include "BACnet_Grid_Model.h"
+#include "UTitle_Panel.h"
+
+#include <QDialog>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+class QTabWidget;
+class TFBACnet_Eng_Unit;
+class TGrid_View;
+
+// The BACnet access window ("Set BACnet Access", step 4 of the main window):
+// the two object tables of BACnet_Slave_SetAccess.xml on two pages. Every
+// showing reloads both tables from the project files; OK checks them
+// (Controllo_dati) and writes the file; Cancel and the close box discard the
+// edits. A double click on an Eng. Unit cell opens the unit selector
+// eng_unit (not owned; may be null, then the cell is simply edited). The
+// state is the caller's and must outlive the window.
+class TFBACnetSlaveSetAccess : public QDialog
+{
+public:
+    TFBACnetSlaveSetAccess(TApp_State& state, TFBACnet_Eng_Unit* eng_unit, QWidget* parent = nullptr);
+
+    // Memory sizes of the Read and Write tables; 1500 at every show.
+    int NByte_IN = BACnet_Memory_Size;
+    int NByte_OUT = BACnet_Memory_Size;
+    // The description limit is on (ParGen.xml's BACnet_Desc_Chars_Limit is
+    // "1"): 1000 rows per grid and 1000 objects; read at every show.
+    bool Desc_Lenght = false;
+    // The last row copy came from the Read / the Write page.
+    bool Do_Copy_Read = false;
+    bool Do_Copy_Write = false;
+
+    // Texts 1300..1331 and 1365 on the controls.
+    void Set_Lang();
+    // Reloads the window: empty grids of 2000 (or 1000) rows, the Read page
+    // active, the description limit from ParGen.xml, then the rows of
+    // BACnet_Slave_SetAccess.xml. A file with more rows than that grows the
+    // grid so that nothing is lost. An unreadable file leaves the grids empty
+    // and Load_Message names it; the next save keeps it as .bak first.
+    void FormShow();
+    // OK: check, save, close with Accepted. A failing check or save shows its
+    // message; the window stays open with every value and nothing is written.
+    void bitbtn1Click();
+    void Btn_DelRow_Click();
+    void Btn_InsRowClick();
+    void Btn_CopyRowClick();
+    void Btn_PasteRowClick();
+    // The check of both tables; shows its message and returns false on a fault.
+    bool Controllo_dati();
+    // Opens the unit selector for the Eng. Unit cell of grid row row of grid.
+    void Unit_Choice(TGrid_View* grid, int row);
+
+    // The grid and model of the active page.
+    TGrid_View* Active_Grid() const;
+
+    QString Load_Message; // empty unless the last load found an unreadable file
+
+    // Controls, public for the window tests.
+    QFrame* P_Title = nullptr;
+    QLabel* L_SW_Code = nullptr;
+    QLabel* L_SW_Desc = nullptr;
+    QTabWidget* PageControl1 = nullptr;
+    QWidget* TS_BACnet_in_Read = nullptr;
+    QWidget* TS_BACnet_in_Write = nullptr;
+    TGrid_View* ACG_BACnet_in_Read = nullptr;
+    TGrid_View* ACG_BACnet_in_Write = nullptr;
+    TBACnet_Grid_Model* Read_Grid = nullptr;
+    TBACnet_Grid_Model* Write_Grid = nullptr;
+    QFrame* P_Button = nullptr;
+    QPushButton* Btn_OK = nullptr;
+    QPushButton* Btn_Cancel = nullptr;
+    QPushButton* Btn_DelRow = nullptr;
+    QPushButton* Btn_InsRow = nullptr;
+    QPushButton* Btn_CopyRow = nullptr;
+    QPushButton* Btn_PasteRow = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void FormCreate();
+    TGrid_View* Make_Grid(QWidget* page, TBACnet_Grid_Model* model);
+    void ACG_BACnet_in_WriteComboChange(int row, int column);
+    void Place_Controls();
+
+    TApp_State& State;
+    TFBACnet_Eng_Unit* Eng_Unit;
+    TTitle_Panel Title;
+    bool Keep_Unreadable = false;
+    bool Placed = false;
+};

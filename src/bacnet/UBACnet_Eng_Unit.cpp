@@ -1,0 +1,161 @@
+#include "UBACnet_Eng_Unit.h"
+
+#include "BACnet_Eng_Units.h"
+#include "UTitle_Panel.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+constexpr int Client_Width = 548;
+constexpr int Client_Height = 306;
+
+QLabel* Make_Label(QWidget* parent, int left, int top, int width, bool bold = false)
+{
+    auto* l = new QLabel(parent);
+    l->setTextFormat(Qt::PlainText);
+    l->setGeometry(left, top, width, 18);
+    if (bold) {
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+    }
+    return l;
+}
+
+} // namespace
+
+TFBACnet_Eng_Unit::TFBACnet_Eng_Unit(TApp_State& state, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                          Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      State(state)
+{
+    setObjectName(QStringLiteral("FBACnet_Eng_Unit"));
+    setFixedSize(Client_Width, Client_Height);
+
+    const TTitle_Panel title = Make_Title_Panel(this, Client_Width);
+    P_Title = title.Panel;
+    L_SW_Code = title.Code;
+    L_SW_Desc = title.Desc;
+    L_SW_Code->setText(State.SW_Code);
+
+    Label1 = Make_Label(this, 16, 72, 500);
+    E_Selected_EU = new QLineEdit(this);
+    E_Selected_EU->setObjectName(QStringLiteral("E_Selected_EU"));
+    E_Selected_EU->setGeometry(16, 92, 110, 24);
+    Label5 = Make_Label(this, 136, 95, 396, true);
+    Label5->setObjectName(QStringLiteral("Label5"));
+    Label1->setBuddy(E_Selected_EU);
+
+    auto* line = new QFrame(this);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    line->setGeometry(16, 128, Client_Width - 32, 2);
+
+    Label2 = Make_Label(this, 16, 140, 500, true);
+    Label3 = Make_Label(this, 16, 166, 240);
+    CB_Select_Type = new QComboBox(this);
+    CB_Select_Type->setObjectName(QStringLiteral("CB_Select_Type"));
+    CB_Select_Type->setGeometry(16, 186, 200, 24);
+    CB_Select_Type->setMaxVisibleItems(23);
+    Label3->setBuddy(CB_Select_Type);
+    Label4 = Make_Label(this, 228, 166, 300);
+    CB_Select_Unit = new QComboBox(this);
+    CB_Select_Unit->setObjectName(QStringLiteral("CB_Select_Unit"));
+    CB_Select_Unit->setGeometry(228, 186, 304, 24);
+    CB_Select_Unit->setMaxVisibleItems(20);
+    Label4->setBuddy(CB_Select_Unit);
+    Btn_Select_Eng_Unit = new QPushButton(this);
+    Btn_Select_Eng_Unit->setObjectName(QStringLiteral("Btn_Select_Eng_Unit"));
+    Btn_Select_Eng_Unit->setGeometry(228, 220, 304, 26);
+
+    auto* bottom = new QFrame(this);
+    bottom->setFrameShape(QFrame::HLine);
+    bottom->setFrameShadow(QFrame::Sunken);
+    bottom->setGeometry(0, Client_Height - 44, Client_Width, 2);
+    Btn_OK = new QPushButton(this);
+    Btn_OK->setObjectName(QStringLiteral("Btn_OK"));
+    Btn_OK->setGeometry(Client_Width - 16 - 100 - 8 - 100, Client_Height - 34, 100, 26);
+    Btn_Cancel = new QPushButton(this);
+    Btn_Cancel->setObjectName(QStringLiteral("Btn_Cancel"));
+    Btn_Cancel->setGeometry(Client_Width - 16 - 100, Client_Height - 34, 100, 26);
+    // Enter in the code field confirms; the pick button is never the default.
+    Btn_Select_Eng_Unit->setAutoDefault(false);
+    Btn_Cancel->setAutoDefault(false);
+    Btn_OK->setDefault(true);
+
+    for (const TBACnet_Unit_Category& c : BACnet_Unit_Categories())
+        CB_Select_Type->addItem(QString::fromLatin1(c.Name));
+    CB_Select_Type->setCurrentIndex(0);
+
+    connect(CB_Select_Type, &QComboBox::currentIndexChanged, this, [this] { CB_Select_TypeSelect(); });
+    connect(Btn_Select_Eng_Unit, &QPushButton::clicked, this, &TFBACnet_Eng_Unit::Btn_Select_Eng_UnitClick);
+    connect(Btn_OK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    setTabOrder(E_Selected_EU, CB_Select_Type);
+    setTabOrder(CB_Select_Type, CB_Select_Unit);
+    setTabOrder(CB_Select_Unit, Btn_Select_Eng_Unit);
+    setTabOrder(Btn_Select_Eng_Unit, Btn_OK);
+    setTabOrder(Btn_OK, Btn_Cancel);
+
+    CB_Select_TypeSelect();
+    Set_Lang();
+}
+
+void TFBACnet_Eng_Unit::Set_Lang()
+{
+    setWindowTitle(State.Text(1400));
+    L_SW_Desc->setText(State.Text(1401));
+    Btn_OK->setText(State.Text(1402));
+    Btn_Cancel->setText(State.Text(1403));
+    Label1->setText(State.Text(1404));
+    Label2->setText(State.Text(1405));
+    Label3->setText(State.Text(1406));
+    Label4->setText(State.Text(1407));
+    Btn_Select_Eng_Unit->setText(State.Text(1408));
+    E_Selected_EU->setAccessibleName(State.Text(1404));
+    CB_Select_Type->setAccessibleName(State.Text(1406));
+    CB_Select_Unit->setAccessibleName(State.Text(1407));
+}
+
+void TFBACnet_Eng_Unit::showEvent(QShowEvent* event)
+{
+    L_SW_Code->setText(State.SW_Code);
+    FormShow();
+    QDialog::showEvent(event);
+    E_Selected_EU->setFocus();
+}
+
+void TFBACnet_Eng_Unit::FormShow()
+{
+    CB_Select_TypeSelect();
+}
+
+void TFBACnet_Eng_Unit::CB_Select_TypeSelect()
+{
+    CB_Select_Unit->clear();
+    const auto categories = BACnet_Unit_Categories();
+    const int c = CB_Select_Type->currentIndex();
+    if (c < 0 || size_t(c) >= categories.size())
+        return;
+    for (const TBACnet_Eng_Unit& u : categories[size_t(c)].Units)
+        CB_Select_Unit->addItem(QString::fromLatin1(u.Name));
+    CB_Select_Unit->setCurrentIndex(0);
+}
+
+void TFBACnet_Eng_Unit::Btn_Select_Eng_UnitClick()
+{
+    const auto categories = BACnet_Unit_Categories();
+    const int c = CB_Select_Type->currentIndex();
+    const int u = CB_Select_Unit->currentIndex();
+    if (c < 0 || size_t(c) >= categories.size() || u < 0 || size_t(u) >= categories[size_t(c)].Units.size())
+        return;
+    const int code = categories[size_t(c)].Units[size_t(u)].Code;
+    E_Selected_EU->setText(QString::number(code));
+    Label5->setText(QStringLiteral("-> ") + Desc_Unit(code));
+}

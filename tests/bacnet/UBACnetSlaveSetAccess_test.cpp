@@ -1,0 +1,385 @@
+// The BACnet access window, the unit selector and main window step 4: what a
+// click shows, writes or refuses.
+#include "UBACnetSlaveSetAccess.h"
+
+#include "BACnet_Access_File.h"
+#include "ParGen_File.h"
+#include "Test_Support.h"
+#include "Text_Table.h"
+#include "UBACnet_Eng_Unit.h"
+#include "UGrid_View.h"
+#include "UMessage.h"
+#include "UTessitoreFirmWare.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+using F = TBACnet_Field;
+
+TBACnet_Row Row(std::initializer_list<const char*> cells)
+{
+    TBACnet_Row r;
+    int i = 0;
+    for (const char* c : cells)
+        r.Cells[i++] = QString::fromUtf8(c);
+    return r;
+}
+
+struct TAccess_Window : ::testing::Test
+{
+    TAccess_Window() : Selector(Program.State), Window(Program.State, &Selector)
+    {
+        Build_Default_Texts(Program.State);
+        Program.State.SW_Code = QString::fromLatin1(SW_Code_Text);
+        Program.State.Name_Project = QStringLiteral("P1");
+        Program.State.Dir_Project = Program.State.Dir_Projects + QStringLiteral("/P1");
+        QDir().mkpath(Program.State.Dir_Project);
+        Set_Files(Program.State);
+        Selector.Set_Lang();
+        Window.Set_Lang();
+    }
+
+    QString File() const { return Program.State.File_BACnet_Slave_SetAccess; }
+    void Write_Access(const QList<TBACnet_Row>& read, const QList<TBACnet_Row>& write)
+    {
+        TBACnet_Access t;
+        t.Read = read;
+        t.Write = write;
+        Save_BACnet_Access(File(), t);
+    }
+    void Limit_On()
+    {
+        TParGen p(TParGen_Reader::Window);
+        p[TParGen_Element::BACnet_Desc_Chars_Limit] = QStringLiteral("1");
+        Save_ParGen(Program.State.File_ParGen, p);
+    }
+    void Show()
+    {
+        Window.show();
+        QApplication::processEvents();
+    }
+    // Picks item text of the drop-down of a cell through its editor, as a user does.
+    void Pick(TGrid_View* grid, int model_row, F field, const QString& text)
+    {
+        const QModelIndex i = grid->Grid()->index(model_row, int(field));
+        grid->setCurrentIndex(i);
+        grid->edit(i);
+        auto* combo = qobject_cast<QComboBox*>(grid->indexWidget(i));
+        ASSERT_NE(combo, nullptr);
+        const int item = combo->findText(text);
+        ASSERT_GE(item, 0) << text.toStdString();
+        combo->setCurrentIndex(item);
+        emit combo->activated(item);
+        QApplication::processEvents();
+    }
+
+    TTest_Program Program;
+    TMessage_Recorder Messages{TMessage_Answer::Yes};
+    TFBACnet_Eng_Unit Selector;
+    TFBACnetSlaveSetAccess Window;
+};
+
+TEST_F(TAccess_Window, Shows_Empty_Grids_Of_The_Stated_Size_And_OK_Writes_Empty_Tables)
+{
+    Show();
+    EXPECT_EQ(Window.size(), QSize(764, 337));
+    EXPECT_EQ(Window.PageControl1->currentIndex(), 0);
+    EXPECT_EQ(Window.Read_Grid->rowCount(), 2000);
+    EXPECT_EQ(Window.Write_Grid->rowCount(), 2000);
+    EXPECT_EQ(Window.Read_Grid->Column(int(F::Position)).Items.size(), 1500);
+    EXPECT_EQ(Window.Read_Grid->Column(int(F::Data_Type)).Items.size(), 15);
+    EXPECT_EQ(Window.Write_Grid->Column(int(F::Data_Type)).Items.size(), 12);
+    EXPECT_FALSE(Window.ACG_BACnet_in_Read->isColumnHidden(int(F::Swap)));
+    EXPECT_EQ(Window.Read_Grid->headerData(int(F::Mnemonic), Qt::Horizontal).toString(),
+              QStringLiteral("Mnemonic"));
+    EXPECT_FALSE(QFileInfo::exists(File()));
+
+    Window.Btn_OK->click();
+    EXPECT_TRUE(Messages.Messages.empty());
+    EXPECT_EQ(Window.result(), QDialog::Accepted);
+    EXPECT_EQ(Read_Test_File(File()), QByteArray("<BACnet_to_Modbus><BACnet_in_Read/><BACnet_in_Write/>"
+                                                 "</BACnet_to_Modbus><!--SW_VERSION = 1.001-->"));
+}
+
+TEST_F(TAccess_Window, Each_Show_Reloads_And_Cancel_Writes_Nothing)
+{
+    Write_Access({Row({"Analog Input", "62", "10", "", "4", "", "Temp"})},
+                 {Row({"Binary Out", "95", "3", "2", "1", "Y", "Cmd"})});
+    const QByteArray before = Read_Test_File(File());
+    Limit_On();
+    Show();
+    EXPECT_TRUE(Window.Desc_Lenght);
+    EXPECT_EQ(Window.Read_Grid->rowCount(), 1000);
+    EXPECT_EQ(Window.Read_Grid->Row_Texts(0), QStringList({"Analog Input", "62", "10", "", "4", "", "Temp"}));
+    EXPECT_EQ(Window.Write_Grid->Row_Texts(0), QStringList({"Binary Out", "95", "3", "2", "1", "Y", "Cmd"}));
+
+    Window.Read_Grid->setData(Window.Read_Grid->index(0, int(F::Mnemonic)), QStringLiteral("changed"));
+    Window.Btn_Cancel->click();
+    EXPECT_EQ(Read_Test_File(File()), before);
+    Show();
+    EXPECT_EQ(Window.Read_Grid->Cell(0, int(F::Mnemonic)), QStringLiteral("Temp"));
+}
+
+TEST_F(TAccess_Window, A_Bigger_File_Grows_The_Grid_And_OK_Reports_The_Excess)
+{
+    QList<TBACnet_Row> read;
+    for (int i = 0; i < 2100; ++i)
+        read << Row({"Analog Input", "95", "0", "", "4", "", "x"});
+    Write_Access(read, {});
+    const QByteArray before = Read_Test_File(File());
+    Show();
+    ASSERT_EQ(Window.Read_Grid->rowCount(), 2100);
+    EXPECT_EQ(Window.Read_Grid->Cell(2099, int(F::Data_Type)), QStringLiteral("Analog Input"));
+    Window.Btn_OK->click();
+    ASSERT_EQ(Messages.Messages.size(), 1u);
+    EXPECT_EQ(Messages.Messages[0].Text, QStringLiteral("Error!! Too many Requests. Max requests 2000"));
+    EXPECT_TRUE(Window.isVisible());
+    EXPECT_EQ(Read_Test_File(File()), before);
+}
+
+TEST_F(TAccess_Window, OK_With_A_Bad_Row_Shows_The_Message_And_Writes_Nothing)
+{
+    Write_Access({Row({"Analog Input", "62", "0", "", "4", "", "a"})}, {});
+    const QByteArray before = Read_Test_File(File());
+    Show();
+    Window.PageControl1->setCurrentIndex(1);
+    Window.ACG_BACnet_in_Write->Set_Current_Cell(3, 7);
+    Window.Write_Grid->setData(Window.Write_Grid->index(0, int(F::Data_Type)), QStringLiteral("CharacterString Value"));
+    Window.Write_Grid->setData(Window.Write_Grid->index(0, int(F::Eng_Unit)), QStringLiteral("95"));
+    Window.Write_Grid->setData(Window.Write_Grid->index(0, int(F::Position)), QStringLiteral("0"));
+    Window.Write_Grid->setData(Window.Write_Grid->index(0, int(F::Length)), QStringLiteral("51"));
+    Window.Btn_OK->click();
+    ASSERT_EQ(Messages.Messages.size(), 1u);
+    EXPECT_EQ(Messages.Messages[0].Kind, TMessage_Kind::Error);
+    EXPECT_EQ(Messages.Messages[0].Text,
+              QStringLiteral("Error row 1!! [BACnet in Write] Length with variable \"Characterstring Value\" "
+                             "must be between 1 and 50"));
+    EXPECT_TRUE(Window.isVisible());
+    EXPECT_EQ(Read_Test_File(File()), before);
+    // The window keeps its page, its cell and the values.
+    EXPECT_EQ(Window.PageControl1->currentIndex(), 1);
+    EXPECT_EQ(Window.ACG_BACnet_in_Write->Current_Grid_Row(), 3);
+    EXPECT_EQ(Window.Write_Grid->Cell(0, int(F::Length)), QStringLiteral("51"));
+
+    Window.Write_Grid->setData(Window.Write_Grid->index(0, int(F::Length)), QStringLiteral("50"));
+    Window.Btn_OK->click();
+    EXPECT_EQ(Messages.Messages.size(), 1u);
+    EXPECT_FALSE(Window.isVisible());
+    TBACnet_Access saved;
+    ASSERT_TRUE(Load_BACnet_Access(File(), saved));
+    ASSERT_EQ(saved.Write.size(), 1);
+    EXPECT_EQ(saved.Write[0][F::Length], QStringLiteral("50"));
+    EXPECT_EQ(saved.Write[0][F::Swap], QString()); // never ticked: empty, not "N"
+}
+
+TEST_F(TAccess_Window, A_Type_Picked_In_The_Write_Grid_Fills_Its_Length)
+{
+    Show();
+    Window.PageControl1->setCurrentIndex(1);
+    Window.Write_Grid->Set_Cell(0, int(F::Length), QStringLiteral("2"));
+    Pick(Window.ACG_BACnet_in_Write, 0, F::Data_Type, QStringLiteral("Large Analog Value"));
+    EXPECT_EQ(Window.Write_Grid->Cell(0, int(F::Data_Type)), QStringLiteral("Large Analog Value"));
+    EXPECT_EQ(Window.Write_Grid->Cell(0, int(F::Length)), QStringLiteral("8"));
+    Pick(Window.ACG_BACnet_in_Write, 0, F::Data_Type, QStringLiteral("Binary Out"));
+    EXPECT_EQ(Window.Write_Grid->Cell(0, int(F::Length)), QStringLiteral("1"));
+
+    // The Read grid has no such reaction.
+    Window.PageControl1->setCurrentIndex(0);
+    Window.Read_Grid->Set_Cell(0, int(F::Length), QStringLiteral("2"));
+    Pick(Window.ACG_BACnet_in_Read, 0, F::Data_Type, QStringLiteral("Large Analog Value"));
+    EXPECT_EQ(Window.Read_Grid->Cell(0, int(F::Length)), QStringLiteral("2"));
+}
+
+TEST_F(TAccess_Window, A_Position_Is_Typed_Into_Its_List)
+{
+    Show();
+    TGrid_View* grid = Window.ACG_BACnet_in_Read;
+    const QModelIndex cell = Window.Read_Grid->index(0, int(F::Position));
+    grid->setCurrentIndex(cell);
+    // The first key opens the list and starts the search; the list stays
+    // open while the number is typed, and Enter takes it.
+    QTest::keyClick(grid, Qt::Key_1);
+    auto* combo = qobject_cast<QComboBox*>(grid->indexWidget(cell));
+    ASSERT_NE(combo, nullptr);
+    QTest::keyClicks(combo, "492");
+    EXPECT_EQ(combo->currentText(), QStringLiteral("1492"));
+    EXPECT_TRUE(Window.Read_Grid->Cell(0, int(F::Position)).isEmpty());
+    QTest::keyClick(combo, Qt::Key_Return);
+    EXPECT_EQ(Window.Read_Grid->Cell(0, int(F::Position)), QStringLiteral("1492"));
+    EXPECT_FALSE(grid->Is_Editing());
+}
+
+TEST_F(TAccess_Window, Paste_Takes_Only_A_Row_Copied_On_The_Same_Page)
+{
+    Write_Access({Row({"Analog Input", "62", "0", "", "4", "", "a"})}, {});
+    Show();
+    Window.ACG_BACnet_in_Read->Set_Current_Cell(1, 1);
+    Window.Btn_CopyRow->click();
+    EXPECT_TRUE(Window.Do_Copy_Read);
+    Window.PageControl1->setCurrentIndex(1);
+    Window.ACG_BACnet_in_Write->Set_Current_Cell(1, 1);
+    Window.Btn_PasteRow->click();
+    ASSERT_EQ(Messages.Messages.size(), 1u);
+    EXPECT_EQ(Messages.Messages[0].Text, QStringLiteral("Error!!! Copy a valid row before Paste it"));
+    EXPECT_TRUE(Window.Write_Grid->Cell(0, int(F::Data_Type)).isEmpty());
+
+    Window.PageControl1->setCurrentIndex(0);
+    Window.ACG_BACnet_in_Read->Set_Current_Cell(2, 1);
+    Window.Btn_PasteRow->click();
+    EXPECT_EQ(Messages.Messages.size(), 1u);
+    EXPECT_EQ(Window.Read_Grid->Row_Texts(1), Window.Read_Grid->Row_Texts(0));
+}
+
+TEST_F(TAccess_Window, Delete_Asks_With_The_Row_Number_And_Insert_Loses_Nothing)
+{
+    Write_Access({Row({"Analog Input", "62", "0", "", "4", "", "a"}), Row({"Analog Input", "62", "4", "", "4", "", "b"})},
+                 {});
+    Show();
+    Window.ACG_BACnet_in_Read->Set_Current_Cell(1, 3);
+    Messages.Answer = TMessage_Answer::No;
+    Window.Btn_DelRow->click();
+    ASSERT_EQ(Messages.Messages.size(), 1u);
+    EXPECT_EQ(Messages.Messages[0].Kind, TMessage_Kind::Confirm);
+    EXPECT_EQ(Messages.Messages[0].Text, QStringLiteral("Are you sure to delete the Row number 1"));
+    EXPECT_EQ(Window.Read_Grid->Cell(0, int(F::Mnemonic)), QStringLiteral("a"));
+    Messages.Answer = TMessage_Answer::Yes;
+    Window.Btn_DelRow->click();
+    EXPECT_EQ(Window.Read_Grid->Cell(0, int(F::Mnemonic)), QStringLiteral("b"));
+
+    // Insert in a grid whose last row is used grows it instead of dropping it.
+    const int last = Window.Read_Grid->rowCount() - 1;
+    Window.Read_Grid->Set_Cell(last, int(F::Mnemonic), QStringLiteral("bottom"));
+    Window.Btn_InsRow->click();
+    EXPECT_EQ(Window.Read_Grid->rowCount(), last + 2);
+    EXPECT_EQ(Window.Read_Grid->Cell(last + 1, int(F::Mnemonic)), QStringLiteral("bottom"));
+    EXPECT_TRUE(Window.Read_Grid->Cell(0, int(F::Mnemonic)).isEmpty());
+    EXPECT_EQ(Window.Read_Grid->Cell(1, int(F::Mnemonic)), QStringLiteral("b"));
+}
+
+TEST_F(TAccess_Window, Unit_Choice_Goes_Through_The_Selector)
+{
+    Write_Access({Row({"Analog Input", "62", "0", "", "4", "", "a"}), Row({"Analog Input", "", "4", "", "4", "", "b"})},
+                 {});
+    Show();
+    QString shown_code, shown_name;
+    // OK after picking "Electrical" / "ohms-meters" writes 172 back.
+    QTimer::singleShot(0, [&] {
+        shown_code = Selector.E_Selected_EU->text();
+        shown_name = Selector.Label5->text();
+        Selector.CB_Select_Type->setCurrentIndex(Selector.CB_Select_Type->findText("Electrical"));
+        Selector.CB_Select_Unit->setCurrentIndex(Selector.CB_Select_Unit->findText("ohms-meters"));
+        Selector.Btn_Select_Eng_Unit->click();
+        EXPECT_EQ(Selector.Label5->text(), QStringLiteral("-> ohm-meters"));
+        Selector.Btn_OK->click();
+    });
+    Window.Unit_Choice(Window.ACG_BACnet_in_Read, 1);
+    EXPECT_EQ(shown_code, QStringLiteral("62"));
+    EXPECT_EQ(shown_name, QStringLiteral("-> degrees-Celsius"));
+    EXPECT_EQ(Window.Read_Grid->Cell(0, int(F::Eng_Unit)), QStringLiteral("172"));
+
+    // From an empty cell: "-> unknown"; the category stays; Cancel changes nothing.
+    QTimer::singleShot(0, [&] {
+        shown_code = Selector.E_Selected_EU->text();
+        shown_name = Selector.Label5->text();
+        EXPECT_EQ(Selector.CB_Select_Type->currentText(), QStringLiteral("Electrical"));
+        EXPECT_EQ(Selector.CB_Select_Unit->currentText(), QStringLiteral("milliamperes"));
+        Selector.Btn_Select_Eng_Unit->click();
+        Selector.Btn_Cancel->click();
+    });
+    Window.Unit_Choice(Window.ACG_BACnet_in_Read, 2);
+    EXPECT_EQ(shown_code, QString());
+    EXPECT_EQ(shown_name, QStringLiteral("-> unknown"));
+    EXPECT_TRUE(Window.Read_Grid->Cell(1, int(F::Eng_Unit)).isEmpty());
+
+    // A real double click on the Eng. Unit cell opens the selector; a typed
+    // code is taken as it stands.
+    QTimer::singleShot(0, [&] {
+        shown_code = Selector.E_Selected_EU->text();
+        Selector.E_Selected_EU->setText(QStringLiteral("300"));
+        Selector.Btn_OK->click();
+    });
+    TGrid_View* grid = Window.ACG_BACnet_in_Read;
+    const QRect cell = grid->visualRect(Window.Read_Grid->index(0, int(F::Eng_Unit)));
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    EXPECT_EQ(shown_code, QStringLiteral("172"));
+    EXPECT_EQ(Window.Read_Grid->Cell(0, int(F::Eng_Unit)), QStringLiteral("300"));
+    EXPECT_FALSE(grid->Is_Editing());
+}
+
+TEST_F(TAccess_Window, Overlapping_Rows_Are_Marked_Without_A_Message)
+{
+    Write_Access({Row({"Analog Input", "62", "0", "", "4", "", "a"}), Row({"Binary Input", "95", "2", "5", "", "", "b"})},
+                 {});
+    Show();
+    const QModelIndex position = Window.Read_Grid->index(1, int(F::Position));
+    EXPECT_EQ(Window.Read_Grid->data(position, Qt::ToolTipRole).toString(), QStringLiteral("Memory shared with rows: 1"));
+    Window.Btn_OK->click();
+    EXPECT_TRUE(Messages.Messages.empty());
+    EXPECT_FALSE(Window.isVisible());
+}
+
+TEST_F(TAccess_Window, An_Unreadable_File_Is_Named_And_Kept_As_Bak)
+{
+    Write_Test_File(File(), "<BACnet_to_Modbus><BACnet_in_Read>");
+    Show();
+    QApplication::processEvents();
+    ASSERT_EQ(Messages.Messages.size(), 1u);
+    EXPECT_EQ(Messages.Messages[0].Kind, TMessage_Kind::Error);
+    EXPECT_TRUE(Messages.Messages[0].Text.contains(QStringLiteral("BACnet_Slave_SetAccess.xml: line 1")));
+    EXPECT_TRUE(Messages.Messages[0].Text.contains(Program.State.Text(1366)));
+    EXPECT_TRUE(Window.Read_Grid->Cell(0, 0).isEmpty());
+    Window.Btn_OK->click();
+    EXPECT_EQ(Read_Test_File(File() + QStringLiteral(".bak")), QByteArray("<BACnet_to_Modbus><BACnet_in_Read>"));
+    TBACnet_Access t;
+    EXPECT_TRUE(Load_BACnet_Access(File(), t));
+}
+
+TEST_F(TAccess_Window, Selector_Button_Without_A_Picked_Entry_Changes_Nothing)
+{
+    Selector.E_Selected_EU->setText(QStringLiteral("62"));
+    Selector.CB_Select_Unit->clear();
+    Selector.Btn_Select_Eng_Unit->click();
+    EXPECT_EQ(Selector.E_Selected_EU->text(), QStringLiteral("62"));
+    Selector.CB_Select_Type->setCurrentIndex(Selector.CB_Select_Type->findText("Velocity"));
+    Selector.CB_Select_Unit->setCurrentIndex(Selector.CB_Select_Unit->findText("feet-per-meters"));
+    Selector.Btn_Select_Eng_Unit->click();
+    EXPECT_EQ(Selector.E_Selected_EU->text(), QStringLiteral("77"));
+    EXPECT_EQ(Selector.size(), QSize(548, 306));
+    EXPECT_EQ(Selector.CB_Select_Type->count(), 23);
+    EXPECT_FALSE(Selector.E_Selected_EU->accessibleName().isEmpty());
+}
+
+TEST(Main_Window_Step_4, Opens_The_BACnet_Access_Window_Of_The_Open_Project)
+{
+    TTest_Program program;
+    ASSERT_TRUE(QDir().mkdir(program.State.Dir_Projects + QStringLiteral("/Plant")));
+    Write_Test_File(program.State.Dir_Program + QStringLiteral("/Tessitor.xml"),
+                    "<Conf_Settings><lastproj><projectname>Plant</projectname></lastproj></Conf_Settings>");
+    TFTessitoreFirmWare w(program.State);
+    ASSERT_NE(w.FBACnetSlaveSetAccess, nullptr);
+    ASSERT_NE(w.FBACnet_Eng_Unit, nullptr);
+    TMessage_Recorder recorder;
+    QWidget* shown = nullptr;
+    QTimer::singleShot(0, [&shown] {
+        shown = QApplication::activeModalWidget();
+        if (auto* d = qobject_cast<QDialog*>(shown))
+            d->reject();
+    });
+    w.Btn_Set_BACnet_Access->click();
+    EXPECT_TRUE(recorder.Messages.empty());
+    EXPECT_EQ(shown, w.FBACnetSlaveSetAccess);
+    EXPECT_EQ(w.FBACnetSlaveSetAccess->windowTitle(), QStringLiteral("BACnet Set Access"));
+}
+
+} // namespace
