@@ -87,6 +87,13 @@ public:
     // Set_Row_Count: n empty rows (n < 0 reads as 0).
     void Set_Row_Count(int n);
 
+    // Inserts one row before model row `row` (rowCount() appends), its
+    // cells from texts (cut or padded to the column count), and removes one
+    // row; the view keeps its current cell and scroll position, unlike a
+    // reset. A row out of range: ignored.
+    void Insert_Row(int row, const QStringList& texts = {});
+    void Remove_Row(int row);
+
     // Text of a cell; empty for a cell outside the table.
     QString Cell(int row, int column) const;
     // Sets a cell from the program (not a user edit: Cell_Edited is not
@@ -125,6 +132,7 @@ private:
     bool Is_Cell(const QModelIndex& index) const;
     void Touch(int row, int column);
     void Clear_Dirty();
+    void Shift_Dirty(int row);
     QString& At(int row, int column) { return Cells[row * Cols.size() + column]; }
     const QString& At(int row, int column) const { return Cells[row * Cols.size() + column]; }
 
