@@ -9,6 +9,7 @@
 #include "Text_Table.h"
 #include "UAbout.h"
 #include "UBoot.h"
+#include "UIEC_61850_Access.h"
 #include "UMessage.h"
 #include "UNew_Project.h"
 #include "UOpenConf.h"
@@ -205,7 +206,7 @@ void TFTessitoreFirmWare::Create_Windows()
     FSoftOptions = new TFSoftOptions(State, this);
     FSoftOptions->Change_Language = [this] { Change_Language(); };
     FParGen = new TFParGen(State, this);
-    // FIEC_61850_Access comes here, before FBoot.
+    FIEC_61850_Access = new TFIEC_61850_Access(State, this);
     FBoot = new TFBoot(State, this);
     // Then: FBACnet_Eng_Unit, FBACnetSlaveSetAccess.
 }
@@ -279,8 +280,9 @@ void TFTessitoreFirmWare::Change_Language()
         FBoot->Set_Lang();
     if (FParGen)
         FParGen->Set_Lang();
-    // Then, in this order: FIEC_61850_Access,
-    // FBACnetSlaveSetAccess, FBACnet_Eng_Unit.
+    if (FIEC_61850_Access)
+        FIEC_61850_Access->Set_Lang();
+    // Then, in this order: FBACnetSlaveSetAccess, FBACnet_Eng_Unit.
 }
 
 void TFTessitoreFirmWare::Set_Files()
@@ -339,7 +341,8 @@ void TFTessitoreFirmWare::Btn_Click(QAbstractButton* sender)
         if (FParGen)
             FParGen->exec();
     } else if (sender == Btn_IEC61850_Client) {
-        // The IEC 61850 access window is not built yet: the step does nothing.
+        if (FIEC_61850_Access)
+            FIEC_61850_Access->exec();
     } else if (sender == Btn_Set_BACnet_Access) {
         // The BACnet access window is not built yet: the step does nothing.
     } else if (sender == Btn_BACnet_EDE_File) {

@@ -25,7 +25,7 @@ QString Default_Text(int n);
 // All 1500 defaults in slot order. The list is built once and shared.
 const QStringList& Default_Texts();
 
-// True for the 602 slots that carry a default text (the others hold " ").
+// True for the slots that carry a default text (the others hold " ").
 bool Is_Default_Slot(int n);
 
 // Empties state.Texts, fills the 1500 default slots, sets Texts_Count.
@@ -59,7 +59,7 @@ bool Load_Language_File(TApp_State& state, const QString& path);
 void Init_Language(TApp_State& state);
 
 // The English language file: a few heading lines for translators, then every
-// default text (the 602 slots that carry one) as an "STRn = text" line in slot
+// default text (the slots that carry one) as an "STRn = text" line in slot
 // order, pilcrow-bounded where the text has leading or trailing characters of
 // code 32 or less. UTF-8 with BOM, LF line ends. Loading it over any table
 // gives back every default exactly (no default holds "¶" or "/#/", which the
