@@ -14,7 +14,8 @@ int Usage()
                  "usage: tessitor-cli COMMAND ...\n"
                  "commands:\n"
                  "  compile PROJECT_DIR [--out DIR]        compile the configuration image (bank1..3.bin)\n"
-                 "  scl FILE [--ied NAME | --list-ieds]    print the SCL model of FILE as JSON\n");
+                 "  scl FILE [--ied NAME | --list-ieds]    print the SCL model of FILE as JSON\n"
+                 "  check PROJECT_DIR                      run the windows' checks over the project's files\n");
     return 2;
 }
 
@@ -31,5 +32,7 @@ int main(int argc, char** argv)
         return Cli_Compile(args.mid(1));
     if (command == QLatin1String("scl"))
         return Cli_Scl(args.mid(1));
+    if (command == QLatin1String("check"))
+        return Cli_Check(args.mid(1));
     return Usage();
 }
