@@ -130,7 +130,8 @@ struct TIEC_Tree_Model::TWalk
         }
         Path.resize(mark);
         const bool shown = self || any;
-        M.Nodes[id].Flags = static_cast<std::uint8_t>((shown ? Shown : 0) | (text ? Text_Match : 0));
+        M.Nodes[id].Flags =
+            static_cast<std::uint8_t>((shown ? Shown : 0) | (text ? Text_Match : 0) | (any ? Shown_Child : 0));
         return shown;
     }
 };
@@ -373,11 +374,12 @@ int TIEC_Tree_Model::columnCount(const QModelIndex&) const
 
 bool TIEC_Tree_Model::hasChildren(const QModelIndex& parent) const
 {
-    if (parent.isValid() && !Filtered) {
-        const std::int32_t p = Id(parent);
-        return p >= 0 && parent.column() == 0 && Nodes[p].Child_Count > 0;
-    }
-    return rowCount(parent) > 0;
+    if (!parent.isValid())
+        return rowCount(parent) > 0;
+    const std::int32_t p = Id(parent);
+    if (p < 0 || parent.column() != 0)
+        return false;
+    return Filtered ? (Nodes[p].Flags & Shown_Child) != 0 : Nodes[p].Child_Count > 0;
 }
 
 QString TIEC_Tree_Model::Node_Text(const TNode& n) const
@@ -488,7 +490,7 @@ QStringList TIEC_Tree_Model::Device_FCs() const
     return FCs_Cache;
 }
 
-QModelIndexList TIEC_Tree_Model::Expand_List() const
+QModelIndexList TIEC_Tree_Model::Expand_List(int max_nodes) const
 {
     QModelIndexList out;
     if (Nodes.empty() || (Filtered && !(Nodes[0].Flags & Shown)))
@@ -521,6 +523,7 @@ QModelIndexList TIEC_Tree_Model::Expand_List() const
         bool Added;
     };
     std::vector<TFrame> stack;
+    std::vector<std::int32_t> ids;
     const auto visit = [&](std::int32_t id, const auto& self) -> void {
         if (!(Nodes[id].Flags & Shown))
             return;
@@ -528,7 +531,7 @@ QModelIndexList TIEC_Tree_Model::Expand_List() const
             for (TFrame& f : stack)
                 if (!f.Added) {
                     f.Added = true;
-                    out << Index_Of_Node(f.Id);
+                    ids.push_back(f.Id);
                 }
             return;
         }
@@ -540,5 +543,10 @@ QModelIndexList TIEC_Tree_Model::Expand_List() const
         stack.pop_back();
     };
     visit(0, visit);
+    const bool too_many = ids.size() > static_cast<std::size_t>(std::max(0, max_nodes));
+    out.reserve(static_cast<qsizetype>(ids.size()));
+    for (const std::int32_t id : ids)
+        if (!too_many || Nodes[id].Kind == K::Device || Nodes[id].Kind == K::LDevice || Nodes[id].Kind == K::LN)
+            out << Index_Of_Node(id);
     return out;
 }

@@ -68,8 +68,13 @@ public:
     // The nodes a view expands after Set_Device or Set_Filter: without a
     // text, the device, its logical devices and logical nodes; with a text,
     // the ancestors of every node that matches while its parent does not.
-    // Parents come before their children.
-    QModelIndexList Expand_List() const;
+    // A text matching so widely that more than max_nodes would open (a first
+    // letter typed in a big IED) opens the tree down to the logical nodes
+    // only: every node shown stays reachable, and the view is not asked to
+    // lay out a hundred thousand rows nobody reads. Parents come before
+    // their children.
+    static constexpr int Expand_Limit = 30000;
+    QModelIndexList Expand_List(int max_nodes = Expand_Limit) const;
 
     TIEC_Node_Kind Kind(const QModelIndex& index) const;
     // The object behind index when it is of that kind, else nullptr.
@@ -101,6 +106,7 @@ private:
     enum : std::uint8_t {
         Shown = 1,      // passes the filter, itself or by a descendant
         Text_Match = 2, // its name or reference holds the text, or an ancestor's does
+        Shown_Child = 4, // a child is shown (a view asks for every row it lays out)
     };
     struct TNode
     {

@@ -130,6 +130,11 @@ TEST(IEC_Tree_Model, Filter_By_Text_Shows_Matches_With_Ancestors_And_Subtrees)
         EXPECT_EQ(Shown(m), k.Shown);
         EXPECT_EQ(Texts(m.Expand_List()), k.Expanded);
     }
+    // A text that would open too much opens the logical nodes only.
+    m.Set_Filter(QStringLiteral("STVAL"));
+    EXPECT_EQ(Texts(m.Expand_List(6)), QStringList({"P1", "LD0", "LLN0", "Mod", "Q0XCBR1", "Pos"}));
+    EXPECT_EQ(Texts(m.Expand_List(5)), QStringList({"P1", "LD0", "LLN0", "Q0XCBR1"}));
+
     m.Set_Filter(QString());
     EXPECT_FALSE(m.Is_Filtered());
     EXPECT_EQ(Shown(m).size(), 24);
