@@ -355,15 +355,30 @@ bool TIEC_Access_Config::Device_In_Use(int p) const
                 return true;
         return false;
     };
-    return uses(DA_Rows, Col(DA::Index)) || uses(DataSet_Rows, Col(DS::Index));
+    if (uses(DA_Rows, Col(DA::Index)) || uses(DataSet_Rows, Col(DS::Index)))
+        return true;
+    // The Index cell is typed text: a record whose cell was changed still
+    // points into the device its data set came from, and must keep it.
+    const TIEC_Device* dev = Device(p);
+    if (!dev)
+        return false;
+    for (const TDataSet& record : List_DataSet) {
+        if (!record.Select_DataSet)
+            continue;
+        for (const TIEC_LDevice& ld : dev->List_LDevice())
+            for (const TIEC_LN& ln : ld.List_LN())
+                for (const TIEC_DataSet& ds : ln.List_DataSet())
+                    if (&ds == record.Select_DataSet)
+                        return true;
+    }
+    return false;
 }
 
 bool TIEC_Access_Config::Remove_Device(int p)
 {
     if (p < 0 || p >= static_cast<int>(List_IEC_Dev.size()) || Device_In_Use(p))
         return false;
-    // No record points into the device: a record's row names its device in
-    // its Index cell, and that device is not in use.
+    // No record points into the device (Device_In_Use).
     List_IEC_Dev.erase(List_IEC_Dev.begin() + p);
     const auto lower = [p](TGrid_Model& grid, int column) {
         TGrid_Update batch(grid);

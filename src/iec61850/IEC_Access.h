@@ -125,7 +125,8 @@ public:
     int Move_DA_Row(int row, int delta);
     int Move_DataSet_Row(int row, int delta);
 
-    // Whether a row of either table names device p in its Index cell.
+    // Whether a row of either table names device p in its Index cell, or a
+    // data-set row's members come from it (whatever its Index cell says).
     bool Device_In_Use(int p) const;
     // Removes device p and lowers every Index above p by one. False, with
     // nothing changed, when p is no position or the device is in use. The

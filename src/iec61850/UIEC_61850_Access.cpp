@@ -9,6 +9,7 @@
 #include "UMessage.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -40,8 +41,11 @@ public:
         const char* const files[6] = {":/icons/tree_device.svg", ":/icons/tree_ldevice.svg",
                                       ":/icons/tree_ln.svg",     ":/icons/tree_do.svg",
                                       ":/icons/tree_da.svg",     ":/icons/tree_dataset.svg"};
+        // A program built without its resources (the window tests) draws
+        // the tree without pictures rather than failing on every row.
         for (int i = 0; i < 6; ++i)
-            Icons[i] = QIcon(QString::fromLatin1(files[i]));
+            if (QFile::exists(QString::fromLatin1(files[i])))
+                Icons[i] = QIcon(QString::fromLatin1(files[i]));
     }
 
 protected:
@@ -347,9 +351,8 @@ void TFIEC_61850_Access::FormShow()
     Selected_IEC_DS = nullptr;
     Tree_Model.Set_Device(nullptr); // before the devices go
     Tree_Device = -1;
-    E_Tree_Filter->blockSignals(true);
     E_Tree_Filter->clear();
-    E_Tree_Filter->blockSignals(false);
+    Filter_Timer.stop(); // the filter is set here, at once
     Tree_Model.Set_Filter(QString(), Hidden_FCs);
     TIEC_Load_Report report;
     {

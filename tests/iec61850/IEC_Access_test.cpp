@@ -464,6 +464,13 @@ TEST(IEC_Access_Rules, A_Device_In_Use_Stays_And_Indexes_Above_A_Removed_One_Mov
     EXPECT_EQ(c.DA_Rows.Cell(0, Col(DA::Index)), QStringLiteral("1"));
     EXPECT_EQ(c.DataSet_Rows.Cell(0, Col(DS::Index)), QStringLiteral("0"));
     EXPECT_EQ(c.List_DataSet[0].List_DAs.size(), 3u); // the record kept its device
+
+    // An Index typed over keeps the device whose members the row holds.
+    c.DataSet_Rows.Set_Cell(0, Col(DS::Index), QStringLiteral("1"));
+    EXPECT_TRUE(c.Device_In_Use(0));
+    EXPECT_FALSE(c.Remove_Device(0));
+    Save_IEC_Access(p.File(), c); // members still readable
+    EXPECT_TRUE(Read_Test_File(p.File()).contains("Reference=\"P1LD0/LLN0.Mod.stVal\""));
 }
 
 TEST(IEC_Access_Rules, Moving_Rows_Takes_The_Records_Along)
