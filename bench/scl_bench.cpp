@@ -31,7 +31,6 @@
 #include "Scl_Decoder.h"
 #include "Tessitor_Error.h"
 
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -44,7 +43,6 @@
 #include <iostream>
 #include <malloc.h>
 #include <map>
-#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
