@@ -14,6 +14,7 @@
 #include "UBACnet_EDE_File.h"
 #include "UBACnet_Eng_Unit.h"
 #include "UBoot.h"
+#include "UIEC_61850_Access.h"
 #include "UMessage.h"
 #include "UNew_Project.h"
 #include "UOpenConf.h"
@@ -174,7 +175,7 @@ void TFTessitoreFirmWare::Create_Windows()
     FSoftOptions = new TFSoftOptions(State, this);
     FSoftOptions->Change_Language = [this] { Change_Language(); };
     FParGen = new TFParGen(State, this);
-    // FIEC_61850_Access comes here, before FBoot.
+    FIEC_61850_Access = new TFIEC_61850_Access(State, this);
     FBoot = new TFBoot(State, this);
     FBACnet_Eng_Unit = new TFBACnet_Eng_Unit(State, this);
     FBACnetSlaveSetAccess = new TFBACnetSlaveSetAccess(State, FBACnet_Eng_Unit, this);
@@ -254,7 +255,8 @@ void TFTessitoreFirmWare::Change_Language()
         FBoot->Set_Lang();
     if (FParGen)
         FParGen->Set_Lang();
-    // FIEC_61850_Access comes here.
+    if (FIEC_61850_Access)
+        FIEC_61850_Access->Set_Lang();
     if (FBACnetSlaveSetAccess)
         FBACnetSlaveSetAccess->Set_Lang();
     if (FBACnet_Eng_Unit)
@@ -310,7 +312,8 @@ void TFTessitoreFirmWare::Btn_Click(QAbstractButton* sender)
         if (FParGen)
             FParGen->exec();
     } else if (sender == Btn_IEC61850_Client) {
-        // The IEC 61850 access window is not built yet: the step does nothing.
+        if (FIEC_61850_Access)
+            FIEC_61850_Access->exec();
     } else if (sender == Btn_Set_BACnet_Access) {
         if (FBACnetSlaveSetAccess)
             FBACnetSlaveSetAccess->exec();

@@ -133,9 +133,8 @@ QString BACnet_Check_Message(const TBACnet_Check_Result& result, const QStringLi
     return message;
 }
 
-QString BACnet_Check_Line(const QString& project_dir)
+TFile_Check Check_BACnet_File(const QString& project_dir)
 {
-    const QString prefix = QStringLiteral("bacnet: ");
     TApp_State files;
     files.Dir_Project = project_dir;
     Set_Files(files);
@@ -143,9 +142,16 @@ QString BACnet_Check_Line(const QString& project_dir)
     try {
         Load_BACnet_Access(files.File_BACnet_Slave_SetAccess, tables);
     } catch (const TTessitor_Error& e) {
-        return prefix + QStringLiteral("error: ") + e.message();
+        return {TFile_Check::TStatus::Unreadable, e.message()};
     }
     const bool desc_lenght = Read_Desc_Chars_Limit(files.File_ParGen);
     const TBACnet_Check_Result r = Controllo_dati(tables.Read, tables.Write, desc_lenght);
-    return prefix + (r.Passed() ? QStringLiteral("ok") : BACnet_Check_Message(r, Default_Texts()));
+    if (r.Passed())
+        return {};
+    return {TFile_Check::TStatus::Fault, BACnet_Check_Message(r, Default_Texts())};
+}
+
+QString BACnet_Check_Line(const QString& project_dir)
+{
+    return QStringLiteral("bacnet: ") + File_Check_Text(Check_BACnet_File(project_dir));
 }

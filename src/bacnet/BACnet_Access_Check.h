@@ -1,5 +1,7 @@
 #pragma once
 
+#include "File_Check.h"
+
 #include "BACnet_Access_File.h"
 #include "BACnet_Object_Types.h"
 
@@ -67,3 +69,5 @@ QString BACnet_Check_Message(const TBACnet_Check_Result& result, const QStringLi
 // and the reader's message when BACnet_Slave_SetAccess.xml cannot be loaded.
 // A project without the file has empty tables: "bacnet: ok". Never throws.
 QString BACnet_Check_Line(const QString& project_dir);
+// The same outcome as a file check, for the project's check lines.
+TFile_Check Check_BACnet_File(const QString& project_dir);

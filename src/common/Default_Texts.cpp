@@ -341,6 +341,21 @@ constexpr TDefault_Entry Default_Entries[] = {
     {1255, "!! Time must be between 1 and 100000000 ms"},
     {1256, "!! Position must be between 0 and "},
     {1257, "!! Mult. Factor must be a valid Float"},
+    // Added to the window: the choice of the IED, the tree filter, the
+    // catalogue files that could not be read
+    {1258, "Choose the IED"},
+    {1259, "The file holds several IEDs. Choose the one to add:"},
+    {1260, "Type to filter the list"},
+    {1261, "Find in the tree (name or reference)"},
+    {1262, "Shows only the nodes whose name or reference contains this text"},
+    {1263, "Functional constraints shown in the tree"},
+    {1264, "Show all"},
+    {1265, "(file missing)"},
+    {1266, "(file unreadable)"},
+    {1267, "The window shows what was read before the fault. OK keeps the unreadable file as IEC_61850_Client.xml.bak and writes a new one."},
+    {1268, "These SCL files of the catalogue could not be read. They keep their place in the list and are written back unchanged:"},
+    {1269, "IEC devices (SCL files)"},
+    {1270, "Tree of the IEC device"},
 
     // BACnet access window
     {1300, "BACnet Set Access"},

@@ -153,6 +153,36 @@ void TGrid_Model::Append_Rows(int n)
     endInsertRows();
 }
 
+void TGrid_Model::Insert_Row(int row, const QStringList& texts)
+{
+    if (row < 0 || row > Rows)
+        return;
+    // Rows still to be made shift with the insertion: make them all first.
+    Make_All_Rows();
+    const int n = Cols.size();
+    beginInsertRows(QModelIndex(), row, row);
+    const qsizetype at = qsizetype(row) * n;
+    Cells.insert(at, n, QString());
+    for (int c = 0; c < qMin<int>(texts.size(), n); ++c)
+        Cells[at + c] = texts.at(c);
+    ++Rows;
+    Shift_Dirty(row);
+    endInsertRows();
+}
+
+void TGrid_Model::Remove_Row(int row)
+{
+    if (row < 0 || row >= Rows)
+        return;
+    Make_All_Rows();
+    const int n = Cols.size();
+    beginRemoveRows(QModelIndex(), row, row);
+    Cells.remove(qsizetype(row) * n, n);
+    --Rows;
+    Shift_Dirty(row);
+    endRemoveRows();
+}
+
 QString TGrid_Model::Cell(int row, int column) const
 {
     if (row < 0 || row >= Rows || column < 0 || column >= Cols.size())
@@ -201,6 +231,20 @@ void TGrid_Model::End_Update()
 void TGrid_Model::Clear_Dirty()
 {
     Dirty_Top = Dirty_Bottom = Dirty_Left = Dirty_Right = -1;
+}
+
+// Rows moved under cells marked inside an update: mark everything from the
+// first row concerned down, so no changed cell misses its repaint.
+void TGrid_Model::Shift_Dirty(int row)
+{
+    if (Dirty_Top < 0)
+        return;
+    if (Rows == 0) {
+        Clear_Dirty();
+        return;
+    }
+    Dirty_Top = qMin(qMin(Dirty_Top, row), Rows - 1);
+    Dirty_Bottom = Rows - 1;
 }
 
 void TGrid_Model::Touch(int row, int column)

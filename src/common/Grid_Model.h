@@ -103,6 +103,13 @@ public:
     // current cell and scroll position (n <= 0: nothing).
     void Append_Rows(int n);
 
+    // Inserts one row before model row `row` (rowCount() appends), its
+    // cells from texts (cut or padded to the column count), and removes one
+    // row; the view keeps its current cell and scroll position, unlike a
+    // reset. A row out of range: ignored.
+    void Insert_Row(int row, const QStringList& texts = {});
+    void Remove_Row(int row);
+
     // Text of a cell; empty for a cell outside the table.
     QString Cell(int row, int column) const;
     // Every cell, row-major (rowCount() * columnCount() texts), for readers
@@ -168,6 +175,7 @@ private:
     void Make_Unmade_Row(int row) const;
     void Make_All_Rows() const;
     void Drop_Maker();
+    void Shift_Dirty(int row);
 
     QList<TGrid_Column> Cols;
     mutable QList<QString> Cells; // row-major, Rows * Cols.size()

@@ -26,7 +26,7 @@ QString Default_Text(int n);
 const QStringList& Default_Texts();
 
 // True for the slots that carry a default text (the others hold " "): the
-// 618 of the blocks up to 1408 and the added ones of Text_Slots.h.
+// 631 of the blocks up to 1408 and the added ones of Text_Slots.h.
 bool Is_Default_Slot(int n);
 
 // Empties state.Texts, fills the 1500 default slots, sets Texts_Count.

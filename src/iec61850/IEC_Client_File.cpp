@@ -50,6 +50,8 @@ const char* IEC_Attr_Name(TIEC_Member_Attr a)
 void TIEC_Client_Document::Clear()
 {
     Xml.reset();
+    Root_Found = false;
+    DA_List_Found = false;
     ICD_List_Found = false;
     DataSet_List_Found = false;
     ICD_Nodes.clear();
@@ -59,49 +61,60 @@ void TIEC_Client_Document::Clear()
 
 bool TIEC_Client_Document::Load(const QString& path)
 {
-    Clear();
-    const TXml_Load_Result r = Try_Load_Xml(path, Xml, TFile_Kind::Project);
+    const TXml_Load_Result r = Read(path);
     if (r.Status == TXml_Status::Missing)
         return false;
-    if (r.Status != TXml_Status::Ok)
+    if (r.Status != TXml_Status::Ok) {
+        Clear();
         throw TTessitor_Error(r.Message);
+    }
+    return true;
+}
+
+TXml_Load_Result TIEC_Client_Document::Read(const QString& path)
+{
+    Clear();
+    const TXml_Load_Result r = Try_Load_Xml(path, Xml, TFile_Kind::Project);
+    if (r.Status != TXml_Status::Ok)
+        return r;
 
     const QString file = QDir::toNativeSeparators(path);
-    const auto fail = [&](const QString& message) {
-        Clear();
-        throw TTessitor_Error(message);
-    };
+    const auto fault = [](const QString& message) { return TXml_Load_Result{TXml_Status::Malformed, message}; };
 
     const TNode root = Child_Element(Xml, "IEC_68850_Client");
-    if (!root)
-        fail(QStringLiteral("%1: the root element \"IEC_68850_Client\" is missing.").arg(file));
-    const TNode da_list = Child_Element(root, "List_DA_Selected");
-    if (!da_list)
-        fail(QStringLiteral("%1: the element \"List_DA_Selected\" is missing.").arg(file));
+    Root_Found = static_cast<bool>(root);
+    if (!Root_Found)
+        return fault(QStringLiteral("%1: the root element \"IEC_68850_Client\" is missing.").arg(file));
 
+    // In the order the file holds them, so that what comes before a fault
+    // is kept.
     const TNode icd_list = Child_Element(root, "List_ICD_Files");
     ICD_List_Found = static_cast<bool>(icd_list);
     if (ICD_List_Found)
         ICD_Nodes = Child_Elements(icd_list);
+    const TNode da_list = Child_Element(root, "List_DA_Selected");
+    DA_List_Found = static_cast<bool>(da_list);
+    if (!DA_List_Found)
+        return fault(QStringLiteral("%1: the element \"List_DA_Selected\" is missing.").arg(file));
     DA_Nodes = Child_Elements(da_list);
 
     const TNode ds_list = Child_Element(root, "List_DataSet_Selected");
     DataSet_List_Found = static_cast<bool>(ds_list);
     if (!DataSet_List_Found)
-        return true;
+        return {};
     const std::vector<TNode> items = Child_Elements(ds_list);
     DataSet_Nodes.reserve(items.size());
     for (size_t d = 0; d < items.size(); ++d) {
         const TNode members = Child_Element(items[d], "DataSet_List_DAs");
         if (!members)
-            fail(QStringLiteral(
-                     "%1: data set %2 (Reference \"%3\"): the element \"DataSet_List_DAs\" is missing.")
-                     .arg(file)
-                     .arg(d + 1)
-                     .arg(Q(items[d].attribute("Reference").value())));
+            return fault(QStringLiteral(
+                             "%1: data set %2 (Reference \"%3\"): the element \"DataSet_List_DAs\" is missing.")
+                             .arg(file)
+                             .arg(d + 1)
+                             .arg(Q(items[d].attribute("Reference").value())));
         DataSet_Nodes.push_back({items[d], Child_Elements(members)});
     }
-    return true;
+    return {};
 }
 
 const char* TIEC_Client_Document::Attr(TNode n, TIEC_DA_Attr a) const

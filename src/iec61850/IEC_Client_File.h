@@ -86,7 +86,19 @@ public:
     // "List_DataSet_Selected" is not an error here (see the Has_ functions).
     bool Load(const QString& path);
 
+    // The same checks, for a reader that goes on with what comes before a
+    // fault (the access window opens with it). Never throws but
+    // std::bad_alloc. Missing: no file, no entries. Malformed: Message names
+    // the file and the fault, and the lists hold what precedes it in the
+    // file: nothing when the file cannot be parsed or has no root; the ICD
+    // files when "List_DA_Selected" is missing (Has_DA_List false); the
+    // variables and the data sets before the first DataSet_Item without
+    // "DataSet_List_DAs".
+    TXml_Load_Result Read(const QString& path);
+
+    bool Has_Root() const { return Root_Found; }
     bool Has_ICD_List() const { return ICD_List_Found; }
+    bool Has_DA_List() const { return DA_List_Found; }
     bool Has_DataSet_List() const { return DataSet_List_Found; }
 
     std::span<const TNode> ICD_Files() const { return ICD_Nodes; }
@@ -128,6 +140,8 @@ private:
     void Clear();
 
     pugi::xml_document Xml;
+    bool Root_Found = false;
+    bool DA_List_Found = false;
     bool ICD_List_Found = false;
     bool DataSet_List_Found = false;
     std::vector<TNode> ICD_Nodes;

@@ -28,14 +28,19 @@
 // parents.
 //
 // The model is read-only once built. The only thing a user changes is
-// TreeNode, the tree-view item that shows the object; the model never reads
-// it and never frees it.
+// TreeNode, a handle that a tree model (IEC_Tree_Model.h) assigns to the
+// objects it shows, so that it can find the row of an object again; the
+// model itself never reads it. The model knows no widget or view type.
 //
 // Look-ups compare texts exactly (case-sensitive) and return the first match
 // in list order, or nullptr.
 
-class QTreeWidgetItem;
 class TScl_Decoder;
+
+// TreeNode: 0 until a tree model shows the object, then a value only that
+// tree model interprets (it checks the value before trusting it, so a handle
+// left from an earlier tree is harmless).
+using TIEC_Tree_Handle = std::uint32_t;
 
 class TIEC_DO;
 class TIEC_LN;
@@ -75,7 +80,7 @@ public:
     // The first leaf below this attribute: nullptr without sub-attributes.
     const TIEC_DA* Find_First_DA() const;
 
-    mutable QTreeWidgetItem* TreeNode = nullptr;
+    mutable TIEC_Tree_Handle TreeNode = 0;
 
 private:
     friend class TScl_Decoder;
@@ -111,7 +116,7 @@ public:
     // attributes (its sub-objects are not looked at).
     const TIEC_DA* Find_First_DA() const;
 
-    mutable QTreeWidgetItem* TreeNode = nullptr;
+    mutable TIEC_Tree_Handle TreeNode = 0;
 
 private:
     friend class TScl_Decoder;
@@ -146,7 +151,7 @@ public:
     // data-object tree of the same device).
     const std::vector<const TIEC_DA*>& List_DA() const noexcept { return fList_DA; }
 
-    mutable QTreeWidgetItem* TreeNode = nullptr;
+    mutable TIEC_Tree_Handle TreeNode = 0;
 
 private:
     friend class TScl_Decoder;
@@ -175,7 +180,7 @@ public:
     // Same pre-order search as TIEC_DO::Find_DO, over the node's data objects.
     const TIEC_DO* Find_DO(const QString& DO_Name) const;
 
-    mutable QTreeWidgetItem* TreeNode = nullptr;
+    mutable TIEC_Tree_Handle TreeNode = 0;
 
 private:
     friend class TScl_Decoder;
@@ -208,7 +213,7 @@ public:
     // at, so of two MMXU nodes the first is always returned.
     const TIEC_LN* Find_LN(const QString& LN_Class) const;
 
-    mutable QTreeWidgetItem* TreeNode = nullptr;
+    mutable TIEC_Tree_Handle TreeNode = 0;
 
 private:
     friend class TScl_Decoder;
@@ -251,7 +256,7 @@ public:
     // Logical device whose Name (its "inst") equals.
     const TIEC_LDevice* Find_LDevice(const QString& LD_Name) const;
 
-    mutable QTreeWidgetItem* TreeNode = nullptr;
+    mutable TIEC_Tree_Handle TreeNode = 0;
 
 private:
     friend class TScl_Decoder;

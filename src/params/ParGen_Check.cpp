@@ -106,3 +106,22 @@ TParGen_Check_Result Controllo_Dati(const TParGen& f)
         return {690, E::BACnet_DEV_IDE};
     return {};
 }
+
+TFile_Check Check_ParGen_File(const QString& path, const TApp_State& state)
+{
+    TParGen_Load loaded = Load_ParGen(path, TParGen_Reader::Window);
+    if (loaded.Status == TXml_Status::Missing)
+        return {};
+    if (loaded.Status == TXml_Status::Malformed)
+        return {TFile_Check::TStatus::Unreadable, loaded.Message};
+    TParGen& f = loaded.Values;
+    // The window's list holds the two kinds only; another value shows (and
+    // is checked) as the window's default.
+    const int type = Str_To_Int_Def(f.Text(E::BACnet_Type), -1);
+    if (type != BACnet_Type_IP && type != BACnet_Type_MSTP)
+        f[E::BACnet_Type] = QString::number(TParGen(TParGen_Reader::Window).Int(E::BACnet_Type));
+    const TParGen_Check_Result r = Controllo_Dati(f);
+    if (r.Passed())
+        return {};
+    return {TFile_Check::TStatus::Fault, state.Text(r.Message)};
+}

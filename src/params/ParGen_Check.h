@@ -1,5 +1,7 @@
 #pragma once
 
+#include "App_State.h"
+#include "File_Check.h"
 #include "ParGen_File.h"
 
 #include <QString>
@@ -25,3 +27,10 @@ bool Check_Device_Name(const QString& text);
 // than 0); gateway octets only while their gateway flag is "1"; VLAN,
 // application ID and the description flag never.
 TParGen_Check_Result Controllo_Dati(const TParGen& fields);
+
+// The window's check over the file at path, without a window: the file is
+// read as the window reads it (defaults for missing elements; a BACnet type
+// outside the window's list shows as its default) and checked. Ok when the
+// file is missing or passes, Fault with the text of the failing check (texts
+// of state), Unreadable when the file cannot be read.
+TFile_Check Check_ParGen_File(const QString& path, const TApp_State& state);

@@ -4,6 +4,7 @@
 #include "Test_Support.h"
 #include "Text_Table.h"
 #include "UBACnet_EDE_File.h"
+#include "UIEC_61850_Access.h"
 #include "UMessage.h"
 #include "UNew_Project.h"
 #include "UOpenConf.h"
@@ -124,6 +125,27 @@ TEST(Main_Window, remembered_project_opens_when_its_folder_exists)
     QApplication::processEvents();
     EXPECT_TRUE(recorder.Messages.empty());
     EXPECT_EQ(shown != nullptr, w.FParGen != nullptr);
+}
+
+TEST(Main_Window, step_3_opens_the_IEC_61850_access_window)
+{
+    TTest_Program program;
+    ASSERT_TRUE(QDir().mkdir(program.State.Dir_Projects + QStringLiteral("/Plant")));
+    Write_Test_File(Settings_File_Path(program.State),
+                    "<Conf_Settings><lastproj><projectname>Plant</projectname></lastproj></Conf_Settings>");
+    TFTessitoreFirmWare w(program.State);
+    ASSERT_NE(w.FIEC_61850_Access, nullptr);
+    TMessage_Recorder recorder;
+    QWidget* shown = nullptr;
+    QTimer::singleShot(0, [&shown] {
+        shown = QApplication::activeModalWidget();
+        if (auto* d = qobject_cast<QDialog*>(shown))
+            d->reject();
+    });
+    w.Btn_IEC61850_Client->click();
+    EXPECT_EQ(shown, w.FIEC_61850_Access);
+    EXPECT_TRUE(recorder.Messages.empty());
+    EXPECT_FALSE(QFileInfo::exists(program.State.File_IEC_61850_Client)); // Cancel writes nothing
 }
 
 TEST(Main_Window, remembered_project_whose_folder_is_gone_is_written_back)

@@ -265,3 +265,45 @@ TEST(Grid_Model, New_Columns_Keep_Cells_By_Position)
     grid.Set_Columns(Every_Kind());
     EXPECT_EQ(grid.Row_Texts(0), (QStringList{"a", "b", "", "", ""}));
 }
+
+TEST(Grid_Model, Inserting_And_Removing_One_Row)
+{
+    TGrid_Model m;
+    m.Set_Columns({Col("A"), Col("B")});
+    m.Set_Rows({{"a1", "b1"}, {"a2", "b2"}});
+    QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QSignalSpy inserted(&m, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(&m, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy reset(&m, &QAbstractItemModel::modelReset);
+
+    m.Insert_Row(1, {"x", "y", "cut"});
+    m.Insert_Row(3, {"end"});
+    m.Insert_Row(5, {"out of range"});
+    EXPECT_EQ(inserted.size(), 2);
+    ASSERT_EQ(m.rowCount(), 4);
+    EXPECT_EQ(m.Row_Texts(1), QStringList({"x", "y"}));
+    EXPECT_EQ(m.Row_Texts(2), QStringList({"a2", "b2"}));
+    EXPECT_EQ(m.Row_Texts(3), QStringList({"end", ""}));
+
+    m.Remove_Row(0);
+    m.Remove_Row(4);
+    EXPECT_EQ(removed.size(), 1);
+    EXPECT_EQ(m.Row_Texts(0), QStringList({"x", "y"}));
+    EXPECT_EQ(m.rowCount(), 3);
+    EXPECT_EQ(reset.size(), 0);
+
+    // Inside an update, a cell changed before a row moves under it still
+    // gets its repaint.
+    QSignalSpy changed(&m, &QAbstractItemModel::dataChanged);
+    {
+        TGrid_Update batch(m);
+        m.Set_Cell(2, 0, "changed");
+        m.Remove_Row(0);
+    }
+    ASSERT_EQ(changed.size(), 1);
+    const QModelIndex top = changed[0][0].value<QModelIndex>();
+    const QModelIndex bottom = changed[0][1].value<QModelIndex>();
+    EXPECT_LE(top.row(), 1);
+    EXPECT_GE(bottom.row(), 1);
+    EXPECT_EQ(m.Cell(1, 0), QStringLiteral("changed"));
+}

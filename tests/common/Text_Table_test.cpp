@@ -91,7 +91,7 @@ TEST(Text_Table, Default_Table_Has_Every_Block_Filled_And_Nothing_Else)
     struct Block { int first; int last; };
     const Block blocks[] = {
         {0, 30},     {70, 83},    {100, 110},   {200, 207},   {300, 321},   {400, 753},   {1000, 1037},
-        {1100, 1102}, {1103, 1105}, {1200, 1257}, {1300, 1366}, {1400, 1408},
+        {1100, 1102}, {1103, 1105}, {1200, 1270}, {1300, 1366}, {1400, 1408},
     };
     const auto in_block = [&](int n) {
         for (const Block& b : blocks)
@@ -119,7 +119,7 @@ TEST(Text_Table, Default_Table_Has_Every_Block_Filled_And_Nothing_Else)
             EXPECT_EQ(t, QStringLiteral(" ")) << n;
         }
     }
-    EXPECT_EQ(with_text, 618 + static_cast<int>(std::size(Added_Text_Slots)));
+    EXPECT_EQ(with_text, 631 + static_cast<int>(std::size(Added_Text_Slots)));
     EXPECT_EQ(Default_Text(-1), QStringLiteral(" "));
     EXPECT_EQ(Default_Text(1500), QStringLiteral(" "));
 }
@@ -360,7 +360,7 @@ TEST(Text_Table, English_File_Gives_Back_Every_Default)
     for (const QString& line : text.split(QLatin1Char('\n')))
         if (line.startsWith(QStringLiteral("STR")))
             ++str_lines;
-    EXPECT_EQ(str_lines, 618 + static_cast<int>(std::size(Added_Text_Slots)));
+    EXPECT_EQ(str_lines, 631 + static_cast<int>(std::size(Added_Text_Slots)));
     EXPECT_TRUE(text.contains(U("STR9 = \xC2\xB6None Configuration Opened \xC2\xB6\n")));
     EXPECT_TRUE(text.contains(U("STR306 = \xC2\xB6 / \xC2\xB6\n")));
     EXPECT_TRUE(text.contains(QStringLiteral("STR0 = Begin\n")));

@@ -163,3 +163,48 @@ TEST(Controllo_Dati, Stops_At_The_First_Failure_In_Order)
     for (const Case& c : cases)
         EXPECT_EQ(Controllo_Dati(Fields(c.edits)).Message, c.message);
 }
+
+#include "Test_Support.h"
+#include "Text_Table.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+TEST(Check_ParGen_File, The_Window_Check_Over_The_File)
+{
+    TApp_State texts;
+    Build_Default_Texts(texts);
+    QTemporaryDir d;
+    const QString path = d.path() + QStringLiteral("/ParGen.xml");
+    struct TCase
+    {
+        QByteArray Text; // empty: no file
+        TFile_Check::TStatus Status;
+        int Message; // text index for Fault
+    };
+    using S = TFile_Check::TStatus;
+    const TCase cases[] = {
+        {"", S::Ok, 0},
+        {"<Par_Gen/>", S::Ok, 0}, // every element at the window's default
+        {"<Par_Gen><IEC61850_Client_IP2>256</IEC61850_Client_IP2></Par_Gen>", S::Fault, 650},
+        {"<Par_Gen><BACnet_Type>1</BACnet_Type><BACnet_Ser_ID>x</BACnet_Ser_ID></Par_Gen>", S::Fault, 692},
+        // A type the window's list does not hold shows, and is checked, as BACnet/IP.
+        {"<Par_Gen><BACnet_Type>7</BACnet_Type><BACnet_Ser_ID>x</BACnet_Ser_ID></Par_Gen>", S::Ok, 0},
+        {"<Par_Gen><BACnet_Type>", S::Unreadable, 0},
+    };
+    for (const TCase& k : cases) {
+        SCOPED_TRACE(k.Text.toStdString());
+        QFile::remove(path);
+        if (!k.Text.isEmpty())
+            Write_Test_File(path, k.Text);
+        const TFile_Check r = Check_ParGen_File(path, texts);
+        EXPECT_EQ(r.Status, k.Status);
+        if (k.Status == S::Fault) {
+            EXPECT_EQ(File_Check_Text(r), texts.Text(k.Message));
+        } else if (k.Status == S::Unreadable) {
+            EXPECT_TRUE(File_Check_Text(r).startsWith(QStringLiteral("error: ") + QDir::toNativeSeparators(path)))
+                << File_Check_Text(r).toStdString();
+        }
+    }
+}

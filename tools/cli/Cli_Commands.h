@@ -17,6 +17,7 @@ struct TCli_Command
 int Cli_Compile(const QStringList& args);
 int Cli_Scl(const QStringList& args);
 int Cli_Ede(const QStringList& args);
+int Cli_Check(const QStringList& args);
 
 // Parses the arguments of one command with the options already added to
 // parser. There is no --help or --version: the usage text lists the commands.

@@ -14,6 +14,7 @@ constexpr TCli_Command Commands[] = {
     {"scl", "FILE [--ied NAME | --list-ieds]", "print the SCL model of FILE as JSON", Cli_Scl},
     {"ede", "PROJECT_DIR OUT.csv [OPTIONS]",
      "write the BACnet EDE file (--name PROJECT_NAME, --layout stated|standard, --layout-version 2.3|2)", Cli_Ede},
+    {"check", "PROJECT_DIR", "run the windows' checks over the project's files", Cli_Check},
 };
 
 int Usage()

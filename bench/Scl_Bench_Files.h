@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+// SCL files for the benchmarks, generated into a folder the benchmark owns.
+
+// The largest file of the SCL corpus (TESSITOR_SCL_CORPUS), or empty.
+QString Largest_Corpus_File();
+
+// Copies the IEDs of source until out holds at least min_bytes; copy k of IED
+// "X" is named "X_k". Returns false when source has no IED.
+bool Make_Big_Scd(const QString& source, const QString& out, qint64 min_bytes);
+
+// One IED named ied_name of lds x lns_per_ld logical nodes, each carrying
+// instance data (DOI/DAI with values, as vendors' ICD files do), types with
+// sub-objects and attributes nested eight levels deep; each logical device's
+// LLN0 holds data_sets_per_ld data sets of members_per_data_set members, each
+// published by a GOOSE control block.
+bool Make_Big_Ied(const QString& out, int lds, int lns_per_ld, int data_sets_per_ld = 4,
+                  int members_per_data_set = 20, const char* ied_name = "BIG");

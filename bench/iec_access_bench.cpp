@@ -1,0 +1,295 @@
+// The IEC 61850 access configuration: loading a project, saving it, and
+// filtering the tree of a big IED, each next to the baseline its target
+// names.
+//
+// Project: a catalogue holding a substation file of at least 40 MB (copies of
+// one generated IED with twelve data sets of 50 members each), one of its
+// IEDs chosen, and an IEC_61850_Client.xml of 2000 variables and 100 data
+// sets of 50 members, all found again on loading.
+//  - load:   Load_IEC_Access of that project, next to the decode of the
+//            chosen IED plus pugixml's parse of the configuration file;
+//  - save:   Save_IEC_Access of the same configuration, next to pugixml's
+//            parse of the file it writes.
+// Both baselines read their files through the program's guarded reader, as
+// the measured operations do.
+//
+// Tree: an IED of 4000 logical nodes (the SCL benchmark's big IED); the time
+// of one keystroke in the filter field is Set_Filter with the text typed so
+// far plus the list of nodes to expand, for "stVal" typed letter by letter,
+// for a reference, and for hiding the CF and DC constraints.
+//
+// Time: process CPU time, best of the runs (noise on a shared machine only
+// ever adds time). Environment: IEC_BENCH_DIR = an existing folder to write
+// the generated files to and keep them (the project is its "Plant" folder).
+#include "IEC_Access.h"
+#include "IEC_Tree_Model.h"
+#include "Scl_Bench_Files.h"
+#include "Scl_Decoder.h"
+#include "Scl_Import.h"
+#include "Tessitor_Error.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <ctime>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace {
+
+double Cpu_Seconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+std::map<std::string, double> Best; // seconds per run
+
+void Register(const std::string& name, std::function<void()> run)
+{
+    benchmark::RegisterBenchmark(name.c_str(),
+                                 [name, run](benchmark::State& state) {
+                                     for (auto _ : state) {
+                                         const double t0 = Cpu_Seconds();
+                                         run();
+                                         const double t = Cpu_Seconds() - t0;
+                                         state.SetIterationTime(t);
+                                         auto [it, fresh] = Best.try_emplace(name, t);
+                                         if (!fresh && t < it->second)
+                                             it->second = t;
+                                     }
+                                 })
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->MinTime(0.5);
+}
+
+double Ms(const std::string& name)
+{
+    const auto it = Best.find(name);
+    return it == Best.end() ? -1 : it->second * 1e3;
+}
+
+void Ratio_Line(const char* what, double measured, double baseline, double target)
+{
+    if (measured < 0 || baseline <= 0)
+        return;
+    const double r = measured / baseline;
+    std::printf("%-34s %8.2f ms / %8.2f ms = %4.2fx (target <= %.2fx: %s)\n", what, measured, baseline, r, target,
+                r <= target ? "met" : "MISSED");
+}
+
+// Every attribute without sub-attributes of the device, in tree order.
+void Leaves(const TIEC_Device& d, std::vector<const TIEC_DA*>& out)
+{
+    std::function<void(const TIEC_DA&)> da = [&](const TIEC_DA& a) {
+        if (a.List_DA().empty())
+            out.push_back(&a);
+        for (const TIEC_DA& b : a.List_DA())
+            da(b);
+    };
+    std::function<void(const TIEC_DO&)> dobj = [&](const TIEC_DO& o) {
+        for (const TIEC_DO& s : o.List_DO())
+            dobj(s);
+        for (const TIEC_DA& a : o.List_DA())
+            da(a);
+    };
+    for (const TIEC_LDevice& ld : d.List_LDevice())
+        for (const TIEC_LN& ln : ld.List_LN())
+            for (const TIEC_DO& o : ln.List_DO())
+                dobj(o);
+}
+
+std::size_t Count_Attributes(const TIEC_Device& d)
+{
+    std::size_t n = 0;
+    std::function<void(const TIEC_DA&)> da = [&](const TIEC_DA& a) {
+        ++n;
+        for (const TIEC_DA& b : a.List_DA())
+            da(b);
+    };
+    std::function<void(const TIEC_DO&)> dobj = [&](const TIEC_DO& o) {
+        for (const TIEC_DO& s : o.List_DO())
+            dobj(s);
+        for (const TIEC_DA& a : o.List_DA())
+            da(a);
+    };
+    for (const TIEC_LDevice& ld : d.List_LDevice())
+        for (const TIEC_LN& ln : ld.List_LN())
+            for (const TIEC_DO& o : ln.List_DO())
+                dobj(o);
+    return n;
+}
+
+// The project: big.scd in the catalogue, the middle IED chosen, 2000
+// variables and 100 data sets of 50 members with every text filled in.
+bool Make_Project(const QString& dir, QString& scd, QString& ied)
+{
+    const QString unit = dir + QStringLiteral("/unit.icd");
+    const QString big = dir + QStringLiteral("/big.scd");
+    if (!QFileInfo::exists(big)) {
+        if (!Make_Big_Ied(unit, 3, 30, 4, 50, "UNIT") || !Make_Big_Scd(unit, big, qint64(40) << 20))
+            return false;
+    }
+    const QString plant = dir + QStringLiteral("/Plant");
+    QDir().mkpath(plant);
+    TIEC_Access_Config c;
+    TScl_Import_Hooks hooks;
+    hooks.Ask_Overwrite = [] { return TScl_Overwrite::Yes; };
+    hooks.Choose_IED = [&ied](const QStringList& names, int) {
+        ied = names[names.size() / 2];
+        return static_cast<int>(names.size() / 2);
+    };
+    const TScl_Import_Result r = Import_Scl_File(c, IEC_Catalog_Dir(plant), big, hooks);
+    if (r.Status != TScl_Import_Result::TStatus::Added) {
+        std::fprintf(stderr, "import: %s\n", qPrintable(r.Message));
+        return false;
+    }
+    scd = IEC_Catalog_Dir(plant) + QStringLiteral("/big.scd");
+    const TIEC_Device& dev = *c.List_IEC_Dev[0].Device;
+
+    std::vector<const TIEC_DA*> leaves;
+    Leaves(dev, leaves);
+    for (int i = 0; i < 2000; ++i) {
+        const int row = c.Add_DA(0, *leaves[static_cast<std::size_t>(i * 7) % leaves.size()]);
+        const QStringList cells = {QStringLiteral("192.168.10.%1").arg(i % 250 + 1), QStringLiteral("102"),
+                                   QStringLiteral("Y"), QStringLiteral("N"), QStringLiteral("Y"),
+                                   QStringLiteral("1000"), QString::number(i % 1400), QString::number(i % 8),
+                                   QStringLiteral("Read"), QStringLiteral("ItoF/FtoI"), QStringLiteral("0,5"),
+                                   QStringLiteral("Variable number %1").arg(i)};
+        for (int k = 0; k < cells.size(); ++k)
+            c.DA_Rows.Set_Cell(row, static_cast<int>(TIEC_DA_Attr::IPAddress) + k, cells[k]);
+    }
+    std::vector<const TIEC_DataSet*> sets;
+    for (const TIEC_LDevice& ld : dev.List_LDevice())
+        for (const TIEC_LN& ln : ld.List_LN())
+            for (const TIEC_DataSet& ds : ln.List_DataSet())
+                sets.push_back(&ds);
+    for (int d = 0; d < 100; ++d) {
+        const TIEC_DataSet& ds = *sets[static_cast<std::size_t>(d) % sets.size()];
+        const int row = c.Add_DataSet(0, ds);
+        c.DataSet_Rows.Set_Cell(row, static_cast<int>(TIEC_DataSet_Attr::IPAddress), QStringLiteral("192.168.10.7"));
+        c.DataSet_Rows.Set_Cell(row, static_cast<int>(TIEC_DataSet_Attr::Port), QStringLiteral("102"));
+        c.DataSet_Rows.Set_Cell(row, static_cast<int>(TIEC_DataSet_Attr::Time), QStringLiteral("500"));
+        int m = 0;
+        for (auto& member : c.List_DataSet[static_cast<std::size_t>(row)].List_DAs) {
+            member.Position = QString::number((d * 50 + m) % 1400);
+            member.bitAddress = QStringLiteral("0");
+            member.conversion = QStringLiteral("None");
+            member.multFactor = QStringLiteral("None");
+            member.Mnemonic = QStringLiteral("Member %1 of set %2").arg(m++).arg(d);
+        }
+    }
+    Save_IEC_Access(plant + QStringLiteral("/IEC_61850_Client.xml"), c);
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const bool keep = qEnvironmentVariableIsSet("IEC_BENCH_DIR");
+    std::unique_ptr<QTemporaryDir> tmp = keep ? nullptr : std::make_unique<QTemporaryDir>();
+    const QString dir = keep ? qEnvironmentVariable("IEC_BENCH_DIR") : tmp->path();
+    const QString plant = dir + QStringLiteral("/Plant");
+    const QString file = plant + QStringLiteral("/IEC_61850_Client.xml");
+    const QString saved = plant + QStringLiteral("/Saved.xml");
+
+    QString scd, ied;
+    if (!Make_Project(dir, scd, ied)) {
+        std::fprintf(stderr, "could not build the project\n");
+        return 1;
+    }
+    auto loaded = std::make_shared<TIEC_Access_Config>();
+    const TIEC_Load_Report report = Load_IEC_Access(file, IEC_Catalog_Dir(plant), *loaded);
+    std::size_t members = 0;
+    for (const auto& r : loaded->List_DataSet)
+        members += r.List_DAs.size();
+    std::fprintf(stderr, "project: %s, %.1f MB, IED %s; %s %.2f MB: %d variables, %zu data sets, %zu members\n",
+                 qPrintable(scd), QFileInfo(scd).size() / 1048576.0, qPrintable(ied), qPrintable(file),
+                 QFileInfo(file).size() / 1048576.0, loaded->DA_Rows.rowCount(), loaded->List_DataSet.size(),
+                 members);
+    if (report.Status != TXml_Status::Ok) {
+        std::fprintf(stderr, "load: %s\n", qPrintable(report.Message));
+        return 1;
+    }
+
+    Register("load/project", [&] {
+        TIEC_Access_Config c;
+        Load_IEC_Access(file, IEC_Catalog_Dir(plant), c);
+    });
+    Register("load/baseline:decode-ied", [&] { const TIEC_Device d(scd, ied); });
+    Register("load/baseline:parse-config", [&] {
+        pugi::xml_document doc;
+        Try_Load_Xml(file, doc);
+    });
+    Register("save/project", [&] { Save_IEC_Access(saved, *loaded); });
+    Save_IEC_Access(saved, *loaded);
+    Register("save/baseline:parse-written", [&] {
+        pugi::xml_document doc;
+        Try_Load_Xml(saved, doc);
+    });
+
+    // The tree of the big IED.
+    const QString big_ied = dir + QStringLiteral("/big-ied.icd");
+    if (!QFileInfo::exists(big_ied))
+        Make_Big_Ied(big_ied, 40, 100);
+    auto dev = std::make_shared<TIEC_Device>(big_ied);
+    std::size_t lns = 0;
+    for (const TIEC_LDevice& ld : dev->List_LDevice())
+        lns += ld.List_LN().size();
+    auto model = std::make_shared<TIEC_Tree_Model>();
+    model->Set_Device(dev.get());
+    std::fprintf(stderr, "tree: %s, %zu logical nodes, %zu attributes\n", qPrintable(big_ied), lns,
+                 Count_Attributes(*dev));
+    Register("tree/first-filter", [&] {
+        // A fresh model: its first filter makes the records of the whole tree.
+        TIEC_Tree_Model m;
+        m.Set_Device(dev.get());
+        m.Set_Filter(QStringLiteral("s"));
+        benchmark::DoNotOptimize(m.Expand_List().size());
+    });
+    model->Set_Filter(QStringLiteral("s"));
+    std::fprintf(stderr, "tree: %zu node records once filtered\n", model->Node_Count());
+    const QString typed = QStringLiteral("stVal");
+    for (int n = 1; n <= typed.size(); ++n) {
+        const QString text = typed.left(n);
+        Register("tree/key:" + text.toStdString(), [model, text] {
+            model->Set_Filter(text);
+            benchmark::DoNotOptimize(model->Expand_List().size());
+        });
+    }
+    Register("tree/key:LD17/Q3MMXU2", [model] {
+        model->Set_Filter(QStringLiteral("LD17/Q3MMXU2"));
+        benchmark::DoNotOptimize(model->Expand_List().size());
+    });
+    Register("tree/fc:hide-CF-DC", [model] {
+        model->Set_Filter(QString(), {QStringLiteral("CF"), QStringLiteral("DC")});
+        benchmark::DoNotOptimize(model->Expand_List().size());
+    });
+    Register("tree/clear", [model] {
+        model->Set_Filter(QString());
+        benchmark::DoNotOptimize(model->Expand_List().size());
+    });
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    std::printf("\nTargets (best run of each):\n");
+    Ratio_Line("load project", Ms("load/project"),
+               Ms("load/baseline:decode-ied") + Ms("load/baseline:parse-config"), 1.5);
+    Ratio_Line("save project", Ms("save/project"), Ms("save/baseline:parse-written"), 1.5);
+    double worst = 0;
+    for (const auto& [name, s] : Best)
+        if (name.rfind("tree/key:", 0) == 0 || name.rfind("tree/fc:", 0) == 0 || name == "tree/clear")
+            worst = std::max(worst, s * 1e3);
+    std::printf("%-34s %8.2f ms (target <= 50 ms: %s); first filter of the device %.2f ms\n",
+                "tree filter, slowest keystroke", worst, worst <= 50 ? "met" : "MISSED", Ms("tree/first-filter"));
+    return 0;
+}

@@ -1,0 +1,665 @@
+#include "IEC_Access.h"
+
+#include "Number_Text.h"
+#include "Tessitor_Error.h"
+#include "Text_Table.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <array>
+
+namespace {
+
+using DA = TIEC_DA_Attr;
+using DS = TIEC_DataSet_Attr;
+using MB = TIEC_Member_Attr;
+
+constexpr quint32 Ref_Blue = 0xE0FAFE;
+constexpr quint32 Net_Yellow = 0xFFFFA8;
+constexpr quint32 Trigger_Green = 0xCAFFCA;
+constexpr quint32 Memory_Pink = 0xFCD6F4;
+constexpr quint32 Convert_Orange = 0xFFD8B0;
+
+int Col(DA c) { return static_cast<int>(c); }
+int Col(DS c) { return static_cast<int>(c); }
+int Col(MB c) { return static_cast<int>(c); }
+
+TGrid_Column Column(const QString& header, int width, TGrid_Editor editor, std::optional<quint32> background,
+                    const QStringList& items = {})
+{
+    TGrid_Column c;
+    c.Header = header;
+    c.Width = width;
+    c.Editor = editor;
+    c.Background = background;
+    c.Items = items;
+    return c;
+}
+
+const QStringList& Start_Bits()
+{
+    static const QStringList items = {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"),
+                                      QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"),
+                                      QStringLiteral("6"), QStringLiteral("7")};
+    return items;
+}
+
+const QStringList& Conversions()
+{
+    static const QStringList items = {QStringLiteral("None"), QStringLiteral("ItoF/FtoI")};
+    return items;
+}
+
+QList<TGrid_Column> DA_Columns()
+{
+    using E = TGrid_Editor;
+    // Headers of columns 1..16 are texts 1219..1234 (the window sets them
+    // again from the language in use).
+    const auto h = [](int c) { return Default_Text(1218 + c); };
+    return {
+        Column(h(1), 60, E::Text, {}),
+        Column(h(2), 60, E::Read_Only, Ref_Blue),
+        Column(h(3), 30, E::Read_Only, Ref_Blue),
+        Column(h(4), 150, E::Read_Only, Ref_Blue),
+        Column(h(5), 70, E::Text, Net_Yellow),
+        Column(h(6), 45, E::Text, Net_Yellow),
+        Column(h(7), 70, E::Check_Box, Trigger_Green),
+        Column(h(8), 50, E::Check_Box, Trigger_Green),
+        Column(h(9), 60, E::Check_Box, Trigger_Green),
+        Column(h(10), 64, E::Text, Trigger_Green),
+        Column(h(11), 55, E::Text, Memory_Pink),
+        Column(h(12), 70, E::Drop_Down, Memory_Pink, Start_Bits()),
+        Column(h(13), 60, E::Drop_Down, Convert_Orange, {QStringLiteral("Read"), QStringLiteral("Write")}),
+        Column(h(14), 70, E::Drop_Down, Convert_Orange, Conversions()),
+        Column(h(15), 64, E::Text, Convert_Orange),
+        Column(h(16), 150, E::Text, {}),
+    };
+}
+
+QList<TGrid_Column> DataSet_Columns()
+{
+    using E = TGrid_Editor;
+    return {
+        Column(QStringLiteral("Index"), 60, E::Text, {}),
+        Column(QStringLiteral("Reference"), 150, E::Read_Only, Ref_Blue),
+        Column(QStringLiteral("Goose Name"), 80, E::Read_Only, Ref_Blue),
+        Column(QStringLiteral("En. Goose"), 60, E::Check_Box, Convert_Orange),
+        Column(QStringLiteral("IP Address"), 70, E::Text, Net_Yellow),
+        Column(QStringLiteral("Port"), 45, E::Text, Net_Yellow),
+        Column(QStringLiteral("Time (ms)"), 70, E::Text, Trigger_Green),
+        Column(QStringLiteral("Mnemonic"), 100, E::Text, {}),
+    };
+}
+
+QList<TGrid_Column> Member_Columns()
+{
+    using E = TGrid_Editor;
+    return {
+        Column(QStringLiteral("bType"), 60, E::Read_Only, Ref_Blue),
+        Column(QStringLiteral("Reference"), 150, E::Read_Only, Ref_Blue),
+        Column(QStringLiteral("Position"), 55, E::Text, Memory_Pink),
+        Column(QStringLiteral("Start Bit"), 70, E::Drop_Down, Memory_Pink, Start_Bits()),
+        Column(QStringLiteral("Convertion"), 70, E::Drop_Down, Convert_Orange, Conversions()),
+        Column(QStringLiteral("Mult Fact"), 64, E::Text, Convert_Orange),
+        Column(QStringLiteral("Mnemonic"), 150, E::Text, {}),
+    };
+}
+
+void Init_Grid(TGrid_Model& grid, const QList<TGrid_Column>& columns)
+{
+    grid.Set_Columns(columns);
+    grid.Set_Row_Number_Column(QStringLiteral("N"), 40);
+    grid.Set_Row_Count(1);
+}
+
+// A table holds entries unless its only row has an empty Index cell.
+bool Has_Entries(const TGrid_Model& grid, int index_column)
+{
+    const int rows = grid.rowCount();
+    return rows > 1 || (rows == 1 && !grid.Cell(0, index_column).isEmpty());
+}
+
+void Swap_Rows(TGrid_Model& grid, int a, int b)
+{
+    TGrid_Update batch(grid);
+    for (int c = 0; c < grid.columnCount(); ++c) {
+        const QString t = grid.Cell(a, c);
+        grid.Set_Cell(a, c, grid.Cell(b, c));
+        grid.Set_Cell(b, c, t);
+    }
+}
+
+QString Native(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+// A "FileName" names a file inside the catalogue folder, never a path.
+bool Is_Plain_File_Name(const QString& name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
+           !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
+}
+
+QString From_View(std::string_view v)
+{
+    return QString::fromUtf8(v.data(), static_cast<qsizetype>(v.size()));
+}
+
+// Cell texts to UTF-8 for pugixml without a heap allocation per cell: most
+// are short ASCII.
+class TUtf8
+{
+public:
+    void Set(pugi::xml_attribute a, const QString& text)
+    {
+        const qsizetype n = text.size();
+        const QChar* p = text.constData();
+        Buf.resize(static_cast<std::size_t>(n));
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t c = p[i].unicode();
+            if (c >= 0x80) {
+                const QByteArray u = text.toUtf8();
+                a.set_value(u.constData(), static_cast<std::size_t>(u.size()));
+                return;
+            }
+            Buf[static_cast<std::size_t>(i)] = static_cast<char>(c);
+        }
+        a.set_value(Buf.data(), Buf.size());
+    }
+
+private:
+    std::string Buf;
+};
+
+// Writes the document into one buffer (pugixml's own writer, no stream).
+struct TByte_Writer : pugi::xml_writer
+{
+    QByteArray Data;
+    void write(const void* data, std::size_t size) override
+    {
+        Data.append(static_cast<const char*>(data), static_cast<qsizetype>(size));
+    }
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+
+TIEC_Access_Config::TIEC_Access_Config()
+{
+    Init_Grid(DA_Rows, DA_Columns());
+    Init_Grid(DataSet_Rows, DataSet_Columns());
+    Init_Grid(Member_Rows, Member_Columns());
+    List_DataSet.resize(1);
+    QObject::connect(&Member_Rows, &TGrid_Model::Cell_Edited, &Member_Rows,
+                     [this](int row, int column) { Member_Edited(row, column); });
+}
+
+void TIEC_Access_Config::Clear()
+{
+    // Records point into the devices: they go first.
+    Shown_Row = -1;
+    List_DataSet.clear();
+    List_DataSet.resize(1);
+    List_IEC_Dev.clear();
+    DA_Rows.Set_Row_Count(1);
+    DataSet_Rows.Set_Row_Count(1);
+    Member_Rows.Set_Row_Count(1);
+}
+
+const TIEC_Device* TIEC_Access_Config::Device(int index) const
+{
+    if (index < 0 || index >= static_cast<int>(List_IEC_Dev.size()))
+        return nullptr;
+    return List_IEC_Dev[static_cast<std::size_t>(index)].Device.get();
+}
+
+const TIEC_DataSet* TIEC_Access_Config::Get_DataSet(int index, const QString& reference) const
+{
+    const TIEC_Device* dev = Device(index);
+    if (!dev)
+        return nullptr;
+    for (const TIEC_LDevice& ld : dev->List_LDevice())
+        for (const TIEC_LN& ln : ld.List_LN())
+            for (const TIEC_DataSet& ds : ln.List_DataSet())
+                if (ds.Reference() == reference)
+                    return &ds;
+    return nullptr;
+}
+
+int TIEC_Access_Config::Target_Row(const TGrid_Model& grid, int index_column)
+{
+    if (grid.rowCount() == 1 && grid.Cell(0, index_column).isEmpty())
+        return 0;
+    return grid.rowCount();
+}
+
+void TIEC_Access_Config::Empty_Row(TGrid_Model& grid, int row)
+{
+    TGrid_Update batch(grid);
+    for (int c = 0; c < grid.columnCount(); ++c)
+        grid.Set_Cell(row, c, QString());
+}
+
+int TIEC_Access_Config::Add_DA(int device_index, const TIEC_DA& da)
+{
+    const int row = Target_Row(DA_Rows, Col(DA::Index));
+    QStringList cells;
+    cells.resize(IEC_DA_Attr_Count);
+    cells[Col(DA::Index)] = QString::number(device_index);
+    cells[Col(DA::bType)] = da.bType();
+    cells[Col(DA::fc)] = da.FC();
+    cells[Col(DA::Reference)] = da.Reference();
+    for (DA c : {DA::OnChange, DA::OnCMD, DA::OnTimer})
+        cells[Col(c)] = QStringLiteral("N");
+    if (row == DA_Rows.rowCount()) {
+        DA_Rows.Insert_Row(row, cells);
+    } else {
+        TGrid_Update batch(DA_Rows);
+        for (int c = 0; c < IEC_DA_Attr_Count; ++c)
+            DA_Rows.Set_Cell(row, c, cells[c]);
+    }
+    return row;
+}
+
+int TIEC_Access_Config::Add_DataSet(int device_index, const TIEC_DataSet& data_set)
+{
+    const int row = Target_Row(DataSet_Rows, Col(DS::Index));
+    QStringList cells;
+    cells.resize(IEC_DataSet_Attr_Count);
+    cells[Col(DS::Index)] = QString::number(device_index);
+    cells[Col(DS::Reference)] = data_set.Reference();
+    cells[Col(DS::GooseName)] = data_set.GooseName();
+    cells[Col(DS::EnGoose)] = data_set.GooseName().isEmpty() ? QStringLiteral("N") : QStringLiteral("Y");
+
+    TDataSet record;
+    record.Select_DataSet = &data_set;
+    record.List_DAs.resize(data_set.List_DA().size());
+    for (std::size_t m = 0; m < record.List_DAs.size(); ++m)
+        record.List_DAs[m].Select_DA = data_set.List_DA()[m];
+
+    if (row == DataSet_Rows.rowCount()) {
+        List_DataSet.push_back(std::move(record));
+        DataSet_Rows.Insert_Row(row, cells);
+    } else {
+        List_DataSet[static_cast<std::size_t>(row)] = std::move(record);
+        TGrid_Update batch(DataSet_Rows);
+        for (int c = 0; c < IEC_DataSet_Attr_Count; ++c)
+            DataSet_Rows.Set_Cell(row, c, cells[c]);
+    }
+    if (Shown_Row == row)
+        Show_DataSet_DAs(row);
+    return row;
+}
+
+bool TIEC_Access_Config::Remove_DA_Row(int row)
+{
+    if (row < 0 || row >= DA_Rows.rowCount())
+        return false;
+    if (DA_Rows.rowCount() == 1)
+        Empty_Row(DA_Rows, 0);
+    else
+        DA_Rows.Remove_Row(row);
+    return true;
+}
+
+bool TIEC_Access_Config::Remove_DataSet_Row(int row)
+{
+    if (row < 0 || row >= DataSet_Rows.rowCount())
+        return false;
+    if (DataSet_Rows.rowCount() == 1) {
+        List_DataSet[0] = TDataSet();
+        Empty_Row(DataSet_Rows, 0);
+    } else {
+        List_DataSet.erase(List_DataSet.begin() + row);
+        DataSet_Rows.Remove_Row(row);
+    }
+    // The members shown must never be those of a record that moved or went.
+    if (Shown_Row >= 0)
+        Show_DataSet_DAs(qMin(Shown_Row, DataSet_Rows.rowCount() - 1));
+    return true;
+}
+
+int TIEC_Access_Config::Move_DA_Row(int row, int delta)
+{
+    const int to = row + delta;
+    if ((delta != -1 && delta != 1) || row < 0 || row >= DA_Rows.rowCount() || to < 0 ||
+        to >= DA_Rows.rowCount())
+        return -1;
+    Swap_Rows(DA_Rows, row, to);
+    return to;
+}
+
+int TIEC_Access_Config::Move_DataSet_Row(int row, int delta)
+{
+    const int to = row + delta;
+    if ((delta != -1 && delta != 1) || row < 0 || row >= DataSet_Rows.rowCount() || to < 0 ||
+        to >= DataSet_Rows.rowCount())
+        return -1;
+    Swap_Rows(DataSet_Rows, row, to);
+    std::swap(List_DataSet[static_cast<std::size_t>(row)], List_DataSet[static_cast<std::size_t>(to)]);
+    if (Shown_Row == row)
+        Shown_Row = to;
+    else if (Shown_Row == to)
+        Shown_Row = row;
+    return to;
+}
+
+bool TIEC_Access_Config::Device_In_Use(int p) const
+{
+    const auto uses = [p](const TGrid_Model& grid, int column) {
+        for (int r = 0; r < grid.rowCount(); ++r)
+            if (Str_To_Int_Def(grid.Cell(r, column), -1) == p)
+                return true;
+        return false;
+    };
+    if (uses(DA_Rows, Col(DA::Index)) || uses(DataSet_Rows, Col(DS::Index)))
+        return true;
+    // The Index cell is typed text: a record whose cell was changed still
+    // points into the device its data set came from, and must keep it.
+    const TIEC_Device* dev = Device(p);
+    if (!dev)
+        return false;
+    for (const TDataSet& record : List_DataSet) {
+        if (!record.Select_DataSet)
+            continue;
+        for (const TIEC_LDevice& ld : dev->List_LDevice())
+            for (const TIEC_LN& ln : ld.List_LN())
+                for (const TIEC_DataSet& ds : ln.List_DataSet())
+                    if (&ds == record.Select_DataSet)
+                        return true;
+    }
+    return false;
+}
+
+bool TIEC_Access_Config::Remove_Device(int p)
+{
+    if (p < 0 || p >= static_cast<int>(List_IEC_Dev.size()) || Device_In_Use(p))
+        return false;
+    // No record points into the device (Device_In_Use).
+    List_IEC_Dev.erase(List_IEC_Dev.begin() + p);
+    const auto lower = [p](TGrid_Model& grid, int column) {
+        TGrid_Update batch(grid);
+        for (int r = 0; r < grid.rowCount(); ++r) {
+            int v = 0;
+            if (Str_To_Int(grid.Cell(r, column), v) && v > p)
+                grid.Set_Cell(r, column, QString::number(v - 1));
+        }
+    };
+    lower(DA_Rows, Col(DA::Index));
+    lower(DataSet_Rows, Col(DS::Index));
+    return true;
+}
+
+void TIEC_Access_Config::Show_DataSet_DAs(int row)
+{
+    Shown_Row = (row >= 0 && row < static_cast<int>(List_DataSet.size())) ? row : -1;
+    const std::vector<TDataSet_DA>* members =
+        Shown_Row >= 0 ? &List_DataSet[static_cast<std::size_t>(Shown_Row)].List_DAs : nullptr;
+    if (!members || members->empty()) {
+        Member_Rows.Set_Row_Count(1);
+        return;
+    }
+    QList<QStringList> rows;
+    rows.reserve(static_cast<qsizetype>(members->size()));
+    for (const TDataSet_DA& m : *members)
+        rows.append({m.Select_DA ? m.Select_DA->bType() : QString(),
+                     m.Select_DA ? m.Select_DA->Reference() : QString(), m.Position, m.bitAddress, m.conversion,
+                     m.multFactor, m.Mnemonic});
+    Member_Rows.Set_Rows(rows);
+}
+
+void TIEC_Access_Config::Member_Edited(int row, int column)
+{
+    if (Shown_Row < 0 || Shown_Row >= static_cast<int>(List_DataSet.size()))
+        return;
+    std::vector<TDataSet_DA>& members = List_DataSet[static_cast<std::size_t>(Shown_Row)].List_DAs;
+    if (row < 0 || row >= static_cast<int>(members.size()))
+        return;
+    TDataSet_DA& m = members[static_cast<std::size_t>(row)];
+    const QString text = Member_Rows.Cell(row, column);
+    switch (static_cast<MB>(column)) {
+    case MB::Position:
+        m.Position = text;
+        break;
+    case MB::StartBit:
+        m.bitAddress = text;
+        break;
+    case MB::Convertion:
+        m.conversion = text;
+        break;
+    case MB::MoltFact:
+        m.multFactor = text;
+        break;
+    case MB::Mnemonic:
+        m.Mnemonic = text;
+        break;
+    default:
+        break;
+    }
+}
+
+QString IEC_Catalog_Dir(const QString& dir_project)
+{
+    return dir_project + QStringLiteral("/ICD_Catalog");
+}
+
+// ---------------------------------------------------------------------------
+
+TIEC_Load_Report Load_IEC_Access(const QString& path, const QString& catalogue_dir, TIEC_Access_Config& config,
+                                 TIEC_Load_Scope scope)
+{
+    config.Clear();
+    TIEC_Load_Report report;
+    TIEC_Client_Document doc;
+    const TXml_Load_Result read = doc.Read(path);
+    if (read.Status == TXml_Status::Missing) {
+        report.Status = TXml_Status::Missing;
+        return report;
+    }
+    const QString file = Native(path);
+    QList<QStringList> da_rows;
+    QList<QStringList> ds_rows;
+    std::vector<TIEC_Access_Config::TDataSet> records;
+    // Whatever stops the load, the tables get the rows read before.
+    const auto finish = [&](const QString& fault) {
+        if (!da_rows.isEmpty())
+            config.DA_Rows.Set_Rows(da_rows);
+        if (!ds_rows.isEmpty()) {
+            config.DataSet_Rows.Set_Rows(ds_rows);
+            config.List_DataSet = std::move(records);
+        }
+        if (!fault.isEmpty()) {
+            report.Status = TXml_Status::Malformed;
+            report.Message = fault;
+        }
+        return report;
+    };
+
+    if (!doc.Has_Root())
+        return finish(read.Message);
+    if (!doc.Has_ICD_List())
+        return finish(QStringLiteral("%1: the element \"List_ICD_Files\" is missing.").arg(file));
+
+    // 1. The SCL files.
+    const auto icd_files = doc.ICD_Files();
+    for (std::size_t i = 0; i < icd_files.size(); ++i) {
+        const pugi::xml_node n = icd_files[i];
+        if (!doc.Attr_Present(n, "FileName"))
+            return finish(QStringLiteral("%1: SCL file %2 of the list: the attribute \"FileName\" is missing.")
+                              .arg(file)
+                              .arg(i + 1));
+        if (scope == TIEC_Load_Scope::Tables_Only)
+            continue;
+        TIEC_Dev_Entry e;
+        e.File_Name = doc.Text(n, "FileName");
+        e.Stored_Name = doc.Text(n, "Name");
+        const QString scl = catalogue_dir + QLatin1Char('/') + e.File_Name;
+        if (!Is_Plain_File_Name(e.File_Name)) {
+            e.State = TIEC_Dev_Entry::TState::Unreadable;
+            e.Problem = QStringLiteral("%1: SCL file %2 of the list: \"%3\" is not a file name of the catalogue.")
+                            .arg(file)
+                            .arg(i + 1)
+                            .arg(e.File_Name);
+        } else if (!QFileInfo::exists(scl)) {
+            e.State = TIEC_Dev_Entry::TState::Missing;
+            e.Problem = QStringLiteral("%1: file not found").arg(Native(scl));
+        } else {
+            try {
+                e.Device = std::make_unique<TIEC_Device>(scl, e.Stored_Name);
+            } catch (const TTessitor_Error& error) {
+                e.State = TIEC_Dev_Entry::TState::Unreadable;
+                e.Problem = error.message();
+            }
+        }
+        if (!e.Device)
+            e.Device = std::make_unique<TIEC_Device>();
+        if (!e.Readable())
+            report.Warnings << e.Problem;
+        config.List_IEC_Dev.push_back(std::move(e));
+    }
+
+    // 2. The variables.
+    if (!doc.Has_DA_List())
+        return finish(read.Message);
+    const auto da_items = doc.DA_Items();
+    da_rows.reserve(static_cast<qsizetype>(da_items.size()));
+    std::array<std::string_view, IEC_DA_Attr_Count> va;
+    std::array<bool, IEC_DA_Attr_Count> vp;
+    for (std::size_t i = 0; i < da_items.size(); ++i) {
+        doc.Values(da_items[i], va, vp);
+        for (int c = 0; c < IEC_DA_Attr_Count; ++c)
+            if (!vp[static_cast<std::size_t>(c)])
+                return finish(QStringLiteral("%1: variable %2 (Reference \"%3\"): the attribute \"%4\" is missing.")
+                                  .arg(file)
+                                  .arg(i + 1)
+                                  .arg(From_View(va[Col(DA::Reference)]),
+                                       QLatin1String(IEC_DA_Attr_Names()[static_cast<std::size_t>(c)].data())));
+        QStringList row;
+        row.reserve(IEC_DA_Attr_Count);
+        for (const std::string_view v : va)
+            row.append(From_View(v));
+        da_rows.append(std::move(row));
+    }
+
+    // 3. The data sets and their members.
+    const auto data_sets = doc.DataSets();
+    ds_rows.reserve(static_cast<qsizetype>(data_sets.size()));
+    records.reserve(data_sets.size());
+    std::array<std::string_view, IEC_DataSet_Attr_Count> dv;
+    std::array<bool, IEC_DataSet_Attr_Count> dp;
+    std::array<std::string_view, IEC_Member_Attr_Count> mv;
+    std::array<bool, IEC_Member_Attr_Count> mp;
+    for (std::size_t d = 0; d < data_sets.size(); ++d) {
+        doc.Values(data_sets[d].Item, dv, dp);
+        const QString reference = From_View(dv[Col(DS::Reference)]);
+        for (int c = 0; c < IEC_DataSet_Attr_Count; ++c)
+            if (!dp[static_cast<std::size_t>(c)])
+                return finish(QStringLiteral("%1: data set %2 (Reference \"%3\"): the attribute \"%4\" is missing.")
+                                  .arg(file)
+                                  .arg(d + 1)
+                                  .arg(reference,
+                                       QLatin1String(IEC_DataSet_Attr_Names()[static_cast<std::size_t>(c)].data())));
+        int index = 0;
+        if (!Str_To_Int_Utf8(dv[Col(DS::Index)].data(), index))
+            return finish(QStringLiteral("%1: data set %2 (Reference \"%3\"): the Index \"%4\" is not an integer.")
+                              .arg(file)
+                              .arg(d + 1)
+                              .arg(reference, From_View(dv[Col(DS::Index)])));
+        QStringList row;
+        row.reserve(IEC_DataSet_Attr_Count);
+        for (const std::string_view v : dv)
+            row.append(From_View(v));
+        ds_rows.append(std::move(row));
+
+        TIEC_Access_Config::TDataSet record;
+        record.Select_DataSet =
+            scope == TIEC_Load_Scope::Everything ? config.Get_DataSet(index, reference) : nullptr;
+        if (record.Select_DataSet) {
+            const std::vector<const TIEC_DA*>& members = record.Select_DataSet->List_DA();
+            const auto& stored = data_sets[d].Members;
+            // Each stored member is compared with the member at its own
+            // position: one that no longer matches is dropped, the others
+            // keep their places.
+            for (std::size_t k = 0; k < stored.size() && k < members.size(); ++k) {
+                doc.Values(stored[k], mv, mp);
+                const TIEC_DA* member = members[k];
+                if (!mp[Col(MB::bType)] || !mp[Col(MB::Reference)] ||
+                    member->bType() != From_View(mv[Col(MB::bType)]) ||
+                    member->Reference() != From_View(mv[Col(MB::Reference)]))
+                    continue;
+                record.List_DAs.push_back({member, From_View(mv[Col(MB::Position)]),
+                                           From_View(mv[Col(MB::StartBit)]), From_View(mv[Col(MB::Convertion)]),
+                                           From_View(mv[Col(MB::MoltFact)]), From_View(mv[Col(MB::Mnemonic)])});
+            }
+        }
+        records.push_back(std::move(record));
+    }
+    return finish(read.Status == TXml_Status::Ok ? QString() : read.Message);
+}
+
+void Build_IEC_Access_Document(const TIEC_Access_Config& config, pugi::xml_document& doc)
+{
+    doc.reset();
+    TUtf8 utf8;
+    pugi::xml_node root = doc.append_child("IEC_68850_Client");
+    doc.append_child(pugi::node_comment).set_value("SW_VERSION = 1.001");
+
+    pugi::xml_node icd = root.append_child("List_ICD_Files");
+    for (const TIEC_Dev_Entry& e : config.List_IEC_Dev) {
+        pugi::xml_node f = icd.append_child("ICD_File");
+        utf8.Set(f.append_attribute("Name"), e.IED_Name());
+        utf8.Set(f.append_attribute("FileName"), e.File_Name);
+    }
+
+    pugi::xml_node da_list = root.append_child("List_DA_Selected");
+    const TGrid_Model& vars = config.DA_Rows;
+    if (Has_Entries(vars, Col(DA::Index)))
+        for (int r = 0; r < vars.rowCount(); ++r) {
+            pugi::xml_node item = da_list.append_child("DA_Item");
+            for (int c = 0; c < IEC_DA_Attr_Count; ++c)
+                utf8.Set(item.append_attribute(IEC_DA_Attr_Names()[static_cast<std::size_t>(c)].data()),
+                         vars.Cell(r, c));
+        }
+
+    pugi::xml_node ds_list = root.append_child("List_DataSet_Selected");
+    const TGrid_Model& sets = config.DataSet_Rows;
+    if (Has_Entries(sets, Col(DS::Index)))
+        for (int r = 0; r < sets.rowCount(); ++r) {
+            pugi::xml_node item = ds_list.append_child("DataSet_Item");
+            for (int c = 0; c < IEC_DataSet_Attr_Count; ++c)
+                utf8.Set(item.append_attribute(IEC_DataSet_Attr_Names()[static_cast<std::size_t>(c)].data()),
+                         sets.Cell(r, c));
+            pugi::xml_node members = item.append_child("DataSet_List_DAs");
+            if (r >= static_cast<int>(config.List_DataSet.size()))
+                continue;
+            for (const TIEC_Access_Config::TDataSet_DA& m :
+                 config.List_DataSet[static_cast<std::size_t>(r)].List_DAs) {
+                pugi::xml_node mi = members.append_child("DataSet_DA_Item");
+                const auto put = [&](MB a, const QString& text) {
+                    utf8.Set(mi.append_attribute(IEC_Attr_Name(a)), text);
+                };
+                put(MB::bType, m.Select_DA ? m.Select_DA->bType() : QString());
+                put(MB::Reference, m.Select_DA ? m.Select_DA->Reference() : QString());
+                put(MB::Position, m.Position);
+                put(MB::StartBit, m.bitAddress);
+                put(MB::Convertion, m.conversion);
+                put(MB::MoltFact, m.multFactor);
+                put(MB::Mnemonic, m.Mnemonic);
+            }
+        }
+}
+
+void Save_IEC_Access(const QString& path, const TIEC_Access_Config& config, bool keep_unreadable)
+{
+    pugi::xml_document doc;
+    Build_IEC_Access_Document(config, doc);
+    TByte_Writer out;
+    out.Data.reserve(1 << 16);
+    doc.save(out, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+    if (keep_unreadable && !Keep_Unreadable_Copy(path))
+        throw TTessitor_Error(QStringLiteral("Cannot keep a copy of the unreadable file %1 as %2")
+                                  .arg(Native(path), Native(path + QStringLiteral(".bak"))));
+    Write_File_Atomic(path, out.Data);
+}

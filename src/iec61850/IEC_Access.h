@@ -1,0 +1,200 @@
+#pragma once
+
+#include "Grid_Model.h"
+#include "IEC_Client_File.h"
+#include "IEC_Model.h"
+#include "Xml_File.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+// The IEC 61850 access configuration of a project, as the access window edits
+// it and IEC_61850_Client.xml stores it: the SCL files of the servers (copies
+// in the project's "ICD_Catalog" folder), the variables (single data
+// attributes, sixteen texts each), the data sets (eight texts each) with the
+// members picked for each.
+//
+// The three grid models are the store of the table texts: the window shows
+// them as they are. Columns are in model numbering (grid column - 1):
+//   DA_Rows       the sixteen attributes of a "DA_Item", in TIEC_DA_Attr order
+//   DataSet_Rows  the eight attributes of a "DataSet_Item", TIEC_DataSet_Attr
+//   Member_Rows   the members of one data set, TIEC_Member_Attr order
+// A table is never empty: with no entries it holds one row of empty cells.
+//
+// Row arguments and results are model rows (grid row - 1).
+
+// The variables table's columns.
+using TIEC_DA_Col = TIEC_DA_Attr;
+using TIEC_DataSet_Col = TIEC_DataSet_Attr;
+using TIEC_Member_Col = TIEC_Member_Attr;
+
+inline constexpr int IEC_Max_Position = 1399;
+
+// One SCL file of the list. Its position in the list is the "Index" that the
+// table rows name.
+struct TIEC_Dev_Entry
+{
+    enum class TState {
+        Ok,         // decoded from the catalogue
+        Missing,    // the catalogue holds no such file (any more)
+        Unreadable, // the catalogue file could not be decoded (Problem says why)
+    };
+
+    // Never null. The empty device when State is not Ok: the entry keeps its
+    // place, so the rows naming later devices keep naming the right ones,
+    // and the file list is written back unchanged.
+    std::unique_ptr<TIEC_Device> Device;
+    QString File_Name;   // the file's name in the catalogue
+    QString Stored_Name; // "Name" as stored, written back while State is not Ok
+    TState State = TState::Ok;
+    QString Problem; // for Unreadable: file, line, reason
+
+    bool Readable() const { return State == TState::Ok; }
+    // The IED name written as "Name": the decoded IED's, or the stored one.
+    QString IED_Name() const { return Readable() ? Device->Name() : Stored_Name; }
+};
+
+class TIEC_Access_Config
+{
+public:
+    // A member picked for a data-set row: the member of the SCL model it
+    // stands for (not owned) and the texts the user typed for it.
+    struct TDataSet_DA
+    {
+        const TIEC_DA* Select_DA = nullptr;
+        QString Position;
+        QString bitAddress;
+        QString conversion;
+        QString multFactor;
+        QString Mnemonic;
+    };
+
+    // The selection record of one data-set row: the data set of the SCL model
+    // (not owned; nullptr when it was not found again) and its members.
+    struct TDataSet
+    {
+        const TIEC_DataSet* Select_DataSet = nullptr;
+        std::vector<TDataSet_DA> List_DAs;
+    };
+
+    TIEC_Access_Config();
+    TIEC_Access_Config(const TIEC_Access_Config&) = delete;
+    TIEC_Access_Config& operator=(const TIEC_Access_Config&) = delete;
+
+    // The SCL file list; position = Index.
+    std::vector<TIEC_Dev_Entry> List_IEC_Dev;
+    // One record per row of DataSet_Rows, always (a row the user typed into
+    // without picking a data set has an empty record).
+    std::vector<TDataSet> List_DataSet;
+
+    TGrid_Model DA_Rows;
+    TGrid_Model DataSet_Rows;
+    TGrid_Model Member_Rows;
+
+    // Frees every device and record; each table keeps one empty row.
+    void Clear();
+
+    // The device at position index, or nullptr (out of range).
+    const TIEC_Device* Device(int index) const;
+
+    // The first data set of device `index` whose Reference equals reference
+    // exactly (logical devices, logical nodes, data sets in list order);
+    // nullptr when index is no position of the list or nothing matches.
+    const TIEC_DataSet* Get_DataSet(int index, const QString& reference) const;
+
+    // Adding a picked attribute or data set of device `device_index`: the
+    // target row is the table's only row when its Index cell is empty,
+    // otherwise a new row at the end. The variable row gets Index, bType, fc,
+    // Reference and "N" for the three triggers; the data-set row Index,
+    // Reference, GooseName and EnGoose ("Y" when there is a GOOSE name), and
+    // its record one member per member of the data set, texts empty.
+    // Returns the target row. No limit, no duplicate check.
+    int Add_DA(int device_index, const TIEC_DA& da);
+    int Add_DataSet(int device_index, const TIEC_DataSet& data_set);
+
+    // Removing a row: the only row of a table is emptied (its record too),
+    // any other row is removed with its record. False when row is no row.
+    bool Remove_DA_Row(int row);
+    bool Remove_DataSet_Row(int row);
+
+    // Moves a row one place up (delta -1) or down (+1), with its record on
+    // the data-set table. Returns the row it went to, or -1 when it cannot
+    // move (no such row, or at the table's end).
+    int Move_DA_Row(int row, int delta);
+    int Move_DataSet_Row(int row, int delta);
+
+    // Whether a row of either table names device p in its Index cell, or a
+    // data-set row's members come from it (whatever its Index cell says).
+    bool Device_In_Use(int p) const;
+    // Removes device p and lowers every Index above p by one. False, with
+    // nothing changed, when p is no position or the device is in use. The
+    // file stays in the catalogue.
+    bool Remove_Device(int p);
+
+    // Fills Member_Rows with the members of data-set row `row` (one empty row
+    // when the row has none, or for -1) and makes them the members that
+    // edits of Member_Rows are stored into.
+    void Show_DataSet_DAs(int row);
+    int Shown_DataSet_Row() const { return Shown_Row; }
+
+private:
+    // A user edit of Member_Rows: stored into the shown record's member.
+    void Member_Edited(int row, int column);
+    static void Empty_Row(TGrid_Model& grid, int row);
+    static int Target_Row(const TGrid_Model& grid, int index_column);
+
+    int Shown_Row = -1; // data-set row whose members Member_Rows shows
+};
+
+// The catalogue folder of a project: dir_project + "/ICD_Catalog".
+QString IEC_Catalog_Dir(const QString& dir_project);
+
+// --- Loading and saving IEC_61850_Client.xml ------------------------------
+
+enum class TIEC_Load_Scope {
+    Everything,  // decode the SCL files and find the data sets' members again
+    Tables_Only, // table rows only (checks): no SCL file is read, no members
+};
+
+struct TIEC_Load_Report
+{
+    // Ok; Missing: no file, the configuration is empty; Malformed: the file
+    // could not be loaded whole, Message names it and the fault, and the
+    // configuration holds what precedes the fault in the file.
+    TXml_Status Status = TXml_Status::Ok;
+    QString Message;
+    // Catalogue files that could not be decoded, one line each (file, line,
+    // reason, or that it is missing). Their entries keep their places.
+    QStringList Warnings;
+};
+
+// Empties config and loads path, reading SCL files from catalogue_dir. Each
+// ICD_File decodes the IED its "Name" names, or the file's first IED when
+// the file holds no IED of that name. A data set not found again keeps its
+// row and loses its members; a stored member is kept only when the data set
+// has a member at its position with the stored bType and Reference (no
+// re-alignment).
+//
+// Malformed (the configuration keeps what came before): not well-formed, no
+// root "IEC_68850_Client", no "List_ICD_Files" or "List_DA_Selected", an
+// ICD_File without "FileName", a DA_Item or DataSet_Item lacking one of its
+// attributes, a DataSet_Item whose "Index" is no integer or that has no
+// "DataSet_List_DAs". Never throws but std::bad_alloc.
+TIEC_Load_Report Load_IEC_Access(const QString& path, const QString& catalogue_dir, TIEC_Access_Config& config,
+                                 TIEC_Load_Scope scope = TIEC_Load_Scope::Everything);
+
+// The document Save_IEC_Access writes: root "IEC_68850_Client" with
+// "List_ICD_Files", "List_DA_Selected", "List_DataSet_Selected", every
+// attribute of every element (empty ones too), then the comment
+// "SW_VERSION = 1.001". A table whose only row has an empty Index cell is
+// written as an empty list.
+void Build_IEC_Access_Document(const TIEC_Access_Config& config, pugi::xml_document& doc);
+
+// Writes the document to path, raw (no declaration, no indentation), through
+// a temporary file renamed over the old one. With keep_unreadable the
+// existing file is first copied to path + ".bak"; if that copy fails nothing
+// is written. Throws TTessitor_Error naming the file and the reason; the old
+// file is then whole.
+void Save_IEC_Access(const QString& path, const TIEC_Access_Config& config, bool keep_unreadable = false);

@@ -1,0 +1,67 @@
+#include "IEC_Access_Check.h"
+
+#include "IEC_Access.h"
+#include "IEC_Client_File.h"
+#include "Number_Text.h"
+
+namespace {
+
+using DA = TIEC_DA_Attr;
+
+int Col(DA c) { return static_cast<int>(c); }
+
+bool In_Range(const QString& text, int low, int high)
+{
+    const int v = Str_To_Int_Def(text, -1);
+    return v >= low && v <= high;
+}
+
+} // namespace
+
+TIEC_Check_Result Controllo_dati(const TGrid_Model& variables, QChar separator)
+{
+    for (int r = 0; r < variables.rowCount(); ++r) {
+        const auto cell = [&](DA c) { return variables.Cell(r, Col(c)); };
+        if (cell(DA::bType).isEmpty())
+            continue;
+        const int row = r + 1;
+        QString a, b, c, d;
+        if (!Split_IP_Address(cell(DA::IPAddress), a, b, c, d))
+            return {row, 1253, Col(DA::IPAddress)};
+        if (!In_Range(cell(DA::Port), 0, 65535))
+            return {row, 1254, Col(DA::Port)};
+        if (Trim_Ctl(cell(DA::OnTimer)) == QLatin1String("Y") && !In_Range(cell(DA::Time), 1, 100000000))
+            return {row, 1255, Col(DA::Time)};
+        if (!In_Range(cell(DA::Position), 0, IEC_Max_Position))
+            return {row, 1256, Col(DA::Position)};
+        const QString factor = cell(DA::MoltFact);
+        float value = 0;
+        if (Trim_Ctl(factor).toUpper() != QLatin1String("NONE") && !Str_To_Single(factor, separator, value))
+            return {row, 1257, Col(DA::MoltFact)};
+    }
+    return {};
+}
+
+QString IEC_Check_Message(const TApp_State& state, const TIEC_Check_Result& result)
+{
+    if (result.Passed())
+        return QString();
+    QString m = state.Text(1252) + QString::number(result.Row) + state.Text(result.Message);
+    if (result.Message == 1256)
+        m += QString::number(IEC_Max_Position);
+    return m;
+}
+
+TFile_Check Check_IEC_Client_File(const QString& path, const TApp_State& state)
+{
+    TIEC_Access_Config config;
+    const TIEC_Load_Report loaded = Load_IEC_Access(path, QString(), config, TIEC_Load_Scope::Tables_Only);
+    if (loaded.Status == TXml_Status::Missing)
+        return {};
+    if (loaded.Status == TXml_Status::Malformed)
+        return {TFile_Check::TStatus::Unreadable, loaded.Message};
+    const TIEC_Check_Result r = Controllo_dati(config.DA_Rows, Read_Decimal_Separator());
+    if (r.Passed())
+        return {};
+    return {TFile_Check::TStatus::Fault, IEC_Check_Message(state, r)};
+}

@@ -1,0 +1,103 @@
+#include "Scl_Import.h"
+
+#include "Scl_Decoder.h"
+#include "Tessitor_Error.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+using TStatus = TScl_Import_Result::TStatus;
+
+TScl_Import_Result Failed(const QString& message)
+{
+    return {TStatus::Failed, message, -1};
+}
+
+// Copies through the guarded reader and an atomic write, so the copy of a
+// file onto itself works and a failure leaves the old copy whole.
+QString Copy_Into_Catalogue(const QString& source, const QString& target)
+{
+    QByteArray data;
+    const TFile_Read read = Read_Guarded_File(source, TFile_Kind::Scl, data);
+    if (read.Status != TFile_Status::Ok)
+        return read.Message;
+    try {
+        Write_File_Atomic(target, data);
+    } catch (const TTessitor_Error& e) {
+        return e.message();
+    }
+    return QString();
+}
+
+} // namespace
+
+TScl_Import_Result Import_Scl_File(TIEC_Access_Config& config, const QString& catalogue_dir, const QString& source,
+                                   const TScl_Import_Hooks& hooks)
+{
+    if (!QDir().mkpath(catalogue_dir))
+        return Failed(QStringLiteral("%1: the catalogue folder cannot be created.")
+                          .arg(QDir::toNativeSeparators(catalogue_dir)));
+    const QString name = QFileInfo(source).fileName();
+    const QString target = catalogue_dir + QLatin1Char('/') + name;
+
+    bool copy = true;
+    if (QFileInfo::exists(target)) {
+        switch (hooks.Ask_Overwrite ? hooks.Ask_Overwrite() : TScl_Overwrite::Cancel) {
+        case TScl_Overwrite::Yes:
+            break;
+        case TScl_Overwrite::No:
+            copy = false;
+            break;
+        case TScl_Overwrite::Cancel:
+            return {};
+        }
+    }
+    if (copy) {
+        const QString error = Copy_Into_Catalogue(source, target);
+        if (!error.isEmpty())
+            return Failed(QStringLiteral("The file was not added: it cannot be copied into the catalogue.\n%1")
+                              .arg(error));
+    }
+
+    TScl_File scl;
+    QStringList names;
+    try {
+        if (!scl.Load(target))
+            return Failed(QStringLiteral("%1: file not found").arg(QDir::toNativeSeparators(target)));
+        names = scl.IED_Names();
+    } catch (const TTessitor_Error& e) {
+        return Failed(e.message());
+    }
+
+    int chosen = 0;
+    if (names.size() > 1) {
+        // A file imported again offers the first of its IEDs not listed yet.
+        int preselect = 0;
+        for (int i = 0; i < names.size(); ++i) {
+            bool listed = false;
+            for (const TIEC_Dev_Entry& e : config.List_IEC_Dev)
+                listed = listed || (e.File_Name == name && e.IED_Name() == names[i]);
+            if (!listed) {
+                preselect = i;
+                break;
+            }
+        }
+        chosen = hooks.Choose_IED ? hooks.Choose_IED(names, preselect) : preselect;
+        if (chosen < 0 || chosen >= names.size())
+            return {};
+    }
+
+    TIEC_Dev_Entry e;
+    e.File_Name = name;
+    e.Device = std::make_unique<TIEC_Device>();
+    try {
+        scl.Decode(*e.Device, names.isEmpty() ? QString() : names[chosen]);
+    } catch (const TTessitor_Error& error) {
+        return Failed(error.message());
+    }
+    e.Stored_Name = e.Device->Name();
+    config.List_IEC_Dev.push_back(std::move(e));
+    return {TStatus::Added, QString(), static_cast<int>(config.List_IEC_Dev.size()) - 1};
+}

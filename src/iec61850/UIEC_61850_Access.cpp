@@ -1,0 +1,614 @@
+#include "UIEC_61850_Access.h"
+
+#include "IEC_Access_Check.h"
+#include "Number_Text.h"
+#include "Scl_Import.h"
+#include "Tessitor_Error.h"
+#include "UGrid_View.h"
+#include "UIED_Choice.h"
+#include "UMessage.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QScreen>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+
+namespace {
+
+using DA = TIEC_DA_Attr;
+using DS = TIEC_DataSet_Attr;
+
+constexpr int Client_Width = 1200;
+constexpr int Client_Height = 550;
+constexpr int Title_Height = 59;
+constexpr int Button_Width = 110;
+
+const char* const Overwrite_Question = "File already exists in catalog directory. Do you want to overwrite file?";
+const char* const Scl_Filter = "SCL Files (*.scd *.ssd *.sed *.icd *.iid *.cid);;Any File (*)";
+
+// Icons 0..5 of the tree and the text colours of their kinds: data objects
+// blue, data sets green, the rest black.
+class TIEC_Tree_Delegate : public QStyledItemDelegate
+{
+public:
+    explicit TIEC_Tree_Delegate(QObject* parent) : QStyledItemDelegate(parent)
+    {
+        const char* const files[6] = {":/icons/tree_device.svg", ":/icons/tree_ldevice.svg",
+                                      ":/icons/tree_ln.svg",     ":/icons/tree_do.svg",
+                                      ":/icons/tree_da.svg",     ":/icons/tree_dataset.svg"};
+        // A program built without its resources (the window tests) draws
+        // the tree without pictures rather than failing on every row.
+        for (int i = 0; i < 6; ++i)
+            if (QFile::exists(QString::fromLatin1(files[i])))
+                Icons[i] = QIcon(QString::fromLatin1(files[i]));
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const int n = index.data(TIEC_Tree_Model::Icon_Role).toInt();
+        if (n >= 0 && n < 6 && !Icons[n].isNull()) {
+            option->icon = Icons[n];
+            option->features |= QStyleOptionViewItem::HasDecoration;
+            option->decorationSize = QSize(16, 16);
+        }
+        const QColor colour = n == 3 ? QColor(0, 0, 255) : n == 5 ? QColor(0, 128, 0) : QColor(0, 0, 0);
+        option->palette.setColor(QPalette::Text, colour);
+    }
+
+private:
+    QIcon Icons[6];
+};
+
+// A wait cursor while the program reads and decodes big files.
+struct TBusy
+{
+    TBusy() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~TBusy() { QApplication::restoreOverrideCursor(); }
+    TBusy(const TBusy&) = delete;
+    TBusy& operator=(const TBusy&) = delete;
+};
+
+QPushButton* Make_Button(QWidget* parent, const char* name)
+{
+    auto* b = new QPushButton(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    // Enter in a cell must never save the configuration behind the user's back.
+    b->setAutoDefault(false);
+    b->setDefault(false);
+    return b;
+}
+
+QWidget* Column_Panel(const char* name, std::initializer_list<QWidget*> widgets, QWidget* stretch)
+{
+    auto* panel = new QWidget;
+    panel->setObjectName(QString::fromLatin1(name));
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    for (QWidget* w : widgets)
+        layout->addWidget(w, w == stretch ? 1 : 0);
+    return panel;
+}
+
+} // namespace
+
+TFIEC_61850_Access::TFIEC_61850_Access(TApp_State& state, QWidget* parent)
+    : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                          Qt::WindowCloseButtonHint),
+      State(state)
+{
+    FormCreate();
+    Set_Lang();
+}
+
+TFIEC_61850_Access::~TFIEC_61850_Access()
+{
+    // The tree points into the devices the configuration owns.
+    Tree_Model.Set_Device(nullptr);
+}
+
+void TFIEC_61850_Access::FormCreate()
+{
+    setObjectName(QStringLiteral("FIEC_61850_Access"));
+    setModal(true);
+    Title = Make_Title_Panel(this, Client_Width, Title_Height);
+    L_SW_Code = Title.Code;
+    L_SW_Desc = Title.Desc;
+    L_SW_Code->setText(State.SW_Code);
+
+    Body = new QWidget(this);
+
+    // Left: the device list above the tree.
+    Btn_Add_IEC_Device = Make_Button(nullptr, "Btn_Add_IEC_Device");
+    LB_IEC_Devices = new QListWidget;
+    LB_IEC_Devices->setObjectName(QStringLiteral("LB_IEC_Devices"));
+    LB_IEC_Devices->setSelectionMode(QAbstractItemView::SingleSelection);
+    Btn_Remove_IEC_Device = Make_Button(nullptr, "Btn_Remove_IEC_Device");
+    QWidget* dev_list =
+        Column_Panel("PDevIECList", {Btn_Add_IEC_Device, LB_IEC_Devices, Btn_Remove_IEC_Device}, LB_IEC_Devices);
+
+    E_Tree_Filter = new QLineEdit;
+    E_Tree_Filter->setObjectName(QStringLiteral("E_Tree_Filter"));
+    E_Tree_Filter->setClearButtonEnabled(true);
+    Btn_FC_Filter = new QToolButton;
+    Btn_FC_Filter->setObjectName(QStringLiteral("Btn_FC_Filter"));
+    Btn_FC_Filter->setText(QStringLiteral("FC"));
+    Btn_FC_Filter->setPopupMode(QToolButton::InstantPopup);
+    FC_Menu = new QMenu(Btn_FC_Filter);
+    Btn_FC_Filter->setMenu(FC_Menu);
+    auto* filter_row = new QWidget;
+    auto* filter_layout = new QHBoxLayout(filter_row);
+    filter_layout->setContentsMargins(0, 0, 0, 0);
+    filter_layout->setSpacing(4);
+    filter_layout->addWidget(E_Tree_Filter, 1);
+    filter_layout->addWidget(Btn_FC_Filter);
+
+    TV_IEC_Device = new QTreeView;
+    TV_IEC_Device->setObjectName(QStringLiteral("TV_IEC_Device"));
+    TV_IEC_Device->setModel(&Tree_Model);
+    TV_IEC_Device->setHeaderHidden(true);
+    // Every row the same height: a tree of a hundred thousand rows is laid
+    // out without measuring each.
+    TV_IEC_Device->setUniformRowHeights(true);
+    TV_IEC_Device->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TV_IEC_Device->setSelectionMode(QAbstractItemView::SingleSelection);
+    TV_IEC_Device->setItemDelegate(new TIEC_Tree_Delegate(TV_IEC_Device));
+    QWidget* tree_panel = Column_Panel("PDevIECTree", {filter_row, TV_IEC_Device}, TV_IEC_Device);
+
+    Splitter_Dev = new QSplitter(Qt::Vertical);
+    Splitter_Dev->setObjectName(QStringLiteral("PDevIEC"));
+    Splitter_Dev->addWidget(dev_list);
+    Splitter_Dev->addWidget(tree_panel);
+    Splitter_Dev->setStretchFactor(1, 1);
+    Splitter_Dev->setSizes({110, 370});
+    Splitter_Dev->setChildrenCollapsible(false);
+
+    // Right: the pages of the tables.
+    ACG_DA = new TGrid_View(State);
+    ACG_DA->setObjectName(QStringLiteral("ACG_DA"));
+    ACG_DA->Set_Grid(&Config.DA_Rows);
+    ACG_DataSet = new TGrid_View(State);
+    ACG_DataSet->setObjectName(QStringLiteral("ACG_DataSet"));
+    ACG_DataSet->Set_Grid(&Config.DataSet_Rows);
+    ACG_DS_Vars = new TGrid_View(State);
+    ACG_DS_Vars->setObjectName(QStringLiteral("ACG_DS_Vars"));
+    ACG_DS_Vars->Set_Grid(&Config.Member_Rows);
+    ACG_DA->setAccessibleName(QStringLiteral("Variables"));
+    ACG_DataSet->setAccessibleName(QStringLiteral("DataSet"));
+    ACG_DS_Vars->setAccessibleName(QStringLiteral("DataSet members"));
+
+    TS_DA = Column_Panel("TS_DA", {ACG_DA}, ACG_DA);
+    Splitter_DS = new QSplitter(Qt::Vertical);
+    Splitter_DS->addWidget(ACG_DataSet);
+    Splitter_DS->addWidget(ACG_DS_Vars);
+    Splitter_DS->setChildrenCollapsible(false);
+    Splitter_DS->setSizes({160, 300});
+    TS_DataSet = Column_Panel("TS_DataSet", {Splitter_DS}, Splitter_DS);
+    PC_DA_DataSet = new QTabWidget;
+    PC_DA_DataSet->setObjectName(QStringLiteral("PC_DA_DataSet"));
+    PC_DA_DataSet->addTab(TS_DA, QStringLiteral("Variables"));
+    PC_DA_DataSet->addTab(TS_DataSet, QStringLiteral("DataSet"));
+
+    Splitter_Main = new QSplitter(Qt::Horizontal);
+    Splitter_Main->setObjectName(QStringLiteral("Splitter_Main"));
+    Splitter_Main->addWidget(Splitter_Dev);
+    Splitter_Main->addWidget(PC_DA_DataSet);
+    Splitter_Main->setStretchFactor(1, 1);
+    Splitter_Main->setSizes({320, Client_Width - 320});
+    Splitter_Main->setChildrenCollapsible(false);
+
+    // Bottom: the buttons, left to right.
+    Btn_OK = Make_Button(nullptr, "Btn_OK");
+    Btn_Cancel = Make_Button(nullptr, "Btn_Cancel");
+    Btn_AddVar = Make_Button(nullptr, "Btn_AddVar");
+    Btn_RemoveVar = Make_Button(nullptr, "Btn_RemoveVar");
+    Btn_MoveUp = Make_Button(nullptr, "Btn_MoveUp");
+    Btn_ModeDown = Make_Button(nullptr, "Btn_ModeDown");
+    auto* buttons = new QWidget;
+    buttons->setObjectName(QStringLiteral("P_Button"));
+    auto* button_layout = new QHBoxLayout(buttons);
+    button_layout->setContentsMargins(0, 0, 0, 0);
+    for (QPushButton* b : {Btn_OK, Btn_Cancel, Btn_AddVar, Btn_RemoveVar, Btn_MoveUp, Btn_ModeDown}) {
+        b->setMinimumWidth(Button_Width);
+        button_layout->addWidget(b);
+    }
+    button_layout->addStretch(1);
+
+    auto* body_layout = new QVBoxLayout(Body);
+    body_layout->setContentsMargins(8, 6, 8, 8);
+    body_layout->setSpacing(6);
+    body_layout->addWidget(Splitter_Main, 1);
+    body_layout->addWidget(buttons);
+
+    // Wiring.
+    connect(Btn_Add_IEC_Device, &QPushButton::clicked, this, &TFIEC_61850_Access::Btn_Add_IEC_DeviceClick);
+    connect(Btn_Remove_IEC_Device, &QPushButton::clicked, this,
+            &TFIEC_61850_Access::Btn_Remove_IEC_DeviceClick);
+    connect(LB_IEC_Devices, &QListWidget::currentRowChanged, this, [this](int p) {
+        if (p >= 0)
+            LB_IEC_DevicesClick(p);
+    });
+    connect(TV_IEC_Device, &QTreeView::clicked, this, &TFIEC_61850_Access::TV_IEC_DeviceClick);
+    connect(TV_IEC_Device, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) {
+        TV_IEC_DeviceClick(index);
+        if (Selected_IEC_DA || Selected_IEC_DS)
+            Btn_AddVarClick();
+    });
+    // Typing goes on while the tree is filtered: keystrokes that arrive
+    // together are filtered once.
+    Filter_Timer.setSingleShot(true);
+    Filter_Timer.setInterval(0);
+    connect(&Filter_Timer, &QTimer::timeout, this, &TFIEC_61850_Access::Apply_Tree_Filter);
+    connect(E_Tree_Filter, &QLineEdit::textChanged, this, [this] { Filter_Timer.start(); });
+    connect(FC_Menu, &QMenu::aboutToShow, this, &TFIEC_61850_Access::Fill_FC_Menu);
+    connect(Btn_AddVar, &QPushButton::clicked, this, &TFIEC_61850_Access::Btn_AddVarClick);
+    connect(Btn_RemoveVar, &QPushButton::clicked, this, &TFIEC_61850_Access::Btn_RemoveVarClick);
+    connect(Btn_MoveUp, &QPushButton::clicked, this, [this] { Btn_MoveClick(-1); });
+    connect(Btn_ModeDown, &QPushButton::clicked, this, [this] { Btn_MoveClick(1); });
+    connect(Btn_OK, &QPushButton::clicked, this, &TFIEC_61850_Access::Btn_OKClick);
+    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    // The members shown are those of the data-set row the cursor is on,
+    // however it got there.
+    connect(ACG_DataSet->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) { Config.Show_DataSet_DAs(current.isValid() ? current.row() : -1); });
+
+    Choose_Scl_File = [this]() {
+        static QString last_dir;
+        const QString file = QFileDialog::getOpenFileName(this, State.Text(1208), last_dir,
+                                                          QString::fromLatin1(Scl_Filter));
+        if (!file.isEmpty())
+            last_dir = QFileInfo(file).absolutePath();
+        return file;
+    };
+    Choose_IED = [this](const QStringList& names, int preselect) {
+        return TFIED_Choice::Choose(this, State, names, preselect);
+    };
+
+    setMinimumSize(820, 420);
+    resize(Client_Width, Client_Height);
+}
+
+void TFIEC_61850_Access::Set_Lang()
+{
+    setWindowTitle(State.Text(1200));
+    L_SW_Desc->setText(State.Text(1201));
+    const auto set = [](QAbstractButton* b, const QString& caption, const QString& hint) {
+        b->setText(caption);
+        b->setToolTip(hint);
+    };
+    set(Btn_OK, State.Text(1202), State.Text(1210));
+    set(Btn_Cancel, State.Text(1203), State.Text(1211));
+    set(Btn_AddVar, State.Text(1204), State.Text(1212));
+    set(Btn_RemoveVar, State.Text(1205), State.Text(1213));
+    set(Btn_MoveUp, State.Text(1206), State.Text(1214));
+    set(Btn_ModeDown, State.Text(1207), State.Text(1215));
+    set(Btn_Add_IEC_Device, State.Text(1208), State.Text(1216));
+    set(Btn_Remove_IEC_Device, State.Text(1209), State.Text(1217));
+    TGrid_Model& vars = Config.DA_Rows;
+    vars.Set_Row_Number_Column(State.Text(1218), 40);
+    for (int c = 0; c < IEC_DA_Attr_Count; ++c) {
+        vars.Set_Header(c, State.Text(1219 + c));
+        vars.Set_Hint(c, State.Text(1236 + c));
+    }
+    E_Tree_Filter->setPlaceholderText(State.Text(1261));
+    E_Tree_Filter->setToolTip(State.Text(1262));
+    E_Tree_Filter->setAccessibleName(State.Text(1261));
+    Btn_FC_Filter->setToolTip(State.Text(1263));
+    Btn_FC_Filter->setAccessibleName(State.Text(1263));
+    LB_IEC_Devices->setAccessibleName(State.Text(1269));
+    TV_IEC_Device->setAccessibleName(State.Text(1270));
+    Fill_Device_List();
+}
+
+void TFIEC_61850_Access::showEvent(QShowEvent* event)
+{
+    FormShow();
+    if (!Placed) {
+        Placed = true;
+        if (const QScreen* screen = this->screen()) {
+            const QRect avail = screen->availableGeometry();
+            resize(std::min(Client_Width, avail.width() - 20), std::min(Client_Height, avail.height() - 40));
+            move(avail.center() - QPoint(width() / 2, height() / 2));
+        }
+    }
+    QDialog::showEvent(event);
+    if (!Load_Message.isEmpty() || !Load_Warnings.isEmpty())
+        // After the window is up, so the box has a visible parent.
+        QTimer::singleShot(0, this, &TFIEC_61850_Access::Show_Load_Report);
+}
+
+void TFIEC_61850_Access::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    Title.Set_Width(width());
+    Body->setGeometry(0, Title_Height, width(), std::max(0, height() - Title_Height));
+}
+
+void TFIEC_61850_Access::done(int result)
+{
+    QDialog::done(result);
+    // The next showing loads the file afresh: the devices (a substation
+    // file's IED can take a hundred megabytes) need not stay meanwhile.
+    Tree_Model.Set_Device(nullptr);
+    Tree_Device = -1;
+    Selected_IEC_DA = nullptr;
+    Selected_IEC_DS = nullptr;
+    Config.Clear();
+    LB_IEC_Devices->clear();
+}
+
+void TFIEC_61850_Access::FormShow()
+{
+    L_SW_Code->setText(State.SW_Code);
+    Selected_IEC_DA = nullptr;
+    Selected_IEC_DS = nullptr;
+    Tree_Model.Set_Device(nullptr); // before the devices go
+    Tree_Device = -1;
+    E_Tree_Filter->clear();
+    Filter_Timer.stop(); // the filter is set here, at once
+    Tree_Model.Set_Filter(QString(), Hidden_FCs);
+    TIEC_Load_Report report;
+    {
+        TBusy busy;
+        report = Load_IEC_Access(State.File_IEC_61850_Client, IEC_Catalog_Dir(State.Dir_Project), Config);
+    }
+    Keep_Unreadable = report.Status == TXml_Status::Malformed;
+    Load_Message = Keep_Unreadable ? report.Message : QString();
+    Load_Warnings = report.Warnings;
+    Fill_Device_List();
+    Config.Show_DataSet_DAs(-1);
+    PC_DA_DataSet->setCurrentWidget(TS_DA);
+}
+
+void TFIEC_61850_Access::Show_Load_Report()
+{
+    if (!Load_Message.isEmpty())
+        Show_Message(this, TMessage_Kind::Error, Load_Message + QStringLiteral("\n\n") + State.Text(1267));
+    if (!Load_Warnings.isEmpty())
+        Show_Message(this, TMessage_Kind::Warning,
+                     State.Text(1268) + QStringLiteral("\n\n") + Load_Warnings.join(QLatin1Char('\n')));
+}
+
+void TFIEC_61850_Access::Fill_Device_List()
+{
+    LB_IEC_Devices->blockSignals(true);
+    LB_IEC_Devices->clear();
+    for (const TIEC_Dev_Entry& e : Config.List_IEC_Dev) {
+        QString text = e.IED_Name().isEmpty() ? e.File_Name : e.IED_Name();
+        auto* item = new QListWidgetItem(LB_IEC_Devices);
+        if (e.Readable()) {
+            item->setToolTip(e.File_Name);
+        } else {
+            text += QLatin1Char(' ') + State.Text(e.State == TIEC_Dev_Entry::TState::Missing ? 1265 : 1266);
+            item->setToolTip(e.Problem);
+            item->setForeground(QColor(128, 128, 128));
+        }
+        item->setText(text);
+    }
+    LB_IEC_Devices->setCurrentRow(-1);
+    LB_IEC_Devices->blockSignals(false);
+}
+
+void TFIEC_61850_Access::LB_IEC_DevicesClick(int p)
+{
+    if (p < 0 || p >= static_cast<int>(Config.List_IEC_Dev.size()))
+        return;
+    Show_Tree(p);
+}
+
+void TFIEC_61850_Access::Show_Tree(int p)
+{
+    Selected_IEC_DA = nullptr;
+    Selected_IEC_DS = nullptr;
+    Tree_Device = p;
+    const TIEC_Dev_Entry* e = p >= 0 && p < static_cast<int>(Config.List_IEC_Dev.size())
+                                  ? &Config.List_IEC_Dev[static_cast<std::size_t>(p)]
+                                  : nullptr;
+    Tree_Model.Set_Device(e && e->Readable() ? e->Device.get() : nullptr);
+    Expand_Tree();
+}
+
+void TFIEC_61850_Access::Apply_Tree_Filter()
+{
+    Tree_Model.Set_Filter(E_Tree_Filter->text().trimmed(), Hidden_FCs);
+    Btn_FC_Filter->setText(Hidden_FCs.isEmpty() ? QStringLiteral("FC") : QStringLiteral("FC*"));
+    Expand_Tree();
+}
+
+void TFIEC_61850_Access::Expand_Tree()
+{
+    // Right after the model's reset the view only notes what to expand and
+    // lays the tree out once, at the next paint.
+    const QModelIndexList expand = Tree_Model.Expand_List();
+    for (const QModelIndex& i : expand)
+        TV_IEC_Device->expand(i);
+    // The pick stays in sight while it is shown.
+    QModelIndex pick;
+    if (Selected_IEC_DA)
+        pick = Tree_Model.Index_Of(*Selected_IEC_DA);
+    else if (Selected_IEC_DS)
+        pick = Tree_Model.Index_Of(*Selected_IEC_DS);
+    if (pick.isValid()) {
+        TV_IEC_Device->selectionModel()->setCurrentIndex(pick, QItemSelectionModel::ClearAndSelect);
+        TV_IEC_Device->scrollTo(pick);
+    }
+}
+
+void TFIEC_61850_Access::Fill_FC_Menu()
+{
+    FC_Menu->clear();
+    QAction* all = FC_Menu->addAction(State.Text(1264));
+    connect(all, &QAction::triggered, this, [this] {
+        Hidden_FCs.clear();
+        Apply_Tree_Filter();
+    });
+    FC_Menu->addSeparator();
+    QStringList fcs = Tree_Model.Device_FCs();
+    for (const QString& fc : Hidden_FCs)
+        if (!fcs.contains(fc))
+            fcs << fc;
+    for (const QString& fc : fcs) {
+        QAction* a = FC_Menu->addAction(fc.isEmpty() ? QStringLiteral("(-)") : fc);
+        a->setCheckable(true);
+        a->setChecked(!Hidden_FCs.contains(fc));
+        connect(a, &QAction::toggled, this, [this, fc](bool shown) {
+            Hidden_FCs.removeAll(fc);
+            if (!shown)
+                Hidden_FCs << fc;
+            Apply_Tree_Filter();
+        });
+    }
+}
+
+void TFIEC_61850_Access::TV_IEC_DeviceClick(const QModelIndex& index)
+{
+    Selected_IEC_DA = nullptr;
+    Selected_IEC_DS = nullptr;
+    if (const TIEC_DA* a = Tree_Model.DA(index); a && a->List_DA().empty())
+        Selected_IEC_DA = a;
+    else if (const TIEC_DataSet* ds = Tree_Model.DataSet(index))
+        Selected_IEC_DS = ds;
+}
+
+int TFIEC_61850_Access::Add_Index() const
+{
+    return Tree_Device;
+}
+
+void TFIEC_61850_Access::Btn_AddVarClick()
+{
+    ACG_DA->Finish_Edit();
+    ACG_DataSet->Finish_Edit();
+    ACG_DS_Vars->Finish_Edit();
+    if (Selected_IEC_DA) {
+        PC_DA_DataSet->setCurrentWidget(TS_DA);
+        const int row = Config.Add_DA(Add_Index(), *Selected_IEC_DA);
+        // The user types the row's settings next: the cursor waits there.
+        ACG_DA->Set_Current_Cell(row + 1, static_cast<int>(DA::IPAddress) + 1);
+        ACG_DA->setFocus();
+    } else if (Selected_IEC_DS) {
+        PC_DA_DataSet->setCurrentWidget(TS_DataSet);
+        const int row = Config.Add_DataSet(Add_Index(), *Selected_IEC_DS);
+        ACG_DataSet->Set_Current_Cell(row + 1, static_cast<int>(DS::IPAddress) + 1);
+        ACG_DataSet->setFocus();
+        Config.Show_DataSet_DAs(row);
+    }
+}
+
+void TFIEC_61850_Access::Btn_RemoveVarClick()
+{
+    if (PC_DA_DataSet->currentWidget() == TS_DA) {
+        ACG_DA->Finish_Edit();
+        Config.Remove_DA_Row(ACG_DA->Current_Grid_Row() - 1);
+    } else {
+        ACG_DataSet->Finish_Edit();
+        ACG_DS_Vars->Finish_Edit();
+        Config.Remove_DataSet_Row(ACG_DataSet->Current_Grid_Row() - 1);
+    }
+}
+
+void TFIEC_61850_Access::Btn_MoveClick(int delta)
+{
+    const bool vars = PC_DA_DataSet->currentWidget() == TS_DA;
+    TGrid_View* view = vars ? ACG_DA : ACG_DataSet;
+    view->Finish_Edit();
+    const int column = std::max(1, view->Current_Grid_Column());
+    const int from = view->Current_Grid_Row() - 1;
+    const int to = vars ? Config.Move_DA_Row(from, delta) : Config.Move_DataSet_Row(from, delta);
+    if (to >= 0)
+        view->Set_Current_Cell(to + 1, column);
+}
+
+void TFIEC_61850_Access::Btn_Add_IEC_DeviceClick()
+{
+    const QString file = Choose_Scl_File ? Choose_Scl_File() : QString();
+    if (file.isEmpty())
+        return;
+    TScl_Import_Hooks hooks;
+    hooks.Ask_Overwrite = [this] {
+        switch (Show_Message(this, TMessage_Kind::Confirm_Cancel, QString::fromLatin1(Overwrite_Question))) {
+        case TMessage_Answer::Yes:
+            return TScl_Overwrite::Yes;
+        case TMessage_Answer::No:
+            return TScl_Overwrite::No;
+        default:
+            return TScl_Overwrite::Cancel;
+        }
+    };
+    hooks.Choose_IED = [this](const QStringList& names, int preselect) {
+        return Choose_IED ? Choose_IED(names, preselect) : preselect;
+    };
+    TScl_Import_Result r;
+    {
+        TBusy busy;
+        r = Import_Scl_File(Config, IEC_Catalog_Dir(State.Dir_Project), file, hooks);
+    }
+    if (r.Status == TScl_Import_Result::TStatus::Failed) {
+        Show_Message(this, TMessage_Kind::Error, r.Message);
+        return;
+    }
+    if (r.Status != TScl_Import_Result::TStatus::Added)
+        return;
+    // The new device is chosen and its tree shown, so what is picked next
+    // clearly belongs to it.
+    Fill_Device_List();
+    LB_IEC_Devices->setCurrentRow(r.Device);
+}
+
+void TFIEC_61850_Access::Btn_Remove_IEC_DeviceClick()
+{
+    const QListWidgetItem* item = LB_IEC_Devices->currentItem();
+    if (!item || !item->isSelected())
+        return;
+    const int p = LB_IEC_Devices->row(item);
+    if (Config.Device_In_Use(p))
+        return;
+    // The tree must never show a device that is gone.
+    if (Tree_Device == p) {
+        Tree_Model.Set_Device(nullptr);
+        Tree_Device = -1;
+    }
+    if (!Config.Remove_Device(p))
+        return;
+    if (Tree_Device > p)
+        --Tree_Device;
+    Selected_IEC_DA = nullptr;
+    Selected_IEC_DS = nullptr;
+    Fill_Device_List();
+}
+
+bool TFIEC_61850_Access::Controllo_dati()
+{
+    const TIEC_Check_Result r = ::Controllo_dati(Config.DA_Rows, Read_Decimal_Separator());
+    if (r.Passed())
+        return true;
+    Show_Message(this, TMessage_Kind::Error, IEC_Check_Message(State, r));
+    return false;
+}
+
+void TFIEC_61850_Access::Btn_OKClick()
+{
+    // OK by keyboard moves no focus: commit open editors so the check and the
+    // file see what the user typed.
+    ACG_DA->Finish_Edit();
+    ACG_DataSet->Finish_Edit();
+    ACG_DS_Vars->Finish_Edit();
+    if (!Controllo_dati())
+        return;
+    try {
+        Save_IEC_Access(State.File_IEC_61850_Client, Config, Keep_Unreadable);
+    } catch (const TTessitor_Error& e) {
+        Show_Message(this, TMessage_Kind::Error, e.message());
+        return;
+    }
+    Keep_Unreadable = false;
+    Load_Message.clear();
+    accept();
+}

@@ -1,0 +1,125 @@
+#pragma once
+
+#include "App_State.h"
+#include "IEC_Access.h"
+#include "IEC_Tree_Model.h"
+#include "UTitle_Panel.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeView>
+#include <functional>
+
+class TGrid_View;
+
+// The IEC 61850 access window (step 3 of the main window): the SCL files of
+// the servers, the tree of the chosen one, and the variables and data sets
+// picked from it with their settings. Each showing loads
+// IEC_61850_Client.xml afresh; OK checks the variables (Controllo_dati) and
+// writes the file; Cancel and the close box discard the edits. The rules live
+// in the core (IEC_Access.h, IEC_Access_Check.h, Scl_Import.h,
+// IEC_Tree_Model.h); the window copies the user's picks to them and shows
+// the result. The state is the caller's and must outlive the window.
+class TFIEC_61850_Access : public QDialog
+{
+public:
+    explicit TFIEC_61850_Access(TApp_State& state, QWidget* parent = nullptr);
+    ~TFIEC_61850_Access() override;
+
+    void Set_Lang();
+
+    // Loads the configuration (see Load_IEC_Access). A file that cannot be
+    // loaded whole leaves what was read before the fault and Load_Message
+    // naming it; the next OK then keeps it as IEC_61850_Client.xml.bak.
+    void FormShow();
+    // Asks for an SCL file and adds it (Import_Scl_File); a failure is shown.
+    void Btn_Add_IEC_DeviceClick();
+    // Removes the device selected in the list unless a row uses it.
+    void Btn_Remove_IEC_DeviceClick();
+    // Shows the tree of device p (the list's selection) and clears the picks.
+    void LB_IEC_DevicesClick(int p);
+    // A click on a tree node: an attribute without sub-attributes or a data
+    // set becomes the pick; anything else picks nothing.
+    void TV_IEC_DeviceClick(const QModelIndex& index);
+    void Btn_AddVarClick();
+    void Btn_RemoveVarClick();
+    // Moves the current row of the page shown by delta (-1 up, +1 down).
+    void Btn_MoveClick(int delta);
+    // Checks, then saves and closes with Accepted; a failed check or save
+    // shows its message and the window stays open with every edit.
+    void Btn_OKClick();
+    // The check of the variables; shows the message of the first fault.
+    bool Controllo_dati();
+
+    // What the user picked in the tree: at most one is set.
+    const TIEC_DA* Selected_IEC_DA = nullptr;
+    const TIEC_DataSet* Selected_IEC_DS = nullptr;
+
+    // Dialog hooks (tests replace them): the SCL file to add, empty to stop;
+    // the IED of a file that holds several, -1 to stop.
+    std::function<QString()> Choose_Scl_File;
+    std::function<int(const QStringList& names, int preselect)> Choose_IED;
+
+    QString Load_Message;       // empty unless the last load stopped at a fault
+    QStringList Load_Warnings;  // catalogue files that could not be read
+
+    TIEC_Access_Config Config;
+    TIEC_Tree_Model Tree_Model;
+    int Tree_Device = -1; // position of the device the tree shows, or -1
+
+    QLabel* L_SW_Code = nullptr;
+    QLabel* L_SW_Desc = nullptr;
+    QPushButton* Btn_OK = nullptr;
+    QPushButton* Btn_Cancel = nullptr;
+    QPushButton* Btn_AddVar = nullptr;
+    QPushButton* Btn_RemoveVar = nullptr;
+    QPushButton* Btn_MoveUp = nullptr;
+    QPushButton* Btn_ModeDown = nullptr;
+    QPushButton* Btn_Add_IEC_Device = nullptr;
+    QPushButton* Btn_Remove_IEC_Device = nullptr;
+    QListWidget* LB_IEC_Devices = nullptr;
+    QLineEdit* E_Tree_Filter = nullptr;
+    QToolButton* Btn_FC_Filter = nullptr;
+    QTreeView* TV_IEC_Device = nullptr;
+    QTabWidget* PC_DA_DataSet = nullptr;
+    QWidget* TS_DA = nullptr;
+    QWidget* TS_DataSet = nullptr;
+    TGrid_View* ACG_DA = nullptr;
+    TGrid_View* ACG_DataSet = nullptr;
+    TGrid_View* ACG_DS_Vars = nullptr;
+    QSplitter* Splitter_Main = nullptr; // PDevIEC | PTable
+    QSplitter* Splitter_Dev = nullptr;  // PDevIECList / PDevIECTree
+    QSplitter* Splitter_DS = nullptr;   // ACG_DataSet / ACG_DS_Vars
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void done(int result) override;
+
+private:
+    void FormCreate();
+    void Fill_Device_List();
+    void Show_Tree(int p);
+    void Apply_Tree_Filter();
+    void Expand_Tree();
+    void Fill_FC_Menu();
+    void Show_Load_Report();
+    int Add_Index() const;
+
+    TApp_State& State;
+    TTitle_Panel Title;
+    QWidget* Body = nullptr;
+    QMenu* FC_Menu = nullptr;
+    QStringList Hidden_FCs; // kept from device to device
+    QTimer Filter_Timer;
+    bool Keep_Unreadable = false;
+    bool Placed = false;
+};

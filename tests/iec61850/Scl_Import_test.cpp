@@ -1,0 +1,181 @@
+// Adding an SCL file: the copy into the catalogue, the overwrite question,
+// the choice of the IED, and the failures that add nothing.
+#include "IEC_Access.h"
+#include "Scl_Import.h"
+#include "Test_Support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using TStatus = TScl_Import_Result::TStatus;
+
+struct TImport
+{
+    QTemporaryDir Dir;
+    TIEC_Access_Config Config;
+    TScl_Overwrite Answer = TScl_Overwrite::Cancel;
+    int Choice = -2; // -2: take the preselected one
+    int Asked = 0;
+    QStringList Offered;
+    int Preselected = -1;
+
+    QString Catalogue() const { return IEC_Catalog_Dir(Dir.path() + QStringLiteral("/Plant")); }
+    TScl_Import_Result Run(const QString& source)
+    {
+        TScl_Import_Hooks hooks;
+        hooks.Ask_Overwrite = [this] {
+            ++Asked;
+            return Answer;
+        };
+        hooks.Choose_IED = [this](const QStringList& names, int preselect) {
+            Offered = names;
+            Preselected = preselect;
+            return Choice == -2 ? preselect : Choice;
+        };
+        return Import_Scl_File(Config, Catalogue(), source, hooks);
+    }
+    QStringList Names() const
+    {
+        QStringList out;
+        for (const TIEC_Dev_Entry& e : Config.List_IEC_Dev)
+            out << e.IED_Name();
+        return out;
+    }
+};
+
+const QString Two_Ieds = Test_Data(QStringLiteral("scl/two_ieds.scd"));
+
+TEST(Scl_Import, Copies_Into_A_New_Catalogue_And_Adds_The_Chosen_IED)
+{
+    TImport t;
+    t.Choice = 1;
+    const TScl_Import_Result r = t.Run(Two_Ieds);
+    ASSERT_EQ(r.Status, TStatus::Added) << r.Message.toStdString();
+    EXPECT_EQ(r.Device, 0);
+    EXPECT_EQ(t.Asked, 0);
+    EXPECT_EQ(t.Offered, QStringList({"P1", "P2"}));
+    EXPECT_EQ(t.Preselected, 0);
+    EXPECT_EQ(Read_Test_File(t.Catalogue() + QStringLiteral("/two_ieds.scd")), Read_Test_File(Two_Ieds));
+    EXPECT_EQ(t.Names(), QStringList({"P2"}));
+    EXPECT_EQ(t.Config.List_IEC_Dev[0].File_Name, QStringLiteral("two_ieds.scd"));
+
+    // The same file again (keeping the catalogue's copy) offers the IED not
+    // listed yet; once both are listed, the first.
+    t.Answer = TScl_Overwrite::No;
+    t.Choice = -2;
+    EXPECT_EQ(t.Run(Two_Ieds).Status, TStatus::Added);
+    EXPECT_EQ(t.Asked, 1);
+    EXPECT_EQ(t.Names(), QStringList({"P2", "P1"}));
+    EXPECT_EQ(t.Run(Two_Ieds).Status, TStatus::Added);
+    EXPECT_EQ(t.Preselected, 0);
+
+    // A file of one IED asks nothing.
+    t.Offered.clear();
+    EXPECT_EQ(t.Run(Test_Data(QStringLiteral("scl/self_reference.icd"))).Status, TStatus::Added);
+    EXPECT_TRUE(t.Offered.isEmpty());
+}
+
+TEST(Scl_Import, The_Overwrite_Answer_Decides_Which_Copy_Is_Read)
+{
+    const QByteArray older = "<SCL><IED name=\"OLD\"/><DataTypeTemplates/></SCL>";
+    for (const TScl_Overwrite answer : {TScl_Overwrite::Yes, TScl_Overwrite::No, TScl_Overwrite::Cancel}) {
+        SCOPED_TRACE(static_cast<int>(answer));
+        TImport t;
+        Write_Test_File(t.Catalogue() + QStringLiteral("/two_ieds.scd"), older);
+        t.Answer = answer;
+        const TScl_Import_Result r = t.Run(Two_Ieds);
+        EXPECT_EQ(t.Asked, 1);
+        const QByteArray kept = Read_Test_File(t.Catalogue() + QStringLiteral("/two_ieds.scd"));
+        switch (answer) {
+        case TScl_Overwrite::Yes:
+            EXPECT_EQ(r.Status, TStatus::Added);
+            EXPECT_EQ(kept, Read_Test_File(Two_Ieds));
+            EXPECT_EQ(t.Names(), QStringList({"P1"}));
+            break;
+        case TScl_Overwrite::No:
+            EXPECT_EQ(r.Status, TStatus::Added);
+            EXPECT_EQ(kept, older);
+            EXPECT_EQ(t.Names(), QStringList({"OLD"}));
+            break;
+        case TScl_Overwrite::Cancel:
+            EXPECT_EQ(r.Status, TStatus::Cancelled);
+            EXPECT_EQ(kept, older);
+            EXPECT_TRUE(t.Names().isEmpty());
+            break;
+        }
+    }
+}
+
+TEST(Scl_Import, Failures_Add_Nothing_And_Say_Why)
+{
+    struct TCase
+    {
+        const char* Name;
+        QByteArray Source; // written as the source file; empty: none
+        const char* Message;
+        bool Copied;
+    };
+    const TCase cases[] = {
+        {"a source that cannot be read", "", "cannot be copied into the catalogue", false},
+        {"not well-formed", "<SCL><IED name=\"A\">", "broken.scd: line 1", true},
+    };
+    for (const TCase& k : cases) {
+        SCOPED_TRACE(k.Name);
+        TImport t;
+        const QString source = t.Dir.path() + QStringLiteral("/in/broken.scd");
+        if (!k.Source.isEmpty())
+            Write_Test_File(source, k.Source);
+        const TScl_Import_Result r = t.Run(source);
+        EXPECT_EQ(r.Status, TStatus::Failed);
+        EXPECT_TRUE(r.Message.contains(QLatin1String(k.Message))) << r.Message.toStdString();
+        EXPECT_TRUE(r.Message.contains(QStringLiteral("broken.scd"))) << r.Message.toStdString();
+        EXPECT_TRUE(t.Config.List_IEC_Dev.empty());
+        EXPECT_EQ(QFileInfo::exists(t.Catalogue() + QStringLiteral("/broken.scd")), k.Copied);
+    }
+
+    // A catalogue folder that cannot be made.
+    TImport t;
+    Write_Test_File(t.Dir.path() + QStringLiteral("/Plant"), "a file, not a folder");
+    const TScl_Import_Result r = t.Run(Two_Ieds);
+    EXPECT_EQ(r.Status, TStatus::Failed);
+    EXPECT_TRUE(r.Message.contains(QStringLiteral("ICD_Catalog"))) << r.Message.toStdString();
+
+    // Stopping at the choice of the IED adds nothing; the copy stays.
+    TImport c;
+    c.Choice = -1;
+    EXPECT_EQ(c.Run(Two_Ieds).Status, TStatus::Cancelled);
+    EXPECT_TRUE(c.Config.List_IEC_Dev.empty());
+    EXPECT_TRUE(QFileInfo::exists(c.Catalogue() + QStringLiteral("/two_ieds.scd")));
+}
+
+TEST(Scl_Import, Real_Substation_File)
+{
+    if (Scl_Corpus_Dir().isEmpty())
+        GTEST_SKIP() << "no SCL corpus";
+    TImport t;
+    t.Choice = 8;
+    const QString source = Scl_Corpus_Dir() + QStringLiteral("/oscd-subscriber-later-binding/GOOSE-2007B4-LGOS.scd");
+    const TScl_Import_Result r = t.Run(source);
+    ASSERT_EQ(r.Status, TStatus::Added) << r.Message.toStdString();
+    EXPECT_EQ(t.Offered.size(), 10);
+    EXPECT_EQ(t.Names(), QStringList({"GOOSE_Publisher"}));
+    const TIEC_Device& d = *t.Config.List_IEC_Dev[0].Device;
+    EXPECT_FALSE(d.List_LDevice().empty());
+
+    // Saved and loaded again, the same IED comes back from the catalogue.
+    const QString file = t.Dir.path() + QStringLiteral("/Plant/IEC_61850_Client.xml");
+    Save_IEC_Access(file, t.Config);
+    TIEC_Access_Config again;
+    const TIEC_Load_Report loaded = Load_IEC_Access(file, t.Catalogue(), again);
+    ASSERT_EQ(loaded.Status, TXml_Status::Ok) << loaded.Message.toStdString();
+    ASSERT_EQ(again.List_IEC_Dev.size(), 1u);
+    EXPECT_EQ(again.List_IEC_Dev[0].Device->Name(), QStringLiteral("GOOSE_Publisher"));
+    EXPECT_EQ(again.List_IEC_Dev[0].Device->List_LDevice().size(), d.List_LDevice().size());
+}
+
+} // namespace

@@ -1,0 +1,283 @@
+// The IEC 61850 access window: its wiring only (the rules are tested in the
+// core): what a click shows, writes or refuses.
+#include "UIEC_61850_Access.h"
+
+#include "Test_Support.h"
+#include "Text_Table.h"
+#include "UGrid_View.h"
+#include "UMessage.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+using DA = TIEC_DA_Attr;
+using DS = TIEC_DataSet_Attr;
+
+int Col(DA c) { return static_cast<int>(c); }
+
+struct TAccess_Window : ::testing::Test
+{
+    TAccess_Window()
+    {
+        Build_Default_Texts(Program.State);
+        Program.State.SW_Code = QString::fromLatin1(SW_Code_Text);
+        Program.State.Name_Project = QStringLiteral("Plant");
+        Program.State.Dir_Project = Program.State.Dir_Projects + QStringLiteral("/Plant");
+        QDir().mkpath(Program.State.Dir_Project);
+        Set_Files(Program.State);
+    }
+
+    QString File() const { return Program.State.File_IEC_61850_Client; }
+
+    // A project whose catalogue holds two_ieds.scd, listed once (IED P1).
+    void With_Device()
+    {
+        Write_Test_File(IEC_Catalog_Dir(Program.State.Dir_Project) + QStringLiteral("/two_ieds.scd"),
+                        Read_Test_File(Test_Data(QStringLiteral("scl/two_ieds.scd"))));
+        Write_Test_File(File(), "<IEC_68850_Client><List_ICD_Files><ICD_File Name=\"P1\" FileName=\"two_ieds.scd\"/>"
+                                "</List_ICD_Files><List_DA_Selected/><List_DataSet_Selected/></IEC_68850_Client>");
+    }
+
+    void Show(TFIEC_61850_Access& w)
+    {
+        w.show();
+        QApplication::processEvents();
+    }
+
+    // A real click on the tree node showing the object.
+    template <class T> void Click_Node(TFIEC_61850_Access& w, const T& object, bool twice = false)
+    {
+        QApplication::processEvents(); // the view lays the tree out, asking for the nodes it shows
+        const QModelIndex i = w.Tree_Model.Index_Of(object);
+        ASSERT_TRUE(i.isValid());
+        w.TV_IEC_Device->scrollTo(i);
+        const QPoint at = w.TV_IEC_Device->visualRect(i).center();
+        QTest::mouseClick(w.TV_IEC_Device->viewport(), Qt::LeftButton, {}, at);
+        if (twice)
+            QTest::mouseDClick(w.TV_IEC_Device->viewport(), Qt::LeftButton, {}, at);
+    }
+
+    const TIEC_DA& Attr(TFIEC_61850_Access& w, const char* ln, const char* d, const char* a)
+    {
+        return *w.Config.Device(0)->Find_LDevice(QStringLiteral("LD0"))->Find_LN(QString::fromLatin1(ln))->Find_DO(
+            QString::fromLatin1(d))->Find_DA(QString::fromLatin1(a));
+    }
+
+    TTest_Program Program;
+    TMessage_Recorder Messages;
+};
+
+TEST_F(TAccess_Window, A_Click_On_An_Attribute_And_Add_Fills_The_Row)
+{
+    With_Device();
+    TFIEC_61850_Access w(Program.State);
+    Show(w);
+    EXPECT_EQ(w.Tree_Model.rowCount(), 0); // empty until a device is chosen
+    ASSERT_EQ(w.LB_IEC_Devices->count(), 1);
+    EXPECT_EQ(w.LB_IEC_Devices->item(0)->text(), QStringLiteral("P1"));
+    QTest::mouseClick(w.LB_IEC_Devices->viewport(), Qt::LeftButton, {},
+                      w.LB_IEC_Devices->visualItemRect(w.LB_IEC_Devices->item(0)).center());
+    ASSERT_EQ(w.Tree_Model.rowCount(), 1);
+    EXPECT_TRUE(w.TV_IEC_Device->isExpanded(w.Tree_Model.index(0, 0)));
+
+    // Adding with nothing picked does nothing; a data object picks nothing.
+    w.Btn_AddVar->click();
+    const TIEC_DO& mod = *w.Config.Device(0)->Find_LDevice(QStringLiteral("LD0"))->Find_LN(QStringLiteral("LLN0"))
+                              ->Find_DO(QStringLiteral("Mod"));
+    Click_Node(w, mod);
+    w.Btn_AddVar->click();
+    EXPECT_TRUE(w.Config.DA_Rows.Cell(0, Col(DA::Index)).isEmpty());
+
+    w.TV_IEC_Device->expand(w.Tree_Model.Index_Of(mod));
+    Click_Node(w, Attr(w, "LLN0", "Mod", "stVal"));
+    ASSERT_NE(w.Selected_IEC_DA, nullptr);
+    w.Btn_AddVar->click();
+    EXPECT_EQ(w.Config.DA_Rows.Row_Texts(0),
+              QStringList({"0", "Enum", "ST", "P1LD0/LLN0.Mod.stVal", "", "", "N", "N", "N", "", "", "", "", "", "",
+                           ""}));
+    EXPECT_EQ(w.PC_DA_DataSet->currentWidget(), w.TS_DA);
+    EXPECT_EQ(w.ACG_DA->Current_Grid_Row(), 1);
+    EXPECT_EQ(w.ACG_DA->Current_Grid_Column(), Col(DA::IPAddress) + 1);
+
+    // A double click on a data set adds it, on its page, with its members.
+    const TIEC_DataSet& meas = *w.Config.Get_DataSet(0, QStringLiteral("P1LD0/LLN0.Meas"));
+    Click_Node(w, meas, true);
+    EXPECT_EQ(w.PC_DA_DataSet->currentWidget(), w.TS_DataSet);
+    EXPECT_EQ(w.Config.DataSet_Rows.Cell(0, static_cast<int>(DS::Reference)), QStringLiteral("P1LD0/LLN0.Meas"));
+    EXPECT_EQ(w.Config.Member_Rows.rowCount(), 3);
+    EXPECT_TRUE(Messages.Messages.empty());
+}
+
+TEST_F(TAccess_Window, Typing_In_The_Filter_Shows_The_Matches)
+{
+    With_Device();
+    TFIEC_61850_Access w(Program.State);
+    Show(w);
+    w.LB_IEC_Devices->setCurrentRow(0);
+    QTest::keyClicks(w.E_Tree_Filter, QStringLiteral("stval"));
+    QApplication::processEvents();
+    const QModelIndex st = w.Tree_Model.Index_Of(Attr(w, "XCBR", "Pos", "stVal"));
+    ASSERT_TRUE(st.isValid());
+    EXPECT_TRUE(w.TV_IEC_Device->isExpanded(st.parent()));
+    EXPECT_FALSE(w.Tree_Model.Index_Of(Attr(w, "XCBR", "Pos", "q")).isValid());
+    w.E_Tree_Filter->clear();
+    QApplication::processEvents();
+    EXPECT_TRUE(w.Tree_Model.Index_Of(Attr(w, "XCBR", "Pos", "q")).isValid());
+}
+
+TEST_F(TAccess_Window, OK_With_A_Bad_Cell_Shows_The_Message_And_Writes_Nothing)
+{
+    With_Device();
+    const QByteArray before = Read_Test_File(File());
+    TFIEC_61850_Access w(Program.State);
+    Show(w);
+    w.LB_IEC_Devices->setCurrentRow(0);
+    QApplication::processEvents();
+    w.TV_IEC_Device->expandAll();
+    Click_Node(w, Attr(w, "MMXU", "TotW", "q"));
+    w.Btn_AddVar->click();
+    // Typed into the cell, with the editor still open when OK is pressed.
+    w.ACG_DA->Set_Current_Cell(1, Col(DA::IPAddress) + 1);
+    QTest::keyClicks(w.ACG_DA, QStringLiteral("10.0.0.300"));
+    w.Btn_OK->click();
+    ASSERT_EQ(Messages.Messages.size(), 1u);
+    EXPECT_EQ(Messages.Messages[0].Kind, TMessage_Kind::Error);
+    EXPECT_EQ(Messages.Messages[0].Text,
+              QStringLiteral("Error row 1!! IP Address must be a valid TCP IP Address (Ex. 192.168.1.125)"));
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(Read_Test_File(File()), before);
+
+    // Put right, OK writes the file and closes.
+    for (const auto& [c, t] : {std::pair{DA::IPAddress, "10.0.0.3"}, {DA::Port, "102"}, {DA::Position, "12"},
+                               {DA::MoltFact, "None"}})
+        w.Config.DA_Rows.Set_Cell(0, Col(c), QString::fromLatin1(t));
+    w.Btn_OK->click();
+    EXPECT_EQ(Messages.Messages.size(), 1u);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(Read_Test_File(File()).contains("Reference=\"P1LD0/MMXU1.TotW.q\" IPAddress=\"10.0.0.3\""));
+}
+
+TEST_F(TAccess_Window, Cancel_Writes_Nothing_And_The_Next_Showing_Reloads)
+{
+    With_Device();
+    const QByteArray before = Read_Test_File(File());
+    TFIEC_61850_Access w(Program.State);
+    Show(w);
+    w.Config.DA_Rows.Set_Cell(0, Col(DA::Index), QStringLiteral("0"));
+    w.Btn_Cancel->click();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(Read_Test_File(File()), before);
+    Show(w);
+    EXPECT_TRUE(w.Config.DA_Rows.Cell(0, Col(DA::Index)).isEmpty());
+    EXPECT_EQ(w.LB_IEC_Devices->count(), 1);
+}
+
+TEST_F(TAccess_Window, Adding_A_Device_Through_The_Dialogs)
+{
+    TFIEC_61850_Access w(Program.State);
+    Show(w);
+    QStringList offered;
+    w.Choose_Scl_File = [] { return Test_Data(QStringLiteral("scl/two_ieds.scd")); };
+    w.Choose_IED = [&offered](const QStringList& names, int) {
+        offered = names;
+        return 1;
+    };
+    w.Btn_Add_IEC_Device->click();
+    EXPECT_EQ(offered, QStringList({"P1", "P2"}));
+    ASSERT_EQ(w.LB_IEC_Devices->count(), 1);
+    EXPECT_EQ(w.LB_IEC_Devices->item(0)->text(), QStringLiteral("P2"));
+    // The new device is chosen and its tree shown.
+    EXPECT_EQ(w.LB_IEC_Devices->currentRow(), 0);
+    EXPECT_EQ(w.Tree_Model.index(0, 0).data().toString(), QStringLiteral("P2"));
+
+    // Again, the catalogue's copy exists: the fixed question, Cancel stops.
+    Messages.Answer = TMessage_Answer::Cancel;
+    w.Btn_Add_IEC_Device->click();
+    ASSERT_EQ(Messages.Messages.size(), 1u);
+    EXPECT_EQ(Messages.Messages[0].Kind, TMessage_Kind::Confirm_Cancel);
+    EXPECT_EQ(Messages.Messages[0].Text,
+              QStringLiteral("File already exists in catalog directory. Do you want to overwrite file?"));
+    EXPECT_EQ(w.LB_IEC_Devices->count(), 1);
+
+    // A file that is not well-formed: the parser's message, no device.
+    const QString bad = Program.Path(QStringLiteral("in/bad.icd"));
+    Write_Test_File(bad, "<SCL><IED>");
+    w.Choose_Scl_File = [bad] { return bad; };
+    Messages.Answer = TMessage_Answer::Ok;
+    w.Btn_Add_IEC_Device->click();
+    ASSERT_EQ(Messages.Messages.size(), 2u);
+    EXPECT_EQ(Messages.Messages[1].Kind, TMessage_Kind::Error);
+    EXPECT_TRUE(Messages.Messages[1].Text.contains(QStringLiteral("bad.icd: line 1")));
+    EXPECT_EQ(w.LB_IEC_Devices->count(), 1);
+}
+
+TEST_F(TAccess_Window, Removing_A_Device_In_Use_Does_Nothing)
+{
+    With_Device();
+    TFIEC_61850_Access w(Program.State);
+    Show(w);
+    w.LB_IEC_Devices->setCurrentRow(0);
+    w.TV_IEC_Device->expandAll();
+    Click_Node(w, Attr(w, "MMXU", "Hz", "q"));
+    w.Btn_AddVar->click();
+    w.LB_IEC_Devices->setCurrentRow(0);
+    w.Btn_Remove_IEC_Device->click();
+    EXPECT_EQ(w.LB_IEC_Devices->count(), 1);
+    EXPECT_TRUE(Messages.Messages.empty());
+
+    // Free again, it goes, and the tree no longer shows it.
+    w.PC_DA_DataSet->setCurrentWidget(w.TS_DA);
+    w.ACG_DA->Set_Current_Cell(1, 1);
+    w.Btn_RemoveVar->click();
+    w.LB_IEC_Devices->setCurrentRow(0);
+    w.Btn_Remove_IEC_Device->click();
+    EXPECT_EQ(w.LB_IEC_Devices->count(), 0);
+    EXPECT_EQ(w.Tree_Model.rowCount(), 0);
+    EXPECT_EQ(w.Selected_IEC_DA, nullptr);
+}
+
+TEST_F(TAccess_Window, Move_Down_Moves_The_Current_Row_Of_The_Page_Shown)
+{
+    With_Device();
+    TFIEC_61850_Access w(Program.State);
+    Show(w);
+    w.LB_IEC_Devices->setCurrentRow(0);
+    w.Config.Add_DataSet(0, *w.Config.Get_DataSet(0, QStringLiteral("P1LD0/LLN0.Meas")));
+    w.Config.Add_DataSet(0, *w.Config.Get_DataSet(0, QStringLiteral("P1LD0/LLN0.Status")));
+    w.PC_DA_DataSet->setCurrentWidget(w.TS_DataSet);
+    w.ACG_DataSet->Set_Current_Cell(1, 2);
+    EXPECT_EQ(w.Config.Member_Rows.rowCount(), 3); // the members follow the cursor
+    w.Btn_ModeDown->click();
+    EXPECT_EQ(w.ACG_DataSet->Current_Grid_Row(), 2);
+    EXPECT_EQ(w.Config.DataSet_Rows.Cell(1, static_cast<int>(DS::Reference)), QStringLiteral("P1LD0/LLN0.Meas"));
+    EXPECT_EQ(w.Config.List_DataSet[1].List_DAs.size(), 3u);
+    EXPECT_EQ(w.Config.Member_Rows.rowCount(), 3);
+    w.Btn_MoveUp->click();
+    EXPECT_EQ(w.ACG_DataSet->Current_Grid_Row(), 1);
+}
+
+TEST_F(TAccess_Window, A_File_That_Cannot_Be_Loaded_Is_Reported_And_Kept_As_Bak_On_OK)
+{
+    With_Device();
+    const QByteArray broken = "<IEC_68850_Client><List_ICD_Files><ICD_File Name=\"P1\" FileName=\"two_ieds.scd\"/>"
+                              "</List_ICD_Files></IEC_68850_Client>";
+    Write_Test_File(File(), broken);
+    TFIEC_61850_Access w(Program.State);
+    Show(w);
+    QApplication::processEvents();
+    ASSERT_EQ(Messages.Messages.size(), 1u);
+    EXPECT_EQ(Messages.Messages[0].Kind, TMessage_Kind::Error);
+    EXPECT_TRUE(Messages.Messages[0].Text.contains(QStringLiteral("\"List_DA_Selected\" is missing")));
+    EXPECT_EQ(w.LB_IEC_Devices->count(), 1); // what came before the fault
+    w.Btn_OK->click();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(Read_Test_File(File() + QStringLiteral(".bak")), broken);
+    EXPECT_TRUE(Read_Test_File(File()).contains("<List_DA_Selected/>"));
+}
+
+} // namespace
