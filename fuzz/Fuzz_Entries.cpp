@@ -3,9 +3,11 @@
 #include "App_State.h"
 #include "BACnet_Access_File.h"
 #include "Bank_Compiler.h"
+#include "IEC_Access.h"
 #include "IEC_Client_File.h"
 #include "IEC_Model.h"
 #include "ParGen_File.h"
+#include "Project_Check.h"
 #include "Scl_Decoder.h"
 #include "Settings_File.h"
 #include "Tessitor_Error.h"
@@ -88,6 +90,11 @@ void Fuzz_Project(const uint8_t* data, std::size_t size)
         doc.Load(files.IEC_61850_Client);
     } catch (const TTessitor_Error&) {
     }
+    {
+        TIEC_Access_Config config;
+        (void)Load_IEC_Access(files.IEC_61850_Client, IEC_Catalog_Dir(Work_Dir()), config);
+    }
+    (void)Check_Project(Work_Dir());
     try {
         TBank_Compiler compiler;
         compiler.Compile_Image(files);

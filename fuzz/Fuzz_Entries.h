@@ -15,7 +15,8 @@ void Fuzz_Scl(const uint8_t* data, std::size_t size);
 
 // The bytes as a project: ParGen.xml, BACnet_Slave_SetAccess.xml and
 // IEC_61850_Client.xml, separated by Fuzz_Project_Separator. Each file is
-// read as the windows read it, then the three are compiled.
+// read as the windows read it, the windows' checks run over them
+// (tessitor-cli check), then the three are compiled.
 void Fuzz_Project(const uint8_t* data, std::size_t size);
 inline constexpr char Fuzz_Project_Separator[] = "\n=====\n";
 
