@@ -64,7 +64,9 @@ bool Make_Big_Ied(const QString& out, int lds, int lns_per_ld, int data_sets_per
     s.reserve(32 << 20);
     s += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
          "<SCL xmlns=\"http://www.iec.ch/61850/2003/SCL\" version=\"2007\" revision=\"B\">\n"
-         "\t<Header id=\"big-ied\"/>\n\t<IED name=\"" + std::string(ied_name) + "\" manufacturer=\"Bench\">\n"
+         "\t<Header id=\"big-ied\"/>\n\t<IED name=\"" +
+         std::string(ied_name) +
+         "\" manufacturer=\"Bench\">\n"
          "\t\t<AccessPoint name=\"AP1\">\n\t\t\t<Server>\n";
     // Each logical node type with the data objects its instances describe.
     struct TLN_Kind
@@ -76,9 +78,7 @@ bool Make_Big_Ied(const QString& out, int lds, int lns_per_ld, int data_sets_per
     const TLN_Kind kinds[] = {
         {"MMXU", "MMXU_T", {"Mod", "Beh", "Health", "TotW", "TotVAr", "Hz", "PhV", "A", "Deep"}},
         {"XCBR", "XCBR_T", {"Mod", "Beh", "Health", "Pos", "BlkOpn", "BlkCls", "OpCnt"}},
-        {"GGIO",
-         "GGIO_T",
-         {"Mod", "Beh", "Health", "Ind1", "Ind2", "Ind3", "Ind4", "Ind5", "Ind6", "Ind7", "Ind8"}},
+        {"GGIO", "GGIO_T", {"Mod", "Beh", "Health", "Ind1", "Ind2", "Ind3", "Ind4", "Ind5", "Ind6", "Ind7", "Ind8"}},
         {"PTOC", "PTOC_T", {"Mod", "Beh", "Health", "Str", "Op", "StrVal", "OpDlTmms"}},
     };
     for (int l = 0; l < lds; ++l) {
@@ -93,20 +93,18 @@ bool Make_Big_Ied(const QString& out, int lds, int lns_per_ld, int data_sets_per
                      std::to_string(m + 1) + "\" doName=\"" + k.DOs[3 + m % 3] + "\" fc=\"ST\"/>\n";
             }
             s += "\t\t\t\t\t\t</DataSet>\n";
-            s += "\t\t\t\t\t\t<GSEControl name=\"GC" + std::to_string(d) + "\" datSet=\"DS" +
-                 std::to_string(d) + "\" appID=\"" + inst + "_GC" + std::to_string(d) +
-                 "\" confRev=\"1\"/>\n";
+            s += "\t\t\t\t\t\t<GSEControl name=\"GC" + std::to_string(d) + "\" datSet=\"DS" + std::to_string(d) +
+                 "\" appID=\"" + inst + "_GC" + std::to_string(d) + "\" confRev=\"1\"/>\n";
         }
         s += "\t\t\t\t\t\t<DOI name=\"Mod\"><DAI name=\"ctlModel\"><Val>status-only</Val></DAI></DOI>\n"
              "\t\t\t\t\t</LN0>\n";
         for (int n = 0; n < lns_per_ld; ++n) {
             const TLN_Kind& k = kinds[n % 4];
-            s += "\t\t\t\t\t<LN prefix=\"Q" + std::to_string(n % 7) + "\" lnClass=\"" + k.Class +
-                 "\" lnType=\"" + k.Type + "\" inst=\"" + std::to_string(n + 1) + "\" desc=\"" + k.Class +
-                 " of bay " + std::to_string(l) + "\">\n";
+            s += "\t\t\t\t\t<LN prefix=\"Q" + std::to_string(n % 7) + "\" lnClass=\"" + k.Class + "\" lnType=\"" +
+                 k.Type + "\" inst=\"" + std::to_string(n + 1) + "\" desc=\"" + k.Class + " of bay " +
+                 std::to_string(l) + "\">\n";
             for (const char* d : k.DOs) {
-                s += "\t\t\t\t\t\t<DOI name=\"" + std::string(d) + "\" desc=\"" + d + " of " + k.Class +
-                     "\">\n";
+                s += "\t\t\t\t\t\t<DOI name=\"" + std::string(d) + "\" desc=\"" + d + " of " + k.Class + "\">\n";
                 s += "\t\t\t\t\t\t\t<DAI name=\"d\"><Val>" + std::string(d) + " " + inst + "</Val></DAI>\n";
                 s += "\t\t\t\t\t\t\t<DAI name=\"dU\" valKind=\"Set\"><Val>" + std::string(d) +
                      "</Val></DAI>\n\t\t\t\t\t\t</DOI>\n";
@@ -168,4 +166,3 @@ bool Make_Big_Ied(const QString& out, int lds, int lns_per_ld, int data_sets_per
     return f.open(QIODevice::WriteOnly) &&
            f.write(s.data(), static_cast<qint64>(s.size())) == static_cast<qint64>(s.size());
 }
-

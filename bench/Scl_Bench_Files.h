@@ -16,5 +16,5 @@ bool Make_Big_Scd(const QString& source, const QString& out, qint64 min_bytes);
 // sub-objects and attributes nested eight levels deep; each logical device's
 // LLN0 holds data_sets_per_ld data sets of members_per_data_set members, each
 // published by a GOOSE control block.
-bool Make_Big_Ied(const QString& out, int lds, int lns_per_ld, int data_sets_per_ld = 4,
-                  int members_per_data_set = 20, const char* ied_name = "BIG");
+bool Make_Big_Ied(const QString& out, int lds, int lns_per_ld, int data_sets_per_ld = 4, int members_per_data_set = 20,
+                  const char* ied_name = "BIG");

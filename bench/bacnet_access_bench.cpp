@@ -35,7 +35,7 @@ namespace {
 
 constexpr int Rows = 2000;
 
-const char* const Read_Types[] = {"Analog Input", "Analog Value",      "Binary Input",    "Binary Value",
+const char* const Read_Types[] = {"Analog Input",      "Analog Value",  "Binary Input",       "Binary Value",
                                   "Multi State Input", "Integer Value", "Large Analog Value", "Accumulator"};
 const char* const Write_Types[] = {"Analog Out",         "Analog Value",           "Binary Out",
                                    "Multi State Output", "Positive Integer Value", "Large Analog Value",

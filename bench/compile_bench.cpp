@@ -19,8 +19,8 @@
 #include "ParGen_File.h"
 
 #include <QTemporaryDir>
-#include <ctime>
 #include <benchmark/benchmark.h>
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -38,14 +38,13 @@ QByteArray IEC_File(int variables, int data_sets, int members)
                    "</List_ICD_Files><List_DA_Selected>";
     for (int i = 0; i < variables; ++i) {
         const QByteArray n = QByteArray::number(i);
-        x +=
-            "<DA_Item Index=\"0\" bType=\"FLOAT32\" fc=\"MX\" Reference=\"IED01LD0/MMXU" + n +
-            ".TotW.mag.f\" IPAddress=\"192.168.10.21\" Port=\"102\" OnChange=\"Y\" OnCMD=\"N\" OnTimer=\"Y\" "
-            "Time=\"1000\" Position=\"" +
-            QByteArray::number(i % 1400) +
-            "\" StartBit=\"0\" ReadWrite=\"Read\" Convertion=\"ItoF/FtoI\" MoltFact=\"0,1\" "
-            "Mnemonic=\"Power " +
-            n + "\"/>";
+        x += "<DA_Item Index=\"0\" bType=\"FLOAT32\" fc=\"MX\" Reference=\"IED01LD0/MMXU" + n +
+             ".TotW.mag.f\" IPAddress=\"192.168.10.21\" Port=\"102\" OnChange=\"Y\" OnCMD=\"N\" OnTimer=\"Y\" "
+             "Time=\"1000\" Position=\"" +
+             QByteArray::number(i % 1400) +
+             "\" StartBit=\"0\" ReadWrite=\"Read\" Convertion=\"ItoF/FtoI\" MoltFact=\"0,1\" "
+             "Mnemonic=\"Power " +
+             n + "\"/>";
     }
     x += "</List_DA_Selected><List_DataSet_Selected>";
     for (int d = 0; d < data_sets; ++d) {
@@ -54,8 +53,8 @@ QByteArray IEC_File(int variables, int data_sets, int members)
              "\" EnGoose=\"Y\" IPAddress=\"192.168.10.21\" Port=\"102\" Time=\"500\" "
              "Mnemonic=\"\"><DataSet_List_DAs>";
         for (int m = 0; m < members; ++m)
-            x += "<DataSet_DA_Item bType=\"BOOLEAN\" Reference=\"IED01LD0/GGIO" + n + ".Ind" +
-                 QByteArray::number(m) + ".stVal\" Position=\"" + QByteArray::number(m) +
+            x += "<DataSet_DA_Item bType=\"BOOLEAN\" Reference=\"IED01LD0/GGIO" + n + ".Ind" + QByteArray::number(m) +
+                 ".stVal\" Position=\"" + QByteArray::number(m) +
                  "\" StartBit=\"3\" Convertion=\"None\" MoltFact=\"None\" Mnemonic=\"\"/>";
         x += "</DataSet_List_DAs></DataSet_Item>";
     }
@@ -81,15 +80,13 @@ struct TBench_Project
         for (int i = 0; i < objects; ++i) {
             const bool read = i % 2 == 0;
             TBACnet_Row row;
-            row[TBACnet_Field::Data_Type] =
-                QString::fromLatin1(read ? Read_Types[i % 8] : Write_Types[i % 7]);
+            row[TBACnet_Field::Data_Type] = QString::fromLatin1(read ? Read_Types[i % 8] : Write_Types[i % 7]);
             row[TBACnet_Field::Eng_Unit] = QString::number(i % 256);
             row[TBACnet_Field::Position] = QString::number(i % 1496);
             row[TBACnet_Field::Bit] = QString::number(i % 8);
             row[TBACnet_Field::Length] = QStringLiteral("4");
             row[TBACnet_Field::Swap] = (i % 3 == 0) ? QStringLiteral("Y") : QStringLiteral("N");
-            row[TBACnet_Field::Mnemonic] =
-                QStringLiteral("Object %1 of the substation bay").arg(i).left(name_chars);
+            row[TBACnet_Field::Mnemonic] = QStringLiteral("Object %1 of the substation bay").arg(i).left(name_chars);
             (read ? tables.Read : tables.Write).push_back(row);
         }
         Save_BACnet_Access(Files.BACnet_Slave_SetAccess, tables);

@@ -42,8 +42,7 @@ struct TBench_Project
         for (int i = 0; i < 4000; ++i) {
             const bool read = i % 2 == 0;
             TBACnet_Row row;
-            row[TBACnet_Field::Data_Type] =
-                QString::fromLatin1(read ? Read_Types[i % 8] : Write_Types[i % 7]);
+            row[TBACnet_Field::Data_Type] = QString::fromLatin1(read ? Read_Types[i % 8] : Write_Types[i % 7]);
             row[TBACnet_Field::Eng_Unit] = QString::number(i % 237);
             row[TBACnet_Field::Position] = QString::number(i % 1496);
             row[TBACnet_Field::Bit] = QString::number(i % 8);

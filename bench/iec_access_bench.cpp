@@ -157,10 +157,17 @@ bool Make_Project(const QString& dir, QString& scd, QString& ied)
     Leaves(dev, leaves);
     for (int i = 0; i < 2000; ++i) {
         const int row = c.Add_DA(0, *leaves[static_cast<std::size_t>(i * 7) % leaves.size()]);
-        const QStringList cells = {QStringLiteral("192.168.10.%1").arg(i % 250 + 1), QStringLiteral("102"),
-                                   QStringLiteral("Y"), QStringLiteral("N"), QStringLiteral("Y"),
-                                   QStringLiteral("1000"), QString::number(i % 1400), QString::number(i % 8),
-                                   QStringLiteral("Read"), QStringLiteral("ItoF/FtoI"), QStringLiteral("0,5"),
+        const QStringList cells = {QStringLiteral("192.168.10.%1").arg(i % 250 + 1),
+                                   QStringLiteral("102"),
+                                   QStringLiteral("Y"),
+                                   QStringLiteral("N"),
+                                   QStringLiteral("Y"),
+                                   QStringLiteral("1000"),
+                                   QString::number(i % 1400),
+                                   QString::number(i % 8),
+                                   QStringLiteral("Read"),
+                                   QStringLiteral("ItoF/FtoI"),
+                                   QStringLiteral("0,5"),
                                    QStringLiteral("Variable number %1").arg(i)};
         for (int k = 0; k < cells.size(); ++k)
             c.DA_Rows.Set_Cell(row, static_cast<int>(TIEC_DA_Attr::IPAddress) + k, cells[k]);
@@ -212,8 +219,7 @@ int main(int argc, char** argv)
         members += r.List_DAs.size();
     std::fprintf(stderr, "project: %s, %.1f MB, IED %s; %s %.2f MB: %d variables, %zu data sets, %zu members\n",
                  qPrintable(scd), QFileInfo(scd).size() / 1048576.0, qPrintable(ied), qPrintable(file),
-                 QFileInfo(file).size() / 1048576.0, loaded->DA_Rows.rowCount(), loaded->List_DataSet.size(),
-                 members);
+                 QFileInfo(file).size() / 1048576.0, loaded->DA_Rows.rowCount(), loaded->List_DataSet.size(), members);
     if (report.Status != TXml_Status::Ok) {
         std::fprintf(stderr, "load: %s\n", qPrintable(report.Message));
         return 1;
@@ -282,8 +288,8 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
 
     std::printf("\nTargets (best run of each):\n");
-    Ratio_Line("load project", Ms("load/project"),
-               Ms("load/baseline:decode-ied") + Ms("load/baseline:parse-config"), 1.5);
+    Ratio_Line("load project", Ms("load/project"), Ms("load/baseline:decode-ied") + Ms("load/baseline:parse-config"),
+               1.5);
     Ratio_Line("save project", Ms("save/project"), Ms("save/baseline:parse-written"), 1.5);
     double worst = 0;
     for (const auto& [name, s] : Best)

@@ -148,7 +148,8 @@ int main(int argc, char** argv)
     for (const auto& [name, s] : Best)
         if (name.rfind("window/key:", 0) == 0 || name == "window/clear-filter")
             worst = std::max(worst, s * 1e3);
-    std::printf("\nwindow: choosing the 4000-LN device %.1f ms; slowest filter keystroke %.1f ms (target <= 50 ms: %s)\n",
-                Best["window/choose-device"] * 1e3, worst, worst <= 50 ? "met" : "MISSED");
+    std::printf(
+        "\nwindow: choosing the 4000-LN device %.1f ms; slowest filter keystroke %.1f ms (target <= 50 ms: %s)\n",
+        Best["window/choose-device"] * 1e3, worst, worst <= 50 ? "met" : "MISSED");
     return 0;
 }

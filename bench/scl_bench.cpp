@@ -184,7 +184,8 @@ double Cpu_Seconds()
 }
 
 // Times make() alone: what it builds is freed outside the measured time.
-template <class F> double Timed_Loop(benchmark::State& state, F make)
+template <class F>
+double Timed_Loop(benchmark::State& state, F make)
 {
     double total = 0;
     for (auto _ : state) {
@@ -247,8 +248,7 @@ void Summary_Line(const char* what, const std::string& decode, const std::string
     if (d == Results.end() || p == Results.end() || p->second.Seconds <= 0)
         return;
     const double t = d->second.Seconds / p->second.Seconds;
-    std::printf("%-20s time %7.2f ms / %7.2f ms = %4.2fx", what, d->second.Seconds * 1e3,
-                p->second.Seconds * 1e3, t);
+    std::printf("%-20s time %7.2f ms / %7.2f ms = %4.2fx", what, d->second.Seconds * 1e3, p->second.Seconds * 1e3, t);
     if (time_target > 0)
         std::printf(" (target <= %.2fx: %s)", time_target, t <= time_target ? "met" : "MISSED");
     if (mem_target > 0 && p->second.Mem.Work_MB > 0) {
@@ -284,8 +284,7 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark(("parse/" + label).c_str(), BM_Parse, "parse corpus", corpus)
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime();
-        benchmark::RegisterBenchmark(("decode/" + label).c_str(), BM_Decode, "decode corpus", corpus,
-                                     QString())
+        benchmark::RegisterBenchmark(("decode/" + label).c_str(), BM_Decode, "decode corpus", corpus, QString())
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime();
     }

@@ -25,7 +25,7 @@ namespace {
 const QString& Work_Dir()
 {
     static QTemporaryDir dir(QFile::exists(QStringLiteral("/dev/shm")) ? QStringLiteral("/dev/shm/tessitor-fuzz-XXXXXX")
-                                                                      : QString());
+                                                                       : QString());
     static const QString path = dir.path();
     return path;
 }
@@ -43,8 +43,7 @@ QString Put(const QString& name, std::string_view bytes)
 
 void Fuzz_Scl(const uint8_t* data, std::size_t size)
 {
-    const QString path =
-        Put(QStringLiteral("f.scd"), std::string_view(reinterpret_cast<const char*>(data), size));
+    const QString path = Put(QStringLiteral("f.scd"), std::string_view(reinterpret_cast<const char*>(data), size));
     // Smaller guards than the program's, so that an input that expands to
     // many objects ends in the guard's message within the fuzzer's time.
     TScl_Limits limits;
@@ -110,9 +109,8 @@ void Fuzz_Language(const uint8_t* data, std::size_t size)
         return s;
     }();
     TApp_State state = defaults;
-    Apply_Language_Text(state,
-                        Decode_Language_Text(QByteArray::fromRawData(reinterpret_cast<const char*>(data),
-                                                                     static_cast<qsizetype>(size))));
+    Apply_Language_Text(state, Decode_Language_Text(QByteArray::fromRawData(reinterpret_cast<const char*>(data),
+                                                                            static_cast<qsizetype>(size))));
 }
 
 void Fuzz_Settings(const uint8_t* data, std::size_t size)

@@ -29,8 +29,7 @@ TStart_Up Start_Up(TApp_State& state)
 {
     TStart_Up result;
     state.Texts.clear();
-    Set_Program_Dirs(state, state.Dir_Program.isEmpty() ? QCoreApplication::applicationDirPath()
-                                                        : state.Dir_Program);
+    Set_Program_Dirs(state, state.Dir_Program.isEmpty() ? QCoreApplication::applicationDirPath() : state.Dir_Program);
     state.Name_Project.clear();
     state.Update_Read_Back = true;
 

@@ -31,7 +31,7 @@ QStringList Create_Lang_List(const QString& dir_language)
     }
     std::sort(list.begin(), list.end(), [](const QString& a, const QString& b) {
         const int c = QString::compare(a, b, Qt::CaseInsensitive);
-        return c != 0 ? c < 0 : a < b;  // stable order for names differing only in case
+        return c != 0 ? c < 0 : a < b; // stable order for names differing only in case
     });
     return list;
 }

@@ -25,11 +25,11 @@ int Lang_Page_Count(int n);
 // What one page shows.
 struct TLang_Page
 {
-    int Page = 1;              // the page shown, from 1
-    int Pages = 0;             // Lang_Page_Count of the list
+    int Page = 1;  // the page shown, from 1
+    int Pages = 0; // Lang_Page_Count of the list
     bool Prev_Visible = false;
     bool Next_Visible = false;
-    QStringList Names;         // language names of the visible slots, slot 1 first
+    QStringList Names; // language names of the visible slots, slot 1 first
 };
 
 // The page `page` of the list. A page outside 1..Pages shows no slot (it is

@@ -23,7 +23,7 @@ bool Is_Reserved_Device_Name(const QString& name)
     return false;
 }
 
-}  // namespace
+} // namespace
 
 bool Is_Portable_Name(const QString& name)
 {
@@ -118,8 +118,8 @@ bool Set_Active_Project(TApp_State& state, const QString& name)
     // A name that is not a single folder name (a hand-edited settings file)
     // must not lead the project files outside the projects folder. Folders
     // made by hand with other unusual names still open.
-    const bool plain = !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
-                       && !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
+    const bool plain = !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
+                       !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
     const bool open = plain && QFileInfo(dir).isDir();
     state.Dir_Project = open ? dir : QString();
     Set_Files(state);

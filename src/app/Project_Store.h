@@ -11,8 +11,8 @@
 // return the index of the text to show.
 
 // Text indices of the new-configuration dialog's refusals.
-inline constexpr int Text_Name_Not_Valid = 105;  // unusable name, or its folder cannot be made
-inline constexpr int Text_Name_Exists = 106;     // a configuration of that name (in any case) exists
+inline constexpr int Text_Name_Not_Valid = 105; // unusable name, or its folder cannot be made
+inline constexpr int Text_Name_Exists = 106;    // a configuration of that name (in any case) exists
 inline constexpr int Text_Name_Empty = 107;
 
 // True when name can be a folder name on every system the configurations

@@ -27,9 +27,8 @@ bool Read_Flag(const pugi::xml_node& root, const char* name)
 // would reach outside that folder is not one.
 bool Is_Language_Name(const QString& text)
 {
-    return !text.isEmpty() && text != QLatin1String(".") && text != QLatin1String("..")
-           && !text.contains(QLatin1Char('/')) && !text.contains(QLatin1Char('\\'))
-           && !text.contains(QChar(0));
+    return !text.isEmpty() && text != QLatin1String(".") && text != QLatin1String("..") &&
+           !text.contains(QLatin1Char('/')) && !text.contains(QLatin1Char('\\')) && !text.contains(QChar(0));
 }
 
 void Add_Value(pugi::xml_node& root, const char* group, const char* name, const QString& text)
@@ -40,7 +39,7 @@ void Add_Value(pugi::xml_node& root, const char* group, const char* name, const 
     g.append_child(name).text().set(U8(text).constData());
 }
 
-}  // namespace
+} // namespace
 
 QString Settings_File_Path(const TApp_State& state)
 {
@@ -114,10 +113,10 @@ void Save_Setting(const TApp_State& state, bool& keep_unreadable)
 {
     const QString path = Settings_File_Path(state);
     if (keep_unreadable && !Keep_Unreadable_Copy(path))
-        throw TTessitor_Error(QStringLiteral("Cannot keep a copy of the unreadable file %1 as %2; "
-                                             "the settings were not saved.")
-                                  .arg(QDir::toNativeSeparators(path),
-                                       QDir::toNativeSeparators(path + QStringLiteral(".bak"))));
+        throw TTessitor_Error(
+            QStringLiteral("Cannot keep a copy of the unreadable file %1 as %2; "
+                           "the settings were not saved.")
+                .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(path + QStringLiteral(".bak"))));
     Save_Settings_File(state);
     keep_unreadable = false;
 }

@@ -22,8 +22,7 @@ TFOpenConf::TFOpenConf(TApp_State& state, QWidget* parent)
     Btn_Cancel = new QPushButton(this);
     Btn_OK->setDefault(true);
 
-    connect(ListBox1, &QListWidget::currentItemChanged, this,
-            [this](QListWidgetItem* item) { ListBox1Click(item); });
+    connect(ListBox1, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) { ListBox1Click(item); });
     connect(ListBox1, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
         ListBox1Click(item);
         accept();

@@ -6,8 +6,8 @@
 #include "Maker_Site.h"
 #include "Tessitor_Error.h"
 #include "Text_Table.h"
-#include "UStyle.h"
 #include "UMessage.h"
+#include "UStyle.h"
 #include "Version_Check.h"
 
 #include <QCheckBox>
@@ -38,12 +38,10 @@ void Retain_When_Hidden(QWidget* w)
     w->setSizePolicy(p);
 }
 
-}  // namespace
+} // namespace
 
 TFSoftOptions::TFSoftOptions(TApp_State& state, QWidget* parent)
-    : QDialog(parent),
-      Site_Base(QString::fromLatin1(Maker_Site_Base)),
-      Check_Timeout_Ms(Version_Check_Timeout_Ms),
+    : QDialog(parent), Site_Base(QString::fromLatin1(Maker_Site_Base)), Check_Timeout_Ms(Version_Check_Timeout_Ms),
       State(state)
 {
     Create_Controls();
@@ -57,8 +55,8 @@ TFSoftOptions::~TFSoftOptions() = default;
 void TFSoftOptions::Create_Controls()
 {
     setObjectName(QStringLiteral("FSoftOptions"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
-                   | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
 
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
@@ -273,8 +271,7 @@ void TFSoftOptions::Update_Lang_Page(int Num_Page)
 {
     const TLang_Page page = Lang_Page(SL_Languages, Num_Page);
     L_Sel_Lang->setText(State.Text(304) + Language_In_Use);
-    L_Page_Lang->setText(State.Text(305) + QString::number(page.Page) + State.Text(306)
-                         + QString::number(page.Pages));
+    L_Page_Lang->setText(State.Text(305) + QString::number(page.Page) + State.Text(306) + QString::number(page.Pages));
     Btn_Prev->setVisible(page.Prev_Visible);
     Btn_Next->setVisible(page.Next_Visible);
     for (int j = 0; j < Lang_Slots_Per_Page; ++j) {
@@ -385,8 +382,8 @@ void TFSoftOptions::Show_Check_Result()
     if (Check_Result == 1) {
         const QString url = Site_Base + QString::fromLatin1(Maker_Download_Path);
         LL_Check_Update->setTextFormat(Qt::RichText);
-        LL_Check_Update->setText(QStringLiteral("<a href=\"%1\">%2</a>")
-                                     .arg(url.toHtmlEscaped(), State.Text(314).toHtmlEscaped()));
+        LL_Check_Update->setText(
+            QStringLiteral("<a href=\"%1\">%2</a>").arg(url.toHtmlEscaped(), State.Text(314).toHtmlEscaped()));
         LL_Check_Update->setToolTip(url);
     } else {
         LL_Check_Update->setTextFormat(Qt::PlainText);

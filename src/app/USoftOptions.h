@@ -40,9 +40,9 @@ public:
     int Check_Timeout_Ms;
 
     // Dialog data.
-    QStringList SL_Languages;   // file names of the language files, sorted
-    int Show_Page = 0;          // the language page shown, from 1 (0 before the first show)
-    QString Language_In_Use;    // becomes state.Language on OK
+    QStringList SL_Languages; // file names of the language files, sorted
+    int Show_Page = 0;        // the language page shown, from 1 (0 before the first show)
+    QString Language_In_Use;  // becomes state.Language on OK
 
     // Handlers, public for the window tests.
     void FormShow();
@@ -66,8 +66,8 @@ public:
     QWidget* TS_Soft_Settings = nullptr;
     QLabel* L_Sel_Lang = nullptr;
     QLabel* L_Page_Lang = nullptr;
-    QLabel* I_L[6] = {};  // I_L1 .. I_L6
-    QLabel* L_L[6] = {};  // L_L1 .. L_L6
+    QLabel* I_L[6] = {}; // I_L1 .. I_L6
+    QLabel* L_L[6] = {}; // L_L1 .. L_L6
     QPushButton* Btn_Prev = nullptr;
     QPushButton* Btn_Next = nullptr;
     QCheckBox* CB_En_Con = nullptr;

@@ -19,8 +19,8 @@
 #include "UNew_Project.h"
 #include "UOpenConf.h"
 #include "UParGen.h"
-#include "UStart_Program.h"
 #include "USoftOptions.h"
+#include "UStart_Program.h"
 #include "UStyle.h"
 #include "Version_Check.h"
 
@@ -50,11 +50,11 @@ QLabel* Make_Label(QWidget* parent, int x, int y, int w, int h, bool bold = fals
     return l;
 }
 
-}  // namespace
+} // namespace
 
 TFTessitoreFirmWare::TFTessitoreFirmWare(TApp_State& state, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
-                          | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       State(state)
 {
     setObjectName(QStringLiteral("FTessitoreFirmWare"));
@@ -232,8 +232,8 @@ void TFTessitoreFirmWare::Show_Name_Conf()
     if (!State.Dir_Project.isEmpty()) {
         L_Name_Conf->setText(State.Text(11));
         // A long name is shortened in the box and shown whole in the hint.
-        L_Name_Conf_L2->setText(L_Name_Conf_L2->fontMetrics().elidedText(State.Name_Project, Qt::ElideMiddle,
-                                                                         L_Name_Conf_L2->width()));
+        L_Name_Conf_L2->setText(
+            L_Name_Conf_L2->fontMetrics().elidedText(State.Name_Project, Qt::ElideMiddle, L_Name_Conf_L2->width()));
         L_Name_Conf_L2->setToolTip(State.Name_Project);
     } else {
         L_Name_Conf->setText(State.Text(9));
@@ -371,13 +371,11 @@ void TFTessitoreFirmWare::BACnet_EDE_File()
 
     const QString file = EDE_File_Name(dialog.Chosen_File());
     const QStringList existing = Existing_EDE_Files(file, options.Layout);
-    if (!existing.isEmpty()
-        && Show_Message(this, TMessage_Kind::Confirm_Cancel, EDE_Replace_Question(State, existing))
-               != TMessage_Answer::Yes)
+    if (!existing.isEmpty() && Show_Message(this, TMessage_Kind::Confirm_Cancel,
+                                            EDE_Replace_Question(State, existing)) != TMessage_Answer::Yes)
         return;
     try {
-        const TEDE_Export ede =
-            Create_EDE_File(file, State.File_ParGen, State.File_BACnet_Slave_SetAccess, options);
+        const TEDE_Export ede = Create_EDE_File(file, State.File_ParGen, State.File_BACnet_Slave_SetAccess, options);
         // A box has room for a few dozen lines; the CLI lists them all.
         Show_Message(this, ede.Warnings.empty() ? TMessage_Kind::Information : TMessage_Kind::Warning,
                      EDE_Done_Text(State, ede, 40));
@@ -388,8 +386,7 @@ void TFTessitoreFirmWare::BACnet_EDE_File()
 
 TStart_Result TFTessitoreFirmWare::Start_Program(const QString& NomeSW, const QString& Parameter, bool tipo)
 {
-    return ::Start_Program(NomeSW, Parameter, tipo, this, Start_Program_Timeout_Ms,
-                           State.Text(Text_Wait_For_Program));
+    return ::Start_Program(NomeSW, Parameter, tipo, this, Start_Program_Timeout_Ms, State.Text(Text_Wait_For_Program));
 }
 
 void TFTessitoreFirmWare::Timer_UpdateTimer()
@@ -420,8 +417,8 @@ void TFTessitoreFirmWare::Show_Version_Result(bool newer)
         return;
     }
     Update_Link = Maker_Download_Url();
-    LL_Update->setText(QStringLiteral("<a href=\"%1\">%2</a>")
-                           .arg(Update_Link.toHtmlEscaped(), State.Text(19).toHtmlEscaped()));
+    LL_Update->setText(
+        QStringLiteral("<a href=\"%1\">%2</a>").arg(Update_Link.toHtmlEscaped(), State.Text(19).toHtmlEscaped()));
     LL_Update->show();
 }
 

@@ -78,7 +78,7 @@ public:
     QFrame* Shape2 = nullptr;
     QLabel* L_Name_Conf = nullptr;
     QLabel* L_Name_Conf_L2 = nullptr;
-    QLabel* L_Step[8] = {};  // L_Step_1 .. L_Step_8
+    QLabel* L_Step[8] = {}; // L_Step_1 .. L_Step_8
     QPushButton* Btn_New = nullptr;
     QPushButton* Btn_Open = nullptr;
     QPushButton* Btn_Prm_Gen = nullptr;
@@ -110,7 +110,7 @@ private:
     void L_OrvaneClick();
 
     TApp_State& State;
-    QString Update_Link;  // target of LL_Update while it is shown
+    QString Update_Link; // target of LL_Update while it is shown
     // Tessitor.xml was there but unreadable: kept as .bak before the first save.
     bool Settings_Unreadable = false;
 };

@@ -20,8 +20,8 @@ const QByteArray User_Agent_Header = "Mozilla/3.0 (compatible; Indy Library)";
 // addresses, which are no web site.
 bool Is_Web_Url(const QUrl& url)
 {
-    return url.isValid() && !url.host().isEmpty()
-           && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"));
+    return url.isValid() && !url.host().isEmpty() &&
+           (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"));
 }
 
 QNetworkRequest Version_Request(const QUrl& url, int timeout_ms)
@@ -37,7 +37,7 @@ QNetworkRequest Version_Request(const QUrl& url, int timeout_ms)
     return request;
 }
 
-}  // namespace
+} // namespace
 
 int Conv_Version(const QString& ver_str)
 {
@@ -81,7 +81,7 @@ void Set_Update_Timer(QTimer& timer, bool enable_internet, bool enable_update)
     if (!enable_internet || !enable_update)
         timer.stop();
     else if (!timer.isActive())
-        timer.start();  // QTimer::start() on a running timer would restart its count
+        timer.start(); // QTimer::start() on a running timer would restart its count
 }
 
 TVersion_Check::TVersion_Check(QObject* parent) : QObject(parent), Manager(new QNetworkAccessManager(this)) {}
@@ -133,7 +133,7 @@ void TVersion_Check::Start(const QString& base, int timeout_ms)
     connect(Pending, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64 total) {
         if (Pending && (received > Max_Reply_Bytes || total > Max_Reply_Bytes)) {
             Oversized = true;
-            Pending->abort();  // emits finished, which ends the check
+            Pending->abort(); // emits finished, which ends the check
         }
     });
 }
@@ -150,11 +150,11 @@ void TVersion_Check::Reply_Finished()
 
     // The access manager ends a transfer that outlives its time-out like an
     // abort; this object aborts only for an oversized reply.
-    Ended_By_Time_Out = error == QNetworkReply::TimeoutError
-                        || (error == QNetworkReply::OperationCanceledError && !Oversized);
+    Ended_By_Time_Out =
+        error == QNetworkReply::TimeoutError || (error == QNetworkReply::OperationCanceledError && !Oversized);
     // A 3xx that was not followed (no target, or https to http) is no reply.
-    const bool ok = error == QNetworkReply::NoError && status >= 200 && status <= 299 && !Oversized
-                    && body.size() <= Max_Reply_Bytes;
+    const bool ok = error == QNetworkReply::NoError && status >= 200 && status <= 299 && !Oversized &&
+                    body.size() <= Max_Reply_Bytes;
     if (ok)
         Reply = QString::fromUtf8(body);
     Finish(ok && Is_Newer_Version(Reply));

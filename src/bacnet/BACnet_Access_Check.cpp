@@ -39,9 +39,15 @@ constexpr TLength_Text Read_Length_Texts[] = {
     {"Accumulator", 1344},       {"Octet String", 1361},           {"CharacterString Value", 1362},
 };
 constexpr TLength_Text Write_Length_Texts[] = {
-    {"Analog Out", 1349},         {"Analog Value", 1350},      {"Positive Integer Value", 1351},
-    {"Large Analog Value", 1352}, {"Integer Value", 1353},     {"Multi State Output", 1354},
-    {"Multi State Value", 1355},  {"Access Door", 1356},       {"Octet String", 1363},
+    {"Analog Out", 1349},
+    {"Analog Value", 1350},
+    {"Positive Integer Value", 1351},
+    {"Large Analog Value", 1352},
+    {"Integer Value", 1353},
+    {"Multi State Output", 1354},
+    {"Multi State Value", 1355},
+    {"Access Door", 1356},
+    {"Octet String", 1363},
     {"CharacterString Value", 1364},
 };
 
@@ -83,8 +89,8 @@ TBACnet_Check_Result Check_Table(TBACnet_Table t, TBACnet_Table_View rows, int s
                 return fault(texts.Bit);
         } else {
             const int length = Str_To_Int_Def(rows.Cell(r, F::Length), 0);
-            if (const int text = Length_Text(t, type); text != 0 && (length < type->Length_Min ||
-                                                                     length > type->Length_Max))
+            if (const int text = Length_Text(t, type);
+                text != 0 && (length < type->Length_Min || length > type->Length_Max))
                 return fault(text);
             last = qint64(position) + length - 1;
         }
@@ -105,8 +111,8 @@ bool BACnet_Is_Binary(TBACnet_Table t, const TBACnet_Object_Type* type)
     return offered && rule == TBACnet_Length_Rule::Start_Bit;
 }
 
-TBACnet_Check_Result Controllo_dati(TBACnet_Table_View read, TBACnet_Table_View write, bool desc_lenght,
-                                    int nbyte_in, int nbyte_out)
+TBACnet_Check_Result Controllo_dati(TBACnet_Table_View read, TBACnet_Table_View write, bool desc_lenght, int nbyte_in,
+                                    int nbyte_out)
 {
     int count = 0;
     if (TBACnet_Check_Result r = Check_Table(TBACnet_Table::Read, read, nbyte_in, count); !r.Passed())

@@ -31,9 +31,9 @@ inline int BACnet_Object_Limit(bool desc_lenght)
 }
 
 // Text indexes of the check's messages.
-inline constexpr int BACnet_Text_Error_Row = 1332;   // "Error row "
-inline constexpr int BACnet_Text_Too_Many = 1359;    // followed by the limit
-inline constexpr int BACnet_Text_Delete_Row = 1360;  // followed by the row number
+inline constexpr int BACnet_Text_Error_Row = 1332;  // "Error row "
+inline constexpr int BACnet_Text_Too_Many = 1359;   // followed by the limit
+inline constexpr int BACnet_Text_Delete_Row = 1360; // followed by the row number
 
 // The binary types of a table: "Binary Input" and "Binary Value" in Read,
 // "Binary Out" and "Binary Value" in Write. A type the table does not offer

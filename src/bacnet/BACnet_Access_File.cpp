@@ -13,8 +13,8 @@
 
 namespace {
 
-constexpr std::array<std::string_view, BACnet_Field_Count> Field_Names = {
-    "Data_Type", "Eng_Unit", "Position", "Bit", "Length", "Swap", "Mnemonic"};
+constexpr std::array<std::string_view, BACnet_Field_Count> Field_Names = {"Data_Type", "Eng_Unit", "Position", "Bit",
+                                                                          "Length",    "Swap",     "Mnemonic"};
 
 // Numbers 0 .. Shared_Numbers - 1 cover every Position, Start Bit and Length
 // the window offers and the common engineering units.
@@ -129,14 +129,29 @@ int Field_Of(const char* name)
 {
     int f = -1;
     switch (name[0]) {
-    case 'D': f = 0; break;
-    case 'E': f = 1; break;
-    case 'P': f = 2; break;
-    case 'B': f = 3; break;
-    case 'L': f = 4; break;
-    case 'S': f = 5; break;
-    case 'M': f = 6; break;
-    default: return -1;
+    case 'D':
+        f = 0;
+        break;
+    case 'E':
+        f = 1;
+        break;
+    case 'P':
+        f = 2;
+        break;
+    case 'B':
+        f = 3;
+        break;
+    case 'L':
+        f = 4;
+        break;
+    case 'S':
+        f = 5;
+        break;
+    case 'M':
+        f = 6;
+        break;
+    default:
+        return -1;
     }
     // Inline: called for every attribute of a big table.
     const std::string_view want = Field_Names[size_t(f)];
@@ -243,9 +258,9 @@ bool TBACnet_Access_Document::Load(const QString& path)
     for (TBACnet_Table t : {TBACnet_Table::Read, TBACnet_Table::Write}) {
         const pugi::xml_node list = root_first ? Child_Element(root, BACnet_Table_Element(t)) : pugi::xml_node();
         if (!list) {
-            const QString where =
-                root_first ? QStringLiteral("under the root element \"%1\"").arg(Q(root.name()))
-                           : QStringLiteral("under the first node of the document, which is not an element");
+            const QString where = root_first
+                                      ? QStringLiteral("under the root element \"%1\"").arg(Q(root.name()))
+                                      : QStringLiteral("under the first node of the document, which is not an element");
             const QString message = QStringLiteral("%1: the element \"%2\" is missing %3.")
                                         .arg(QDir::toNativeSeparators(path), Q(BACnet_Table_Element(t)), where);
             Read_Rows.clear();
@@ -324,15 +339,14 @@ void Build_BACnet_Access_Document(const TBACnet_Access& tables, pugi::xml_docume
     Build_BACnet_Access_Document(tables.Read, tables.Write, doc);
 }
 
-void Save_BACnet_Access(const QString& path, TBACnet_Table_View read, TBACnet_Table_View write,
-                        bool keep_unreadable)
+void Save_BACnet_Access(const QString& path, TBACnet_Table_View read, TBACnet_Table_View write, bool keep_unreadable)
 {
     pugi::xml_document doc;
     Build_BACnet_Access_Document(read, write, doc);
     if (keep_unreadable && QFileInfo::exists(path) && !Keep_Unreadable_Copy(path))
-        throw TTessitor_Error(QStringLiteral("Cannot keep a copy of %1 as %2; nothing was written.")
-                                  .arg(QDir::toNativeSeparators(path),
-                                       QDir::toNativeSeparators(path + QStringLiteral(".bak"))));
+        throw TTessitor_Error(
+            QStringLiteral("Cannot keep a copy of %1 as %2; nothing was written.")
+                .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(path + QStringLiteral(".bak"))));
     Save_Xml_Atomic(doc, path, true);
 }
 

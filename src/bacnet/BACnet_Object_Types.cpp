@@ -159,12 +159,15 @@ const char* BACnet_Standard_Type_Name(int ede_type)
         const char* Name;
     };
     static constexpr TStandard_Name Names[] = {
-        {0, "analog-input"},           {1, "analog-output"},       {2, "analog-value"},
-        {3, "binary-input"},           {4, "binary-output"},       {5, "binary-value"},
-        {EDE_Type_Device, "device"},   {13, "multi-state-input"},  {14, "multi-state-output"},
-        {19, "multi-state-value"},     {21, "life-safety-point"},  {22, "life-safety-zone"},
-        {23, "accumulator"},           {30, "access-door"},        {40, "characterstring-value"},
-        {44, "datetime-value"},        {45, "integer-value"},      {46, "large-analog-value"},
+        {0, "analog-input"},           {1, "analog-output"},
+        {2, "analog-value"},           {3, "binary-input"},
+        {4, "binary-output"},          {5, "binary-value"},
+        {EDE_Type_Device, "device"},   {13, "multi-state-input"},
+        {14, "multi-state-output"},    {19, "multi-state-value"},
+        {21, "life-safety-point"},     {22, "life-safety-zone"},
+        {23, "accumulator"},           {30, "access-door"},
+        {40, "characterstring-value"}, {44, "datetime-value"},
+        {45, "integer-value"},         {46, "large-analog-value"},
         {47, "octetstring-value"},     {48, "positive-integer-value"},
     };
     for (const TStandard_Name& n : Names)

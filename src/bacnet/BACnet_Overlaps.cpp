@@ -13,8 +13,8 @@ namespace {
 
 // The extent from the row's type and the three numbers as read (ok: the
 // text was an integer).
-TBACnet_Extent Extent_Of(TBACnet_Table t, const TBACnet_Object_Type* type, bool position_ok, int p, bool bit_ok,
-                         int b, bool length_ok, int n, int size)
+TBACnet_Extent Extent_Of(TBACnet_Table t, const TBACnet_Object_Type* type, bool position_ok, int p, bool bit_ok, int b,
+                         bool length_ok, int n, int size)
 {
     if (!position_ok || p < 0 || p >= size)
         return {};
@@ -51,8 +51,8 @@ bool Is_Blank_Utf8(std::string_view text)
 
 } // namespace
 
-TBACnet_Extent BACnet_Row_Extent(TBACnet_Table t, const QString& data_type, const QString& position,
-                                 const QString& bit, const QString& length, int size)
+TBACnet_Extent BACnet_Row_Extent(TBACnet_Table t, const QString& data_type, const QString& position, const QString& bit,
+                                 const QString& length, int size)
 {
     int p = 0, b = 0, n = 0;
     const bool p_ok = Str_To_Int(position, p);

@@ -30,15 +30,14 @@ struct TBACnet_Extent
     friend bool operator==(const TBACnet_Extent&, const TBACnet_Extent&) = default;
 };
 
-TBACnet_Extent BACnet_Row_Extent(TBACnet_Table t, const QString& data_type, const QString& position,
-                                 const QString& bit, const QString& length, int size = 1500);
+TBACnet_Extent BACnet_Row_Extent(TBACnet_Table t, const QString& data_type, const QString& position, const QString& bit,
+                                 const QString& length, int size = 1500);
 
 // The extents of the table's rows (up to the first blank Data_Type).
 std::vector<TBACnet_Extent> BACnet_Table_Extents(TBACnet_Table t, TBACnet_Table_View rows, int size = 1500);
 // The same for table t of a document, read from its texts as they stand
 // (no text is converted).
-std::vector<TBACnet_Extent> BACnet_Table_Extents(TBACnet_Table t, const TBACnet_Access_Document& doc,
-                                                 int size = 1500);
+std::vector<TBACnet_Extent> BACnet_Table_Extents(TBACnet_Table t, const TBACnet_Access_Document& doc, int size = 1500);
 
 bool BACnet_Extents_Overlap(const TBACnet_Extent& a, const TBACnet_Extent& b);
 

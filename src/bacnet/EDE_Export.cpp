@@ -64,10 +64,8 @@ TEDE_Device Read_EDE_Device(const QString& file_pargen)
         throw TTessitor_Error(load.Message);
     const TParGen& p = load.Values;
     const bool mstp = p.Int(TParGen_Element::BACnet_Type) == BACnet_Type_MSTP;
-    const TParGen_Element instance =
-        mstp ? TParGen_Element::BACnet_Ser_DEV_IDE : TParGen_Element::BACnet_DEV_IDE;
-    const TParGen_Element name =
-        mstp ? TParGen_Element::BACnet_Ser_NAME_STA : TParGen_Element::BACnet_NAME_STA;
+    const TParGen_Element instance = mstp ? TParGen_Element::BACnet_Ser_DEV_IDE : TParGen_Element::BACnet_DEV_IDE;
+    const TParGen_Element name = mstp ? TParGen_Element::BACnet_Ser_NAME_STA : TParGen_Element::BACnet_NAME_STA;
     if (p.Found(instance))
         d.Instance = p.Text(instance);
     if (p.Found(name))
@@ -124,8 +122,8 @@ QString Stated_Time_Stamp(const QDateTime& t)
     const QDate d = t.date();
     const QTime h = t.time();
     const int year = d.year();
-    return Two(h.hour()) + QLatin1Char(':') + Two(h.minute()) + QLatin1Char(':') + Two(h.second()) +
-           QLatin1Char(' ') + Two(d.day()) + QLatin1Char('/') + Two(d.month()) + QLatin1Char('/') +
+    return Two(h.hour()) + QLatin1Char(':') + Two(h.minute()) + QLatin1Char(':') + Two(h.second()) + QLatin1Char(' ') +
+           Two(d.day()) + QLatin1Char('/') + Two(d.month()) + QLatin1Char('/') +
            (year >= 0 && year < 10 ? Two(year) : QString::number(year));
 }
 
@@ -184,7 +182,8 @@ struct TRow_Text
 
 // The rows of both tables in export order: Read then Write, each in file
 // order. The views live as long as doc.
-template <class F> void For_Each_Row(const TBACnet_Access_Document& doc, F f)
+template <class F>
+void For_Each_Row(const TBACnet_Access_Document& doc, F f)
 {
     std::array<string_view, BACnet_Field_Count> cells;
     for (TBACnet_Table t : {TBACnet_Table::Read, TBACnet_Table::Write}) {
@@ -193,9 +192,8 @@ template <class F> void For_Each_Row(const TBACnet_Access_Document& doc, F f)
             doc.Cells(row, cells);
             const auto cell = [&](TBACnet_Field c) { return cells[static_cast<int>(c)]; };
             f(t, ++n,
-              TRow_Text{cell(TBACnet_Field::Data_Type), cell(TBACnet_Field::Eng_Unit),
-                        cell(TBACnet_Field::Position), cell(TBACnet_Field::Bit),
-                        cell(TBACnet_Field::Mnemonic)});
+              TRow_Text{cell(TBACnet_Field::Data_Type), cell(TBACnet_Field::Eng_Unit), cell(TBACnet_Field::Position),
+                        cell(TBACnet_Field::Bit), cell(TBACnet_Field::Mnemonic)});
         }
     }
 }
@@ -272,8 +270,8 @@ struct TWarning_Set
 
 // Marks every object whose text (a slice of the file) is that of another
 // object, leaving empty texts to their own warning.
-void Mark_Repeated(const std::string& file, const std::vector<TBACnet_EDE_Obj>& objs, bool key,
-                   TEDE_Problem p, TWarning_Set& w)
+void Mark_Repeated(const std::string& file, const std::vector<TBACnet_EDE_Obj>& objs, bool key, TEDE_Problem p,
+                   TWarning_Set& w)
 {
     // 1 + index of the first object with each text; one look-up per object.
     QHash<QByteArrayView, size_t> first;
@@ -294,8 +292,7 @@ void Mark_Repeated(const std::string& file, const std::vector<TBACnet_EDE_Obj>& 
     }
 }
 
-std::vector<TEDE_Warning> Warning_List(const std::vector<TBACnet_EDE_Obj>& objs, const TWarning_Set& w,
-                                       bool no_device)
+std::vector<TEDE_Warning> Warning_List(const std::vector<TBACnet_EDE_Obj>& objs, const TWarning_Set& w, bool no_device)
 {
     std::vector<TEDE_Warning> list;
     if (no_device)
@@ -328,9 +325,8 @@ void Add_Header(std::string& out, const TEDE_Options& o)
         h += QStringLiteral("AUTHOR_OF_LAST_CHANGE;Orvane") + end;
         h += QStringLiteral("VERSION_OF_LAYOUT;2") + end;
         h += QStringLiteral("# mandatory;mandatory;mandatory;mandatory;mandatory;optional;optional;\r\n");
-        h += QStringLiteral(
-            "# keyname;device obj.-instance;object-name;object-type;object-instance;description;"
-            "unit-code;\r\n");
+        h += QStringLiteral("# keyname;device obj.-instance;object-name;object-type;object-instance;description;"
+                            "unit-code;\r\n");
         out += View(h.toUtf8());
         return;
     }
@@ -349,8 +345,7 @@ void Add_Header(std::string& out, const TEDE_Options& o)
     line({"# Proposal_Engineering-Data-Exchange - B.I.G.-EU"});
     line({"PROJECT_NAME", name});
     line({"VERSION_OF_REFERENCEFILE", "1"});
-    line({"TIMESTAMP_OF_LAST_CHANGE",
-          View(o.Time_Stamp.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8())});
+    line({"TIMESTAMP_OF_LAST_CHANGE", View(o.Time_Stamp.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8())});
     line({"AUTHOR_OF_LAST_CHANGE", "Orvane"});
     line({"VERSION_OF_LAYOUT", View(o.Layout_Version.toUtf8())});
     out += "#mandatory;mandatory;mandatory;mandatory;mandatory;optional;optional;optional;optional;"
@@ -477,9 +472,8 @@ QByteArray Units_Bytes(const QSet<QByteArrayView>& units)
 
 QString File_Base(const QString& file_name)
 {
-    return file_name.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive)
-               ? file_name.left(file_name.size() - 4)
-               : file_name;
+    return file_name.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive) ? file_name.left(file_name.size() - 4)
+                                                                          : file_name;
 }
 
 QString Row_Text(const TApp_State& state, const TEDE_Warning& w)
@@ -501,8 +495,7 @@ const QStringList& EDE_Layout_Versions()
 
 QString EDE_File_Name(const QString& chosen)
 {
-    return chosen.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive) ? chosen
-                                                                       : chosen + QStringLiteral(".csv");
+    return chosen.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive) ? chosen : chosen + QStringLiteral(".csv");
 }
 
 QStringList EDE_Output_Paths(const QString& file_name, TEDE_Layout layout)
@@ -566,8 +559,7 @@ TEDE_Export Build_EDE_File(const QString& file_name, const QString& file_pargen,
 void Write_EDE_Files(const TEDE_Export& ede)
 {
     const auto fail = [](const QString& path, const QString& reason) {
-        return TTessitor_Error(
-            QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), reason));
+        return TTessitor_Error(QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), reason));
     };
     // Every file complete in its temporary before the first replaces its
     // old file, so a full disk leaves the old set as it was.
@@ -609,13 +601,11 @@ QString EDE_Warning_Text(const TApp_State& state, const std::vector<TEDE_Warning
     if (warnings.empty())
         return QString();
     QString text = state.Text(Text_EDE_Warnings);
-    const size_t shown =
-        max_lines > 0 ? std::min(warnings.size(), static_cast<size_t>(max_lines)) : warnings.size();
+    const size_t shown = max_lines > 0 ? std::min(warnings.size(), static_cast<size_t>(max_lines)) : warnings.size();
     for (size_t i = 0; i < shown; ++i)
         text += QLatin1Char('\n') + Row_Text(state, warnings[i]);
     if (shown < warnings.size())
-        text +=
-            QLatin1Char('\n') + state.Text(Text_EDE_Not_Listed) + QString::number(warnings.size() - shown);
+        text += QLatin1Char('\n') + state.Text(Text_EDE_Not_Listed) + QString::number(warnings.size() - shown);
     return text;
 }
 

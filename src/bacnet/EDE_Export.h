@@ -122,8 +122,7 @@ QString EDE_Replace_Question(const TApp_State& state, const QStringList& existin
 // One line per warning ("BACnet in Read, row 3: the object name is empty"),
 // under the heading. At most max_lines lines (0: all), then a line with the
 // number left out. Empty when there is no warning.
-QString EDE_Warning_Text(const TApp_State& state, const std::vector<TEDE_Warning>& warnings,
-                         int max_lines = 0);
+QString EDE_Warning_Text(const TApp_State& state, const std::vector<TEDE_Warning>& warnings, int max_lines = 0);
 
 // The message after an export: the written files, then the warnings.
 QString EDE_Done_Text(const TApp_State& state, const TEDE_Export& ede, int max_lines = 0);

@@ -255,8 +255,7 @@ void TFBACnetSlaveSetAccess::bitbtn1Click()
     if (!Controllo_dati())
         return;
     try {
-        Save_BACnet_Access(State.File_BACnet_Slave_SetAccess, Read_Grid->View(), Write_Grid->View(),
-                           Keep_Unreadable);
+        Save_BACnet_Access(State.File_BACnet_Slave_SetAccess, Read_Grid->View(), Write_Grid->View(), Keep_Unreadable);
     } catch (const TTessitor_Error& e) {
         Show_Message(this, TMessage_Kind::Error, e.message());
         return;

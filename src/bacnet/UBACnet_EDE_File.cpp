@@ -19,8 +19,7 @@ TFBACnet_EDE_File::TFBACnet_EDE_File(const TApp_State& state, QWidget* parent) :
     L_Layout_Version = new QLabel(state.Text(Text_EDE_Layout_Version), this);
     CB_Layout_Version = new QComboBox(this);
     CB_Layout_Version->addItems(EDE_Layout_Versions());
-    CB_Layout_Version->setCurrentIndex(
-        std::max<qsizetype>(0, EDE_Layout_Versions().indexOf(state.EDE_Layout_Version)));
+    CB_Layout_Version->setCurrentIndex(std::max<qsizetype>(0, EDE_Layout_Versions().indexOf(state.EDE_Layout_Version)));
     CB_Layout_Version->setAccessibleName(L_Layout_Version->text());
     CB_Layout_Version->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     L_Layout_Version->setBuddy(CB_Layout_Version);
@@ -44,8 +43,7 @@ void TFBACnet_EDE_File::Filter_Selected(const QString& filter)
 
 TEDE_Layout TFBACnet_EDE_File::Layout() const
 {
-    return selectedNameFilter() == QLatin1String(EDE_Filter_Standard) ? TEDE_Layout::Standard
-                                                                      : TEDE_Layout::Stated;
+    return selectedNameFilter() == QLatin1String(EDE_Filter_Standard) ? TEDE_Layout::Standard : TEDE_Layout::Stated;
 }
 
 QString TFBACnet_EDE_File::Layout_Version() const

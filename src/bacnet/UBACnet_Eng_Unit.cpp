@@ -30,8 +30,8 @@ QLabel* Make_Label(QWidget* parent, int left, int top, int width, bool bold = fa
 } // namespace
 
 TFBACnet_Eng_Unit::TFBACnet_Eng_Unit(TApp_State& state, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
-                          Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint),
       State(state)
 {
     setObjectName(QStringLiteral("FBACnet_Eng_Unit"));

@@ -52,8 +52,7 @@ struct TApp_State
 };
 
 // Fixed texts of the program.
-inline constexpr const char* Title_Program_Text =
-    "Orvane - Configurator KX40512 - IEC61850 Client / BACnet IP Slave ";
+inline constexpr const char* Title_Program_Text = "Orvane - Configurator KX40512 - IEC61850 Client / BACnet IP Slave ";
 inline constexpr const char* SW_Code_Text = "KX40512";
 inline constexpr const char* SW_Desc_Text = "IEC61850 Client / BACnet IP Slave - Converter";
 

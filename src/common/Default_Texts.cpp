@@ -11,7 +11,7 @@ namespace {
 struct TDefault_Entry
 {
     int Slot;
-    const char* Text;  // UTF-8
+    const char* Text; // UTF-8
 };
 
 // Slots of the communication parameters window that belong to protocol panels
@@ -25,7 +25,10 @@ struct TUnused_Range
 constexpr const char* Unused_Text = "(unused)";
 
 constexpr TUnused_Range Unused_Ranges[] = {
-    {427, 458}, {502, 648}, {661, 675}, {697, 753},
+    {427, 458},
+    {502, 648},
+    {661, 675},
+    {697, 753},
 };
 
 constexpr TDefault_Entry Default_Entries[] = {
@@ -328,7 +331,8 @@ constexpr TDefault_Entry Default_Entries[] = {
     {1242, "Enable or Disable the Possibility to Send the IEC61850 Request when Data Change"},
     {1243, "Enable or Disable the Possibility to Send the IEC61850 Request On Command"},
     {1244, "Enable or Disable the Possibility to Send the IEC61850 Request On Timer"},
-    {1245, "Insert the Time in milliseconds between the sending of IEC61850 Requests, only if checked the OnTimer Option"},
+    {1245,
+     "Insert the Time in milliseconds between the sending of IEC61850 Requests, only if checked the OnTimer Option"},
     {1246, "Insert the Index of Internal Data Array"},
     {1247, "Select the index of bit to start in the Internal Data Array"},
     {1248, "Select if IEC61850 Request is in Read or Write"},
@@ -352,8 +356,10 @@ constexpr TDefault_Entry Default_Entries[] = {
     {1264, "Show all"},
     {1265, "(file missing)"},
     {1266, "(file unreadable)"},
-    {1267, "The window shows what was read before the fault. OK keeps the unreadable file as IEC_61850_Client.xml.bak and writes a new one."},
-    {1268, "These SCL files of the catalogue could not be read. They keep their place in the list and are written back unchanged:"},
+    {1267, "The window shows what was read before the fault. OK keeps the unreadable file as IEC_61850_Client.xml.bak "
+           "and writes a new one."},
+    {1268, "These SCL files of the catalogue could not be read. They keep their place in the list and are written back "
+           "unchanged:"},
     {1269, "IEC devices (SCL files)"},
     {1270, "Tree of the IEC device"},
 
@@ -473,7 +479,7 @@ QStringList Make_Default_Table()
     return table;
 }
 
-}  // namespace
+} // namespace
 
 const QStringList& Default_Texts()
 {

@@ -35,8 +35,8 @@ TFile_Read Refused(const QString& path, const QString& reason)
 
 } // namespace
 
-TFile_Read Read_Guarded_File(const QString& path, TFile_Kind kind,
-                             const std::function<char*(std::size_t)>& allocate, std::size_t& size)
+TFile_Read Read_Guarded_File(const QString& path, TFile_Kind kind, const std::function<char*(std::size_t)>& allocate,
+                             std::size_t& size)
 {
     size = 0;
     // Opened without blocking so that a FIFO put in place of the file after
@@ -47,8 +47,7 @@ TFile_Read Read_Guarded_File(const QString& path, TFile_Kind kind,
     if (fd < 0) {
         const int error = native.isEmpty() ? ENOENT : errno;
         if (error == ENOENT || error == ENOTDIR)
-            return {TFile_Status::Missing,
-                    QStringLiteral("%1: file not found").arg(QDir::toNativeSeparators(path))};
+            return {TFile_Status::Missing, QStringLiteral("%1: file not found").arg(QDir::toNativeSeparators(path))};
         return Refused(path, QString::fromLocal8Bit(std::strerror(error)));
     }
     QFile file;
@@ -56,7 +55,8 @@ TFile_Read Read_Guarded_File(const QString& path, TFile_Kind kind,
         ::close(fd);
         return Refused(path, file.errorString());
     }
-    struct stat st {};
+    struct stat st
+    {};
     if (::fstat(fd, &st) != 0)
         return Refused(path, QString::fromLocal8Bit(std::strerror(errno)));
     if (!S_ISREG(st.st_mode))

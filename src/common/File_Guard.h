@@ -45,8 +45,8 @@ struct TFile_Read
 // belongs to the caller whatever the outcome. size receives the number of
 // bytes read. Missing: no file (or a dangling link) at path. Refused: not a
 // regular file, above the limit, or it could not be opened or read.
-TFile_Read Read_Guarded_File(const QString& path, TFile_Kind kind,
-                             const std::function<char*(std::size_t)>& allocate, std::size_t& size);
+TFile_Read Read_Guarded_File(const QString& path, TFile_Kind kind, const std::function<char*(std::size_t)>& allocate,
+                             std::size_t& size);
 
 // The same into a QByteArray (empty unless Ok).
 TFile_Read Read_Guarded_File(const QString& path, TFile_Kind kind, QByteArray& data);

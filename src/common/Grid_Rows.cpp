@@ -13,8 +13,7 @@ bool Is_Data_Row(const TGrid_Model& grid, int row)
 
 } // namespace
 
-TGrid_Jump Grid_Enter_Jump(const TApp_State& state, int key, int row, int column, int row_count,
-                           int column_count)
+TGrid_Jump Grid_Enter_Jump(const TApp_State& state, int key, int row, int column, int row_count, int column_count)
 {
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
     if (!state.Enable_Jump_Field_Tables || !enter)

@@ -29,8 +29,7 @@ struct TGrid_Jump
 // 1 from the last row; the key is swallowed in every case, also from row 0 or
 // column 0 (the cell then stays). Otherwise the cell stays and the key passes.
 // row_count and column_count count the fixed row and column.
-TGrid_Jump Grid_Enter_Jump(const TApp_State& state, int key, int row, int column, int row_count,
-                           int column_count);
+TGrid_Jump Grid_Enter_Jump(const TApp_State& state, int key, int row, int column, int row_count, int column_count);
 
 // Double click at (row, column): true when the column is to be sized to its
 // widest text, i.e. state.Double_Click_Auto_Size is set and the click fell on

@@ -40,7 +40,7 @@ bool Read_Int(const Text& text, const At_End& at_end, int& value)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 bool Str_To_Int(const QString& text, int& value)
 {

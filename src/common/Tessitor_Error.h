@@ -11,8 +11,7 @@
 class TTessitor_Error : public std::runtime_error
 {
 public:
-    explicit TTessitor_Error(const QString& message)
-        : std::runtime_error(message.toStdString()), Message(message) {}
+    explicit TTessitor_Error(const QString& message) : std::runtime_error(message.toStdString()), Message(message) {}
     const QString& message() const noexcept { return Message; }
 
 private:

@@ -107,7 +107,7 @@ constexpr TText_Block Text_Blocks[] = {
     {1430, "Update window: further texts"},
 };
 
-}  // namespace
+} // namespace
 
 void Build_Default_Texts(TApp_State& state)
 {
@@ -164,8 +164,7 @@ void Init_Language(TApp_State& state)
     // The name comes from the settings file: one that would lead out of the
     // language folder is treated as a missing language.
     const QString& name = state.Language;
-    const bool plain_name = !name.isEmpty() && !name.contains(QLatin1Char('/'))
-                            && !name.contains(QLatin1Char('\\'));
+    const bool plain_name = !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
     const QString path = state.Dir_Language + QLatin1Char('/') + name + QStringLiteral(".lng");
     if (plain_name && QFileInfo(path).isFile()) {
         Load_Language_File(state, path);
@@ -190,7 +189,8 @@ QByteArray English_Language_File()
     line(QStringLiteral("/#/ (for example Italian.lng), then translate the text after \"= \" on every STR line."));
     line(QStringLiteral("/#/ Keep each STR number and the \" = \" as they are. A text between two \u00B6 keeps its"));
     line(QStringLiteral("/#/ leading and trailing blanks: keep both \u00B6 and the blanks inside them."));
-    line(QStringLiteral("/#/ \"/#/\" starts a comment up to the end of the line; lines not starting with STR are ignored."));
+    line(QStringLiteral(
+        "/#/ \"/#/\" starts a comment up to the end of the line; lines not starting with STR are ignored."));
     line(QStringLiteral("/#/ A slot missing from a file keeps its English text. Save as UTF-8; a 48x48 picture"));
     line(QStringLiteral("/#/ NAME.bmp beside the file is shown as the language's flag in the options."));
 

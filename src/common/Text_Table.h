@@ -17,7 +17,6 @@
 
 inline constexpr int Texts_Slots = 1500;
 
-
 // The English default of slot n (a single blank for a slot without text, and
 // for n outside 0..1499).
 QString Default_Text(int n);

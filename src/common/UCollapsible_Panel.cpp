@@ -41,8 +41,7 @@ protected:
         p.drawRect(box);
         p.drawLine(QPointF(box.left() + 2.5, box.center().y()), QPointF(box.right() - 2.5, box.center().y()));
         if (!isChecked())
-            p.drawLine(QPointF(box.center().x(), box.top() + 2.5),
-                       QPointF(box.center().x(), box.bottom() - 2.5));
+            p.drawLine(QPointF(box.center().x(), box.top() + 2.5), QPointF(box.center().x(), box.bottom() - 2.5));
 
         p.setPen(Style::Title_Grey);
         p.drawText(r.adjusted(24, 0, -28, 0), Qt::AlignVCenter | Qt::AlignLeft, text());

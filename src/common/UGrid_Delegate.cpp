@@ -55,8 +55,7 @@ protected:
 
 TGrid_Delegate::TGrid_Delegate(QObject* parent) : QStyledItemDelegate(parent) {}
 
-QWidget* TGrid_Delegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
-                                      const QModelIndex& index) const
+QWidget* TGrid_Delegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const
 {
     const TGrid_Column* col = Column_Of(index);
     switch (Editor_Of(index)) {
@@ -138,8 +137,7 @@ void TGrid_Delegate::setModelData(QWidget* editor, QAbstractItemModel* model, co
     }
 }
 
-void TGrid_Delegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
-                                          const QModelIndex&) const
+void TGrid_Delegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex&) const
 {
     editor->setGeometry(option.rect);
 }
@@ -161,8 +159,7 @@ QRect TGrid_Delegate::Check_Rect(const QStyleOptionViewItem& option, const QMode
     return QStyle::alignedRect(option.direction, Qt::AlignCenter, size, option.rect);
 }
 
-void TGrid_Delegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
-                           const QModelIndex& index) const
+void TGrid_Delegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     if (Editor_Of(index) != TGrid_Editor::Check_Box) {
         QStyledItemDelegate::paint(painter, option, index);

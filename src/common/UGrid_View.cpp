@@ -115,8 +115,7 @@ int TGrid_View::Current_Grid_Column() const
 
 void TGrid_View::Set_Current_Cell(int row, int column)
 {
-    if (!Model || row < 1 || row >= Model->Grid_Row_Count() || column < 1 ||
-        column >= Model->Grid_Column_Count())
+    if (!Model || row < 1 || row >= Model->Grid_Row_Count() || column < 1 || column >= Model->Grid_Column_Count())
         return;
     const QModelIndex i = Model->index(row - 1, column - 1);
     setCurrentIndex(i);
@@ -147,8 +146,7 @@ bool TGrid_View::Paste_Current_Row(bool copy_valid)
         return false;
     Finish_Edit();
     const TGrid_Paste_Result result = Grid_Paste_Row(*Model, State, Current_Grid_Row(), copy_valid, [this] {
-        return Show_Message(this, TMessage_Kind::Confirm, State.Text(Grid_Text_Row_Used)) ==
-               TMessage_Answer::Yes;
+        return Show_Message(this, TMessage_Kind::Confirm, State.Text(Grid_Text_Row_Used)) == TMessage_Answer::Yes;
     });
     if (const int text = Grid_Paste_Text(result))
         Show_Message(this, TMessage_Kind::Error, State.Text(text));
@@ -204,8 +202,7 @@ void TGrid_View::keyPressEvent(QKeyEvent* event)
 void TGrid_View::mouseDoubleClickEvent(QMouseEvent* event)
 {
     const QModelIndex i = indexAt(event->position().toPoint());
-    if (Double_Click && event->button() == Qt::LeftButton && i.isValid() &&
-        Double_Click(i.row() + 1, i.column() + 1)) {
+    if (Double_Click && event->button() == Qt::LeftButton && i.isValid() && Double_Click(i.row() + 1, i.column() + 1)) {
         event->accept();
         return;
     }

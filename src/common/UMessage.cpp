@@ -28,7 +28,7 @@ TBox_Titles& Titles()
     return titles;
 }
 
-}  // namespace
+} // namespace
 
 TMessage_Answer Show_Message(QWidget* parent, TMessage_Kind kind, const QString& text, const QString& title)
 {
@@ -65,12 +65,16 @@ TMessage_Answer Show_Message(QWidget* parent, TMessage_Kind kind, const QString&
         break;
     }
     switch (box.exec()) {
-    case QMessageBox::Yes: return TMessage_Answer::Yes;
-    case QMessageBox::No: return TMessage_Answer::No;
-    case QMessageBox::Cancel: return TMessage_Answer::Cancel;
-    default: return kind == TMessage_Kind::Confirm_Cancel ? TMessage_Answer::Cancel
-                    : kind == TMessage_Kind::Confirm      ? TMessage_Answer::No
-                                                          : TMessage_Answer::Ok;
+    case QMessageBox::Yes:
+        return TMessage_Answer::Yes;
+    case QMessageBox::No:
+        return TMessage_Answer::No;
+    case QMessageBox::Cancel:
+        return TMessage_Answer::Cancel;
+    default:
+        return kind == TMessage_Kind::Confirm_Cancel ? TMessage_Answer::Cancel
+               : kind == TMessage_Kind::Confirm      ? TMessage_Answer::No
+                                                     : TMessage_Answer::Ok;
     }
 }
 

@@ -34,7 +34,11 @@ struct TMessage_Recorder
 {
     explicit TMessage_Recorder(TMessage_Answer answer = TMessage_Answer::Ok);
     ~TMessage_Recorder();
-    struct TEntry { TMessage_Kind Kind; QString Text; };
+    struct TEntry
+    {
+        TMessage_Kind Kind;
+        QString Text;
+    };
     std::vector<TEntry> Messages;
     TMessage_Answer Answer;
 };

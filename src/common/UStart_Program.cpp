@@ -16,8 +16,7 @@ namespace {
 class TBusy_Dialog : public QDialog
 {
 public:
-    TBusy_Dialog(QWidget* parent, const QString& program, int timeout_ms, const QString& wait_text)
-        : QDialog(parent)
+    TBusy_Dialog(QWidget* parent, const QString& program, int timeout_ms, const QString& wait_text) : QDialog(parent)
     {
         setObjectName(QStringLiteral("Busy_Dialog"));
         setWindowTitle(program);
@@ -65,8 +64,8 @@ private:
 
 } // namespace
 
-TStart_Result Start_Program(const QString& NomeSW, const QString& Parameter, bool tipo, QWidget* parent,
-                            int timeout_ms, const QString& wait_text)
+TStart_Result Start_Program(const QString& NomeSW, const QString& Parameter, bool tipo, QWidget* parent, int timeout_ms,
+                            const QString& wait_text)
 {
     auto* proc = new QProcess;
     proc->setProgram(NomeSW);

@@ -23,6 +23,5 @@ inline constexpr int Start_Program_Timeout_Ms = 150000;
 // wait_text is the dialog's line, from the caller's text table: %1 becomes
 // the program's file name, %2 the longest wait in seconds. Empty: the
 // dialog shows the file name alone.
-TStart_Result Start_Program(const QString& NomeSW, const QString& Parameter, bool tipo,
-                            QWidget* parent = nullptr, int timeout_ms = Start_Program_Timeout_Ms,
-                            const QString& wait_text = QString());
+TStart_Result Start_Program(const QString& NomeSW, const QString& Parameter, bool tipo, QWidget* parent = nullptr,
+                            int timeout_ms = Start_Program_Timeout_Ms, const QString& wait_text = QString());

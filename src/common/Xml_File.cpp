@@ -28,7 +28,7 @@ QString Parse_Error_Message(const QString& name, const QByteArray& data, const p
         .arg(QString::fromUtf8(r.description()));
 }
 
-}  // namespace
+} // namespace
 
 TXml_Load_Result Try_Load_Xml(const QString& path, pugi::xml_document& doc, TFile_Kind kind, unsigned options)
 {
@@ -53,8 +53,7 @@ TXml_Load_Result Try_Load_Xml(const QString& path, pugi::xml_document& doc, TFil
     if (read.Status != TFile_Status::Ok) {
         if (buffer)
             deallocate(buffer);
-        return {read.Status == TFile_Status::Missing ? TXml_Status::Missing : TXml_Status::Malformed,
-                read.Message};
+        return {read.Status == TFile_Status::Missing ? TXml_Status::Missing : TXml_Status::Malformed, read.Message};
     }
     buffer[size] = 0;
     const pugi::xml_parse_result r = doc.load_buffer_inplace_own(buffer, size + 1, options, pugi::encoding_auto);
@@ -79,8 +78,8 @@ void Load_Xml(const QString& path, pugi::xml_document& doc, TFile_Kind kind, uns
 void Load_Xml_Buffer(const QByteArray& data, const QString& name, pugi::xml_document& doc)
 {
     doc.reset();
-    const pugi::xml_parse_result r = doc.load_buffer(data.constData(), static_cast<size_t>(data.size()),
-                                                     Xml_Parse_Options, pugi::encoding_auto);
+    const pugi::xml_parse_result r =
+        doc.load_buffer(data.constData(), static_cast<size_t>(data.size()), Xml_Parse_Options, pugi::encoding_auto);
     if (!r) {
         doc.reset();
         throw TTessitor_Error(Parse_Error_Message(name, data, r));
@@ -129,8 +128,8 @@ QByteArray Xml_To_Bytes(const pugi::xml_document& doc, bool raw)
             Bytes.append(static_cast<const char*>(data), static_cast<qsizetype>(size));
         }
     } out;
-    const unsigned flags = raw ? (pugi::format_raw | pugi::format_no_declaration)
-                               : (pugi::format_indent | pugi::format_no_declaration);
+    const unsigned flags =
+        raw ? (pugi::format_raw | pugi::format_no_declaration) : (pugi::format_indent | pugi::format_no_declaration);
     doc.save(out, "\t", flags, pugi::encoding_utf8);
     return out.Bytes;
 }
@@ -139,16 +138,16 @@ void Write_File_Atomic(const QString& path, const QByteArray& data)
 {
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly))
-        throw TTessitor_Error(QStringLiteral("Cannot write %1: %2")
-                                  .arg(QDir::toNativeSeparators(path), f.errorString()));
+        throw TTessitor_Error(
+            QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), f.errorString()));
     if (f.write(data) != data.size()) {
         const QString reason = f.errorString();
         f.cancelWriting();
         throw TTessitor_Error(QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), reason));
     }
     if (!f.commit())
-        throw TTessitor_Error(QStringLiteral("Cannot write %1: %2")
-                                  .arg(QDir::toNativeSeparators(path), f.errorString()));
+        throw TTessitor_Error(
+            QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), f.errorString()));
 }
 
 void Save_Xml_Atomic(const pugi::xml_document& doc, const QString& path, bool raw)

@@ -5,9 +5,9 @@
 #include <QByteArray>
 #include <QString>
 #include <array>
+#include <pugixml.hpp>
 #include <string_view>
 #include <vector>
-#include <pugixml.hpp>
 
 // Loading and saving the program's XML files through pugixml.
 //
@@ -23,14 +23,14 @@ enum class TXml_Status { Ok, Missing, Malformed };
 struct TXml_Load_Result
 {
     TXml_Status Status = TXml_Status::Ok;
-    QString Message;  // for Missing and Malformed: names the file, and line and reason
+    QString Message; // for Missing and Malformed: names the file, and line and reason
 };
 
 // Loads path into doc through the guarded reader with kind's limit. Never
 // throws (but std::bad_alloc); doc is empty unless Status is Ok. Malformed
 // also covers a file the guard refused (not a regular file, too large).
-TXml_Load_Result Try_Load_Xml(const QString& path, pugi::xml_document& doc,
-                              TFile_Kind kind = TFile_Kind::Project, unsigned options = Xml_Parse_Options);
+TXml_Load_Result Try_Load_Xml(const QString& path, pugi::xml_document& doc, TFile_Kind kind = TFile_Kind::Project,
+                              unsigned options = Xml_Parse_Options);
 
 // Loads path into doc; throws TTessitor_Error (file, line, reason) when the
 // file is missing, unreadable or not well-formed.
@@ -46,8 +46,14 @@ void Load_Xml_Buffer(const QByteArray& data, const QString& name, pugi::xml_docu
 pugi::xml_node First_Node(const pugi::xml_document& doc);
 
 // Converts pugixml's UTF-8 text to QString and back.
-inline QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
-inline QByteArray U8(const QString& text) { return text.toUtf8(); }
+inline QString Q(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+inline QByteArray U8(const QString& text)
+{
+    return text.toUtf8();
+}
 
 // The values of node's attributes named names[0..N): values[i] is "" for a
 // missing attribute and present[i] (when given) tells missing from empty. Of

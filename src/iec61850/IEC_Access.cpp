@@ -20,9 +20,18 @@ constexpr quint32 Trigger_Green = 0xCAFFCA;
 constexpr quint32 Memory_Pink = 0xFCD6F4;
 constexpr quint32 Convert_Orange = 0xFFD8B0;
 
-int Col(DA c) { return static_cast<int>(c); }
-int Col(DS c) { return static_cast<int>(c); }
-int Col(MB c) { return static_cast<int>(c); }
+int Col(DA c)
+{
+    return static_cast<int>(c);
+}
+int Col(DS c)
+{
+    return static_cast<int>(c);
+}
+int Col(MB c)
+{
+    return static_cast<int>(c);
+}
 
 TGrid_Column Column(const QString& header, int width, TGrid_Editor editor, std::optional<quint32> background,
                     const QStringList& items = {})
@@ -324,8 +333,7 @@ bool TIEC_Access_Config::Remove_DataSet_Row(int row)
 int TIEC_Access_Config::Move_DA_Row(int row, int delta)
 {
     const int to = row + delta;
-    if ((delta != -1 && delta != 1) || row < 0 || row >= DA_Rows.rowCount() || to < 0 ||
-        to >= DA_Rows.rowCount())
+    if ((delta != -1 && delta != 1) || row < 0 || row >= DA_Rows.rowCount() || to < 0 || to >= DA_Rows.rowCount())
         return -1;
     Swap_Rows(DA_Rows, row, to);
     return to;
@@ -404,9 +412,8 @@ void TIEC_Access_Config::Show_DataSet_DAs(int row)
     QList<QStringList> rows;
     rows.reserve(static_cast<qsizetype>(members->size()));
     for (const TDataSet_DA& m : *members)
-        rows.append({m.Select_DA ? m.Select_DA->bType() : QString(),
-                     m.Select_DA ? m.Select_DA->Reference() : QString(), m.Position, m.bitAddress, m.conversion,
-                     m.multFactor, m.Mnemonic});
+        rows.append({m.Select_DA ? m.Select_DA->bType() : QString(), m.Select_DA ? m.Select_DA->Reference() : QString(),
+                     m.Position, m.bitAddress, m.conversion, m.multFactor, m.Mnemonic});
     Member_Rows.Set_Rows(rows);
 }
 
@@ -556,11 +563,11 @@ TIEC_Load_Report Load_IEC_Access(const QString& path, const QString& catalogue_d
         const QString reference = From_View(dv[Col(DS::Reference)]);
         for (int c = 0; c < IEC_DataSet_Attr_Count; ++c)
             if (!dp[static_cast<std::size_t>(c)])
-                return finish(QStringLiteral("%1: data set %2 (Reference \"%3\"): the attribute \"%4\" is missing.")
-                                  .arg(file)
-                                  .arg(d + 1)
-                                  .arg(reference,
-                                       QLatin1String(IEC_DataSet_Attr_Names()[static_cast<std::size_t>(c)].data())));
+                return finish(
+                    QStringLiteral("%1: data set %2 (Reference \"%3\"): the attribute \"%4\" is missing.")
+                        .arg(file)
+                        .arg(d + 1)
+                        .arg(reference, QLatin1String(IEC_DataSet_Attr_Names()[static_cast<std::size_t>(c)].data())));
         int index = 0;
         if (!Str_To_Int_Utf8(dv[Col(DS::Index)].data(), index))
             return finish(QStringLiteral("%1: data set %2 (Reference \"%3\"): the Index \"%4\" is not an integer.")
@@ -574,8 +581,7 @@ TIEC_Load_Report Load_IEC_Access(const QString& path, const QString& catalogue_d
         ds_rows.append(std::move(row));
 
         TIEC_Access_Config::TDataSet record;
-        record.Select_DataSet =
-            scope == TIEC_Load_Scope::Everything ? config.Get_DataSet(index, reference) : nullptr;
+        record.Select_DataSet = scope == TIEC_Load_Scope::Everything ? config.Get_DataSet(index, reference) : nullptr;
         if (record.Select_DataSet) {
             const std::vector<const TIEC_DA*>& members = record.Select_DataSet->List_DA();
             const auto& stored = data_sets[d].Members;
@@ -589,9 +595,9 @@ TIEC_Load_Report Load_IEC_Access(const QString& path, const QString& catalogue_d
                     member->bType() != From_View(mv[Col(MB::bType)]) ||
                     member->Reference() != From_View(mv[Col(MB::Reference)]))
                     continue;
-                record.List_DAs.push_back({member, From_View(mv[Col(MB::Position)]),
-                                           From_View(mv[Col(MB::StartBit)]), From_View(mv[Col(MB::Convertion)]),
-                                           From_View(mv[Col(MB::MoltFact)]), From_View(mv[Col(MB::Mnemonic)])});
+                record.List_DAs.push_back({member, From_View(mv[Col(MB::Position)]), From_View(mv[Col(MB::StartBit)]),
+                                           From_View(mv[Col(MB::Convertion)]), From_View(mv[Col(MB::MoltFact)]),
+                                           From_View(mv[Col(MB::Mnemonic)])});
             }
         }
         records.push_back(std::move(record));
@@ -634,8 +640,7 @@ void Build_IEC_Access_Document(const TIEC_Access_Config& config, pugi::xml_docum
             pugi::xml_node members = item.append_child("DataSet_List_DAs");
             if (r >= static_cast<int>(config.List_DataSet.size()))
                 continue;
-            for (const TIEC_Access_Config::TDataSet_DA& m :
-                 config.List_DataSet[static_cast<std::size_t>(r)].List_DAs) {
+            for (const TIEC_Access_Config::TDataSet_DA& m : config.List_DataSet[static_cast<std::size_t>(r)].List_DAs) {
                 pugi::xml_node mi = members.append_child("DataSet_DA_Item");
                 const auto put = [&](MB a, const QString& text) {
                     utf8.Set(mi.append_attribute(IEC_Attr_Name(a)), text);

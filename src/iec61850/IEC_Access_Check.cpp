@@ -8,7 +8,10 @@ namespace {
 
 using DA = TIEC_DA_Attr;
 
-int Col(DA c) { return static_cast<int>(c); }
+int Col(DA c)
+{
+    return static_cast<int>(c);
+}
 
 bool In_Range(const QString& text, int low, int high)
 {

@@ -107,11 +107,11 @@ TXml_Load_Result TIEC_Client_Document::Read(const QString& path)
     for (size_t d = 0; d < items.size(); ++d) {
         const TNode members = Child_Element(items[d], "DataSet_List_DAs");
         if (!members)
-            return fault(QStringLiteral(
-                             "%1: data set %2 (Reference \"%3\"): the element \"DataSet_List_DAs\" is missing.")
-                             .arg(file)
-                             .arg(d + 1)
-                             .arg(Q(items[d].attribute("Reference").value())));
+            return fault(
+                QStringLiteral("%1: data set %2 (Reference \"%3\"): the element \"DataSet_List_DAs\" is missing.")
+                    .arg(file)
+                    .arg(d + 1)
+                    .arg(Q(items[d].attribute("Reference").value())));
         DataSet_Nodes.push_back({items[d], Child_Elements(members)});
     }
     return {};

@@ -22,7 +22,8 @@ void Append_Folded(std::vector<char16_t>& out, const QString& text)
         out.push_back(Fold(p[i].unicode()));
 }
 
-template <class T> const T& As(const void* object)
+template <class T>
+const T& As(const void* object)
 {
     return *static_cast<const T*>(object);
 }

@@ -104,8 +104,8 @@ public:
 
 private:
     enum : std::uint8_t {
-        Shown = 1,      // passes the filter, itself or by a descendant
-        Text_Match = 2, // its name or reference holds the text, or an ancestor's does
+        Shown = 1,       // passes the filter, itself or by a descendant
+        Text_Match = 2,  // its name or reference holds the text, or an ancestor's does
         Shown_Child = 4, // a child is shown (a view asks for every row it lays out)
     };
     struct TNode
@@ -117,7 +117,7 @@ private:
         std::int32_t Child_Count = 0;  // all children
         std::int32_t Shown_First = -1; // filtered: its shown children in Shown_Pool; -1: not listed yet
         std::int32_t Shown_Count = 0;
-        std::int32_t Shown_Row = 0;    // filtered: row among the parent's shown children
+        std::int32_t Shown_Row = 0; // filtered: row among the parent's shown children
         TIEC_Node_Kind Kind = TIEC_Node_Kind::Device;
         std::uint8_t Flags = 0;
     };

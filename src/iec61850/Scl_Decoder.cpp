@@ -124,7 +124,8 @@ struct TScl_Decoder::TState
 
     // Data objects and attributes are taken from blocks the device owns:
     // one allocation for many objects, and a node's children side by side.
-    template <class T> struct TBlocks
+    template <class T>
+    struct TBlocks
     {
         std::vector<std::unique_ptr<T[]>>* Owner = nullptr;
         T* Next = nullptr;
@@ -176,7 +177,8 @@ struct TScl_Decoder::TState
         return it->second;
     }
 
-    template <class T> static void Add(TIndex& index, std::vector<T>& types, const pugi::xml_node& n)
+    template <class T>
+    static void Add(TIndex& index, std::vector<T>& types, const pugi::xml_node& n)
     {
         const pugi::xml_attribute id = n.attribute("id");
         if (!id)
@@ -285,12 +287,11 @@ struct TScl_Decoder::TState
 
     [[noreturn]] void Too_Deep(const pugi::xml_node& def) const
     {
-        throw TTessitor_Error(
-            QStringLiteral("%1: the data types of IED \"%2\" nest deeper than %3 levels "
-                           "(at %4 \"%5\")")
-                .arg(Native(File), IED)
-                .arg(Limits.Max_Type_Depth)
-                .arg(QString::fromUtf8(def.name()), QString::fromUtf8(def.attribute("id").value())));
+        throw TTessitor_Error(QStringLiteral("%1: the data types of IED \"%2\" nest deeper than %3 levels "
+                                             "(at %4 \"%5\")")
+                                  .arg(Native(File), IED)
+                                  .arg(Limits.Max_Type_Depth)
+                                  .arg(QString::fromUtf8(def.name()), QString::fromUtf8(def.attribute("id").value())));
     }
 };
 
@@ -367,11 +368,10 @@ void TScl_Decoder::Decode_Document(TIEC_Device& device, const TScl_File& file, c
 
 void TScl_Decoder::Too_Many_Objects() const
 {
-    throw TTessitor_Error(
-        QStringLiteral("%1: IED \"%2\" expands to more than %3 data objects and attributes; "
-                       "its data type templates look wrong")
-            .arg(Native(S.File), S.IED)
-            .arg(S.Limits.Max_Objects));
+    throw TTessitor_Error(QStringLiteral("%1: IED \"%2\" expands to more than %3 data objects and attributes; "
+                                         "its data type templates look wrong")
+                              .arg(Native(S.File), S.IED)
+                              .arg(S.Limits.Max_Objects));
 }
 
 inline TIEC_DO* TScl_Decoder::Take_DOs(std::size_t n)
@@ -685,8 +685,7 @@ void TScl_Decoder::Decode_LN_DataSet(TIEC_LN& ln, pugi::xml_node LN, const TIEC_
         Decode_LN_Goose(ln, by_name, c);
 }
 
-void TScl_Decoder::Decode_LN_Goose(TIEC_LN& ln, const QHash<QString, TIEC_DataSet*>& by_name,
-                                   pugi::xml_node GSEControl)
+void TScl_Decoder::Decode_LN_Goose(TIEC_LN& ln, const QHash<QString, TIEC_DataSet*>& by_name, pugi::xml_node GSEControl)
 {
     const char* name = GSEControl.attribute("name").value();
     const char* dat_set = GSEControl.attribute("datSet").value();
@@ -738,7 +737,8 @@ const TIEC_LN* TScl_Decoder::Find_LN_Cached(const TIEC_LDevice& ld, const QStrin
 
 namespace {
 
-template <class T> std::span<const T> Children(const T& o)
+template <class T>
+std::span<const T> Children(const T& o)
 {
     if constexpr (std::is_same_v<T, TIEC_DO>)
         return o.List_DO();
@@ -748,7 +748,8 @@ template <class T> std::span<const T> Children(const T& o)
 
 // The pre-order search of Find_DO and Find_DA, giving up after `budget`
 // objects: nullptr with budget < 0 means "not searched to the end".
-template <class T> const T* Search_Names(std::span<const T> list, const QString& name, int& budget)
+template <class T>
+const T* Search_Names(std::span<const T> list, const QString& name, int& budget)
 {
     for (const T& o : list) {
         if (--budget < 0)
@@ -764,7 +765,8 @@ template <class T> const T* Search_Names(std::span<const T> list, const QString&
 }
 
 // The first object of each name in the same pre-order.
-template <class T> void Index_Names(QHash<QString, const T*>& index, std::span<const T> list)
+template <class T>
+void Index_Names(QHash<QString, const T*>& index, std::span<const T> list)
 {
     for (const T& o : list) {
         if (const auto it = index.constFind(o.Name()); it == index.cend())

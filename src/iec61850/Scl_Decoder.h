@@ -93,13 +93,11 @@ private:
     explicit TScl_Decoder(TState& state) : S(state) {}
 
     void Decode_IED(TIEC_Device& device, pugi::xml_node ied);
-    void Decode_LDevice(TIEC_LDevice& ld, pugi::xml_node LDevice, bool DataSetSearch,
-                        const TIEC_Device& IEC_Device);
+    void Decode_LDevice(TIEC_LDevice& ld, pugi::xml_node LDevice, bool DataSetSearch, const TIEC_Device& IEC_Device);
     void Decode_LN(TIEC_LN& ln, pugi::xml_node LN);
     void Decode_LN_DataSet(TIEC_LN& ln, pugi::xml_node LN, const TIEC_Device& IEC_Device);
     // by_name: the first data set of each name, or empty to search the list.
-    void Decode_LN_Goose(TIEC_LN& ln, const QHash<QString, TIEC_DataSet*>& by_name,
-                         pugi::xml_node GSEControl);
+    void Decode_LN_Goose(TIEC_LN& ln, const QHash<QString, TIEC_DataSet*>& by_name, pugi::xml_node GSEControl);
     // up: the parent object; top: it is the logical node (for a DO) or the
     // data object (for a DA) rather than an object of the same kind.
     void Decode_DO(TIEC_DO& d, const TDO_Ref& def, const void* up, bool top, int depth);

@@ -37,8 +37,8 @@ TScl_Import_Result Import_Scl_File(TIEC_Access_Config& config, const QString& ca
                                    const TScl_Import_Hooks& hooks)
 {
     if (!QDir().mkpath(catalogue_dir))
-        return Failed(QStringLiteral("%1: the catalogue folder cannot be created.")
-                          .arg(QDir::toNativeSeparators(catalogue_dir)));
+        return Failed(
+            QStringLiteral("%1: the catalogue folder cannot be created.").arg(QDir::toNativeSeparators(catalogue_dir)));
     const QString name = QFileInfo(source).fileName();
     const QString target = catalogue_dir + QLatin1Char('/') + name;
 
@@ -57,8 +57,8 @@ TScl_Import_Result Import_Scl_File(TIEC_Access_Config& config, const QString& ca
     if (copy) {
         const QString error = Copy_Into_Catalogue(source, target);
         if (!error.isEmpty())
-            return Failed(QStringLiteral("The file was not added: it cannot be copied into the catalogue.\n%1")
-                              .arg(error));
+            return Failed(
+                QStringLiteral("The file was not added: it cannot be copied into the catalogue.\n%1").arg(error));
     }
 
     TScl_File scl;

@@ -229,8 +229,7 @@ void TFIEC_61850_Access::FormCreate()
 
     // Wiring.
     connect(Btn_Add_IEC_Device, &QPushButton::clicked, this, &TFIEC_61850_Access::Btn_Add_IEC_DeviceClick);
-    connect(Btn_Remove_IEC_Device, &QPushButton::clicked, this,
-            &TFIEC_61850_Access::Btn_Remove_IEC_DeviceClick);
+    connect(Btn_Remove_IEC_Device, &QPushButton::clicked, this, &TFIEC_61850_Access::Btn_Remove_IEC_DeviceClick);
     connect(LB_IEC_Devices, &QListWidget::currentRowChanged, this, [this](int p) {
         if (p >= 0)
             LB_IEC_DevicesClick(p);
@@ -261,8 +260,8 @@ void TFIEC_61850_Access::FormCreate()
 
     Choose_Scl_File = [this]() {
         static QString last_dir;
-        const QString file = QFileDialog::getOpenFileName(this, State.Text(1208), last_dir,
-                                                          QString::fromLatin1(Scl_Filter));
+        const QString file =
+            QFileDialog::getOpenFileName(this, State.Text(1208), last_dir, QString::fromLatin1(Scl_Filter));
         if (!file.isEmpty())
             last_dir = QFileInfo(file).absolutePath();
         return file;

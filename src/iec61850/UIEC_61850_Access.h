@@ -68,8 +68,8 @@ public:
     std::function<QString()> Choose_Scl_File;
     std::function<int(const QStringList& names, int preselect)> Choose_IED;
 
-    QString Load_Message;       // empty unless the last load stopped at a fault
-    QStringList Load_Warnings;  // catalogue files that could not be read
+    QString Load_Message;      // empty unless the last load stopped at a fault
+    QStringList Load_Warnings; // catalogue files that could not be read
 
     TIEC_Access_Config Config;
     TIEC_Tree_Model Tree_Model;

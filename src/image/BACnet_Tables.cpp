@@ -30,9 +30,8 @@ int Required_Int(const QString& file, TBACnet_Table t, size_t r, const TCells& c
     int v = 0;
     const std::string_view text = cells[static_cast<size_t>(field)];
     if (!Str_To_Int_Utf8(text.data(), v))
-        throw TTessitor_Error(
-            QStringLiteral("%1: %2 \"%3\" is not an integer.")
-                .arg(Row_Name(file, t, r, cells), QLatin1String(BACnet_Field_Name(field)), Q(text)));
+        throw TTessitor_Error(QStringLiteral("%1: %2 \"%3\" is not an integer.")
+                                  .arg(Row_Name(file, t, r, cells), QLatin1String(BACnet_Field_Name(field)), Q(text)));
     return v;
 }
 
@@ -77,13 +76,12 @@ void Load_BACnet_Tables(const QString& path, uint32_t base, bool desc_32, TBACne
         total += write_group[w] >= 0;
     }
     if (total > entries)
-        throw TTessitor_Error(
-            QStringLiteral("%1: %2 BACnet objects; the image holds at most %3 with names of up to "
-                           "%4 characters.")
-                .arg(file)
-                .arg(total)
-                .arg(entries)
-                .arg(name_chars));
+        throw TTessitor_Error(QStringLiteral("%1: %2 BACnet objects; the image holds at most %3 with names of up to "
+                                             "%4 characters.")
+                                  .arg(file)
+                                  .arg(total)
+                                  .arg(entries)
+                                  .arg(name_chars));
     // Row_Number is a u16 counted over both tables, unmatched rows included.
     if (read_rows.size() + write_rows.size() > 65535)
         throw TTessitor_Error(QStringLiteral("%1: %2 rows; the image numbers at most 65535.")
@@ -143,8 +141,7 @@ void Load_BACnet_Tables(const QString& path, uint32_t base, bool desc_32, TBACne
             order[static_cast<size_t>(next[static_cast<size_t>(read_group[r])]++)] = static_cast<uint32_t>(r);
     for (size_t w = 0; w < write_rows.size(); ++w)
         if (write_group[w] >= 0)
-            order[static_cast<size_t>(next[static_cast<size_t>(write_group[w])]++)] =
-                R + static_cast<uint32_t>(w);
+            order[static_cast<size_t>(next[static_cast<size_t>(write_group[w])]++)] = R + static_cast<uint32_t>(w);
 
     for (int g = 0; g < BACnet_Image_Groups; ++g)
         for (int i = start[static_cast<size_t>(g)]; i < start[static_cast<size_t>(g) + 1]; ++i) {

@@ -30,8 +30,7 @@ std::string_view TImage_Text_Store::View(std::string_view utf8, qsizetype max_ch
             return utf8.substr(0, static_cast<size_t>(max_chars));
         return utf8;
     }
-    Converted.push_back(
-        Image_Text(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(n)), max_chars));
+    Converted.push_back(Image_Text(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(n)), max_chars));
     return Converted.back();
 }
 
@@ -48,10 +47,9 @@ std::string Image_Text(const char* utf8, qsizetype max_chars)
 
 void TBank_Buffer::Overrun(qsizetype pos, qsizetype n, qsizetype size)
 {
-    throw TTessitor_Error(
-        QStringLiteral("Internal error: a write at offset %1 (%2 bytes) would pass the end of a "
-                       "%3-byte bank; nothing was written.")
-            .arg(pos)
-            .arg(n)
-            .arg(size));
+    throw TTessitor_Error(QStringLiteral("Internal error: a write at offset %1 (%2 bytes) would pass the end of a "
+                                         "%3-byte bank; nothing was written.")
+                              .arg(pos)
+                              .arg(n)
+                              .arg(size));
 }

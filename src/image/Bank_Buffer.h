@@ -19,9 +19,7 @@
 class TBank_Buffer
 {
 public:
-    explicit TBank_Buffer(qsizetype size = 0) : Data(size, '\0'), Ptr(reinterpret_cast<uint8_t*>(Data.data()))
-    {
-    }
+    explicit TBank_Buffer(qsizetype size = 0) : Data(size, '\0'), Ptr(reinterpret_cast<uint8_t*>(Data.data())) {}
     TBank_Buffer(const TBank_Buffer&) = delete;
     TBank_Buffer& operator=(const TBank_Buffer&) = delete;
 

@@ -59,15 +59,14 @@ TCompile_Summary TBank_Compiler::Compile_Image(const TProject_Files& files)
     const qsizetype len2 = Put_IEC_Tables(iec, 0, bank2);
     const qsizetype len1 = Put_Param_Block(block, 0, bank1);
     if (len1 != bank1.Size() || len2 != bank2.Size() || len3 != bank3.Size())
-        throw TTessitor_Error(
-            QStringLiteral("Internal error: the banks came out %1, %2 and %3 bytes long instead of "
-                           "%4, %5 and %6; nothing was written.")
-                .arg(len1)
-                .arg(len2)
-                .arg(len3)
-                .arg(bank1.Size())
-                .arg(bank2.Size())
-                .arg(bank3.Size()));
+        throw TTessitor_Error(QStringLiteral("Internal error: the banks came out %1, %2 and %3 bytes long instead of "
+                                             "%4, %5 and %6; nothing was written.")
+                                  .arg(len1)
+                                  .arg(len2)
+                                  .arg(len3)
+                                  .arg(bank1.Size())
+                                  .arg(bank2.Size())
+                                  .arg(bank3.Size()));
 
     TCompile_Summary s;
     s.Bank_Length = {len1, len2, len3};
@@ -89,8 +88,7 @@ TCompile_Summary TBank_Compiler::Compile_Image(const TProject_Files& files)
 void TBank_Compiler::Write_Bank_Files(const QString& dir) const
 {
     if (!Compiled)
-        throw TTessitor_Error(
-            QStringLiteral("No configuration image has been compiled; nothing was written."));
+        throw TTessitor_Error(QStringLiteral("No configuration image has been compiled; nothing was written."));
     if (!QDir().mkpath(dir))
         throw TTessitor_Error(QStringLiteral("Cannot create the folder %1; no bank file was written.")
                                   .arg(QDir::toNativeSeparators(dir)));
@@ -121,11 +119,10 @@ void TBank_Compiler::Write_Bank_Files(const QString& dir) const
             throw TTessitor_Error(
                 QStringLiteral("Cannot write %1: %2. %3")
                     .arg(QDir::toNativeSeparators(out[i]->fileName()), reason,
-                         done.isEmpty()
-                             ? QStringLiteral("No bank file was changed.")
-                             : QStringLiteral("Already replaced: %1; the image in %2 is incomplete, "
-                                              "compile again before updating the device.")
-                                   .arg(done.join(QStringLiteral(", ")), QDir::toNativeSeparators(dir))));
+                         done.isEmpty() ? QStringLiteral("No bank file was changed.")
+                                        : QStringLiteral("Already replaced: %1; the image in %2 is incomplete, "
+                                                         "compile again before updating the device.")
+                                              .arg(done.join(QStringLiteral(", ")), QDir::toNativeSeparators(dir))));
         }
     }
 }

@@ -54,11 +54,7 @@ QString Device_IPv4(const QString& host)
     quint32 a = 0;
     if (!Parse_IPv4(host, a))
         return {};
-    return QStringLiteral("%1.%2.%3.%4")
-        .arg(a >> 24)
-        .arg((a >> 16) & 0xFF)
-        .arg((a >> 8) & 0xFF)
-        .arg(a & 0xFF);
+    return QStringLiteral("%1.%2.%3.%4").arg(a >> 24).arg((a >> 16) & 0xFF).arg((a >> 8) & 0xFF).arg(a & 0xFF);
 }
 
 qint64 TEcho_Client::Now_Ms()
@@ -132,11 +128,10 @@ void TIcmp_Echo_Client::Send_Request(const QString& host)
     sockaddr_in to{};
     to.sin_family = AF_INET;
     to.sin_addr.s_addr = htonl(addr);
-    const ssize_t n =
-        ::sendto(Fd, packet, sizeof packet, 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+    const ssize_t n = ::sendto(Fd, packet, sizeof packet, 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
     if (n != static_cast<ssize_t>(sizeof packet))
-        throw TTessitor_Error(QStringLiteral("Cannot send an echo request to %1: %2")
-                                  .arg(host, System_Reason(n < 0 ? errno : EMSGSIZE)));
+        throw TTessitor_Error(
+            QStringLiteral("Cannot send an echo request to %1: %2").arg(host, System_Reason(n < 0 ? errno : EMSGSIZE)));
     Target = addr;
     Waiting = true;
 }
@@ -160,8 +155,7 @@ int TIcmp_Echo_Client::Wait_Reply(int wait_ms)
         unsigned char buf[65536];
         sockaddr_in from{};
         socklen_t from_len = sizeof from;
-        const ssize_t n =
-            ::recvfrom(Fd, buf, sizeof buf, MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&from), &from_len);
+        const ssize_t n = ::recvfrom(Fd, buf, sizeof buf, MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&from), &from_len);
         if (n < 0) {
             if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)
                 continue;
@@ -205,8 +199,7 @@ void TFake_Echo_Client::Send_Request(const QString& host)
     if (Device_IPv4(host).isEmpty())
         throw TTessitor_Error(QStringLiteral("\"%1\" is not a device address").arg(host));
     if (Current == TAnswer::Error)
-        throw TTessitor_Error(
-            QStringLiteral("Cannot send an echo request to %1: scripted failure").arg(host));
+        throw TTessitor_Error(QStringLiteral("Cannot send an echo request to %1: scripted failure").arg(host));
     Sent_At = Clock;
     Waiting = true;
 }
@@ -225,8 +218,8 @@ int TFake_Echo_Client::Wait_Reply(int wait_ms)
 
 // ---- the echo test ---------------------------------------------------------
 
-bool Send_Ping(TEcho_Client& client, const QString& host, int& ping_res, QString& error,
-               const TPing_Hooks& hooks, const TPing_Timing& timing)
+bool Send_Ping(TEcho_Client& client, const QString& host, int& ping_res, QString& error, const TPing_Hooks& hooks,
+               const TPing_Timing& timing)
 {
     error.clear();
     ping_res = Ping_None;

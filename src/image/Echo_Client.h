@@ -127,5 +127,5 @@ struct TPing_Hooks
 // answered. An unusable host or an error of the client ends the test with
 // failure and ping_res as it was; error then holds the client's message
 // (empty for an unusable host). Never throws.
-bool Send_Ping(TEcho_Client& client, const QString& host, int& ping_res, QString& error,
-               const TPing_Hooks& hooks = {}, const TPing_Timing& timing = {});
+bool Send_Ping(TEcho_Client& client, const QString& host, int& ping_res, QString& error, const TPing_Hooks& hooks = {},
+               const TPing_Timing& timing = {});

@@ -93,8 +93,7 @@ QString Full_Path(const QString& dir, const QString& name)
     throw TTessitor_Error(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), what));
 }
 
-QString Required_Text(const QString& path, const pugi::xml_node& parent, const char* name,
-                      const QString& where)
+QString Required_Text(const QString& path, const pugi::xml_node& parent, const char* name, const QString& where)
 {
     const pugi::xml_node n = parent.child(name);
     if (!n)
@@ -118,8 +117,8 @@ QString Update_Job_Path(const QString& dir_program)
     return QDir(dir_program).filePath(QString::fromLatin1(Update_Job_File_Name));
 }
 
-void Build_Update_Job(pugi::xml_document& doc, const QString& ip_address, int option, bool read_back,
-                      int bacnet_type, const QString& dir_master, const QString& dir_project)
+void Build_Update_Job(pugi::xml_document& doc, const QString& ip_address, int option, bool read_back, int bacnet_type,
+                      const QString& dir_master, const QString& dir_project)
 {
     if (option < 0 || option > 2)
         throw TTessitor_Error(QStringLiteral("Unknown update option %1").arg(option));
@@ -140,8 +139,7 @@ void Build_Update_Job(pugi::xml_document& doc, const QString& ip_address, int op
     const QString bin = QDir(dir_project).filePath(QStringLiteral("bin"));
     std::vector<TTransfer> transfers;
     if (option != static_cast<int>(TUpdate_Option::Configuration))
-        transfers.push_back(
-            {Full_Path(dir_master, QString::fromLatin1(Firmware_File_Name)), "0x8000", "1", "1"});
+        transfers.push_back({Full_Path(dir_master, QString::fromLatin1(Firmware_File_Name)), "0x8000", "1", "1"});
     if (option != static_cast<int>(TUpdate_Option::Firmware)) {
         transfers.push_back({Full_Path(bin, QStringLiteral("bank1.bin")), "0x07000", "2", "0"});
         transfers.push_back({Full_Path(bin, QStringLiteral("bank2.bin")), "0x80000", "2", "0"});
@@ -203,8 +201,7 @@ TUpdate_Job Read_Update_Job(const QString& path)
     if (!Split_IP_Address(job.IP_Address, a, b, c, d) ||
         job.IP_Address != QStringList({a, b, c, d}).join(QLatin1Char('.')))
         Job_Error(path, QStringLiteral("IP_Address_Dev \"%1\" is not a device address").arg(job.IP_Address));
-    job.Protection =
-        Required_Text(path, root.child("Protections"), "Protection", QStringLiteral("Protections"));
+    job.Protection = Required_Text(path, root.child("Protections"), "Protection", QStringLiteral("Protections"));
 
     int index = 0;
     for (const pugi::xml_node op : root.child("Operations").children("Operation")) {

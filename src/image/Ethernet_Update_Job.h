@@ -27,8 +27,8 @@ QString Update_Job_Path(const QString& dir_program);
 // bacnet_type 1 selects protection "0x227", any other value "0x226".
 // Throws TTessitor_Error for an option outside 0..2 (a job with no transfer
 // would be handed to the updater as if it meant something).
-void Build_Update_Job(pugi::xml_document& doc, const QString& ip_address, int option, bool read_back,
-                      int bacnet_type, const QString& dir_master, const QString& dir_project);
+void Build_Update_Job(pugi::xml_document& doc, const QString& ip_address, int option, bool read_back, int bacnet_type,
+                      const QString& dir_master, const QString& dir_project);
 
 // Builds the job and saves it as dir_program/Ethernet_Update.xml through a
 // temporary file, so a failed write leaves any earlier job whole. Throws

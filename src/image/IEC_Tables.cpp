@@ -137,9 +137,8 @@ void Load_IEC_Tables(const QString& path, uint32_t base, TIEC61850_Client& iec, 
         for (size_t i = 0; i < items.size(); ++i) {
             doc.Values(items[i], va, vp);
             Require(file, "variable", i, V(DA::Reference), vp,
-                    {DA::bType, DA::fc, DA::Reference, DA::IPAddress, DA::Port, DA::OnChange, DA::OnCMD,
-                     DA::OnTimer, DA::Time, DA::Position, DA::StartBit, DA::ReadWrite, DA::Convertion,
-                     DA::MoltFact});
+                    {DA::bType, DA::fc, DA::Reference, DA::IPAddress, DA::Port, DA::OnChange, DA::OnCMD, DA::OnTimer,
+                     DA::Time, DA::Position, DA::StartBit, DA::ReadWrite, DA::Convertion, DA::MoltFact});
             TIEC61850_Variable& v = iec.VariableList[i];
             v.bType = texts.View(V(DA::bType));
             v.reference = texts.View(V(DA::Reference));
@@ -177,11 +176,10 @@ void Load_IEC_Tables(const QString& path, uint32_t base, TIEC61850_Client& iec, 
                     {DS::Port, DS::EnGoose, DS::Time, DS::GooseName, DS::Reference, DS::IPAddress});
             const auto& members = sets[d].Members;
             if (members.size() > static_cast<size_t>(IEC_Max_Members))
-                throw TTessitor_Error(
-                    QStringLiteral("%1: %2 members; the device takes at most %3 per data set.")
-                        .arg(Row_Name(file, "data set", d, D(DS::Reference)))
-                        .arg(members.size())
-                        .arg(IEC_Max_Members));
+                throw TTessitor_Error(QStringLiteral("%1: %2 members; the device takes at most %3 per data set.")
+                                          .arg(Row_Name(file, "data set", d, D(DS::Reference)))
+                                          .arg(members.size())
+                                          .arg(IEC_Max_Members));
             TDataSet& ds = iec.DataSetList[d];
             ds.options = 4;
             ds.tcpPort = static_cast<uint16_t>(Int_Def(D(DS::Port), 0));
@@ -196,11 +194,10 @@ void Load_IEC_Tables(const QString& path, uint32_t base, TIEC61850_Client& iec, 
                 doc.Values(members[m], ma, mp);
                 for (MB needed : {MB::bType, MB::Reference})
                     if (!mp[static_cast<size_t>(needed)])
-                        throw TTessitor_Error(
-                            QStringLiteral("%1, member %2: the attribute \"%3\" is missing.")
-                                .arg(Row_Name(file, "data set", d, D(DS::Reference)))
-                                .arg(m + 1)
-                                .arg(QLatin1String(IEC_Attr_Name(needed))));
+                        throw TTessitor_Error(QStringLiteral("%1, member %2: the attribute \"%3\" is missing.")
+                                                  .arg(Row_Name(file, "data set", d, D(DS::Reference)))
+                                                  .arg(m + 1)
+                                                  .arg(QLatin1String(IEC_Attr_Name(needed))));
                 TIEC61850_Variable_DS& mv = ds.VariableList[m];
                 mv.bType = texts.View(M(MB::bType));
                 mv.reference = texts.View(M(MB::Reference));

@@ -165,10 +165,8 @@ void Load_Param_Block(const QString& path, TParam_Block& block, TIEC61850_Client
         block.Put_U8(Param_Offset::Serial_Parity_2, parity);
         block.Put_U8(Param_Offset::MSTP_MAC_Address, static_cast<uint32_t>(p.Int(E::BACnet_Ser_ID)));
         block.Put_U8(Param_Offset::MSTP_Max_Master, static_cast<uint32_t>(p.Int(E::BACnet_Ser_Max_Master)));
-        block.Put_U8(Param_Offset::MSTP_Max_Info_Frames,
-                     static_cast<uint32_t>(p.Int(E::BACnet_Ser_Max_Info_Frames)));
-        block.Put_U32(Param_Offset::MSTP_Device_Instance,
-                      static_cast<uint32_t>(p.Int(E::BACnet_Ser_DEV_IDE)));
+        block.Put_U8(Param_Offset::MSTP_Max_Info_Frames, static_cast<uint32_t>(p.Int(E::BACnet_Ser_Max_Info_Frames)));
+        block.Put_U32(Param_Offset::MSTP_Device_Instance, static_cast<uint32_t>(p.Int(E::BACnet_Ser_DEV_IDE)));
         block.Put_U16(Param_Offset::MSTP_Network, static_cast<uint32_t>(p.Int(E::BACnet_Ser_Network)));
         Put_Device_Name(block, path, p, E::BACnet_Ser_NAME_STA);
     }

@@ -52,8 +52,7 @@ TFBoot::TFBoot(TApp_State& state, QWidget* parent) : QDialog(parent), State(stat
     L_IP_Address = new QLabel(P_IP_Address);
     L_IP_Address->setGeometry(16, 5, 420, 16);
     QLineEdit** fields[] = {&E_IP1, &E_IP2, &E_IP3, &E_IP4};
-    const auto* digits =
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}")), this);
+    const auto* digits = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}")), this);
     for (int i = 0; i < 4; ++i) {
         auto* e = new QLineEdit(QStringLiteral("0"), P_IP_Address);
         e->setObjectName(QStringLiteral("E_IP%1").arg(i + 1));
@@ -315,8 +314,7 @@ void TFBoot::Btn_UpdateClick()
         // Said aloud: a silent button would leave the user believing the
         // device was updated.
         Show_Message(this, TMessage_Kind::Error,
-                     State.Text(Text_Updater_Not_Started) + QLatin1Char('\n') +
-                         QDir::toNativeSeparators(updater));
+                     State.Text(Text_Updater_Not_Started) + QLatin1Char('\n') + QDir::toNativeSeparators(updater));
         break;
     case TStart_Result::Timed_Out:
         Show_Message(this, TMessage_Kind::Warning,

@@ -35,8 +35,7 @@ public:
 
     // Starts the updater and waits for its end; the default is Start_Program
     // with the busy dialog. Tests replace it.
-    using TProgram_Starter =
-        std::function<TStart_Result(const QString& NomeSW, const QString& Parameter, bool tipo)>;
+    using TProgram_Starter = std::function<TStart_Result(const QString& NomeSW, const QString& Parameter, bool tipo)>;
     void Set_Program_Starter(TProgram_Starter starter);
     // The echo client to use, not owned; null returns to the window's own ICMP
     // client. It must outlive its use by the window.

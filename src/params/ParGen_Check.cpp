@@ -15,9 +15,8 @@ struct TRange
 };
 
 constexpr TRange IEC_Address[] = {
-    {E::IEC61850_Client_IP1, 0, 255, 649}, {E::IEC61850_Client_IP2, 0, 255, 650},
-    {E::IEC61850_Client_IP3, 0, 255, 651}, {E::IEC61850_Client_IP4, 0, 255, 652},
-    {E::IEC61850_Client_SM1, 0, 255, 653}, {E::IEC61850_Client_SM2, 0, 255, 654},
+    {E::IEC61850_Client_IP1, 0, 255, 649}, {E::IEC61850_Client_IP2, 0, 255, 650}, {E::IEC61850_Client_IP3, 0, 255, 651},
+    {E::IEC61850_Client_IP4, 0, 255, 652}, {E::IEC61850_Client_SM1, 0, 255, 653}, {E::IEC61850_Client_SM2, 0, 255, 654},
     {E::IEC61850_Client_SM3, 0, 255, 655}, {E::IEC61850_Client_SM4, 0, 255, 656},
 };
 constexpr TRange IEC_Gateway[] = {

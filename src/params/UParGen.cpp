@@ -561,8 +561,7 @@ void TFParGen::RePosition_Object_BACnet_Slave()
         CB_BACnet_Slave_Desc_32_Chars->move(Label_Left, L_BACnet_MSTP_Slave_Network->y() + Row_Step);
     }
     CB_BACnet_Slave_Desc_32_Chars->show();
-    CP_BACnet_Slave->Set_Expanded_Height(CB_BACnet_Slave_Desc_32_Chars->y() +
-                                         CB_BACnet_Slave_Desc_32_Chars->height() +
+    CP_BACnet_Slave->Set_Expanded_Height(CB_BACnet_Slave_Desc_32_Chars->y() + CB_BACnet_Slave_Desc_32_Chars->height() +
                                          TCollapsible_Panel::Header_Height + 12);
 }
 
@@ -601,8 +600,7 @@ bool TFParGen::FormMouseWheel(const QPoint& global_pos, int delta)
     if (lines >= 1 && delta != 0) {
         QScrollBar* bar = CPG->verticalScrollBar();
         for (int i = 0; i < lines; ++i)
-            bar->triggerAction(delta < 0 ? QAbstractSlider::SliderSingleStepAdd
-                                         : QAbstractSlider::SliderSingleStepSub);
+            bar->triggerAction(delta < 0 ? QAbstractSlider::SliderSingleStepAdd : QAbstractSlider::SliderSingleStepSub);
     }
     return true;
 }

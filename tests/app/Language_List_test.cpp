@@ -19,7 +19,7 @@ QStringList Files(int n)
     return list;
 }
 
-}  // namespace
+} // namespace
 
 TEST(Language_List, offers_readable_regular_lng_files_sorted_ignoring_case)
 {
@@ -28,7 +28,7 @@ TEST(Language_List, offers_readable_regular_lng_files_sorted_ignoring_case)
     for (const char* name : {"English.lng", "deutsch.lng", "Italiano.lng", "aaa.lng", ".hidden.lng"})
         Write_Test_File(dir + "/" + name, "STR0 = x\n");
     Write_Test_File(dir + "/Notes.txt", "x");
-    Write_Test_File(dir + "/Upper.LNG", "x");   // the loader asks for NAME.lng: not offered
+    Write_Test_File(dir + "/Upper.LNG", "x"); // the loader asks for NAME.lng: not offered
     Write_Test_File(dir + "/English.lng.bak", "x");
     Write_Test_File(dir + "/English.bmp", "x");
     ASSERT_TRUE(QDir().mkpath(dir + "/Folder.lng"));
@@ -59,8 +59,8 @@ TEST(Language_List, file_the_user_cannot_read_is_not_offered)
     }
     // Root reads every file: look as an ordinary user would, in a child
     // process that gives up its privileges.
-    ASSERT_TRUE(QFile::setPermissions(d, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                                             | QFileDevice::ReadOther | QFileDevice::ExeOther));
+    ASSERT_TRUE(QFile::setPermissions(d, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                             QFileDevice::ReadOther | QFileDevice::ExeOther));
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -115,7 +115,7 @@ TEST(Language_List, page_steps_stay_within_the_pages)
     EXPECT_EQ(Next_Lang_Page(2, 2, true), 2);
     EXPECT_EQ(Next_Lang_Page(2, 2, false), 1);
     EXPECT_EQ(Next_Lang_Page(1, 2, false), 1);
-    EXPECT_EQ(Next_Lang_Page(1, 0, true), 1);  // no language: Next has no effect
+    EXPECT_EQ(Next_Lang_Page(1, 0, true), 1); // no language: Next has no effect
 
     EXPECT_EQ(Lang_Slot_Index(7, 2, 1), 6);
     EXPECT_EQ(Lang_Slot_Index(7, 2, 2), -1);

@@ -38,7 +38,8 @@ TEST(Project_Check, One_Line_Per_Check_In_Step_Order)
     const TCase cases[] = {
         {"", "", {"communication: ok", "iec61850: ok", "bacnet: ok"}, true},
         {"<Par_Gen/>", Iec("102"), {"communication: ok", "iec61850: ok", "bacnet: ok"}, true},
-        {"<Par_Gen><IEC61850_Client_IP1>999</IEC61850_Client_IP1></Par_Gen>", Iec("70000"),
+        {"<Par_Gen><IEC61850_Client_IP1>999</IEC61850_Client_IP1></Par_Gen>",
+         Iec("70000"),
          {"communication: Error IEC61850 Client!! IP Address 1 must be between 0 and 255",
           "iec61850: Error row 1!! Port must be between 0 and 65535", "bacnet: ok"},
          false},
@@ -72,7 +73,8 @@ TEST(Project_Check, One_Line_Per_Check_In_Step_Order)
     const auto with_bacnet = Check_Project(d.path());
     ASSERT_EQ(with_bacnet.size(), 3u);
     EXPECT_EQ(with_bacnet[2].Text(), BACnet_Check_Line(d.path()));
-    EXPECT_TRUE(with_bacnet[2].Text().startsWith(QStringLiteral("bacnet: Error"))) << with_bacnet[2].Text().toStdString();
+    EXPECT_TRUE(with_bacnet[2].Text().startsWith(QStringLiteral("bacnet: Error")))
+        << with_bacnet[2].Text().toStdString();
     EXPECT_FALSE(Project_Check_Passed(with_bacnet));
 }
 

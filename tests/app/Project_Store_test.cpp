@@ -19,7 +19,8 @@ void PrintTo(const TName_Case& c, std::ostream* os)
     *os << '"' << c.Name.toStdString() << "\" -> " << c.Expected;
 }
 
-class New_Project_Name : public ::testing::TestWithParam<TName_Case> {};
+class New_Project_Name : public ::testing::TestWithParam<TName_Case>
+{};
 
 // PROJECTS holds the configuration "Alpha".
 TEST_P(New_Project_Name, is_checked_in_order)
@@ -33,32 +34,24 @@ TEST_P(New_Project_Name, is_checked_in_order)
 INSTANTIATE_TEST_SUITE_P(
     Names, New_Project_Name,
     ::testing::Values(
-        TName_Case{QString(), Text_Name_Empty},
-        TName_Case{QStringLiteral("Alpha"), Text_Name_Exists},
-        TName_Case{QStringLiteral("ALPHA"), Text_Name_Exists},
-        TName_Case{QStringLiteral("alpha"), Text_Name_Exists},
-        TName_Case{QStringLiteral("a<b"), Text_Name_Not_Valid},
-        TName_Case{QStringLiteral("a>b"), Text_Name_Not_Valid},
-        TName_Case{QStringLiteral("a:b"), Text_Name_Not_Valid},
-        TName_Case{QStringLiteral("a\"b"), Text_Name_Not_Valid},
+        TName_Case{QString(), Text_Name_Empty}, TName_Case{QStringLiteral("Alpha"), Text_Name_Exists},
+        TName_Case{QStringLiteral("ALPHA"), Text_Name_Exists}, TName_Case{QStringLiteral("alpha"), Text_Name_Exists},
+        TName_Case{QStringLiteral("a<b"), Text_Name_Not_Valid}, TName_Case{QStringLiteral("a>b"), Text_Name_Not_Valid},
+        TName_Case{QStringLiteral("a:b"), Text_Name_Not_Valid}, TName_Case{QStringLiteral("a\"b"), Text_Name_Not_Valid},
         TName_Case{QStringLiteral("a/b"), Text_Name_Not_Valid},
         TName_Case{QStringLiteral("../Alpha"), Text_Name_Not_Valid},
-        TName_Case{QStringLiteral("a\\b"), Text_Name_Not_Valid},
-        TName_Case{QStringLiteral("a|b"), Text_Name_Not_Valid},
-        TName_Case{QStringLiteral("a?b"), Text_Name_Not_Valid},
-        TName_Case{QStringLiteral("a*b"), Text_Name_Not_Valid},
+        TName_Case{QStringLiteral("a\\b"), Text_Name_Not_Valid}, TName_Case{QStringLiteral("a|b"), Text_Name_Not_Valid},
+        TName_Case{QStringLiteral("a?b"), Text_Name_Not_Valid}, TName_Case{QStringLiteral("a*b"), Text_Name_Not_Valid},
         TName_Case{QStringLiteral("a\tb"), Text_Name_Not_Valid},
         TName_Case{QStringLiteral("a\nb"), Text_Name_Not_Valid},
-        TName_Case{QString::fromLatin1("a\x01" "b"), Text_Name_Not_Valid},
+        TName_Case{QString::fromLatin1("a\x01"
+                                       "b"),
+                   Text_Name_Not_Valid},
         TName_Case{QStringLiteral("name "), Text_Name_Not_Valid},
-        TName_Case{QStringLiteral("name."), Text_Name_Not_Valid},
-        TName_Case{QStringLiteral("."), Text_Name_Not_Valid},
-        TName_Case{QStringLiteral(".."), Text_Name_Not_Valid},
-        TName_Case{QStringLiteral("CON"), Text_Name_Not_Valid},
-        TName_Case{QStringLiteral("con"), Text_Name_Not_Valid},
-        TName_Case{QStringLiteral("Prn"), Text_Name_Not_Valid},
-        TName_Case{QStringLiteral("aux"), Text_Name_Not_Valid},
-        TName_Case{QStringLiteral("NUL"), Text_Name_Not_Valid},
+        TName_Case{QStringLiteral("name."), Text_Name_Not_Valid}, TName_Case{QStringLiteral("."), Text_Name_Not_Valid},
+        TName_Case{QStringLiteral(".."), Text_Name_Not_Valid}, TName_Case{QStringLiteral("CON"), Text_Name_Not_Valid},
+        TName_Case{QStringLiteral("con"), Text_Name_Not_Valid}, TName_Case{QStringLiteral("Prn"), Text_Name_Not_Valid},
+        TName_Case{QStringLiteral("aux"), Text_Name_Not_Valid}, TName_Case{QStringLiteral("NUL"), Text_Name_Not_Valid},
         TName_Case{QStringLiteral("COM1"), Text_Name_Not_Valid},
         TName_Case{QStringLiteral("com9"), Text_Name_Not_Valid},
         TName_Case{QStringLiteral("LPT1"), Text_Name_Not_Valid},
@@ -66,20 +59,19 @@ INSTANTIATE_TEST_SUITE_P(
         TName_Case{QStringLiteral("con.txt"), Text_Name_Not_Valid},
         TName_Case{QStringLiteral("NUL .cfg"), Text_Name_Not_Valid},
         // Names that look close but are fine everywhere.
-        TName_Case{QStringLiteral("Beta"), 0},
-        TName_Case{QStringLiteral("Alpha2"), 0},
-        TName_Case{QStringLiteral(" Beta"), 0},
-        TName_Case{QStringLiteral("Bet.a"), 0},
-        TName_Case{QStringLiteral("CONSOLE"), 0},
-        TName_Case{QStringLiteral("COM10"), 0},
+        TName_Case{QStringLiteral("Beta"), 0}, TName_Case{QStringLiteral("Alpha2"), 0},
+        TName_Case{QStringLiteral(" Beta"), 0}, TName_Case{QStringLiteral("Bet.a"), 0},
+        TName_Case{QStringLiteral("CONSOLE"), 0}, TName_Case{QStringLiteral("COM10"), 0},
         TName_Case{QStringLiteral("LPT0"), 0},
-        TName_Case{QStringLiteral("Sottostazione \u00E8 n\u00B0" "1"), 0}));
+        TName_Case{QStringLiteral("Sottostazione \u00E8 n\u00B0"
+                                  "1"),
+                   0}));
 
 TEST(Create_Project, makes_folders_and_opens_the_configuration)
 {
     TTest_Program program;
     TApp_State& s = program.State;
-    ASSERT_EQ(Create_Project(s, QStringLiteral(" Plant A")), 0);  // taken as typed
+    ASSERT_EQ(Create_Project(s, QStringLiteral(" Plant A")), 0); // taken as typed
     const QString dir = s.Dir_Projects + QStringLiteral("/ Plant A");
     EXPECT_TRUE(QFileInfo(dir).isDir());
     EXPECT_TRUE(QFileInfo(dir + QStringLiteral("/bin")).isDir());
@@ -132,9 +124,9 @@ TEST(List_Configurations, folders_only_ordered_ignoring_case)
     for (const char* d : {"beta", "Alpha", "gamma", "BETA2", ".hidden"})
         ASSERT_TRUE(QDir().mkdir(p + QLatin1Char('/') + QLatin1String(d)));
     Write_Test_File(p + QStringLiteral("/afile.xml"), "<x/>");
-    EXPECT_EQ(List_Configurations(p), (QStringList{QStringLiteral(".hidden"), QStringLiteral("Alpha"),
-                                                   QStringLiteral("beta"), QStringLiteral("BETA2"),
-                                                   QStringLiteral("gamma")}));
+    EXPECT_EQ(List_Configurations(p),
+              (QStringList{QStringLiteral(".hidden"), QStringLiteral("Alpha"), QStringLiteral("beta"),
+                           QStringLiteral("BETA2"), QStringLiteral("gamma")}));
     EXPECT_TRUE(List_Configurations(program.Path(QStringLiteral("missing"))).isEmpty());
 }
 
@@ -172,4 +164,4 @@ TEST(Set_Active_Project, opens_only_an_existing_folder_under_projects)
     EXPECT_TRUE(s.Dir_Project.isEmpty());
 }
 
-}  // namespace
+} // namespace

@@ -20,7 +20,7 @@ struct TExpected
 struct TCase
 {
     const char* Name;
-    const char* Content;  // nullptr: no file at all
+    const char* Content; // nullptr: no file at all
     TXml_Status Status;
     TExpected Expected;
 };
@@ -31,18 +31,18 @@ void PrintTo(const TCase& c, std::ostream* os)
     *os << c.Name;
 }
 
-const char* const Full_File =
-    "<Conf_Settings><lastproj><projectname>Plant A</projectname></lastproj>"
-    "<lastipadd><ipaddress>10.0.0.7</ipaddress></lastipadd>"
-    "<lastlang><language>Italiano</language></lastlang>"
-    "<lastinternet><enable_internet>1</enable_internet><enable_update>1</enable_update>"
-    "<enable_jump_field_tables>1</enable_jump_field_tables>"
-    "<Double_Click_Auto_Size>1</Double_Click_Auto_Size></lastinternet></Conf_Settings>";
+const char* const Full_File = "<Conf_Settings><lastproj><projectname>Plant A</projectname></lastproj>"
+                              "<lastipadd><ipaddress>10.0.0.7</ipaddress></lastipadd>"
+                              "<lastlang><language>Italiano</language></lastlang>"
+                              "<lastinternet><enable_internet>1</enable_internet><enable_update>1</enable_update>"
+                              "<enable_jump_field_tables>1</enable_jump_field_tables>"
+                              "<Double_Click_Auto_Size>1</Double_Click_Auto_Size></lastinternet></Conf_Settings>";
 
-const TExpected Full_Values{QStringLiteral("Plant A"), QStringLiteral("10.0.0.7"), QStringLiteral("Italiano"),
-                            true, true, true, true};
+const TExpected Full_Values{
+    QStringLiteral("Plant A"), QStringLiteral("10.0.0.7"), QStringLiteral("Italiano"), true, true, true, true};
 
-class Settings_Read : public ::testing::TestWithParam<TCase> {};
+class Settings_Read : public ::testing::TestWithParam<TCase>
+{};
 
 TEST_P(Settings_Read, gives_each_value_or_its_default)
 {
@@ -82,47 +82,61 @@ INSTANTIATE_TEST_SUITE_P(
         TCase{"truncated",
               "<Conf_Settings><lastproj><projectname>Plant A</projectname></lastproj>"
               "<lastipadd><ipaddress>10.0.0.7</ipadd",
-              TXml_Status::Malformed, {}},
+              TXml_Status::Malformed,
+              {}},
         TCase{"only_enable_internet",
               "<Conf_Settings><lastinternet><enable_internet>1</enable_internet></lastinternet></Conf_Settings>",
-              TXml_Status::Ok, {QString(), QStringLiteral("192.168.2.205"), QStringLiteral("English"), true}},
+              TXml_Status::Ok,
+              {QString(), QStringLiteral("192.168.2.205"), QStringLiteral("English"), true}},
         TCase{"flags_set_only_by_exactly_1",
               "<Conf_Settings><lastinternet><enable_internet>true</enable_internet>"
               "<enable_update>01</enable_update><enable_jump_field_tables> 1</enable_jump_field_tables>"
               "<Double_Click_Auto_Size>Y</Double_Click_Auto_Size></lastinternet></Conf_Settings>",
-              TXml_Status::Ok, {}},
+              TXml_Status::Ok,
+              {}},
         TCase{"flags_outside_their_group_ignored",
               "<Conf_Settings><enable_internet>1</enable_internet><enable_update>1</enable_update></Conf_Settings>",
-              TXml_Status::Ok, {}},
+              TXml_Status::Ok,
+              {}},
         TCase{"only_language_group",
               "<Conf_Settings><lastlang><language>Deutsch</language></lastlang></Conf_Settings>",
               TXml_Status::Ok,
               {QString(), QStringLiteral("192.168.2.205"), QStringLiteral("Deutsch")}},
         TCase{"group_without_its_element",
               "<Conf_Settings><lastproj/><lastipadd><other>1.2.3.4</other></lastipadd><lastlang/></Conf_Settings>",
-              TXml_Status::Ok, {}},
-        TCase{"root_of_another_name", "<Settings><lastproj><projectname>P</projectname></lastproj></Settings>",
-              TXml_Status::Ok, {QStringLiteral("P")}},
+              TXml_Status::Ok,
+              {}},
+        TCase{"root_of_another_name",
+              "<Settings><lastproj><projectname>P</projectname></lastproj></Settings>",
+              TXml_Status::Ok,
+              {QStringLiteral("P")}},
         TCase{"declaration_before_root",
               "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
               "<Conf_Settings><lastproj><projectname>P</projectname></lastproj></Conf_Settings>",
-              TXml_Status::Ok, {QStringLiteral("P")}},
+              TXml_Status::Ok,
+              {QStringLiteral("P")}},
         TCase{"comment_before_root",
               "<!-- edited by hand -->"
               "<Conf_Settings><lastinternet><enable_update>1</enable_update></lastinternet></Conf_Settings>",
-              TXml_Status::Ok, {QString(), QStringLiteral("192.168.2.205"), QStringLiteral("English"), false, true}},
+              TXml_Status::Ok,
+              {QString(), QStringLiteral("192.168.2.205"), QStringLiteral("English"), false, true}},
         TCase{"wrong_ip_address_and_language",
               "<Conf_Settings><lastipadd><ipaddress>10.0.0.256</ipaddress></lastipadd>"
               "<lastlang><language>../../etc/passwd</language></lastlang></Conf_Settings>",
-              TXml_Status::Ok, {}},
+              TXml_Status::Ok,
+              {}},
         TCase{"empty_texts",
               "<Conf_Settings><lastproj><projectname></projectname></lastproj>"
               "<lastipadd><ipaddress/></lastipadd><lastlang><language></language></lastlang></Conf_Settings>",
-              TXml_Status::Ok, {}},
+              TXml_Status::Ok,
+              {}},
         TCase{"utf8_project_name",
-              "<Conf_Settings><lastproj><projectname>Sottostazione \xC3\xA8 n\xC2\xB0" "1</projectname>"
+              "<Conf_Settings><lastproj><projectname>Sottostazione \xC3\xA8 n\xC2\xB0"
+              "1</projectname>"
               "</lastproj></Conf_Settings>",
-              TXml_Status::Ok, {QStringLiteral("Sottostazione \u00E8 n\u00B0" "1")}}),
+              TXml_Status::Ok,
+              {QStringLiteral("Sottostazione \u00E8 n\u00B0"
+                              "1")}}),
     Case_Name);
 
 TEST(Settings_Write, defaults_in_order_without_declaration)
@@ -233,7 +247,7 @@ TEST(Settings_Save, readable_or_missing_file_makes_no_bak)
     EXPECT_EQ(Read_Test_File(path), Settings_Bytes(program.State));
 }
 
-}  // namespace
+} // namespace
 
 TEST(Settings_Write, ede_layout_version_is_kept_only_when_not_the_default)
 {

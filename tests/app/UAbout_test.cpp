@@ -29,4 +29,4 @@ TEST(About_Box, shows_the_compared_version_and_stays_english)
     EXPECT_EQ(about->result(), QDialog::Accepted);
 }
 
-}  // namespace
+} // namespace

@@ -36,7 +36,7 @@ TEST_F(New_Project_Dialog, enter_in_the_name_field_acts_as_ok)
     QSignalSpy accepted(dialog.get(), &QDialog::accepted);
 
     QTest::keyClick(dialog->E_New_Proj, Qt::Key_Return);
-    ASSERT_EQ(recorder.Messages.size(), 1u);  // once: no default button runs OK again
+    ASSERT_EQ(recorder.Messages.size(), 1u); // once: no default button runs OK again
     EXPECT_EQ(recorder.Messages[0].Text, QStringLiteral("T107"));
     EXPECT_TRUE(dialog->isVisible());
 
@@ -130,4 +130,4 @@ TEST_F(Open_Dialog, empty_list_gives_empty_name_and_list_is_read_at_each_show)
     EXPECT_EQ(d.Name_Conf, QStringLiteral("Later"));
 }
 
-}  // namespace
+} // namespace

@@ -44,7 +44,7 @@ protected:
 // A language file that translates the dialog's caption and its first tab.
 const QByteArray Pseudo_Lng = "STR300 = Opzioni Software\n"
                               "STR302 = Lingua\n"
-                              "STR304 = Lingua selezionata : \xC2\xB6\n";  // pilcrow keeps the blank
+                              "STR304 = Lingua selezionata : \xC2\xB6\n"; // pilcrow keeps the blank
 
 void Wait_For(const std::function<bool()>& done, int ms = 5000)
 {
@@ -60,14 +60,15 @@ void Wait_For(const std::function<bool()>& done, int ms = 5000)
         loop.exec();
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(USoftOptions, language_change_then_cancel_keeps_texts_but_not_the_choice)
 {
     Write_Test_File(Lang_Dir() + "/English.lng", English_Language_File());
     Write_Test_File(Lang_Dir() + "/Pseudo.lng", Pseudo_Lng);
     const QString settings = Program.Path("Tessitor.xml");
-    const QByteArray settings_before = "<Conf_Settings><lastlang><language>English</language></lastlang></Conf_Settings>";
+    const QByteArray settings_before =
+        "<Conf_Settings><lastlang><language>English</language></lastlang></Conf_Settings>";
     Write_Test_File(settings, settings_before);
 
     TFSoftOptions dialog(Program.State);
@@ -88,7 +89,8 @@ TEST_F(USoftOptions, language_change_then_cancel_keeps_texts_but_not_the_choice)
         QTest::mouseClick(dialog.L_L[1], Qt::LeftButton);
         ASSERT_EQ(recorder.Messages.size(), 1u);
         EXPECT_EQ(recorder.Messages[0].Kind, TMessage_Kind::Confirm);
-        EXPECT_EQ(recorder.Messages[0].Text, QStringLiteral("Do you want to change the Language from English to Pseudo?"));
+        EXPECT_EQ(recorder.Messages[0].Text,
+                  QStringLiteral("Do you want to change the Language from English to Pseudo?"));
         EXPECT_EQ(change_language_calls, 0);
         EXPECT_EQ(dialog.Language_In_Use, QStringLiteral("English"));
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Software Options"));
@@ -106,7 +108,7 @@ TEST_F(USoftOptions, language_change_then_cancel_keeps_texts_but_not_the_choice)
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Opzioni Software"));
     EXPECT_EQ(dialog.PC_Options->tabText(0), QStringLiteral("Lingua"));
     EXPECT_EQ(dialog.L_Sel_Lang->text(), QStringLiteral("Lingua selezionata : Pseudo"));
-    EXPECT_EQ(Program.State.Language, QStringLiteral("English"));  // only OK makes it the program's
+    EXPECT_EQ(Program.State.Language, QStringLiteral("English")); // only OK makes it the program's
 
     QTest::mouseClick(dialog.Btn_Cancel, Qt::LeftButton);
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
@@ -165,7 +167,7 @@ TEST_F(USoftOptions, pages_of_six_languages_with_their_flags)
     for (int i = 1; i <= 7; ++i)
         Write_Test_File(Lang_Dir() + QStringLiteral("/Lang%1.lng").arg(i), "STR0 = x\n");
     Write_Flag("Lang1.bmp", Qt::red);
-    Write_Test_File(Lang_Dir() + "/Lang2.bmp", "not a picture");  // falls back to the default flag
+    Write_Test_File(Lang_Dir() + "/Lang2.bmp", "not a picture"); // falls back to the default flag
 
     TFSoftOptions dialog(Program.State);
     dialog.show();
@@ -176,7 +178,7 @@ TEST_F(USoftOptions, pages_of_six_languages_with_their_flags)
         EXPECT_TRUE(dialog.L_L[j]->isVisible()) << j;
     EXPECT_TRUE(dialog.I_L[0]->isVisible());
     EXPECT_EQ(dialog.I_L[0]->pixmap().toImage().pixelColor(10, 10), QColor(Qt::red));
-    EXPECT_FALSE(dialog.I_L[1]->isVisible());  // no usable picture, no default flag: the label stays
+    EXPECT_FALSE(dialog.I_L[1]->isVisible()); // no usable picture, no default flag: the label stays
     EXPECT_TRUE(dialog.L_L[1]->isVisible());
 
     QTest::mouseClick(dialog.Btn_Next, Qt::LeftButton);
@@ -210,7 +212,7 @@ TEST_F(USoftOptions, pages_of_six_languages_with_their_flags)
     dialog.show();
     EXPECT_EQ(dialog.L_Page_Lang->text(), QStringLiteral("Page 1 / 1"));
     EXPECT_FALSE(dialog.Btn_Next->isVisible());
-    EXPECT_TRUE(dialog.I_L[1]->isVisible());  // the default flag now
+    EXPECT_TRUE(dialog.I_L[1]->isVisible()); // the default flag now
 }
 
 TEST_F(USoftOptions, no_language_file_shows_no_slot)
@@ -251,7 +253,7 @@ TEST_F(USoftOptions, check_on_demand_shows_the_link_or_no_update)
         EXPECT_FALSE(dialog.LL_Check_Update->isVisible());
 
         QTest::mouseClick(dialog.Btn_Check_Update, Qt::LeftButton);
-        EXPECT_FALSE(dialog.Btn_Check_Update->isEnabled());  // one check at a time
+        EXPECT_FALSE(dialog.Btn_Check_Update->isEnabled()); // one check at a time
         Wait_For([&] { return dialog.LL_Check_Update->isVisible(); });
         ASSERT_TRUE(dialog.LL_Check_Update->isVisible());
         EXPECT_TRUE(dialog.Btn_Check_Update->isEnabled());
@@ -271,7 +273,7 @@ TEST_F(USoftOptions, check_on_demand_shows_the_link_or_no_update)
 
 TEST_F(USoftOptions, closing_during_a_check_drops_its_answer)
 {
-    TLocal_Server silent(std::nullopt);  // accepts and never answers
+    TLocal_Server silent(std::nullopt); // accepts and never answers
     Program.State.Enable_Internet = true;
     Program.State.Enable_Update = true;
     TFSoftOptions dialog(Program.State);
@@ -324,7 +326,7 @@ TEST_F(USoftOptions, main_window_saves_the_settings_on_ok_only)
     EXPECT_TRUE(written.contains("<enable_internet>1</enable_internet>")) << written.constData();
     EXPECT_TRUE(written.contains("<enable_update>1</enable_update>")) << written.constData();
     EXPECT_TRUE(main_window.Timer_Update.isActive());
-    main_window.Timer_Update.stop();  // never let it reach out during the tests
+    main_window.Timer_Update.stop(); // never let it reach out during the tests
 }
 
 TEST_F(USoftOptions, main_window_timer_check_shows_the_update_link)
@@ -345,12 +347,12 @@ TEST_F(USoftOptions, main_window_timer_check_shows_the_update_link)
         SCOPED_TRACE(c.Name);
         TLocal_Server server(c.Answer);
         main_window.FSoftOptions->Site_Base = server.Base();
-        main_window.LL_Update->setVisible(!c.Link);  // the opposite of what the check must leave
+        main_window.LL_Update->setVisible(!c.Link); // the opposite of what the check must leave
         main_window.Timer_Update.setInterval(1);
         main_window.Timer_Update.start();
         Wait_For([&] { return server.Request.contains("\r\n\r\n") && main_window.LL_Update->isVisible() == c.Link; });
         main_window.Timer_Update.stop();
-        EXPECT_TRUE(server.Request.contains("\r\n\r\n"));  // the timer did ask
+        EXPECT_TRUE(server.Request.contains("\r\n\r\n")); // the timer did ask
         EXPECT_EQ(main_window.LL_Update->isVisible(), c.Link);
         if (c.Link) {
             EXPECT_TRUE(main_window.LL_Update->text().contains(QStringLiteral("New Version Available")));
@@ -360,10 +362,9 @@ TEST_F(USoftOptions, main_window_timer_check_shows_the_update_link)
 
 TEST_F(USoftOptions, ok_leaves_a_running_check_timer_counting)
 {
-    TLocal_Server silent(std::nullopt);  // where a tick would ask, should one come
-    Write_Test_File(Program.Path("Tessitor.xml"),
-                    "<Conf_Settings><lastinternet><enable_internet>1</enable_internet>"
-                    "<enable_update>1</enable_update></lastinternet></Conf_Settings>");
+    TLocal_Server silent(std::nullopt); // where a tick would ask, should one come
+    Write_Test_File(Program.Path("Tessitor.xml"), "<Conf_Settings><lastinternet><enable_internet>1</enable_internet>"
+                                                  "<enable_update>1</enable_update></lastinternet></Conf_Settings>");
     TFTessitoreFirmWare main_window(Program.State);
     main_window.FSoftOptions->Site_Base = silent.Base();
     QTimer& timer = main_window.Timer_Update;
@@ -384,16 +385,16 @@ TEST_F(USoftOptions, ok_leaves_a_running_check_timer_counting)
 
     Wait_For([] { return false; }, 30);
     const int before = timer.remainingTime();
-    press_ok([](TFSoftOptions*) {});  // both options stay on
+    press_ok([](TFSoftOptions*) {}); // both options stay on
     EXPECT_TRUE(timer.isActive());
-    EXPECT_LE(timer.remainingTime(), before);  // the next check is not put off
+    EXPECT_LE(timer.remainingTime(), before); // the next check is not put off
 
-    press_ok([](TFSoftOptions* d) { d->CB_En_Con->click(); });  // internet off
+    press_ok([](TFSoftOptions* d) { d->CB_En_Con->click(); }); // internet off
     EXPECT_FALSE(timer.isActive());
 
-    press_ok([](TFSoftOptions* d) { d->CB_En_Con->click(); });  // on again: a new count
+    press_ok([](TFSoftOptions* d) { d->CB_En_Con->click(); }); // on again: a new count
     EXPECT_TRUE(timer.isActive());
     EXPECT_EQ(timer.interval(), 60000);
     EXPECT_GT(timer.remainingTime(), before);
-    timer.stop();  // never let it reach out during the tests
+    timer.stop(); // never let it reach out during the tests
 }

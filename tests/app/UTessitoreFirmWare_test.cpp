@@ -12,14 +12,14 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QTest>
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryDir>
+#include <QLabel>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QSvgRenderer>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -43,7 +43,8 @@ bool Any_Dialog_Visible()
 }
 
 // Answers the next modal dialog of type D once the event loop reaches it.
-template <class D, class F> void When_Shown(F answer)
+template <class D, class F>
+void When_Shown(F answer)
 {
     QTimer::singleShot(0, [answer] {
         auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
@@ -209,7 +210,7 @@ TEST(Main_Window, starts_without_a_projects_folder_and_refuses_new_configuration
     TMessage_Recorder recorder;
     When_Shown<TFNew_Project>([](TFNew_Project* d) {
         d->E_New_Proj->setText(QStringLiteral("Plant"));
-        d->Btn_OK->click();  // refused: the dialog stays open
+        d->Btn_OK->click(); // refused: the dialog stays open
         d->Btn_Cancel->click();
     });
     w.Btn_New->click();
@@ -299,15 +300,18 @@ struct TEDE_Step : ::testing::Test
                         "Position=\"0\" Bit=\"\" Length=\"4\" Swap=\"N\" Mnemonic=\"T1\"/></BACnet_in_Read>"
                         "<BACnet_in_Write/></BACnet_to_Modbus>");
     }
-    QString In_Project(const char* name) const { return Program.State.Dir_Project + QLatin1Char('/') + QLatin1String(name); }
+    QString In_Project(const char* name) const
+    {
+        return Program.State.Dir_Project + QLatin1Char('/') + QLatin1String(name);
+    }
     // Presses step 5 and answers the save dialog with a name, a filter
     // chosen the way a user does (from the file type list) and a version.
     void Export(const char* name, bool standard = false, const char* version = nullptr)
     {
         When_Shown<TFBACnet_EDE_File>([this, name, standard, version](TFBACnet_EDE_File* d) {
             EXPECT_EQ(QDir(d->directory()).canonicalPath(), QDir(Program.State.Dir_Project).canonicalPath());
-            EXPECT_EQ(d->nameFilters(), (QStringList{QString::fromLatin1(EDE_Filter_Stated),
-                                                     QString::fromLatin1(EDE_Filter_Standard)}));
+            EXPECT_EQ(d->nameFilters(),
+                      (QStringList{QString::fromLatin1(EDE_Filter_Stated), QString::fromLatin1(EDE_Filter_Standard)}));
             EXPECT_FALSE(d->CB_Layout_Version->isEnabled());
             EXPECT_FALSE(d->CB_Layout_Version->accessibleName().isEmpty());
             if (standard) {
@@ -338,8 +342,8 @@ TEST_F(TEDE_Step, writes_the_stated_file_and_names_it)
     EXPECT_TRUE(bytes.endsWith("\r\n770_T1_0;770;T1;0;0;T1;62;\r\n")) << bytes.toStdString();
     ASSERT_EQ(recorder.Messages.size(), 1u);
     EXPECT_EQ(recorder.Messages[0].Kind, TMessage_Kind::Information);
-    EXPECT_EQ(recorder.Messages[0].Text, Program.State.Text(Text_EDE_Written) + QLatin1Char('\n')
-                                             + QDir::toNativeSeparators(file));
+    EXPECT_EQ(recorder.Messages[0].Text,
+              Program.State.Text(Text_EDE_Written) + QLatin1Char('\n') + QDir::toNativeSeparators(file));
 }
 
 TEST_F(TEDE_Step, standard_layout_writes_three_files_and_remembers_the_version)
@@ -394,11 +398,13 @@ TEST_F(TEDE_Step, warnings_and_errors_go_to_their_boxes)
         EXPECT_TRUE(QFileInfo::exists(In_Project("warn.csv")));
         ASSERT_EQ(recorder.Messages.size(), 1u);
         EXPECT_EQ(recorder.Messages[0].Kind, TMessage_Kind::Warning);
-        EXPECT_TRUE(recorder.Messages[0].Text.endsWith(QStringLiteral("BACnet in Write, row 1: the object name is empty")))
+        EXPECT_TRUE(
+            recorder.Messages[0].Text.endsWith(QStringLiteral("BACnet in Write, row 1: the object name is empty")))
             << recorder.Messages[0].Text.toStdString();
     }
     {
-        Write_Test_File(Program.State.File_BACnet_Slave_SetAccess, "<BACnet_to_Modbus><BACnet_in_Read/></BACnet_to_Modbus>");
+        Write_Test_File(Program.State.File_BACnet_Slave_SetAccess,
+                        "<BACnet_to_Modbus><BACnet_in_Read/></BACnet_to_Modbus>");
         TMessage_Recorder recorder;
         Export("broken");
         EXPECT_FALSE(QFileInfo::exists(In_Project("broken.csv")));
@@ -426,7 +432,7 @@ TEST(Main_Window, version_result_shows_and_hides_the_link)
     EXPECT_TRUE(w.LL_Update->text().contains(program.State.Text(19)));
     w.Show_Version_Result(false);
     EXPECT_FALSE(w.LL_Update->isVisible());
-    TMessage_Recorder recorder;  // the close's save must not raise a box
+    TMessage_Recorder recorder; // the close's save must not raise a box
     w.close();
 }
 
@@ -440,8 +446,8 @@ TEST(Icons, every_resource_is_a_valid_svg)
     const QRegularExpression file_re(QStringLiteral("<file>([^<]+)</file>"));
     for (auto it = file_re.globalMatch(qrc); it.hasNext();)
         files << it.next().captured(1);
-    for (const char* icon : {"info", "options", "close", "new", "open", "communication", "iec61850", "bacnet",
-                             "ede", "update", "logo"})
+    for (const char* icon :
+         {"info", "options", "close", "new", "open", "communication", "iec61850", "bacnet", "ede", "update", "logo"})
         EXPECT_TRUE(files.contains(QStringLiteral("icons/%1.svg").arg(QLatin1String(icon)))) << icon;
     for (const QString& f : files) {
         QSvgRenderer svg(resources + QLatin1Char('/') + f);
@@ -449,7 +455,7 @@ TEST(Icons, every_resource_is_a_valid_svg)
     }
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -497,4 +503,4 @@ TEST(Main_Window, message_box_titles_and_picture_buttons_follow_the_language)
     w.close();
 }
 
-}  // namespace
+} // namespace

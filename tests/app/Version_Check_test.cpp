@@ -19,13 +19,13 @@ TEST(Version_Check, Conv_Version)
     const std::pair<const char*, int> cases[] = {
         {"1.001", 1001},
         {"VER. 1.002", 1002},
-        {"VER.  1.002 ", 1002},      // trimmed after the first blank
+        {"VER.  1.002 ", 1002}, // trimmed after the first blank
         {"ver. 0.000", 0},
         {"1.002", 1002},
-        {"VER. 2.1", -1},            // too short
+        {"VER. 2.1", -1}, // too short
         {"VER. x.abc", -1},
         {"VER. 1.0a2", -1},
-        {"VER. 12.345", -1},         // the 2nd character is taken for the point: "1.34"
+        {"VER. 12.345", -1}, // the 2nd character is taken for the point: "1.34"
         {"", -1},
         {"VER.", -1},
     };
@@ -36,18 +36,10 @@ TEST(Version_Check, Conv_Version)
 TEST(Version_Check, reply_rules)
 {
     const std::pair<const char*, bool> cases[] = {
-        {"VER. 1.002", true},
-        {"1.002", true},
-        {"  VER. 1.002\r\n", true},
-        {"VER. 1.001", false},
-        {"VER. 1.000", false},
-        {"ver. 0.000", false},
-        {"VER. 0.000", false},
-        {"", false},
-        {"   ", false},
-        {"VER. 2.1", false},
-        {"VER. x.abc", false},
-        {"<html><body>Not found</body></html>", false},
+        {"VER. 1.002", true},  {"1.002", true},       {"  VER. 1.002\r\n", true},
+        {"VER. 1.001", false}, {"VER. 1.000", false}, {"ver. 0.000", false},
+        {"VER. 0.000", false}, {"", false},           {"   ", false},
+        {"VER. 2.1", false},   {"VER. x.abc", false}, {"<html><body>Not found</body></html>", false},
     };
     for (const auto& [reply, newer] : cases)
         EXPECT_EQ(Is_Newer_Version(QString::fromLatin1(reply)), newer) << reply;
@@ -70,8 +62,7 @@ TEST(Version_Check, query_url)
 namespace {
 
 // Runs one check to its end; nullopt when Finished never came.
-std::optional<bool> Run_Check(const QString& base, int timeout_ms, qint64* elapsed = nullptr,
-                              bool* timed_out = nullptr)
+std::optional<bool> Run_Check(const QString& base, int timeout_ms, qint64* elapsed = nullptr, bool* timed_out = nullptr)
 {
     TVersion_Check check;
     std::optional<bool> result;
@@ -119,7 +110,7 @@ protected:
 };
 std::unique_ptr<QCoreApplication> Version_Check_Server::App;
 
-}  // namespace
+} // namespace
 
 TEST_F(Version_Check_Server, replies_from_a_local_server)
 {
@@ -139,15 +130,15 @@ TEST_F(Version_Check_Server, replies_from_a_local_server)
         {"not HTTP", "VER. 1.002", true, false},
         // A server that keeps the connection open: the announced length ends the reply.
         {"kept open", "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nVER. 1.002", false, true},
-        {"chunked", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nVER. \r\n5\r\n1.002\r\n0\r\n\r\n",
-         false, true},
+        {"chunked", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nVER. \r\n5\r\n1.002\r\n0\r\n\r\n", false,
+         true},
         {"cut short", "HTTP/1.1 200 OK\r\nContent-Length: 20\r\n\r\nVER. 1.002", true, false},
         {"move without a target", "HTTP/1.0 302 Found\r\n\r\nVER. 1.002", true, false},
         {"malformed status", "HTTP/1.0 2000 OK\r\n\r\nVER. 1.002", true, false},
         // Far too long for a version reply, announced or not.
         {"oversized", "HTTP/1.0 200 OK\r\n\r\nVER. 1.002" + QByteArray(100000, ' '), true, false},
-        {"oversized, announced", "HTTP/1.0 200 OK\r\nContent-Length: 100010\r\n\r\nVER. 1.002"
-                                     + QByteArray(100000, ' '), true, false},
+        {"oversized, announced",
+         "HTTP/1.0 200 OK\r\nContent-Length: 100010\r\n\r\nVER. 1.002" + QByteArray(100000, ' '), true, false},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -155,12 +146,10 @@ TEST_F(Version_Check_Server, replies_from_a_local_server)
         const std::optional<bool> newer = Run_Check(server.Base(), 5000);
         ASSERT_TRUE(newer.has_value());
         EXPECT_EQ(*newer, c.Newer);
-        EXPECT_TRUE(server.Request.startsWith(
-            "GET /home/download/GetversionSW.asp?nomesw=KX40512 HTTP/"));
-        EXPECT_TRUE(server.Request.contains(
-            "\r\nUser-Agent: Mozilla/3.0 (compatible; Indy Library)\r\n"));
-        EXPECT_TRUE(server.Request.contains(
-            "\r\nAccept: text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8\r\n"));
+        EXPECT_TRUE(server.Request.startsWith("GET /home/download/GetversionSW.asp?nomesw=KX40512 HTTP/"));
+        EXPECT_TRUE(server.Request.contains("\r\nUser-Agent: Mozilla/3.0 (compatible; Indy Library)\r\n"));
+        EXPECT_TRUE(
+            server.Request.contains("\r\nAccept: text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8\r\n"));
     }
 }
 
@@ -174,7 +163,7 @@ TEST_F(Version_Check_Server, silent_server_ends_with_the_time_out)
     EXPECT_FALSE(*newer);
     EXPECT_TRUE(timed_out);
     EXPECT_GE(elapsed, 250);
-    EXPECT_FALSE(server.Request.isEmpty());  // it was asked, and never answered
+    EXPECT_FALSE(server.Request.isEmpty()); // it was asked, and never answered
 }
 
 TEST_F(Version_Check_Server, redirects_are_followed)
@@ -187,7 +176,7 @@ TEST_F(Version_Check_Server, redirects_are_followed)
         const char* Name;
         QByteArray Status;
         QByteArray Location;
-        QByteArray Asked;  // the request line's target at the new address
+        QByteArray Asked; // the request line's target at the new address
         bool Newer;
     };
     const TCase cases[] = {
@@ -214,8 +203,7 @@ TEST_F(Version_Check_Server, redirects_are_followed)
         const QByteArray& target = c.Location.startsWith("http:") ? elsewhere.Request : server.Request;
         EXPECT_TRUE(target.contains("GET " + c.Asked + " HTTP/")) << target.constData();
         // The headers the site expects go along to the new address.
-        EXPECT_EQ(target.count("\r\nUser-Agent: Mozilla/3.0 (compatible; Indy Library)\r\n"),
-                  target.count("GET "));
+        EXPECT_EQ(target.count("\r\nUser-Agent: Mozilla/3.0 (compatible; Indy Library)\r\n"), target.count("GET "));
     }
 }
 
@@ -230,8 +218,8 @@ TEST_F(Version_Check_Server, goes_through_the_application_proxy)
     QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::NoProxy));
     ASSERT_TRUE(newer.has_value());
     EXPECT_TRUE(*newer);
-    EXPECT_TRUE(proxy.Request.startsWith(
-        "GET http://version-site.invalid/home/download/GetversionSW.asp?nomesw=KX40512 HTTP/"))
+    EXPECT_TRUE(
+        proxy.Request.startsWith("GET http://version-site.invalid/home/download/GetversionSW.asp?nomesw=KX40512 HTTP/"))
         << proxy.Request.constData();
 }
 
@@ -274,10 +262,9 @@ TEST_F(Version_Check_Server, destroying_a_running_check_emits_nothing)
 namespace {
 
 class Update_Timer : public Version_Check_Server
-{
-};
+{};
 
-}  // namespace
+} // namespace
 
 TEST_F(Update_Timer, runs_while_both_options_allow_it_and_is_never_restarted)
 {
@@ -290,18 +277,15 @@ TEST_F(Update_Timer, runs_while_both_options_allow_it_and_is_never_restarted)
         bool Active;
     };
     const TCase cases[] = {
-        {"stopped, both allowed", false, true, true, true},
-        {"stopped, internet only", false, true, false, false},
-        {"stopped, update only", false, false, true, false},
-        {"running, both allowed", true, true, true, true},
-        {"running, internet off", true, false, true, false},
-        {"running, update off", true, true, false, false},
+        {"stopped, both allowed", false, true, true, true},  {"stopped, internet only", false, true, false, false},
+        {"stopped, update only", false, false, true, false}, {"running, both allowed", true, true, true, true},
+        {"running, internet off", true, false, true, false}, {"running, update off", true, true, false, false},
         {"running, both off", true, false, false, false},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         QTimer timer;
-        timer.setTimerType(Qt::PreciseTimer);  // its remaining time exact to the millisecond
+        timer.setTimerType(Qt::PreciseTimer); // its remaining time exact to the millisecond
         timer.setInterval(10000);
         if (c.Running) {
             timer.start();

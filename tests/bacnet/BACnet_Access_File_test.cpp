@@ -5,8 +5,8 @@
 #include "Test_Support.h"
 
 #include <QTemporaryDir>
-#include <memory>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -35,11 +35,10 @@ TEST(BACnet_Access_File, Reads_Rows_As_Typed)
     const QString path = d.path() + QStringLiteral("/BACnet_Slave_SetAccess.xml");
     // Element names of rows are not compared; attributes may come in any
     // order; a missing one reads as empty.
-    Write_Test_File(path,
-                    "<Anything><BACnet_in_Write/><BACnet_in_Read>"
-                    "<row Mnemonic=\"M\xC3\xBC\" Data_Type=\" Analog Input\" Eng_Unit=\"007\" Position=\"1\" "
-                    "Bit=\"\" Length=\"4\" Swap=\"Y\"/><!-- a note -->"
-                    "<line Data_Type=\"Binary Input\" Bit=\"3\"/></BACnet_in_Read></Anything>");
+    Write_Test_File(path, "<Anything><BACnet_in_Write/><BACnet_in_Read>"
+                          "<row Mnemonic=\"M\xC3\xBC\" Data_Type=\" Analog Input\" Eng_Unit=\"007\" Position=\"1\" "
+                          "Bit=\"\" Length=\"4\" Swap=\"Y\"/><!-- a note -->"
+                          "<line Data_Type=\"Binary Input\" Bit=\"3\"/></BACnet_in_Read></Anything>");
     TBACnet_Access t;
     ASSERT_TRUE(Load_BACnet_Access(path, t));
     ASSERT_EQ(t.Read.size(), 2);
@@ -59,8 +58,7 @@ TEST(BACnet_Access_File, Unreadable_Files_Stop_With_A_Message)
         {"<BACnet_to_Modbus><BACnet_in_Read>", "line 1"},
         {"<BACnet_to_Modbus><BACnet_in_Read/></BACnet_to_Modbus>", "\"BACnet_in_Write\" is missing"},
         {"<BACnet_to_Modbus><BACnet_in_Write/></BACnet_to_Modbus>", "\"BACnet_in_Read\" is missing"},
-        {"<!--c--><BACnet_to_Modbus><BACnet_in_Read/><BACnet_in_Write/></BACnet_to_Modbus>",
-         "not an element"},
+        {"<!--c--><BACnet_to_Modbus><BACnet_in_Read/><BACnet_in_Write/></BACnet_to_Modbus>", "not an element"},
         {"", "line 1"},
     };
     QTemporaryDir d;
@@ -90,12 +88,10 @@ TEST(BACnet_Access_File, Save_Writes_Up_To_The_First_Blank_Type_And_Reads_Back)
               Row({"Analog Value", "1", "9", "", "4", "Y", "lost"})};
     Save_BACnet_Access(path, t);
     const QByteArray text = Read_Test_File(path);
-    EXPECT_TRUE(
-        text.startsWith("<BACnet_to_Modbus><BACnet_in_Read><row Data_Type=\"Analog Input\" Eng_Unit=\"62\" "
-                        "Position=\"0\" Bit=\"\" Length=\"4\" Swap=\"\" Mnemonic=\"Temp \xC3\xA4\"/>"))
+    EXPECT_TRUE(text.startsWith("<BACnet_to_Modbus><BACnet_in_Read><row Data_Type=\"Analog Input\" Eng_Unit=\"62\" "
+                                "Position=\"0\" Bit=\"\" Length=\"4\" Swap=\"\" Mnemonic=\"Temp \xC3\xA4\"/>"))
         << text.constData();
-    EXPECT_TRUE(
-        text.contains("</BACnet_in_Read><BACnet_in_Write/></BACnet_to_Modbus><!--SW_VERSION = 1.001-->"))
+    EXPECT_TRUE(text.contains("</BACnet_in_Read><BACnet_in_Write/></BACnet_to_Modbus><!--SW_VERSION = 1.001-->"))
         << text.constData();
     EXPECT_FALSE(text.contains("lost"));
 
@@ -133,10 +129,21 @@ TEST(BACnet_Access_File, Shared_Cell_Texts_Are_The_Texts_As_Read)
 {
     using F = TBACnet_Field;
     const std::pair<F, const char*> cases[] = {
-        {F::Position, "0"},     {F::Position, "1499"},   {F::Position, "1500"}, {F::Position, "007"},
-        {F::Position, "-1"},    {F::Position, "12a"},    {F::Eng_Unit, "65535"}, {F::Length, " 4"},
-        {F::Swap, "Y"},         {F::Swap, "y"},          {F::Swap, "N"},         {F::Data_Type, "Analog Input"},
-        {F::Data_Type, "Analog Input "}, {F::Data_Type, "DATETIME VALUE"}, {F::Mnemonic, "4"},
+        {F::Position, "0"},
+        {F::Position, "1499"},
+        {F::Position, "1500"},
+        {F::Position, "007"},
+        {F::Position, "-1"},
+        {F::Position, "12a"},
+        {F::Eng_Unit, "65535"},
+        {F::Length, " 4"},
+        {F::Swap, "Y"},
+        {F::Swap, "y"},
+        {F::Swap, "N"},
+        {F::Data_Type, "Analog Input"},
+        {F::Data_Type, "Analog Input "},
+        {F::Data_Type, "DATETIME VALUE"},
+        {F::Mnemonic, "4"},
         {F::Mnemonic, "T\xC3\xA4"},
     };
     for (const auto& [field, text] : cases)

@@ -19,11 +19,10 @@ const TBACnet_Unit_Category* Category(const char* name)
 
 TEST(BACnet_Eng_Units, Every_Code_Once_In_23_Categories)
 {
-    const char* const order[] = {
-        "Acceleration", "Area",      "Currency",  "Electrical",      "Energy",      "Enthalpy",
-        "Entropy",      "Force",     "Frequency", "Humidity",        "Length",      "Light",
-        "Mass",         "Mass Flow", "Power",     "Pressure",        "Temperature", "Time",
-        "Torque",       "Velocity",  "Volume",    "Volumetric Flow", "Other"};
+    const char* const order[] = {"Acceleration", "Area",      "Currency",  "Electrical",      "Energy",      "Enthalpy",
+                                 "Entropy",      "Force",     "Frequency", "Humidity",        "Length",      "Light",
+                                 "Mass",         "Mass Flow", "Power",     "Pressure",        "Temperature", "Time",
+                                 "Torque",       "Velocity",  "Volume",    "Volumetric Flow", "Other"};
     const int sizes[] = {1, 4, 10, 35, 15, 5, 4, 1, 6, 2, 7, 7, 5, 9, 8, 12, 9, 9, 1, 9, 6, 13, 59};
     const auto cats = BACnet_Unit_Categories();
     ASSERT_EQ(cats.size(), std::size(order));

@@ -69,15 +69,14 @@ TEST(BACnet_Object_Types, Compiler_Matching)
 TEST(BACnet_Object_Types, Window_Lists_And_EDE_Numbers)
 {
     EXPECT_EQ(BACnet_Read_Type_Names(),
-              (QStringList{"Analog Input", "Analog Value", "Binary Input", "Binary Value",
-                           "Positive Integer Value", "Large Analog Value", "Integer Value",
-                           "Multi State Input", "Multi State Value", "Life Safety Point", "Life Safety Zone",
-                           "Access Door", "Accumulator", "Octet String", "CharacterString Value"}));
-    EXPECT_EQ(
-        BACnet_Write_Type_Names(),
-        (QStringList{"Analog Out", "Analog Value", "Binary Out", "Binary Value", "Positive Integer Value",
-                     "Large Analog Value", "Integer Value", "Multi State Output", "Multi State Value",
-                     "Access Door", "Octet String", "CharacterString Value"}));
+              (QStringList{"Analog Input", "Analog Value", "Binary Input", "Binary Value", "Positive Integer Value",
+                           "Large Analog Value", "Integer Value", "Multi State Input", "Multi State Value",
+                           "Life Safety Point", "Life Safety Zone", "Access Door", "Accumulator", "Octet String",
+                           "CharacterString Value"}));
+    EXPECT_EQ(BACnet_Write_Type_Names(),
+              (QStringList{"Analog Out", "Analog Value", "Binary Out", "Binary Value", "Positive Integer Value",
+                           "Large Analog Value", "Integer Value", "Multi State Output", "Multi State Value",
+                           "Access Door", "Octet String", "CharacterString Value"}));
 
     const auto* t = BACnet_Type_By_Display_Name(QStringLiteral("Large Analog Value"));
     ASSERT_NE(t, nullptr);
@@ -93,10 +92,8 @@ TEST(BACnet_Object_Types, Window_Lists_And_EDE_Numbers)
         ede.insert(type.EDE_Type);
     EXPECT_EQ(ede.size(), BACnet_Image_Groups);
     EXPECT_EQ(BACnet_Type_Of_Group(5)->EDE_Type, 44);
-    EXPECT_EQ(BACnet_Type_By_Display_Name(QStringLiteral("Integer Value"))->Read_Rule,
-              TBACnet_Length_Rule::None);
-    EXPECT_EQ(BACnet_Type_By_Display_Name(QStringLiteral("Integer Value"))->Write_Rule,
-              TBACnet_Length_Rule::Range);
+    EXPECT_EQ(BACnet_Type_By_Display_Name(QStringLiteral("Integer Value"))->Read_Rule, TBACnet_Length_Rule::None);
+    EXPECT_EQ(BACnet_Type_By_Display_Name(QStringLiteral("Integer Value"))->Write_Rule, TBACnet_Length_Rule::Range);
 }
 
 TEST(BACnet_Object_Types, Every_EDE_Type_Has_Its_Standard_Name)

@@ -49,29 +49,44 @@ TEST(BACnet_Overlaps, Row_Sets_Give_Marked_Rows)
     };
     const TBACnet_Table R = TBACnet_Table::Read, W = TBACnet_Table::Write;
     const TCase cases[] = {
-        {"adjacent values do not overlap", R,
-         {Row("Analog Input", "0", "", "4"), Row("Analog Input", "4", "", "4")}, {}},
-        {"a byte in common", R,
-         {Row("Analog Input", "0", "", "4"), Row("Analog Input", "8", "", "2"), Row("Large Analog Value", "3", "", "8")},
+        {"adjacent values do not overlap",
+         R,
+         {Row("Analog Input", "0", "", "4"), Row("Analog Input", "4", "", "4")},
+         {}},
+        {"a byte in common",
+         R,
+         {Row("Analog Input", "0", "", "4"), Row("Analog Input", "8", "", "2"),
+          Row("Large Analog Value", "3", "", "8")},
          {1, 2, 3}},
-        {"the same bit twice", R,
+        {"the same bit twice",
+         R,
          {Row("Binary Input", "10", "3", ""), Row("Binary Value", "10", "3", ""), Row("Binary Input", "10", "4", "")},
          {1, 2}},
-        {"a bit inside a multi-byte value, and one just past it", R,
+        {"a bit inside a multi-byte value, and one just past it",
+         R,
          {Row("Analog Value", "10", "", "2"), Row("Binary Input", "11", "7", ""), Row("Binary Input", "12", "0", "")},
          {1, 2}},
-        {"a binary type's Length is not used", W,
-         {Row("Binary Out", "5", "0", "8"), Row("Analog Out", "6", "", "1")}, {}},
-        {"a Binary Out in the Read table is bytes, not a bit", R,
-         {Row("Binary Out", "5", "0", "2"), Row("Analog Input", "6", "", "1")}, {1, 2}},
-        {"rows without a place are left out", R,
+        {"a binary type's Length is not used",
+         W,
+         {Row("Binary Out", "5", "0", "8"), Row("Analog Out", "6", "", "1")},
+         {}},
+        {"a Binary Out in the Read table is bytes, not a bit",
+         R,
+         {Row("Binary Out", "5", "0", "2"), Row("Analog Input", "6", "", "1")},
+         {1, 2}},
+        {"rows without a place are left out",
+         R,
          {Row("Analog Input", "", "", "4"), Row("Analog Input", "0", "", "0"), Row("Binary Input", "0", "", ""),
           Row("Analog Input", "1500", "", "4"), Row("Analog Input", "0", "", "x"), Row("Integer Value", "0", "", "1")},
          {}},
-        {"a value past the memory end is cut there", R,
-         {Row("Integer Value", "1498", "", "100"), Row("Binary Input", "1499", "1", "")}, {1, 2}},
-        {"rows after a blank type are not in the table", R,
-         {Row("Analog Input", "0", "", "4"), Row("", "0", "", "4"), Row("Analog Input", "0", "", "4")}, {}},
+        {"a value past the memory end is cut there",
+         R,
+         {Row("Integer Value", "1498", "", "100"), Row("Binary Input", "1499", "1", "")},
+         {1, 2}},
+        {"rows after a blank type are not in the table",
+         R,
+         {Row("Analog Input", "0", "", "4"), Row("", "0", "", "4"), Row("Analog Input", "0", "", "4")},
+         {}},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -98,8 +113,8 @@ TEST(BACnet_Overlaps, Grid_Model_Marks_Follow_The_Cells)
     grid.Set_Columns(QList<TGrid_Column>(BACnet_Field_Count));
     grid.Set_Overlap_Prefix(QStringLiteral("Memory shared with rows: "));
     QList<QString> cells;
-    for (const TBACnet_Row& r : {Row("Analog Input", "0", "", "4"), Row("Analog Input", "4", "", "4"),
-                                 Row("Binary Input", "9", "0", "")})
+    for (const TBACnet_Row& r :
+         {Row("Analog Input", "0", "", "4"), Row("Analog Input", "4", "", "4"), Row("Binary Input", "9", "0", "")})
         for (const QString& c : r.Cells)
             cells << c;
     grid.Set_Cells(2000, cells);

@@ -65,8 +65,7 @@ struct TProject
     QString Access = Dir.filePath(QStringLiteral("BACnet_Slave_SetAccess.xml"));
     QString Out = Dir.filePath(QStringLiteral("plant.csv"));
 
-    TEDE_Export Build(TEDE_Layout layout = TEDE_Layout::Stated,
-                      const QString& version = QStringLiteral("2.3"))
+    TEDE_Export Build(TEDE_Layout layout = TEDE_Layout::Stated, const QString& version = QStringLiteral("2.3"))
     {
         TEDE_Options o;
         o.Project_Name = QStringLiteral("Plant");
@@ -99,8 +98,7 @@ const QStringList Stated_Header = {
     QStringLiteral("AUTHOR_OF_LAST_CHANGE;Orvane;;;;;;"),
     QStringLiteral("VERSION_OF_LAYOUT;2;;;;;;"),
     QStringLiteral("# mandatory;mandatory;mandatory;mandatory;mandatory;optional;optional;"),
-    QStringLiteral(
-        "# keyname;device obj.-instance;object-name;object-type;object-instance;description;unit-code;"),
+    QStringLiteral("# keyname;device obj.-instance;object-name;object-type;object-instance;description;unit-code;"),
 };
 
 TEST(EDE_Export, Stated_Layout_Lines)
@@ -150,13 +148,10 @@ TEST(EDE_Export, Stated_Layout_Lines)
         {"an unknown type is an Analog Input; names are trimmed and compared in upper case",
          "x",
          " 1",
-         {{"Analog Input", "62", "A"},
-          {"Pump", "", "P"},
-          {"  multi STATE value ", "95", "M"},
-          {"", "1", "E"}},
+         {{"Analog Input", "62", "A"}, {"Pump", "", "P"}, {"  multi STATE value ", "95", "M"}, {"", "1", "E"}},
          {{"datetime value", "95", "D"}, {"CharacterString Value", "95", "C"}},
-         {"770_A_0;770;A;0;0;A;62;", "770_P_1;770;P;0;1;P;;", "770_M_0;770;M;19;0;M;95;",
-          "770_E_2;770;E;0;2;E;1;", "770_D_0;770;D;44;0;D;95;", "770_C_0;770;C;40;0;C;95;"}},
+         {"770_A_0;770;A;0;0;A;62;", "770_P_1;770;P;0;1;P;;", "770_M_0;770;M;19;0;M;95;", "770_E_2;770;E;0;2;E;1;",
+          "770_D_0;770;D;44;0;D;95;", "770_C_0;770;C;40;0;C;95;"}},
         {"no ParGen.xml: empty device instance, 16 characters",
          nullptr,
          nullptr,
@@ -165,8 +160,7 @@ TEST(EDE_Export, Stated_Layout_Lines)
           {"Large Analog Value", "19", "Energy"},
           {"Integer Value", "95", "Level"}},
          {"_Boiler_Temperature_Main_Loop_01_0;;Boiler_Temperatu;47;0;Boiler_Temperatu;95;",
-          "_Count_0;;Count;48;0;Count;95;", "_Energy_0;;Energy;46;0;Energy;19;",
-          "_Level_0;;Level;45;0;Level;95;"}},
+          "_Count_0;;Count;48;0;Count;95;", "_Energy_0;;Energy;46;0;Energy;19;", "_Level_0;;Level;45;0;Level;95;"}},
         {"a \";\" in a mnemonic is written as it is",
          "0",
          "0",
@@ -209,9 +203,8 @@ TEST(EDE_Export, Second_Export_Reads_The_Parameters_Afresh)
     TProject p;
     Write_Test_File(p.Access, Access_Xml({{"Analog Input", "62", "Boiler_Temperature_Main_Loop_01"}}, {}));
     Write_Test_File(p.ParGen, ParGen_Xml("0", "1"));
-    EXPECT_TRUE(Lines(p.Build().Files[0].Bytes)
-                    .last()
-                    .contains(QStringLiteral(";Boiler_Temperature_Main_Loop_01;0;0;")));
+    EXPECT_TRUE(
+        Lines(p.Build().Files[0].Bytes).last().contains(QStringLiteral(";Boiler_Temperature_Main_Loop_01;0;0;")));
     Write_Test_File(p.ParGen, ParGen_Xml("0", "0"));
     EXPECT_TRUE(Lines(p.Build().Files[0].Bytes).last().contains(QStringLiteral(";Boiler_Temperatu;0;0;")));
 }
@@ -249,12 +242,9 @@ TEST(EDE_Export, Stops_Without_Writing_On_Unreadable_Files)
         const char* Message;
     };
     const TCase cases[] = {
-        {"no BACnet_in_Write", "", "<BACnet_to_Modbus><BACnet_in_Read/></BACnet_to_Modbus>",
-         "BACnet_in_Write"},
-        {"no BACnet_in_Read", "", "<BACnet_to_Modbus><BACnet_in_Write/></BACnet_to_Modbus>",
-         "BACnet_in_Read"},
-        {"access file not well-formed", "", "<BACnet_to_Modbus><BACnet_in_Read>",
-         "BACnet_Slave_SetAccess.xml"},
+        {"no BACnet_in_Write", "", "<BACnet_to_Modbus><BACnet_in_Read/></BACnet_to_Modbus>", "BACnet_in_Write"},
+        {"no BACnet_in_Read", "", "<BACnet_to_Modbus><BACnet_in_Write/></BACnet_to_Modbus>", "BACnet_in_Read"},
+        {"access file not well-formed", "", "<BACnet_to_Modbus><BACnet_in_Read>", "BACnet_Slave_SetAccess.xml"},
         {"ParGen.xml not well-formed", "<Par_Gen><BACnet_Type>", Access_Xml({}, {}), "ParGen.xml"},
     };
     for (const TCase& c : cases) {
@@ -338,12 +328,7 @@ TEST(EDE_Export, Warnings_List_What_Breaks_Readers)
     const auto R = TBACnet_Table::Read;
     const auto W = TBACnet_Table::Write;
     const TCase cases[] = {
-        {"clean",
-         TEDE_Layout::Stated,
-         true,
-         {{"Analog Input", "62", "A"}},
-         {{"Analog Value", "62", "B"}},
-         {}},
+        {"clean", TEDE_Layout::Stated, true, {{"Analog Input", "62", "A"}}, {{"Analog Value", "62", "B"}}, {}},
         {"stated: \";\" and a line break shift columns",
          TEDE_Layout::Stated,
          true,
@@ -405,15 +390,14 @@ TEST(EDE_Export, Warning_And_Done_Texts)
         {TEDE_Problem::Repeated_Name, TBACnet_Table::Write, 13},
     };
     EXPECT_EQ(EDE_Warning_Text(s, {}), QString());
-    EXPECT_EQ(
-        EDE_Warning_Text(s, w).split(QLatin1Char('\n')),
-        (QStringList{QStringLiteral("Rows that BACnet tools may read wrongly:"),
-                     QStringLiteral("ParGen.xml gives no device instance for the BACnet type in use: the "
-                                    "device column is empty"),
-                     QStringLiteral("BACnet in Read, row 3: the object name is empty"),
-                     QStringLiteral("BACnet in Write, row 12: a character that Windows-1252 cannot hold was "
-                                    "written as \"?\""),
-                     QStringLiteral("BACnet in Write, row 13: another object has the same object name")}));
+    EXPECT_EQ(EDE_Warning_Text(s, w).split(QLatin1Char('\n')),
+              (QStringList{QStringLiteral("Rows that BACnet tools may read wrongly:"),
+                           QStringLiteral("ParGen.xml gives no device instance for the BACnet type in use: the "
+                                          "device column is empty"),
+                           QStringLiteral("BACnet in Read, row 3: the object name is empty"),
+                           QStringLiteral("BACnet in Write, row 12: a character that Windows-1252 cannot hold was "
+                                          "written as \"?\""),
+                           QStringLiteral("BACnet in Write, row 13: another object has the same object name")}));
     const QStringList cut = EDE_Warning_Text(s, w, 2).split(QLatin1Char('\n'));
     ASSERT_EQ(cut.size(), 4);
     EXPECT_EQ(cut[3], QStringLiteral("Lines not listed: 2"));
@@ -421,8 +405,7 @@ TEST(EDE_Export, Warning_And_Done_Texts)
     TEDE_Export ede;
     ede.Files = {{QStringLiteral("/p/a.csv"), {}}, {QStringLiteral("/p/a_Units.csv"), {}}};
     EXPECT_EQ(EDE_Done_Text(s, ede), QStringLiteral("The EDE file has been written:\n") +
-                                         QDir::toNativeSeparators(QStringLiteral("/p/a.csv")) +
-                                         QLatin1Char('\n') +
+                                         QDir::toNativeSeparators(QStringLiteral("/p/a.csv")) + QLatin1Char('\n') +
                                          QDir::toNativeSeparators(QStringLiteral("/p/a_Units.csv")));
     ede.Warnings = {w[1]};
     EXPECT_TRUE(EDE_Done_Text(s, ede).endsWith(QStringLiteral(
@@ -487,16 +470,14 @@ TEST(EDE_Export, Standard_Layout_Read_By_Title_And_By_Position)
         // Exactly eight preamble lines, so positional readers find the
         // Device row on line 9.
         ASSERT_EQ(lines.size(), 8 + 1 + 7);
-        EXPECT_EQ(lines[0],
-                  QStringLiteral("# Proposal_Engineering-Data-Exchange - B.I.G.-EU;;;;;;;;;;;;;;;"));
+        EXPECT_EQ(lines[0], QStringLiteral("# Proposal_Engineering-Data-Exchange - B.I.G.-EU;;;;;;;;;;;;;;;"));
         EXPECT_EQ(lines[1], QStringLiteral("PROJECT_NAME;Plant;;;;;;;;;;;;;;"));
         EXPECT_EQ(lines[2], QStringLiteral("VERSION_OF_REFERENCEFILE;1;;;;;;;;;;;;;;"));
         EXPECT_EQ(lines[3], QStringLiteral("TIMESTAMP_OF_LAST_CHANGE;2024-04-03 09:05:07;;;;;;;;;;;;;;"));
         EXPECT_EQ(lines[4], QStringLiteral("AUTHOR_OF_LAST_CHANGE;Orvane;;;;;;;;;;;;;;"));
-        EXPECT_EQ(lines[5],
-                  QStringLiteral("VERSION_OF_LAYOUT;") + version + QStringLiteral(";;;;;;;;;;;;;;"));
-        EXPECT_TRUE(lines[6].startsWith(
-            QStringLiteral("#mandatory;mandatory;mandatory;mandatory;mandatory;optional;")));
+        EXPECT_EQ(lines[5], QStringLiteral("VERSION_OF_LAYOUT;") + version + QStringLiteral(";;;;;;;;;;;;;;"));
+        EXPECT_TRUE(
+            lines[6].startsWith(QStringLiteral("#mandatory;mandatory;mandatory;mandatory;mandatory;optional;")));
         EXPECT_EQ(lines[8], QStringLiteral("12_Plant-MSTP_12;12;Plant-MSTP;8;12;Plant-MSTP;;;;N;N;;;;;"));
 
         const TTitle_Reader r(lines);
@@ -512,14 +493,10 @@ TEST(EDE_Export, Standard_Layout_Read_By_Title_And_By_Position)
             const char* Address;
         };
         const TExpect expect[] = {
-            {"Plant-MSTP", "8", "12", "", "N", ""},
-            {"Boiler_Temperatu", "0", "0", "62", "N", "R:120"},
-            {"Alarm,Pump", "3", "0", "95", "N", "R:121.3"},
-            {"Mode", "19", "0", "95", "N", "R:122"},
-            {"Valve A", "0", "1", "98", "N", "R:124"},
-            {"Setpoint", "1", "0", "62", "Y", "W:16"},
-            {"Reset", "5", "0", "95", "Y", "W:20.7"},
-            {"Mode_W", "19", "1", "95", "Y", "W:21"},
+            {"Plant-MSTP", "8", "12", "", "N", ""},         {"Boiler_Temperatu", "0", "0", "62", "N", "R:120"},
+            {"Alarm,Pump", "3", "0", "95", "N", "R:121.3"}, {"Mode", "19", "0", "95", "N", "R:122"},
+            {"Valve A", "0", "1", "98", "N", "R:124"},      {"Setpoint", "1", "0", "62", "Y", "W:16"},
+            {"Reset", "5", "0", "95", "Y", "W:20.7"},       {"Mode_W", "19", "1", "95", "Y", "W:21"},
         };
         for (size_t i = 0; i < r.Rows.size(); ++i) {
             SCOPED_TRACE(i);
@@ -532,8 +509,7 @@ TEST(EDE_Export, Standard_Layout_Read_By_Title_And_By_Position)
             EXPECT_EQ(row.at(QStringLiteral("unit-code")), QString::fromUtf8(expect[i].Unit));
             EXPECT_EQ(row.at(QStringLiteral("settable")), QString::fromUtf8(expect[i].Settable));
             EXPECT_EQ(row.at(QStringLiteral("supports COV")), QStringLiteral("N"));
-            EXPECT_EQ(row.at(QStringLiteral("vendor-specific-address")),
-                      QString::fromUtf8(expect[i].Address));
+            EXPECT_EQ(row.at(QStringLiteral("vendor-specific-address")), QString::fromUtf8(expect[i].Address));
             // A positional reader sees the same values in columns 4, 5 and 15.
             const QStringList f = lines[8 + static_cast<qsizetype>(i)].split(QLatin1Char(';'));
             EXPECT_EQ(f[3], QString::fromUtf8(expect[i].Type));
@@ -557,8 +533,7 @@ TEST(EDE_Export, Standard_Layout_Is_Utf8_And_Refuses_Unknown_Versions)
     Write_Test_File(p.ParGen, ParGen_Xml("0"));
     Write_Test_File(p.Access, Access_Xml({{"Analog Input", "62", "Pompe_é_Ω"}}, {}));
     const TEDE_Export ede = p.Build(TEDE_Layout::Standard);
-    EXPECT_TRUE(
-        ede.Files[0].Bytes.contains("770_Pompe_\xC3\xA9_\xCE\xA9_0;770;Pompe_\xC3\xA9_\xCE\xA9;0;0;"));
+    EXPECT_TRUE(ede.Files[0].Bytes.contains("770_Pompe_\xC3\xA9_\xCE\xA9_0;770;Pompe_\xC3\xA9_\xCE\xA9;0;0;"));
     EXPECT_FALSE(ede.Files[0].Bytes.startsWith("\xEF\xBB\xBF"));
     EXPECT_TRUE(ede.Warnings.empty());
     EXPECT_THROW(p.Build(TEDE_Layout::Standard, QStringLiteral("3")), TTessitor_Error);

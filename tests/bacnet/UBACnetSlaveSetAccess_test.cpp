@@ -101,8 +101,7 @@ TEST_F(TAccess_Window, Shows_Empty_Grids_Of_The_Stated_Size_And_OK_Writes_Empty_
     EXPECT_EQ(Window.Read_Grid->Column(int(F::Data_Type)).Items.size(), 15);
     EXPECT_EQ(Window.Write_Grid->Column(int(F::Data_Type)).Items.size(), 12);
     EXPECT_FALSE(Window.ACG_BACnet_in_Read->isColumnHidden(int(F::Swap)));
-    EXPECT_EQ(Window.Read_Grid->headerData(int(F::Mnemonic), Qt::Horizontal).toString(),
-              QStringLiteral("Mnemonic"));
+    EXPECT_EQ(Window.Read_Grid->headerData(int(F::Mnemonic), Qt::Horizontal).toString(), QStringLiteral("Mnemonic"));
     EXPECT_FALSE(QFileInfo::exists(File()));
 
     Window.Btn_OK->click();
@@ -243,8 +242,8 @@ TEST_F(TAccess_Window, Paste_Takes_Only_A_Row_Copied_On_The_Same_Page)
 
 TEST_F(TAccess_Window, Delete_Asks_With_The_Row_Number_And_Insert_Loses_Nothing)
 {
-    Write_Access({Row({"Analog Input", "62", "0", "", "4", "", "a"}), Row({"Analog Input", "62", "4", "", "4", "", "b"})},
-                 {});
+    Write_Access(
+        {Row({"Analog Input", "62", "0", "", "4", "", "a"}), Row({"Analog Input", "62", "4", "", "4", "", "b"})}, {});
     Show();
     Window.ACG_BACnet_in_Read->Set_Current_Cell(1, 3);
     Messages.Answer = TMessage_Answer::No;
@@ -319,11 +318,12 @@ TEST_F(TAccess_Window, Unit_Choice_Goes_Through_The_Selector)
 
 TEST_F(TAccess_Window, Overlapping_Rows_Are_Marked_Without_A_Message)
 {
-    Write_Access({Row({"Analog Input", "62", "0", "", "4", "", "a"}), Row({"Binary Input", "95", "2", "5", "", "", "b"})},
-                 {});
+    Write_Access(
+        {Row({"Analog Input", "62", "0", "", "4", "", "a"}), Row({"Binary Input", "95", "2", "5", "", "", "b"})}, {});
     Show();
     const QModelIndex position = Window.Read_Grid->index(1, int(F::Position));
-    EXPECT_EQ(Window.Read_Grid->data(position, Qt::ToolTipRole).toString(), QStringLiteral("Memory shared with rows: 1"));
+    EXPECT_EQ(Window.Read_Grid->data(position, Qt::ToolTipRole).toString(),
+              QStringLiteral("Memory shared with rows: 1"));
     Window.Btn_OK->click();
     EXPECT_TRUE(Messages.Messages.empty());
     EXPECT_FALSE(Window.isVisible());

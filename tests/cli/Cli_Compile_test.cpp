@@ -42,8 +42,7 @@ TEST(Cli_Compile, Compiles_Both_Kinds_Into_The_Project_Bin_Folder)
          {"bank1.bin 2048 bytes, checksum 6814", "bank2.bin 78 bytes, 1 variables, 0 data sets",
           "bank3.bin 67584 bytes, 6 BACnet objects, names of up to 16 characters"}},
         {"mstp_32",
-         {"bank1.bin 2048 bytes, checksum 4853",
-          "bank2.bin 299 bytes, 1 variables, 2 data sets, 3 data-set members",
+         {"bank1.bin 2048 bytes, checksum 4853", "bank2.bin 299 bytes, 1 variables, 2 data sets, 3 data-set members",
           "bank3.bin 67584 bytes, 4 BACnet objects, names of up to 32 characters"}},
     };
     for (const TSuccess_Case& sc : cases) {
@@ -88,11 +87,10 @@ TEST(Cli_Compile, Stopped_Compilation_Exits_1_Without_Touching_Banks)
     const QString bin = project.path() + QStringLiteral("/bin");
     const QByteArray before[] = {Bank_At(bin, 1), Bank_At(bin, 2), Bank_At(bin, 3)};
 
-    Write_Test_File(
-        project.path() + QStringLiteral("/BACnet_Slave_SetAccess.xml"),
-        "<BACnet_to_Modbus><BACnet_in_Read><row Data_Type=\"Binary Input\" Eng_Unit=\"95\" Position=\"0\" "
-        "Bit=\"5\" Length=\"\" Swap=\"N\" Mnemonic=\"Alarm\"/></BACnet_in_Read><BACnet_in_Write/>"
-        "</BACnet_to_Modbus>");
+    Write_Test_File(project.path() + QStringLiteral("/BACnet_Slave_SetAccess.xml"),
+                    "<BACnet_to_Modbus><BACnet_in_Read><row Data_Type=\"Binary Input\" Eng_Unit=\"95\" Position=\"0\" "
+                    "Bit=\"5\" Length=\"\" Swap=\"N\" Mnemonic=\"Alarm\"/></BACnet_in_Read><BACnet_in_Write/>"
+                    "</BACnet_to_Modbus>");
     const TCli_Run r = Run_Cli({project.path()});
     EXPECT_EQ(r.Exit, 1);
     EXPECT_TRUE(r.Out.isEmpty());

@@ -59,18 +59,15 @@ TEST(Cli_Ede, Standard_Layout_With_Name_And_Version)
     QTemporaryDir root;
     const QString project = Copy_Project(root, "mstp_32");
     const QString out = root.filePath(QStringLiteral("site.csv"));
-    const TCli_Run r =
-        Run_Tessitor_Cli({QStringLiteral("ede"), project, out, QStringLiteral("--layout"),
-                          QStringLiteral("standard"), QStringLiteral("--layout-version"), QStringLiteral("2"),
-                          QStringLiteral("--name"), QStringLiteral("Site A")});
+    const TCli_Run r = Run_Tessitor_Cli({QStringLiteral("ede"), project, out, QStringLiteral("--layout"),
+                                         QStringLiteral("standard"), QStringLiteral("--layout-version"),
+                                         QStringLiteral("2"), QStringLiteral("--name"), QStringLiteral("Site A")});
     ASSERT_EQ(r.Exit, 0) << r.Err.toStdString();
     const QByteArray written = Read_Test_File(out);
     EXPECT_TRUE(written.contains("\r\nPROJECT_NAME;Site A;")) << written.toStdString();
     EXPECT_TRUE(written.contains("\r\nVERSION_OF_LAYOUT;2;")) << written.toStdString();
-    EXPECT_TRUE(
-        Read_Test_File(root.filePath(QStringLiteral("site_ObjTypes.csv"))).contains("\r\n8;device\r\n"));
-    EXPECT_TRUE(
-        Read_Test_File(root.filePath(QStringLiteral("site_Units.csv"))).startsWith("# code;unit\r\n"));
+    EXPECT_TRUE(Read_Test_File(root.filePath(QStringLiteral("site_ObjTypes.csv"))).contains("\r\n8;device\r\n"));
+    EXPECT_TRUE(Read_Test_File(root.filePath(QStringLiteral("site_Units.csv"))).startsWith("# code;unit\r\n"));
 }
 
 TEST(Cli_Ede, Stops_And_Refuses_Without_Writing)
@@ -90,16 +87,12 @@ TEST(Cli_Ede, Stops_And_Refuses_Without_Writing)
         {{project, out, out}, 2, "usage"},
         {{project, out, QStringLiteral("--fast")}, 2, "usage"},
         {{project, out, QStringLiteral("--name")}, 2, "usage"},
-        {{project, out, QStringLiteral("--layout"), QStringLiteral("big")},
-         2,
-         "--layout is stated or standard"},
-        {{project, out, QStringLiteral("--layout"), QStringLiteral("standard"),
-          QStringLiteral("--layout-version"), QStringLiteral("2.2")},
+        {{project, out, QStringLiteral("--layout"), QStringLiteral("big")}, 2, "--layout is stated or standard"},
+        {{project, out, QStringLiteral("--layout"), QStringLiteral("standard"), QStringLiteral("--layout-version"),
+          QStringLiteral("2.2")},
          2,
          "--layout-version is 2.3 or 2"},
-        {{project, out, QStringLiteral("--layout-version"), QStringLiteral("2")},
-         2,
-         "--layout standard only"},
+        {{project, out, QStringLiteral("--layout-version"), QStringLiteral("2")}, 2, "--layout standard only"},
         {{root.filePath(QStringLiteral("none")), out}, 1, "is not a folder"},
         {{project, root.filePath(QStringLiteral("no/plant.csv"))}, 1, "Cannot write"},
     };

@@ -42,9 +42,9 @@ TEST(Cli_Scl, PrintsTheModelOfTheChosenIed)
     ASSERT_EQ(e2.Exit, 0) << e2.Err.toStdString();
     const QJsonObject dev2 = QJsonDocument::fromJson(e2.Out).object();
     EXPECT_EQ(dev2[QStringLiteral("name")].toString(), "E2");
-    EXPECT_EQ(First_LN(dev2)[QStringLiteral("dos")][0][QStringLiteral("das")][0][QStringLiteral("reference")]
-                  .toString(),
-              "E2LD7/LLN0.Mod.stVal");
+    EXPECT_EQ(
+        First_LN(dev2)[QStringLiteral("dos")][0][QStringLiteral("das")][0][QStringLiteral("reference")].toString(),
+        "E2LD7/LLN0.Mod.stVal");
 
     // An unknown name gives the first IED, with a word on stderr.
     const TCli_Run unknown = Cli({QStringLiteral("--ied"), QStringLiteral("E9"), file});
@@ -79,9 +79,7 @@ TEST(Cli_Scl, ExitStatusAndMessageForBadInput)
         {{missing, QStringLiteral("--list-ieds")}, 2, "none.icd: file not found"},
         {{}, 2, "usage"},
         {{malformed, QStringLiteral("--ied")}, 2, "usage"},
-        {{malformed, QStringLiteral("--list-ieds"), QStringLiteral("--ied"), QStringLiteral("E1")},
-         2,
-         "usage"},
+        {{malformed, QStringLiteral("--list-ieds"), QStringLiteral("--ied"), QStringLiteral("E1")}, 2, "usage"},
         {{malformed, QStringLiteral("--bogus")}, 2, "usage"},
     };
     for (const TCase& c : cases) {

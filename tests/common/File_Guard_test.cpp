@@ -147,8 +147,7 @@ TEST(File_Guard, EveryReaderRefusesWhatIsNotARegularFileOfItsSize)
             QFile::remove(path);
             Make(place, path, reader.Kind);
             bool blocked = false;
-            const QString message =
-                Run_Guarded<QString>([&] { return reader.Read(program, path); }, path, blocked);
+            const QString message = Run_Guarded<QString>([&] { return reader.Read(program, path); }, path, blocked);
             EXPECT_FALSE(blocked) << "the reader blocked";
             EXPECT_FALSE(message.isEmpty()) << "the reader did not refuse";
             if (message != QLatin1String("refused")) {

@@ -133,7 +133,10 @@ TEST(Grid_Model, Rows_From_A_Maker_Are_Made_Once_When_First_Read)
     EXPECT_EQ(grid.Row_Texts(1), QStringList({"edited", "", "Y"}));
 
     // New rows drop the maker.
-    grid.Set_Rows_From(2, [&made](int row, QString* cells) { cells[1] = QString::number(row); made << -1; });
+    grid.Set_Rows_From(2, [&made](int row, QString* cells) {
+        cells[1] = QString::number(row);
+        made << -1;
+    });
     grid.Set_Row_Count(2);
     EXPECT_EQ(grid.Row_Texts(0), QStringList({"", "", ""}));
     EXPECT_EQ(made.size(), 5);
@@ -190,8 +193,7 @@ TEST(Grid_Model, Editor_Kinds_Decide_Flags_And_Edits)
 
     EXPECT_EQ(grid.index(0, 1).data(Grid_Background_Role).toUInt(), 0xE0FAFEu);
     EXPECT_FALSE(grid.index(0, 0).data(Grid_Background_Role).isValid());
-    EXPECT_EQ(grid.index(0, 4).data(Qt::TextAlignmentRole).toInt(),
-              (Qt::AlignRight | Qt::AlignVCenter).toInt());
+    EXPECT_EQ(grid.index(0, 4).data(Qt::TextAlignmentRole).toInt(), (Qt::AlignRight | Qt::AlignVCenter).toInt());
 }
 
 TEST(Grid_Model, Headers_Give_Texts_Hints_And_Row_Numbers)

@@ -202,10 +202,9 @@ TEST(Grid_Rows, A_Row_Operation_Repaints_Once)
     TGrid_Fixture f(2000);
     QList<std::pair<int, int>> changed; // top and bottom row of each signal
     int edited = 0;
-    QObject::connect(&f.Grid, &QAbstractItemModel::dataChanged,
-                     [&](const QModelIndex& tl, const QModelIndex& br) {
-                         changed.append({tl.row(), br.row()});
-                     });
+    QObject::connect(&f.Grid, &QAbstractItemModel::dataChanged, [&](const QModelIndex& tl, const QModelIndex& br) {
+        changed.append({tl.row(), br.row()});
+    });
     QObject::connect(&f.Grid, &TGrid_Model::Cell_Edited, [&] { ++edited; });
     ASSERT_TRUE(Grid_Delete_Row(f.Grid, 1));
     ASSERT_TRUE(Grid_Insert_Row(f.Grid, 1));

@@ -4,13 +4,27 @@
 
 TEST(Str_To_Int, Accepts_Only_Sign_And_Digits_In_Range)
 {
-    struct Case { const char* text; bool ok; int value; };
+    struct Case
+    {
+        const char* text;
+        bool ok;
+        int value;
+    };
     const Case cases[] = {
-        {"0", true, 0},           {"-12", true, -12},        {"+7", true, 7},
-        {"2147483647", true, 2147483647}, {"-2147483648", true, -2147483647 - 1},
-        {"2147483648", false, 0}, {"-2147483649", false, 0}, {"", false, 0},
-        {"-", false, 0},          {" 1", false, 0},          {"1 ", false, 0},
-        {"0x10", false, 0},       {"1.0", false, 0},         {"99999999999999999999", false, 0},
+        {"0", true, 0},
+        {"-12", true, -12},
+        {"+7", true, 7},
+        {"2147483647", true, 2147483647},
+        {"-2147483648", true, -2147483647 - 1},
+        {"2147483648", false, 0},
+        {"-2147483649", false, 0},
+        {"", false, 0},
+        {"-", false, 0},
+        {" 1", false, 0},
+        {"1 ", false, 0},
+        {"0x10", false, 0},
+        {"1.0", false, 0},
+        {"99999999999999999999", false, 0},
     };
     for (const Case& c : cases) {
         int v = 0;
@@ -24,7 +38,15 @@ TEST(Str_To_Int, Accepts_Only_Sign_And_Digits_In_Range)
 
 TEST(Split_IP_Address, Cases)
 {
-    struct Case { const char* text; bool valid; const char* a; const char* b; const char* c; const char* d; };
+    struct Case
+    {
+        const char* text;
+        bool valid;
+        const char* a;
+        const char* b;
+        const char* c;
+        const char* d;
+    };
     const Case cases[] = {
         {"  192.168.2.205 ", true, "192", "168", "2", "205"},
         {"10 . 0 . 0 . 1", true, "10", "0", "0", "1"},
@@ -49,11 +71,17 @@ TEST(Split_IP_Address, Cases)
 
 TEST(Str_To_Single, Reads_Either_Separator)
 {
-    struct Case { const char* text; char sep; bool ok; float value; };
+    struct Case
+    {
+        const char* text;
+        char sep;
+        bool ok;
+        float value;
+    };
     const Case cases[] = {
-        {"1.5", ',', true, 1.5f},  {"1,5", ',', true, 1.5f},  {"1.5", '.', true, 1.5f},
-        {"1,5", '.', true, 1.5f},  {"-0.25", '.', true, -0.25f}, {"abc", ',', false, 1.0f},
-        {"", '.', false, 1.0f},    {"1e50", '.', false, 1.0f}, {"1.000,5", ',', false, 1.0f},
+        {"1.5", ',', true, 1.5f}, {"1,5", ',', true, 1.5f},     {"1.5", '.', true, 1.5f},
+        {"1,5", '.', true, 1.5f}, {"-0.25", '.', true, -0.25f}, {"abc", ',', false, 1.0f},
+        {"", '.', false, 1.0f},   {"1e50", '.', false, 1.0f},   {"1.000,5", ',', false, 1.0f},
     };
     for (const Case& c : cases) {
         float v = 0;

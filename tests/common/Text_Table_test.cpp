@@ -11,7 +11,10 @@
 
 namespace {
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+QString U(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
 
 // Slots whose text differs between two tables, for messages that say which.
 QList<int> Changed_Slots(const QStringList& a, const QStringList& b)
@@ -84,14 +87,18 @@ void Check_Translation(const char* language)
     }
 }
 
-}  // namespace
+} // namespace
 
 TEST(Text_Table, Default_Table_Has_Every_Block_Filled_And_Nothing_Else)
 {
-    struct Block { int first; int last; };
+    struct Block
+    {
+        int first;
+        int last;
+    };
     const Block blocks[] = {
-        {0, 30},     {70, 83},    {100, 110},   {200, 207},   {300, 321},   {400, 753},   {1000, 1037},
-        {1100, 1102}, {1103, 1105}, {1200, 1270}, {1300, 1366}, {1400, 1408},
+        {0, 30},      {70, 83},     {100, 110},   {200, 207},   {300, 321},   {400, 753},
+        {1000, 1037}, {1100, 1102}, {1103, 1105}, {1200, 1270}, {1300, 1366}, {1400, 1408},
     };
     const auto in_block = [&](int n) {
         for (const Block& b : blocks)
@@ -126,7 +133,11 @@ TEST(Text_Table, Default_Table_Has_Every_Block_Filled_And_Nothing_Else)
 
 TEST(Text_Table, Default_Texts_Spot_Checks)
 {
-    struct Case { int slot; const char* text; };
+    struct Case
+    {
+        int slot;
+        const char* text;
+    };
     const Case cases[] = {
         {0, "Begin"},
         {8, "Step 8"},
@@ -158,7 +169,8 @@ TEST(Text_Table, Default_Texts_Spot_Checks)
         {1104, "Error! Please set the Set Communication Parameter before to create the GSD file"},
         {1105, "File already exists. Do you want to overwrite?"},
         {1233, "Molt Fact"},
-        {1245, "Insert the Time in milliseconds between the sending of IEC61850 Requests, only if checked the OnTimer Option"},
+        {1245, "Insert the Time in milliseconds between the sending of IEC61850 Requests, only if checked the OnTimer "
+               "Option"},
         {1252, "Error row "},
         {1256, "!! Position must be between 0 and "},
         {1257, "!! Mult. Factor must be a valid Float"},
@@ -176,10 +188,15 @@ TEST(Text_Table, Default_Texts_Spot_Checks)
 TEST(Text_Table, Line_Rules)
 {
     // slot -1: the line sets nothing.
-    struct Case { const char* line; int slot; const char* text; };
+    struct Case
+    {
+        const char* line;
+        int slot;
+        const char* text;
+    };
     const Case cases[] = {
         {"STR12 = Text", 12, "Text"},
-        {"STR12=Text", 1, "Text"},  // the character before "=" is not part of the number
+        {"STR12=Text", 1, "Text"}, // the character before "=" is not part of the number
         {"STR5=Text", -1, ""},
         {"str5 = Text", -1, ""},
         {" \t STR5 = Text \t ", 5, "Text"},
@@ -200,10 +217,14 @@ TEST(Text_Table, Line_Rules)
         {"STR5 = a = b", 5, "a = b"},
         {"STR5 = \xC2\xB6 to \xC2\xB6", 5, " to "},
         {"STR5 = \xC2\xB6 to", 5, " to"},
-        {"STR5 = ab\xC2\xB6" "cd", 5, "ab"},
+        {"STR5 = ab\xC2\xB6"
+         "cd",
+         5, "ab"},
         {"STR5 = \xC2\xB6", 5, ""},
         {"STR5 = \xC2\xB6\xC2\xB6", 5, ""},
-        {"STR5 = \xC2\xB6" "Error row \xC2\xB6 /#/ kept blank", 5, "Error row "},
+        {"STR5 = \xC2\xB6"
+         "Error row \xC2\xB6 /#/ kept blank",
+         5, "Error row "},
         {"STR5 = Citt\xC3\xA0 \xE2\x82\xAC", 5, "Citt\xC3\xA0 \xE2\x82\xAC"},
     };
     for (const Case& c : cases) {
@@ -234,14 +255,19 @@ TEST(Text_Table, Any_Line_End_And_Later_Line_Wins)
 TEST(Text_Table, Decoding)
 {
     const QString text = U("STR5 = Citt\xC3\xA0 \xE2\x82\xAC \xE2\x80\x9Cok\xE2\x80\x9D");
-    const QByteArray utf16le = QByteArray("\xFF\xFE", 2)
-        + QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    const QByteArray utf16le =
+        QByteArray("\xFF\xFE", 2) + QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
     QByteArray utf16be("\xFE\xFF", 2);
     for (QChar ch : text) {
         utf16be.append(char(ch.unicode() >> 8));
         utf16be.append(char(ch.unicode() & 0xFF));
     }
-    struct Case { const char* what; QByteArray bytes; QString expected; };
+    struct Case
+    {
+        const char* what;
+        QByteArray bytes;
+        QString expected;
+    };
     const Case cases[] = {
         {"UTF-8 with BOM", QByteArray("\xEF\xBB\xBF") + text.toUtf8(), text},
         {"UTF-8 without BOM", text.toUtf8(), text},
@@ -327,10 +353,13 @@ TEST(Text_Table, A_File_Setting_Only_Slot_18_Leaves_English_Elsewhere)
 
 TEST(Text_Table, Init_Language_Falls_Back_To_English)
 {
-    struct Case { const char* language; bool has_english; };
+    struct Case
+    {
+        const char* language;
+        bool has_english;
+    };
     const Case cases[] = {
-        {"Deleted", false}, {"Deleted", true}, {"", true},
-        {"../LANGUAGE/Other", true}, {"Folder", true},
+        {"Deleted", false}, {"Deleted", true}, {"", true}, {"../LANGUAGE/Other", true}, {"Folder", true},
     };
     for (const Case& c : cases) {
         TTest_Program p;
@@ -341,10 +370,8 @@ TEST(Text_Table, Init_Language_Falls_Back_To_English)
         p.State.Language = U(c.language);
         Init_Language(p.State);
         EXPECT_EQ(p.State.Language, QStringLiteral("English")) << c.language;
-        EXPECT_EQ(p.State.Text(0), c.has_english ? QStringLiteral("Start") : Default_Text(0))
-            << c.language;
-        EXPECT_EQ(Changed_Slots(p.State.Texts, Default_Texts()).size(), c.has_english ? 1 : 0)
-            << c.language;
+        EXPECT_EQ(p.State.Text(0), c.has_english ? QStringLiteral("Start") : Default_Text(0)) << c.language;
+        EXPECT_EQ(Changed_Slots(p.State.Texts, Default_Texts()).size(), c.has_english ? 1 : 0) << c.language;
     }
 }
 

@@ -42,8 +42,7 @@ TEST_F(TStart_Program, WaitsForTheEndBehindABusyDialogThatCannotBeClosed)
         still_open_after_escape = w->isVisible();
     });
     // The command line is split into arguments like a shell's words.
-    const TStart_Result r =
-        Start_Program("/bin/sh", QStringLiteral("-c \"sleep 1; echo a   b > %1\"").arg(out), false);
+    const TStart_Result r = Start_Program("/bin/sh", QStringLiteral("-c \"sleep 1; echo a   b > %1\"").arg(out), false);
     EXPECT_EQ(r, TStart_Result::Finished);
     EXPECT_EQ(modal, "Busy_Dialog");
     EXPECT_TRUE(still_open_after_escape);
@@ -54,8 +53,8 @@ TEST_F(TStart_Program, WaitsForTheEndBehindABusyDialogThatCannotBeClosed)
 TEST_F(TStart_Program, StopsWaitingAtTheTimeOutAndLeavesTheProgramRunning)
 {
     const QString out = Program.Path("late.txt");
-    const TStart_Result r = Start_Program(
-        "/bin/sh", QStringLiteral("-c \"sleep 1; echo done > %1\"").arg(out), true, nullptr, 200);
+    const TStart_Result r =
+        Start_Program("/bin/sh", QStringLiteral("-c \"sleep 1; echo done > %1\"").arg(out), true, nullptr, 200);
     EXPECT_EQ(r, TStart_Result::Timed_Out);
     EXPECT_FALSE(QFileInfo::exists(out));
     // Not killed: it finishes its work on its own.

@@ -12,15 +12,26 @@ namespace {
 
 using DA = TIEC_DA_Attr;
 
-int Col(DA c) { return static_cast<int>(c); }
+int Col(DA c)
+{
+    return static_cast<int>(c);
+}
 
 // A row that passes every check; a case changes one or two cells.
 void Good_Row(TGrid_Model& g, int r)
 {
-    const std::pair<DA, const char*> cells[] = {
-        {DA::Index, "0"},        {DA::bType, "FLOAT32"},     {DA::fc, "MX"},       {DA::Reference, "E1LD0/MMXU1.TotW.mag.f"},
-        {DA::IPAddress, "192.168.1.125"}, {DA::Port, "102"}, {DA::OnChange, "N"},  {DA::OnCMD, "N"},
-        {DA::OnTimer, "N"},      {DA::Time, ""},             {DA::Position, "0"},  {DA::MoltFact, "None"}};
+    const std::pair<DA, const char*> cells[] = {{DA::Index, "0"},
+                                                {DA::bType, "FLOAT32"},
+                                                {DA::fc, "MX"},
+                                                {DA::Reference, "E1LD0/MMXU1.TotW.mag.f"},
+                                                {DA::IPAddress, "192.168.1.125"},
+                                                {DA::Port, "102"},
+                                                {DA::OnChange, "N"},
+                                                {DA::OnCMD, "N"},
+                                                {DA::OnTimer, "N"},
+                                                {DA::Time, ""},
+                                                {DA::Position, "0"},
+                                                {DA::MoltFact, "None"}};
     for (const auto& [c, t] : cells)
         g.Set_Cell(r, Col(c), QString::fromLatin1(t));
 }
@@ -37,12 +48,14 @@ TEST(IEC_Access_Check, Table_Of_Cells_And_Messages)
         // 1. IP address
         {{{DA::IPAddress, ""}}, "Error row 2!! IP Address must be a valid TCP IP Address (Ex. 192.168.1.125)"},
         {{{DA::IPAddress, "192.168.1"}}, "Error row 2!! IP Address must be a valid TCP IP Address (Ex. 192.168.1.125)"},
-        {{{DA::IPAddress, "192.168.1.256"}}, "Error row 2!! IP Address must be a valid TCP IP Address (Ex. 192.168.1.125)"},
+        {{{DA::IPAddress, "192.168.1.256"}},
+         "Error row 2!! IP Address must be a valid TCP IP Address (Ex. 192.168.1.125)"},
         {{{DA::IPAddress, " 10.0.0.1 "}}, nullptr},
         // 2. port, checked after the address
         {{{DA::Port, ""}}, "Error row 2!! Port must be between 0 and 65535"},
         {{{DA::Port, "65536"}}, "Error row 2!! Port must be between 0 and 65535"},
-        {{{DA::Port, "x"}, {DA::IPAddress, "1.2.3"}}, "Error row 2!! IP Address must be a valid TCP IP Address (Ex. 192.168.1.125)"},
+        {{{DA::Port, "x"}, {DA::IPAddress, "1.2.3"}},
+         "Error row 2!! IP Address must be a valid TCP IP Address (Ex. 192.168.1.125)"},
         {{{DA::Port, "0"}}, nullptr},
         // 3. time, only with On Timer "Y"
         {{{DA::Time, "0"}}, nullptr},
@@ -70,8 +83,8 @@ TEST(IEC_Access_Check, Table_Of_Cells_And_Messages)
     Build_Default_Texts(texts);
     for (const QChar sep : {QLatin1Char(','), QLatin1Char('.')}) {
         for (const TCase& k : cases) {
-            SCOPED_TRACE(testing::Message() << "separator " << char(sep.unicode()) << ", "
-                                            << (k.Message ? k.Message : "pass"));
+            SCOPED_TRACE(testing::Message()
+                         << "separator " << char(sep.unicode()) << ", " << (k.Message ? k.Message : "pass"));
             TGrid_Model g;
             TIEC_Access_Config cfg; // for its columns
             g.Set_Columns(cfg.DA_Rows.Columns());

@@ -18,9 +18,18 @@ using DS = TIEC_DataSet_Attr;
 using MB = TIEC_Member_Attr;
 using TConfig = TIEC_Access_Config;
 
-int Col(DA c) { return static_cast<int>(c); }
-int Col(DS c) { return static_cast<int>(c); }
-int Col(MB c) { return static_cast<int>(c); }
+int Col(DA c)
+{
+    return static_cast<int>(c);
+}
+int Col(DS c)
+{
+    return static_cast<int>(c);
+}
+int Col(MB c)
+{
+    return static_cast<int>(c);
+}
 
 // A project folder whose catalogue holds two_ieds.scd (IEDs P1 and P2).
 struct TProject
@@ -67,8 +76,7 @@ QByteArray Data_Set(const char* index, const char* reference, const QByteArray& 
 QByteArray Document(const QByteArray& icd, const QByteArray& vars, const QByteArray& sets)
 {
     const auto list = [](const char* name, const QByteArray& body) {
-        return body.isEmpty() ? QByteArray("<") + name + "/>"
-                              : QByteArray("<") + name + ">" + body + "</" + name + ">";
+        return body.isEmpty() ? QByteArray("<") + name + "/>" : QByteArray("<") + name + ">" + body + "</" + name + ">";
     };
     return "<IEC_68850_Client>" + list("List_ICD_Files", icd) + list("List_DA_Selected", vars) +
            list("List_DataSet_Selected", sets) + "</IEC_68850_Client><!--SW_VERSION = 1.001-->";
@@ -103,12 +111,12 @@ TEST(IEC_Access_File, What_Was_Saved_Is_What_Loads_Back)
     // Two IEDs of one file; a variable with a non-ASCII mnemonic; a data set
     // of each device with its members' texts.
     TProject p;
-    const QByteArray text = Document(
-        Two_Devices, Var("0", "P1LD0/MMXU1.TotW.q", "Wirkleistung \xC3\xBC") + Var("1", "P2LD0/GGIO1.Ind1.q"),
-        Data_Set("0", "P1LD0/LLN0.Meas",
-                 Member("Quality", "P1LD0/MMXU1.TotW.q", "1") + Member("Quality", "P1LD0/MMXU1.Hz.q", "2") +
-                     Member("Enum", "P1LD0/LLN0.Mod.stVal", "3")) +
-            Data_Set("1", "P2LD0/LLN0.Ind", Member("BOOLEAN", "P2LD0/GGIO1.Ind1.stVal", "9")));
+    const QByteArray text =
+        Document(Two_Devices, Var("0", "P1LD0/MMXU1.TotW.q", "Wirkleistung \xC3\xBC") + Var("1", "P2LD0/GGIO1.Ind1.q"),
+                 Data_Set("0", "P1LD0/LLN0.Meas",
+                          Member("Quality", "P1LD0/MMXU1.TotW.q", "1") + Member("Quality", "P1LD0/MMXU1.Hz.q", "2") +
+                              Member("Enum", "P1LD0/LLN0.Mod.stVal", "3")) +
+                     Data_Set("1", "P2LD0/LLN0.Ind", Member("BOOLEAN", "P2LD0/GGIO1.Ind1.stVal", "9")));
     TConfig c;
     const TIEC_Load_Report r = p.Load(c, text);
     ASSERT_EQ(r.Status, TXml_Status::Ok) << r.Message.toStdString();
@@ -130,65 +138,104 @@ TEST(IEC_Access_File, What_Was_Saved_Is_What_Loads_Back)
 TEST(IEC_Access_File, Table_Of_Load_Cases)
 {
     const QByteArray one_device = "<ICD_File Name=\"P1\" FileName=\"two_ieds.scd\"/>";
-    const QByteArray meas3 = Member("Quality", "P1LD0/MMXU1.TotW.q", "1") +
-                             Member("Quality", "P1LD0/MMXU1.Hz.q", "2") + Member("Enum", "P1LD0/LLN0.Mod.stVal", "3");
+    const QByteArray meas3 = Member("Quality", "P1LD0/MMXU1.TotW.q", "1") + Member("Quality", "P1LD0/MMXU1.Hz.q", "2") +
+                             Member("Enum", "P1LD0/LLN0.Mod.stVal", "3");
     struct TCase
     {
         const char* Name;
         QByteArray Text;
-        QStringList Devices;        // IED names of the list
-        int Var_Rows;               // rows of the variables table
-        std::vector<int> Members;   // members kept per data-set row
+        QStringList Devices;          // IED names of the list
+        int Var_Rows;                 // rows of the variables table
+        std::vector<int> Members;     // members kept per data-set row
         QStringList Member_Positions; // of the first data set's members kept
-        QByteArray Saved;           // empty: the file as loaded
+        QByteArray Saved;             // empty: the file as loaded
     };
     const TCase cases[] = {
         {"a Name the file does not hold gives the first IED, and is saved as its name",
          Document("<ICD_File Name=\"Gone\" FileName=\"two_ieds.scd\"/>", "", ""),
-         {"P1"}, 1, {0}, {},
+         {"P1"},
+         1,
+         {0},
+         {},
          Document(one_device, "", "")},
-        {"the Name is read back", Document("<ICD_File Name=\"P2\" FileName=\"two_ieds.scd\"/>", "", ""),
-         {"P2"}, 1, {0}, {}, ""},
+        {"the Name is read back",
+         Document("<ICD_File Name=\"P2\" FileName=\"two_ieds.scd\"/>", "", ""),
+         {"P2"},
+         1,
+         {0},
+         {},
+         ""},
         {"no List_DataSet_Selected: empty data-set table, written empty next time",
          "<IEC_68850_Client><List_ICD_Files/>" + QByteArray("<List_DA_Selected>") + Var("0", "X") +
              "</List_DA_Selected></IEC_68850_Client>",
-         {}, 1, {0}, {}, Document("", Var("0", "X"), "")},
+         {},
+         1,
+         {0},
+         {},
+         Document("", Var("0", "X"), "")},
         {"a data set not found keeps its row and loses its members",
-         Document(one_device, "", Data_Set("0", "P1LD0/LLN0.Renamed", meas3)), {"P1"}, 1, {0}, {}, Document(one_device, "", Data_Set("0", "P1LD0/LLN0.Renamed", ""))},
+         Document(one_device, "", Data_Set("0", "P1LD0/LLN0.Renamed", meas3)),
+         {"P1"},
+         1,
+         {0},
+         {},
+         Document(one_device, "", Data_Set("0", "P1LD0/LLN0.Renamed", ""))},
         {"a data set of a device that is not there loses its members",
-         Document(one_device, "", Data_Set("5", "P1LD0/LLN0.Meas", meas3)), {"P1"}, 1, {0}, {},
+         Document(one_device, "", Data_Set("5", "P1LD0/LLN0.Meas", meas3)),
+         {"P1"},
+         1,
+         {0},
+         {},
          Document(one_device, "", Data_Set("5", "P1LD0/LLN0.Meas", ""))},
         {"members match by position: a changed one is dropped, the next compared with the next member",
          Document(one_device, "",
                   Data_Set("0", "P1LD0/LLN0.Meas",
                            Member("Quality", "P1LD0/MMXU1.TotW.q", "1") + Member("INT32", "P1LD0/MMXU1.Hz.q", "2") +
                                Member("Enum", "P1LD0/LLN0.Mod.stVal", "3"))),
-         {"P1"}, 1, {2}, {"1", "3"},
-         Document(one_device, "",
-                  Data_Set("0", "P1LD0/LLN0.Meas",
-                           Member("Quality", "P1LD0/MMXU1.TotW.q", "1") + Member("Enum", "P1LD0/LLN0.Mod.stVal", "3")))},
+         {"P1"},
+         1,
+         {2},
+         {"1", "3"},
+         Document(
+             one_device, "",
+             Data_Set("0", "P1LD0/LLN0.Meas",
+                      Member("Quality", "P1LD0/MMXU1.TotW.q", "1") + Member("Enum", "P1LD0/LLN0.Mod.stVal", "3")))},
         {"members reordered: only those still at their position stay",
          Document(one_device, "",
                   Data_Set("0", "P1LD0/LLN0.Meas",
                            Member("Quality", "P1LD0/MMXU1.Hz.q", "2") + Member("Quality", "P1LD0/MMXU1.TotW.q", "1") +
                                Member("Enum", "P1LD0/LLN0.Mod.stVal", "3"))),
-         {"P1"}, 1, {1}, {"3"},
+         {"P1"},
+         1,
+         {1},
+         {"3"},
          Document(one_device, "", Data_Set("0", "P1LD0/LLN0.Meas", Member("Enum", "P1LD0/LLN0.Mod.stVal", "3")))},
         {"stored members beyond the data set's count are dropped",
          Document(one_device, "",
                   Data_Set("0", "P1LD0/LLN0.Status",
-                           Member("Dbpos", "P1LD0/Q0XCBR1.Pos.stVal", "7") + Member("Dbpos", "P1LD0/Q0XCBR1.Pos.stVal", "8"))),
-         {"P1"}, 1, {1}, {"7"},
+                           Member("Dbpos", "P1LD0/Q0XCBR1.Pos.stVal", "7") +
+                               Member("Dbpos", "P1LD0/Q0XCBR1.Pos.stVal", "8"))),
+         {"P1"},
+         1,
+         {1},
+         {"7"},
          Document(one_device, "", Data_Set("0", "P1LD0/LLN0.Status", Member("Dbpos", "P1LD0/Q0XCBR1.Pos.stVal", "7")))},
         {"a member without bType or Reference does not match",
          Document(one_device, "",
                   Data_Set("0", "P1LD0/LLN0.Status", "<DataSet_DA_Item Reference=\"P1LD0/Q0XCBR1.Pos.stVal\"/>")),
-         {"P1"}, 1, {0}, {}, Document(one_device, "", Data_Set("0", "P1LD0/LLN0.Status", ""))},
+         {"P1"},
+         1,
+         {0},
+         {},
+         Document(one_device, "", Data_Set("0", "P1LD0/LLN0.Status", ""))},
         {"a member's optional attributes load as empty texts",
          Document(one_device, "",
                   Data_Set("0", "P1LD0/LLN0.Status",
                            "<DataSet_DA_Item bType=\"Dbpos\" Reference=\"P1LD0/Q0XCBR1.Pos.stVal\"/>")),
-         {"P1"}, 1, {1}, {""},
+         {"P1"},
+         1,
+         {1},
+         {""},
          Document(one_device, "",
                   Data_Set("0", "P1LD0/LLN0.Status",
                            "<DataSet_DA_Item bType=\"Dbpos\" Reference=\"P1LD0/Q0XCBR1.Pos.stVal\" Position=\"\" "
@@ -281,8 +328,8 @@ TEST(IEC_Access_File, A_File_That_Cannot_Be_Loaded_Keeps_What_Came_Before_The_Fa
     };
     const TCase cases[] = {
         {"<IEC_68850_Client><List_ICD_Files>", "IEC_61850_Client.xml: line 1", 0, 0, 0},
-        {"<IEC_61850_Client><List_ICD_Files/><List_DA_Selected/></IEC_61850_Client>",
-         "\"IEC_68850_Client\" is missing", 0, 0, 0},
+        {"<IEC_61850_Client><List_ICD_Files/><List_DA_Selected/></IEC_61850_Client>", "\"IEC_68850_Client\" is missing",
+         0, 0, 0},
         {"<IEC_68850_Client><List_DA_Selected>" + Var("0", "A") + "</List_DA_Selected></IEC_68850_Client>",
          "\"List_ICD_Files\" is missing", 0, 0, 0},
         {"<IEC_68850_Client><List_ICD_Files>" + icd + "</List_ICD_Files></IEC_68850_Client>",
@@ -292,7 +339,8 @@ TEST(IEC_Access_File, A_File_That_Cannot_Be_Loaded_Keeps_What_Came_Before_The_Fa
         {Document(icd, Var("0", "A") + "<DA_Item Index=\"0\" Reference=\"B\"/>" + Var("0", "C"), ""),
          "variable 2 (Reference \"B\"): the attribute \"bType\" is missing", 1, 1, 0},
         {Document(icd, Var("0", "A"),
-                  Data_Set("0", "P1LD0/LLN0.Meas", meas) + "<DataSet_Item Index=\"0\" Reference=\"R\"><DataSet_List_DAs/></DataSet_Item>"),
+                  Data_Set("0", "P1LD0/LLN0.Meas", meas) +
+                      "<DataSet_Item Index=\"0\" Reference=\"R\"><DataSet_List_DAs/></DataSet_Item>"),
          "data set 2 (Reference \"R\"): the attribute \"GooseName\" is missing", 1, 1, 1},
         {Document(icd, Var("0", "A"), Data_Set("x", "P1LD0/LLN0.Meas", meas)),
          "data set 1 (Reference \"P1LD0/LLN0.Meas\"): the Index \"x\" is not an integer", 1, 1, 0},
@@ -336,7 +384,6 @@ TEST(IEC_Access_File, Save_Keeps_An_Unreadable_File_And_A_Failure_Names_The_File
     } catch (const TTessitor_Error& e) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("IEC_61850_Client.xml"))) << e.message().toStdString();
     }
-
 }
 
 TEST(IEC_Access_File, A_Failed_Save_Leaves_The_Old_File_Whole)
@@ -365,8 +412,11 @@ struct TLoaded
     const TIEC_Device& Dev(int i) const { return *C.List_IEC_Dev[static_cast<std::size_t>(i)].Device; }
     const TIEC_DA& Attr(int dev, const char* ld, const char* ln, const char* d, const char* a) const
     {
-        return *Dev(dev).Find_LDevice(QString::fromLatin1(ld))->Find_LN(QString::fromLatin1(ln))->Find_DO(
-            QString::fromLatin1(d))->Find_DA(QString::fromLatin1(a));
+        return *Dev(dev)
+                    .Find_LDevice(QString::fromLatin1(ld))
+                    ->Find_LN(QString::fromLatin1(ln))
+                    ->Find_DO(QString::fromLatin1(d))
+                    ->Find_DA(QString::fromLatin1(a));
     }
     const TIEC_DataSet& Set(int dev, const char* reference) const
     {
@@ -380,9 +430,8 @@ TEST(IEC_Access_Rules, Adding_Fills_The_Empty_Row_First_Then_Appends)
     TConfig& c = t.C;
     const TIEC_DA& q = t.Attr(0, "LD0", "MMXU", "TotW", "q");
     EXPECT_EQ(c.Add_DA(0, q), 0);
-    EXPECT_EQ(c.DA_Rows.Row_Texts(0),
-              QStringList({"0", "Quality", "MX", "P1LD0/MMXU1.TotW.q", "", "", "N", "N", "N", "", "", "", "", "", "",
-                           ""}));
+    EXPECT_EQ(c.DA_Rows.Row_Texts(0), QStringList({"0", "Quality", "MX", "P1LD0/MMXU1.TotW.q", "", "", "N", "N", "N",
+                                                   "", "", "", "", "", "", ""}));
     EXPECT_EQ(c.Add_DA(1, t.Attr(1, "LD0", "GGIO", "Ind1", "stVal")), 1); // no duplicate check either
     EXPECT_EQ(c.Add_DA(0, q), 2);
     EXPECT_EQ(c.DA_Rows.rowCount(), 3);
@@ -390,8 +439,7 @@ TEST(IEC_Access_Rules, Adding_Fills_The_Empty_Row_First_Then_Appends)
     // A row typed into but without Index is reused too.
     c.DataSet_Rows.Set_Cell(0, Col(DS::Mnemonic), QStringLiteral("typed"));
     EXPECT_EQ(c.Add_DataSet(0, t.Set(0, "P1LD0/LLN0.Meas")), 0);
-    EXPECT_EQ(c.DataSet_Rows.Row_Texts(0),
-              QStringList({"0", "P1LD0/LLN0.Meas", "GC1", "Y", "", "", "", ""}));
+    EXPECT_EQ(c.DataSet_Rows.Row_Texts(0), QStringList({"0", "P1LD0/LLN0.Meas", "GC1", "Y", "", "", "", ""}));
     EXPECT_EQ(c.Add_DataSet(0, t.Set(0, "P1LD0/LLN0.Status")), 1);
     EXPECT_EQ(c.DataSet_Rows.Cell(1, Col(DS::EnGoose)), QStringLiteral("N"));
     ASSERT_EQ(c.List_DataSet.size(), 2u);
@@ -452,8 +500,11 @@ TEST(IEC_Access_Rules, A_Device_In_Use_Stays_And_Indexes_Above_A_Removed_One_Mov
     p.Load(c, Document(Two_Devices + "<ICD_File Name=\"P1\" FileName=\"two_ieds.scd\"/>", "", ""));
     ASSERT_EQ(c.List_IEC_Dev.size(), 3u);
     c.Add_DataSet(0, *c.Get_DataSet(0, QStringLiteral("P1LD0/LLN0.Meas")));
-    c.Add_DA(2, *c.Device(2)->Find_LDevice(QStringLiteral("LD0"))->Find_LN(QStringLiteral("LLN0"))->Find_DO(
-                   QStringLiteral("Mod"))->Find_DA(QStringLiteral("q")));
+    c.Add_DA(2, *c.Device(2)
+                     ->Find_LDevice(QStringLiteral("LD0"))
+                     ->Find_LN(QStringLiteral("LLN0"))
+                     ->Find_DO(QStringLiteral("Mod"))
+                     ->Find_DA(QStringLiteral("q")));
     EXPECT_TRUE(c.Device_In_Use(0)); // by a data-set row only
     EXPECT_FALSE(c.Remove_Device(0));
     EXPECT_FALSE(c.Remove_Device(3));

@@ -12,12 +12,11 @@ TEST(IEC_Client_File, Reads_Lists_Items_And_Members)
 {
     QTemporaryDir d;
     const QString path = d.path() + QStringLiteral("/IEC_61850_Client.xml");
-    Write_Test_File(
-        path, "<!--SW_VERSION = 1.001--><IEC_68850_Client><List_ICD_Files><ICD_File Name=\"A\" "
-              "FileName=\"a.icd\"/></List_ICD_Files><List_DA_Selected><DA_Item fc=\"MX\" Reference=\"R1\"/>"
-              "<!-- note --><DA_Item fc=\"\" /></List_DA_Selected><List_DataSet_Selected><DataSet_Item "
-              "Reference=\"DS\"><DataSet_List_DAs><DataSet_DA_Item bType=\"INT32\"/><DataSet_DA_Item/>"
-              "</DataSet_List_DAs></DataSet_Item></List_DataSet_Selected></IEC_68850_Client>");
+    Write_Test_File(path, "<!--SW_VERSION = 1.001--><IEC_68850_Client><List_ICD_Files><ICD_File Name=\"A\" "
+                          "FileName=\"a.icd\"/></List_ICD_Files><List_DA_Selected><DA_Item fc=\"MX\" Reference=\"R1\"/>"
+                          "<!-- note --><DA_Item fc=\"\" /></List_DA_Selected><List_DataSet_Selected><DataSet_Item "
+                          "Reference=\"DS\"><DataSet_List_DAs><DataSet_DA_Item bType=\"INT32\"/><DataSet_DA_Item/>"
+                          "</DataSet_List_DAs></DataSet_Item></List_DataSet_Selected></IEC_68850_Client>");
     TIEC_Client_Document doc;
     ASSERT_TRUE(doc.Load(path));
     EXPECT_TRUE(doc.Has_ICD_List());
@@ -73,8 +72,7 @@ TEST(IEC_Client_File, Broken_Structure_Stops_With_A_Message)
             doc.Load(path);
             ADD_FAILURE() << "loaded";
         } catch (const TTessitor_Error& e) {
-            EXPECT_TRUE(e.message().contains(QStringLiteral("IEC_61850_Client.xml")))
-                << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("IEC_61850_Client.xml"))) << e.message().toStdString();
             EXPECT_TRUE(e.message().contains(QLatin1String(c.Message))) << e.message().toStdString();
         }
         EXPECT_TRUE(doc.DA_Items().empty());

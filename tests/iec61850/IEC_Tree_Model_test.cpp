@@ -51,11 +51,10 @@ TEST(IEC_Tree_Model, Shows_The_Device_As_A_Tree_Made_When_Asked)
 
     QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::Fatal);
     const QStringList all = Shown(m);
-    EXPECT_EQ(all, QStringList({"P1", " LD0",
-                                "  LLN0", "   Mod", "    stVal", "    q", "    ctlModel", "   Meas", "   Status",
-                                "  MMXU1", "   TotW", "    mag", "     f", "    q", "    d",
-                                "   Hz", "    mag", "     f", "    q", "    d",
-                                "  Q0XCBR1", "   Pos", "    stVal", "    q"}));
+    EXPECT_EQ(all, QStringList({"P1",           " LD0",    "  LLN0",    "   Mod",  "    stVal", "    q",
+                                "    ctlModel", "   Meas", "   Status", "  MMXU1", "   TotW",   "    mag",
+                                "     f",       "    q",   "    d",     "   Hz",   "    mag",   "     f",
+                                "    q",        "    d",   "  Q0XCBR1", "   Pos",  "    stVal", "    q"}));
     const QModelIndex lln0 = m.index(0, 0, ld);
     const QModelIndex mod = m.index(0, 0, lln0);
     const QModelIndex meas = m.index(1, 0, lln0);
@@ -148,9 +147,10 @@ TEST(IEC_Tree_Model, Filter_By_Functional_Constraint)
     EXPECT_EQ(m.Device_FCs(), QStringList({"ST", "CF", "MX", "DC"}));
     // CF and DC hidden: ctlModel and d go; data sets stay.
     m.Set_Filter(QString(), {QStringLiteral("CF"), QStringLiteral("DC")});
-    EXPECT_EQ(Shown(m), QStringList({"P1", " LD0", "  LLN0", "   Mod", "    stVal", "    q", "   Meas", "   Status",
-                                     "  MMXU1", "   TotW", "    mag", "     f", "    q", "   Hz", "    mag", "     f",
-                                     "    q", "  Q0XCBR1", "   Pos", "    stVal", "    q"}));
+    EXPECT_EQ(Shown(m),
+              QStringList({"P1",        " LD0",    "  LLN0",  "   Mod",    "    stVal", "    q",     "   Meas",
+                           "   Status", "  MMXU1", "   TotW", "    mag",   "     f",    "    q",     "   Hz",
+                           "    mag",   "     f",  "    q",   "  Q0XCBR1", "   Pos",    "    stVal", "    q"}));
     EXPECT_EQ(Texts(m.Expand_List()), QStringList({"P1", "LD0", "LLN0", "MMXU1", "Q0XCBR1"}));
     // Only MX: a data object with nothing left to show goes too, while the
     // logical nodes stay.

@@ -91,9 +91,9 @@ TEST_F(Rules, LogicalNodesInDocumentOrderWithTheirAttributes)
     const TIEC_LDevice& ld0 = Dev->List_LDevice()[0];
     QStringList got;
     for (const TIEC_LN& ln : ld0.List_LN())
-        got << ln.Prefix() + QLatin1Char('|') + ln.lnClass() + QLatin1Char('|') + ln.Inst() +
-                   QLatin1Char('|') + ln.lnType() + QLatin1Char('|') + QString::number(ln.List_DO().size()) +
-                   QLatin1Char('|') + QString::number(ln.List_DataSet().size());
+        got << ln.Prefix() + QLatin1Char('|') + ln.lnClass() + QLatin1Char('|') + ln.Inst() + QLatin1Char('|') +
+                   ln.lnType() + QLatin1Char('|') + QString::number(ln.List_DO().size()) + QLatin1Char('|') +
+                   QString::number(ln.List_DataSet().size());
     EXPECT_EQ(got, QStringList({"|LLN0||LLN0_T|2|2", "|MMXU|1|MMXU_T|3|1", "X|MMXU|2|MMXU_T|3|0",
                                 "|GGIO|1||0|0", // no lnType: no data objects, no data sets
                                 "|GGIO|2|Missing_T|0|0", "|LPHD|1|Dup_T|2|0"}));
@@ -102,21 +102,19 @@ TEST_F(Rules, LogicalNodesInDocumentOrderWithTheirAttributes)
 TEST_F(Rules, ReferencesAreConcatenatedWithInheritedFc)
 {
     const TIEC_LN& mmxu1 = LN_At(*Dev, 0, 1);
-    EXPECT_EQ(
-        Attributes(mmxu1.List_DO()[0]), // TotW: structured mag, Enum leaves under units
-        QStringList({"E1LD0/MMXU1.TotW.mag MX Struct", "E1LD0/MMXU1.TotW.mag.f MX FLOAT32",
-                     "E1LD0/MMXU1.TotW.mag.i MX INT32", "E1LD0/MMXU1.TotW.q MX Quality",
-                     "E1LD0/MMXU1.TotW.t MX Timestamp", "E1LD0/MMXU1.TotW.units CF Struct",
-                     "E1LD0/MMXU1.TotW.units.SIUnit CF Enum", "E1LD0/MMXU1.TotW.units.multiplier CF Enum"}));
+    EXPECT_EQ(Attributes(mmxu1.List_DO()[0]), // TotW: structured mag, Enum leaves under units
+              QStringList({"E1LD0/MMXU1.TotW.mag MX Struct", "E1LD0/MMXU1.TotW.mag.f MX FLOAT32",
+                           "E1LD0/MMXU1.TotW.mag.i MX INT32", "E1LD0/MMXU1.TotW.q MX Quality",
+                           "E1LD0/MMXU1.TotW.t MX Timestamp", "E1LD0/MMXU1.TotW.units CF Struct",
+                           "E1LD0/MMXU1.TotW.units.SIUnit CF Enum", "E1LD0/MMXU1.TotW.units.multiplier CF Enum"}));
     const TIEC_DO& a = mmxu1.List_DO()[1];
     EXPECT_TRUE(a.List_DA().empty());
     EXPECT_EQ(Names(a.List_DO()), QStringList({"phsA", "phsB"}));
-    EXPECT_EQ(
-        Attributes(a.List_DO()[1]), // nested structures, the same type twice
-        QStringList({"E1LD0/MMXU1.A.phsB.cVal MX Struct", "E1LD0/MMXU1.A.phsB.cVal.mag MX Struct",
-                     "E1LD0/MMXU1.A.phsB.cVal.mag.f MX FLOAT32", "E1LD0/MMXU1.A.phsB.cVal.mag.i MX INT32",
-                     "E1LD0/MMXU1.A.phsB.cVal.ang MX Struct", "E1LD0/MMXU1.A.phsB.cVal.ang.f MX FLOAT32",
-                     "E1LD0/MMXU1.A.phsB.cVal.ang.i MX INT32", "E1LD0/MMXU1.A.phsB.q MX Quality"}));
+    EXPECT_EQ(Attributes(a.List_DO()[1]), // nested structures, the same type twice
+              QStringList({"E1LD0/MMXU1.A.phsB.cVal MX Struct", "E1LD0/MMXU1.A.phsB.cVal.mag MX Struct",
+                           "E1LD0/MMXU1.A.phsB.cVal.mag.f MX FLOAT32", "E1LD0/MMXU1.A.phsB.cVal.mag.i MX INT32",
+                           "E1LD0/MMXU1.A.phsB.cVal.ang MX Struct", "E1LD0/MMXU1.A.phsB.cVal.ang.f MX FLOAT32",
+                           "E1LD0/MMXU1.A.phsB.cVal.ang.i MX INT32", "E1LD0/MMXU1.A.phsB.q MX Quality"}));
     // A missing name still gets its separator.
     EXPECT_EQ(Attributes(mmxu1.List_DO()[2]), QStringList({"E1LD0/MMXU1.Odd. ST BOOLEAN"}));
     // Prefix and inst are part of the node's reference.
@@ -129,8 +127,7 @@ TEST_F(Rules, OwnFcOfASubAttributeWinsOverItsParents)
 {
     QStringList got = Attributes(LN_At(*Dev, 1, 1));
     EXPECT_EQ(got, QStringList({"E1LD1/Q0XCBR1.Pos.stVal ST Dbpos", "E1LD1/Q0XCBR1.Pos.Oper CO Struct",
-                                "E1LD1/Q0XCBR1.Pos.Oper.ctlVal CO BOOLEAN",
-                                "E1LD1/Q0XCBR1.Pos.Oper.origin CO Struct",
+                                "E1LD1/Q0XCBR1.Pos.Oper.ctlVal CO BOOLEAN", "E1LD1/Q0XCBR1.Pos.Oper.origin CO Struct",
                                 "E1LD1/Q0XCBR1.Pos.Oper.origin.orCat CO Enum",
                                 "E1LD1/Q0XCBR1.Pos.Oper.origin.orIdent SP Octet64"}));
 }
@@ -140,10 +137,10 @@ TEST_F(Rules, LogicalNodeZeroAndDuplicatedOrSharedTypeIds)
     // LLN0 is part of the reference; Enum attributes are leaves even when a
     // DAType shares the id of their EnumType; a duplicated DOType id
     // contributes the attributes of both definitions, in document order.
-    EXPECT_EQ(Attributes(LN_At(*Dev, 0, 0)),
-              QStringList({"E1LD0/LLN0.Mod.stVal ST Enum", "E1LD0/LLN0.Mod.q ST Quality",
-                           "E1LD0/LLN0.Mod.ctlModel CF Enum", "E1LD0/LLN0.Beh.stVal ST Enum",
-                           "E1LD0/LLN0.Beh.q ST Quality"}));
+    EXPECT_EQ(
+        Attributes(LN_At(*Dev, 0, 0)),
+        QStringList({"E1LD0/LLN0.Mod.stVal ST Enum", "E1LD0/LLN0.Mod.q ST Quality", "E1LD0/LLN0.Mod.ctlModel CF Enum",
+                     "E1LD0/LLN0.Beh.stVal ST Enum", "E1LD0/LLN0.Beh.q ST Quality"}));
     // Without "inst" the logical device's reference is the IED name alone.
     EXPECT_EQ(LN_At(*Dev, 2, 0).List_DO()[0].List_DA()[0].Reference(), "E1/LLN0.Mod.stVal");
     // A duplicated LNodeType id contributes the data objects of both.
@@ -158,19 +155,18 @@ TEST_F(Rules, DataSetMembersResolveAsTheFcdaRulesSay)
     EXPECT_EQ(ds1.Name(), "DS1");
     EXPECT_EQ(ds1.Reference(), "E1LD0/LLN0.DS1");
     EXPECT_EQ(Members(ds1), QStringList({
-                                "E1LD0/MMXU1.TotW.mag MX Struct",    // lnInst 2 ignored: first MMXU
-                                "E1LD0/MMXU1.TotW.mag.f MX FLOAT32", // doName only: first leaf
-                                                                     // dotted daName, dotted doName,
-                                                                     // a data object of sub-objects only:
-                                                                     // nothing
+                                "E1LD0/MMXU1.TotW.mag MX Struct",           // lnInst 2 ignored: first MMXU
+                                "E1LD0/MMXU1.TotW.mag.f MX FLOAT32",        // doName only: first leaf
+                                                                            // dotted daName, dotted doName,
+                                                                            // a data object of sub-objects only:
+                                                                            // nothing
                                 "E1LD0/MMXU1.A.phsA.cVal.mag.f MX FLOAT32", // pre-order through sub-objects
-                                "E1LD1/Q0XCBR1.Pos.stVal ST Dbpos", // a logical device later in the file
+                                "E1LD1/Q0XCBR1.Pos.stVal ST Dbpos",         // a logical device later in the file
                                 "E1LD0/LLN0.Mod.stVal ST Enum",
                             }));
     // Members are the very objects of the tree, not copies.
-    const TIEC_DO* totw = Dev->Find_LDevice(QStringLiteral("LD0"))
-                              ->Find_LN(QStringLiteral("MMXU"))
-                              ->Find_DO(QStringLiteral("TotW"));
+    const TIEC_DO* totw =
+        Dev->Find_LDevice(QStringLiteral("LD0"))->Find_LN(QStringLiteral("MMXU"))->Find_DO(QStringLiteral("TotW"));
     ASSERT_NE(totw, nullptr);
     EXPECT_EQ(ds1.List_DA()[0], totw->Find_DA(QStringLiteral("mag")));
     EXPECT_EQ(ds1.List_DA()[1], totw->Find_First_DA());
@@ -243,11 +239,11 @@ TEST(Scl_Decoder, SelfReferencingTypesStopAtTheRepeatedType)
     EXPECT_TRUE(ping.List_DO()[0].List_DO()[0].List_DO().empty());
     EXPECT_EQ(Attributes(ping), QStringList({"C1LD0/LLN0.Ping.pong.v ST BOOLEAN"}));
 
-    EXPECT_EQ(Attributes(ln.List_DO()[2]),
-              QStringList({"C1LD0/LLN0.Val.s MX Struct", "C1LD0/LLN0.Val.s.inner MX Struct",
-                           "C1LD0/LLN0.Val.s.leaf MX FLOAT32", "C1LD0/LLN0.Val.a MX Struct",
-                           "C1LD0/LLN0.Val.a.b MX Struct", "C1LD0/LLN0.Val.a.b.a MX Struct",
-                           "C1LD0/LLN0.Val.a.b.z MX INT8"}));
+    EXPECT_EQ(
+        Attributes(ln.List_DO()[2]),
+        QStringList({"C1LD0/LLN0.Val.s MX Struct", "C1LD0/LLN0.Val.s.inner MX Struct",
+                     "C1LD0/LLN0.Val.s.leaf MX FLOAT32", "C1LD0/LLN0.Val.a MX Struct", "C1LD0/LLN0.Val.a.b MX Struct",
+                     "C1LD0/LLN0.Val.a.b.a MX Struct", "C1LD0/LLN0.Val.a.b.z MX INT8"}));
 
     EXPECT_EQ(Members(ln.List_DataSet()[0]),
               QStringList({"C1LD0/LLN0.Self.x ST BOOLEAN", "C1LD0/LLN0.Val.s.inner MX Struct"}));
@@ -265,8 +261,8 @@ QByteArray Chain_Scl(int levels, int fan_out = 1)
     for (int i = 0; i < levels; ++i) {
         s += "<DAType id=\"T" + QByteArray::number(i) + "\">";
         for (int k = 0; k < fan_out; ++k)
-            s += "<BDA name=\"b" + QByteArray::number(k) + "\" bType=\"Struct\" type=\"T" +
-                 QByteArray::number(i + 1) + "\"/>";
+            s += "<BDA name=\"b" + QByteArray::number(k) + "\" bType=\"Struct\" type=\"T" + QByteArray::number(i + 1) +
+                 "\"/>";
         s += "</DAType>";
     }
     s += "</DataTypeTemplates></SCL>";
@@ -310,12 +306,10 @@ TEST(Scl_Decoder, DeepTypesLoadUpToTheLimitAndFailClearlyBeyond)
         "<DOType id=\"A\"><DA name=\"d\" bType=\"Struct\" type=\"C0\"/></DOType>"
         "<DOType id=\"B\"><DA name=\"d\" bType=\"Struct\" type=\"P0\"/></DOType>";
     for (int i = 0; i < 50; ++i)
-        shallow_then_deep += "<DAType id=\"C" + QByteArray::number(i) +
-                             "\"><BDA name=\"c\" bType=\"Struct\" type=\"C" + QByteArray::number(i + 1) +
-                             "\"/></DAType>";
+        shallow_then_deep += "<DAType id=\"C" + QByteArray::number(i) + "\"><BDA name=\"c\" bType=\"Struct\" type=\"C" +
+                             QByteArray::number(i + 1) + "\"/></DAType>";
     for (int i = 0; i < 60; ++i)
-        shallow_then_deep += "<DAType id=\"P" + QByteArray::number(i) +
-                             "\"><BDA name=\"p\" bType=\"Struct\" type=\"" +
+        shallow_then_deep += "<DAType id=\"P" + QByteArray::number(i) + "\"><BDA name=\"p\" bType=\"Struct\" type=\"" +
                              (i < 59 ? "P" + QByteArray::number(i + 1) : QByteArray("C0")) + "\"/></DAType>";
     shallow_then_deep += "</DataTypeTemplates></SCL>";
     const struct
@@ -507,9 +501,9 @@ TEST(Scl_Decoder, HostileFanOutWithThousandsOfMissingMembersLoadsAtOnce)
     // searches of the model find them.
     ASSERT_EQ(lln0.List_DataSet().size(), 1u);
     const TIEC_DataSet& ds = lln0.List_DataSet()[0];
-    EXPECT_EQ(Members(ds), QStringList({"HLD/LLN0.Root.a0_0.a1_0.a2_3.q ST BOOLEAN",
-                                        "HLD/LLN0.Big.st.b0_0.b1_0.b2_7 MX Struct",
-                                        "HLD/LLN0.Root.a0_0.a1_0.a2_0.a3_0.a4_9.q ST BOOLEAN"}));
+    EXPECT_EQ(Members(ds),
+              QStringList({"HLD/LLN0.Root.a0_0.a1_0.a2_3.q ST BOOLEAN", "HLD/LLN0.Big.st.b0_0.b1_0.b2_7 MX Struct",
+                           "HLD/LLN0.Root.a0_0.a1_0.a2_0.a3_0.a4_9.q ST BOOLEAN"}));
     ASSERT_EQ(ds.List_DA().size(), 3u);
     EXPECT_EQ(ds.List_DA()[0], lln0.Find_DO(QStringLiteral("a2_3"))->Find_First_DA());
     EXPECT_EQ(ds.List_DA()[1], lln0.Find_DO(QStringLiteral("Big"))->Find_DA(QStringLiteral("b2_7")));
@@ -528,14 +522,12 @@ TEST(Scl_Decoder, ManyLogicalDevicesAndDataSetsResolveToTheFirstOfAName)
         s += "<DataSet name=\"S" + QByteArray::number(i) + "\"/>";
     s += "<DataSet name=\"D\"/><GSEControl name=\"G\" datSet=\"D\"/></LN0></LDevice>";
     for (int i = 1; i < 18; ++i)
-        s +=
-            "<LDevice inst=\"L" + QByteArray::number(i) + "\"><LN0 lnClass=\"LLN0\" lnType=\"L\"/></LDevice>";
-    s +=
-        "<LDevice inst=\"X\"><LN0 lnClass=\"LLN0\" lnType=\"E\"/></LDevice>"
-        "<LDevice inst=\"X\"><LN0 lnClass=\"LLN0\" lnType=\"L\"/></LDevice>"
-        "</Server></AccessPoint></IED><DataTypeTemplates><LNodeType id=\"E\"/>"
-        "<LNodeType id=\"L\"><DO name=\"Mod\" type=\"ENC\"/></LNodeType>"
-        "<DOType id=\"ENC\"><DA name=\"stVal\" bType=\"Enum\" fc=\"ST\"/></DOType></DataTypeTemplates></SCL>";
+        s += "<LDevice inst=\"L" + QByteArray::number(i) + "\"><LN0 lnClass=\"LLN0\" lnType=\"L\"/></LDevice>";
+    s += "<LDevice inst=\"X\"><LN0 lnClass=\"LLN0\" lnType=\"E\"/></LDevice>"
+         "<LDevice inst=\"X\"><LN0 lnClass=\"LLN0\" lnType=\"L\"/></LDevice>"
+         "</Server></AccessPoint></IED><DataTypeTemplates><LNodeType id=\"E\"/>"
+         "<LNodeType id=\"L\"><DO name=\"Mod\" type=\"ENC\"/></LNodeType>"
+         "<DOType id=\"ENC\"><DA name=\"stVal\" bType=\"Enum\" fc=\"ST\"/></DOType></DataTypeTemplates></SCL>";
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("many.icd"));
     Write_Test_File(file, s);
@@ -558,16 +550,14 @@ TEST(Scl_Decoder, FilesWithoutWhatItNeedsGiveTheEmptyOrNamedDevice)
         std::size_t LDevices;
     };
     const QByteArray dtt = "<DataTypeTemplates/>";
-    const QByteArray ied =
-        "<IED name=\"E1\"><AccessPoint><Server><LDevice inst=\"LD0\"/></Server></AccessPoint></IED>";
+    const QByteArray ied = "<IED name=\"E1\"><AccessPoint><Server><LDevice inst=\"LD0\"/></Server></AccessPoint></IED>";
     const TCase cases[] = {
         {"usual order", "<SCL>" + ied + dtt + "</SCL>", "E1", 1},
         {"types before the IED", "<SCL>" + dtt + ied + "</SCL>", "E1", 1},
-        {"default SCL namespace", "<SCL xmlns=\"http://www.iec.ch/61850/2003/SCL\">" + ied + dtt + "</SCL>",
-         "E1", 1},
+        {"default SCL namespace", "<SCL xmlns=\"http://www.iec.ch/61850/2003/SCL\">" + ied + dtt + "</SCL>", "E1", 1},
         {"2006 namespace and comments",
-         "<?xml version=\"1.0\"?><!-- c --><SCL xmlns=\"http://www.iec.ch/61850/2006/SCL\"><!-- c -->" + ied +
-             dtt + "</SCL>",
+         "<?xml version=\"1.0\"?><!-- c --><SCL xmlns=\"http://www.iec.ch/61850/2006/SCL\"><!-- c -->" + ied + dtt +
+             "</SCL>",
          "E1", 1},
         {"prefixed root",
          "<scl:SCL xmlns:scl=\"http://www.iec.ch/61850/2003/SCL\"><scl:IED name=\"E1\"/>"
@@ -577,11 +567,9 @@ TEST(Scl_Decoder, FilesWithoutWhatItNeedsGiveTheEmptyOrNamedDevice)
         {"no IED", "<SCL>" + dtt + "</SCL>", "", 0},
         {"no DataTypeTemplates", "<SCL>" + ied + "</SCL>", "", 0},
         {"IED without AccessPoint", "<SCL><IED name=\"E1\"/>" + dtt + "</SCL>", "E1", 0},
-        {"AccessPoint without Server", "<SCL><IED name=\"E1\"><AccessPoint/></IED>" + dtt + "</SCL>", "E1",
-         0},
+        {"AccessPoint without Server", "<SCL><IED name=\"E1\"><AccessPoint/></IED>" + dtt + "</SCL>", "E1", 0},
         {"IED without name",
-         "<SCL><IED><AccessPoint><Server><LDevice inst=\"A\"/></Server></AccessPoint></IED>" + dtt + "</SCL>",
-         "", 1},
+         "<SCL><IED><AccessPoint><Server><LDevice inst=\"A\"/></Server></AccessPoint></IED>" + dtt + "</SCL>", "", 1},
     };
     QTemporaryDir dir;
     for (const TCase& c : cases) {
@@ -624,10 +612,9 @@ TEST(Scl_Decoder, AttributeTextsAreDecodedAsXmlSays)
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("texts.icd"));
     // Latin-1 by declaration, a character reference and an entity.
-    Write_Test_File(file,
-                    "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><SCL><IED name=\"Z\xE9&#x4E2D;&lt;\">"
-                    "<AccessPoint><Server><LDevice inst=\"L\tD\"/></Server></AccessPoint></IED>"
-                    "<DataTypeTemplates/></SCL>");
+    Write_Test_File(file, "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><SCL><IED name=\"Z\xE9&#x4E2D;&lt;\">"
+                          "<AccessPoint><Server><LDevice inst=\"L\tD\"/></Server></AccessPoint></IED>"
+                          "<DataTypeTemplates/></SCL>");
     const TIEC_Device dev(file);
     EXPECT_EQ(dev.Name(), QString::fromUtf8("Z\xC3\xA9\xE4\xB8\xAD<"));
     EXPECT_EQ(dev.List_LDevice()[0].Name(), "L D"); // attribute whitespace normalised

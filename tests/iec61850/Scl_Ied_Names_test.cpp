@@ -54,9 +54,7 @@ TEST(List_IED_Names, FindsTheIedsUnderTheRootAndNothingElse)
          {QString::fromUtf8("A&B\xE2\x82\xAC C")}},
         {"no name", "<SCL><IED/><IED name=\"B\"/></SCL>", {"", "B"}},
         {"root not SCL", "<Other><IED name=\"A\"/></Other>", {}},
-        {"prefixed root",
-         "<s:SCL xmlns:s=\"http://www.iec.ch/61850/2003/SCL\"><s:IED name=\"A\"/></s:SCL>",
-         {}},
+        {"prefixed root", "<s:SCL xmlns:s=\"http://www.iec.ch/61850/2003/SCL\"><s:IED name=\"A\"/></s:SCL>", {}},
     };
     for (const TCase& c : cases)
         EXPECT_EQ(Scan(c.Xml), c.Expected) << c.What;

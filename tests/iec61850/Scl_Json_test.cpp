@@ -14,15 +14,14 @@ TEST(Scl_Json, WholeModelWithKeysInOrder)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("tiny.icd"));
-    Write_Test_File(file,
-                    "<SCL><IED name=\"T\"><AccessPoint><Server><LDevice inst=\"LD\">"
-                    "<LN0 lnClass=\"LLN0\" lnType=\"L\"><DataSet name=\"DS\">"
-                    "<FCDA ldInst=\"LD\" lnClass=\"LLN0\" doName=\"W\"/></DataSet>"
-                    "<GSEControl name=\"G\" datSet=\"DS\"/></LN0></LDevice></Server></AccessPoint></IED>"
-                    "<DataTypeTemplates><LNodeType id=\"L\"><DO name=\"W\" type=\"D\"/></LNodeType>"
-                    "<DOType id=\"D\"><SDO name=\"s\"/><DA name=\"m\" bType=\"Struct\" fc=\"MX\" type=\"A\"/>"
-                    "</DOType><DAType id=\"A\"><BDA name=\"f\" bType=\"FLOAT32\"/></DAType>"
-                    "</DataTypeTemplates></SCL>");
+    Write_Test_File(file, "<SCL><IED name=\"T\"><AccessPoint><Server><LDevice inst=\"LD\">"
+                          "<LN0 lnClass=\"LLN0\" lnType=\"L\"><DataSet name=\"DS\">"
+                          "<FCDA ldInst=\"LD\" lnClass=\"LLN0\" doName=\"W\"/></DataSet>"
+                          "<GSEControl name=\"G\" datSet=\"DS\"/></LN0></LDevice></Server></AccessPoint></IED>"
+                          "<DataTypeTemplates><LNodeType id=\"L\"><DO name=\"W\" type=\"D\"/></LNodeType>"
+                          "<DOType id=\"D\"><SDO name=\"s\"/><DA name=\"m\" bType=\"Struct\" fc=\"MX\" type=\"A\"/>"
+                          "</DOType><DAType id=\"A\"><BDA name=\"f\" bType=\"FLOAT32\"/></DAType>"
+                          "</DataTypeTemplates></SCL>");
     EXPECT_EQ(Scl_Json(TIEC_Device(file)),
               "{\"name\":\"T\",\"fileName\":\"tiny.icd\",\"lDevices\":[{\"name\":\"LD\",\"lns\":["
               "{\"lnClass\":\"LLN0\",\"lnType\":\"L\",\"prefix\":\"\",\"inst\":\"\",\"dos\":["
@@ -46,8 +45,7 @@ TEST(Scl_Json, EscapesWhatJsonRequiresAndKeepsTheRestAsUtf8)
         {QStringLiteral("plain"), "\"plain\""},
         {QStringLiteral("q\"b\\s/"), "\"q\\\"b\\\\s/\""},
         {QString::fromUtf8("\n\r\t\b\f\x01\x1f\x7f"), "\"\\n\\r\\t\\b\\f\\u0001\\u001f\x7f\""},
-        {QString::fromUtf8("\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80"),
-         "\"\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80\""},
+        {QString::fromUtf8("\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80"), "\"\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80\""},
         {QString(QChar(0)), "\"\\u0000\""},
     };
     for (const TCase& c : cases) {

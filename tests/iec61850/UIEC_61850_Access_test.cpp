@@ -18,7 +18,10 @@ namespace {
 using DA = TIEC_DA_Attr;
 using DS = TIEC_DataSet_Attr;
 
-int Col(DA c) { return static_cast<int>(c); }
+int Col(DA c)
+{
+    return static_cast<int>(c);
+}
 
 struct TAccess_Window : ::testing::Test
 {
@@ -50,7 +53,8 @@ struct TAccess_Window : ::testing::Test
     }
 
     // A real click on the tree node showing the object.
-    template <class T> void Click_Node(TFIEC_61850_Access& w, const T& object, bool twice = false)
+    template <class T>
+    void Click_Node(TFIEC_61850_Access& w, const T& object, bool twice = false)
     {
         QApplication::processEvents(); // the view lays the tree out, asking for the nodes it shows
         const QModelIndex i = w.Tree_Model.Index_Of(object);
@@ -64,8 +68,11 @@ struct TAccess_Window : ::testing::Test
 
     const TIEC_DA& Attr(TFIEC_61850_Access& w, const char* ln, const char* d, const char* a)
     {
-        return *w.Config.Device(0)->Find_LDevice(QStringLiteral("LD0"))->Find_LN(QString::fromLatin1(ln))->Find_DO(
-            QString::fromLatin1(d))->Find_DA(QString::fromLatin1(a));
+        return *w.Config.Device(0)
+                    ->Find_LDevice(QStringLiteral("LD0"))
+                    ->Find_LN(QString::fromLatin1(ln))
+                    ->Find_DO(QString::fromLatin1(d))
+                    ->Find_DA(QString::fromLatin1(a));
     }
 
     TTest_Program Program;
@@ -87,7 +94,9 @@ TEST_F(TAccess_Window, A_Click_On_An_Attribute_And_Add_Fills_The_Row)
 
     // Adding with nothing picked does nothing; a data object picks nothing.
     w.Btn_AddVar->click();
-    const TIEC_DO& mod = *w.Config.Device(0)->Find_LDevice(QStringLiteral("LD0"))->Find_LN(QStringLiteral("LLN0"))
+    const TIEC_DO& mod = *w.Config.Device(0)
+                              ->Find_LDevice(QStringLiteral("LD0"))
+                              ->Find_LN(QStringLiteral("LLN0"))
                               ->Find_DO(QStringLiteral("Mod"));
     Click_Node(w, mod);
     w.Btn_AddVar->click();
@@ -97,9 +106,8 @@ TEST_F(TAccess_Window, A_Click_On_An_Attribute_And_Add_Fills_The_Row)
     Click_Node(w, Attr(w, "LLN0", "Mod", "stVal"));
     ASSERT_NE(w.Selected_IEC_DA, nullptr);
     w.Btn_AddVar->click();
-    EXPECT_EQ(w.Config.DA_Rows.Row_Texts(0),
-              QStringList({"0", "Enum", "ST", "P1LD0/LLN0.Mod.stVal", "", "", "N", "N", "N", "", "", "", "", "", "",
-                           ""}));
+    EXPECT_EQ(w.Config.DA_Rows.Row_Texts(0), QStringList({"0", "Enum", "ST", "P1LD0/LLN0.Mod.stVal", "", "", "N", "N",
+                                                          "N", "", "", "", "", "", "", ""}));
     EXPECT_EQ(w.PC_DA_DataSet->currentWidget(), w.TS_DA);
     EXPECT_EQ(w.ACG_DA->Current_Grid_Row(), 1);
     EXPECT_EQ(w.ACG_DA->Current_Grid_Column(), Col(DA::IPAddress) + 1);
@@ -153,8 +161,8 @@ TEST_F(TAccess_Window, OK_With_A_Bad_Cell_Shows_The_Message_And_Writes_Nothing)
     EXPECT_EQ(Read_Test_File(File()), before);
 
     // Put right, OK writes the file and closes.
-    for (const auto& [c, t] : {std::pair{DA::IPAddress, "10.0.0.3"}, {DA::Port, "102"}, {DA::Position, "12"},
-                               {DA::MoltFact, "None"}})
+    for (const auto& [c, t] :
+         {std::pair{DA::IPAddress, "10.0.0.3"}, {DA::Port, "102"}, {DA::Position, "12"}, {DA::MoltFact, "None"}})
         w.Config.DA_Rows.Set_Cell(0, Col(c), QString::fromLatin1(t));
     w.Btn_OK->click();
     EXPECT_EQ(Messages.Messages.size(), 1u);

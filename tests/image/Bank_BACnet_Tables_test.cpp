@@ -5,8 +5,7 @@
 namespace {
 
 // Entry i of bank 3 as its 16 bytes.
-TBytes Entry(uint32_t position, uint16_t unit, uint8_t length, uint8_t flags, uint32_t name, uint16_t row,
-             uint8_t bit)
+TBytes Entry(uint32_t position, uint16_t unit, uint8_t length, uint8_t flags, uint32_t name, uint16_t row, uint8_t bit)
 {
     TBytes e = LE32(position);
     for (uint8_t b : LE16(unit))
@@ -31,29 +30,28 @@ TEST(Bank_BACnet_Tables, Short_Names_Layout)
     EXPECT_FALSE(s.Desc_32_Chars);
     EXPECT_EQ(s.Object_Count, 6);
     ASSERT_EQ(c.Bank(3).size(), 67584);
-    Expect_Facts(
-        c,
-        {
-            {3, 0x00, Entry(100, 62, 4, 0, 0xA7FF1, 1, 0), "analog input, first name"},
-            {3, 0x10, Entry(4, 0, 2, 1, 0xA8002, 7, 0), "lower-case analog input of Write, Swap y"},
-            {3, 0x20, Entry(0xFFFFFFFF, 4464, 4, 3, 0xA8012, 6, 0), "analog out, Swap Y: flags 3"},
-            {3, 0x30, Entry(7, 95, 1, 0, 0xA801B, 2, 5), "binary input, bit 5"},
-            {3, 0x40, Entry(200, 95, 8, 0, 0xA8020, 5, 9), "date-time value"},
-            {3, 0x50, Entry(1499, 95, 1, 2, 0xA7FF0, 4, 0), "octet string, empty name, swap"},
-            {3, 0x60, TBytes(16, 0), "no seventh entry"},
-            {3, 0x7FF0, {0}, "string byte 0"},
-            {3, 0x7FF1, Sz("Temperature of t"), "name cut to 16"},
-            {3, 0x7FF0 + 18, Sz("lower case type"), "next name at byte 18"},
-            {3, 0x7FF0 + 34, Sz("Setpoint"), "name"},
-            {3, 0x7FF0 + 43, Sz("Pump"), "name"},
-            {3, 0x7FF0 + 48, {'Z', 'e', 'i', 't', ' ', 0xA9, 0xB0, 0}, "low 8 bits of \"Zeit \u03A9\u00B0\""},
-            {1, 0x138, LE32(2), "ANALOG INPUT count"},
-            {1, 0x13C, LE32(1), "ANALOG OUT count"},
-            {1, 0x144, LE32(1), "BINARY INPUT count"},
-            {1, 0x154, LE32(1), "DATETIME VALUE count"},
-            {1, 0x140, LE32(0), "ANALOG VALUE count"},
-            {1, 0x700, LE32(1), "Count_Octet_String"},
-        });
+    Expect_Facts(c,
+                 {
+                     {3, 0x00, Entry(100, 62, 4, 0, 0xA7FF1, 1, 0), "analog input, first name"},
+                     {3, 0x10, Entry(4, 0, 2, 1, 0xA8002, 7, 0), "lower-case analog input of Write, Swap y"},
+                     {3, 0x20, Entry(0xFFFFFFFF, 4464, 4, 3, 0xA8012, 6, 0), "analog out, Swap Y: flags 3"},
+                     {3, 0x30, Entry(7, 95, 1, 0, 0xA801B, 2, 5), "binary input, bit 5"},
+                     {3, 0x40, Entry(200, 95, 8, 0, 0xA8020, 5, 9), "date-time value"},
+                     {3, 0x50, Entry(1499, 95, 1, 2, 0xA7FF0, 4, 0), "octet string, empty name, swap"},
+                     {3, 0x60, TBytes(16, 0), "no seventh entry"},
+                     {3, 0x7FF0, {0}, "string byte 0"},
+                     {3, 0x7FF1, Sz("Temperature of t"), "name cut to 16"},
+                     {3, 0x7FF0 + 18, Sz("lower case type"), "next name at byte 18"},
+                     {3, 0x7FF0 + 34, Sz("Setpoint"), "name"},
+                     {3, 0x7FF0 + 43, Sz("Pump"), "name"},
+                     {3, 0x7FF0 + 48, {'Z', 'e', 'i', 't', ' ', 0xA9, 0xB0, 0}, "low 8 bits of \"Zeit \u03A9\u00B0\""},
+                     {1, 0x138, LE32(2), "ANALOG INPUT count"},
+                     {1, 0x13C, LE32(1), "ANALOG OUT count"},
+                     {1, 0x144, LE32(1), "BINARY INPUT count"},
+                     {1, 0x154, LE32(1), "DATETIME VALUE count"},
+                     {1, 0x140, LE32(0), "ANALOG VALUE count"},
+                     {1, 0x700, LE32(1), "Count_Octet_String"},
+                 });
     EXPECT_TRUE(All_Zero(c.Bank(3), 0x60, 0x7FF0));
     EXPECT_TRUE(All_Zero(c.Bank(3), 0x7FF0 + 56, 67584));
 }
@@ -88,8 +86,8 @@ TEST(Bank_BACnet_Tables, No_File_Gives_67584_Zero_Bytes_In_Both_Layouts)
     for (const char* limit : {"0", "1"}) {
         SCOPED_TRACE(limit);
         TTemp_Project p;
-        p.Write(QStringLiteral("ParGen.xml"), QByteArray("<Par_Gen><BACnet_Desc_Chars_Limit>") + limit +
-                                                  "</BACnet_Desc_Chars_Limit></Par_Gen>");
+        p.Write(QStringLiteral("ParGen.xml"),
+                QByteArray("<Par_Gen><BACnet_Desc_Chars_Limit>") + limit + "</BACnet_Desc_Chars_Limit></Par_Gen>");
         TBank_Compiler c;
         c.Compile_Image(p.Files());
         ASSERT_EQ(c.Bank(3).size(), 67584);
@@ -113,17 +111,16 @@ TEST(Bank_BACnet_Tables, Layout_Of_A_Project_Without_ParGen_Is_The_Short_One)
 
 QByteArray Rows(const char* read, const char* write)
 {
-    return QByteArray("<BACnet_to_Modbus><BACnet_in_Read>") + read + "</BACnet_in_Read><BACnet_in_Write>" +
-           write + "</BACnet_in_Write></BACnet_to_Modbus>";
+    return QByteArray("<BACnet_to_Modbus><BACnet_in_Read>") + read + "</BACnet_in_Read><BACnet_in_Write>" + write +
+           "</BACnet_in_Write></BACnet_to_Modbus>";
 }
 
 QByteArray Many_Objects(int n)
 {
     QByteArray rows;
     for (int i = 0; i < n; ++i)
-        rows +=
-            "<row Data_Type=\"Analog Value\" Eng_Unit=\"95\" Position=\"0\" Bit=\"\" Length=\"4\" Swap=\"N\" "
-            "Mnemonic=\"Object name long enough to be cut\"/>";
+        rows += "<row Data_Type=\"Analog Value\" Eng_Unit=\"95\" Position=\"0\" Bit=\"\" Length=\"4\" Swap=\"N\" "
+                "Mnemonic=\"Object name long enough to be cut\"/>";
     return Rows("", rows.constData());
 }
 
@@ -138,8 +135,8 @@ TEST(Bank_BACnet_Tables, Full_Table_Fits_And_Its_Names_Too)
     for (const TFull& f : {TFull{"0", 2047, 16}, TFull{"1", 1023, 32}}) {
         SCOPED_TRACE(f.Limit);
         TTemp_Project p;
-        p.Write(QStringLiteral("ParGen.xml"), QByteArray("<Par_Gen><BACnet_Desc_Chars_Limit>") + f.Limit +
-                                                  "</BACnet_Desc_Chars_Limit></Par_Gen>");
+        p.Write(QStringLiteral("ParGen.xml"),
+                QByteArray("<Par_Gen><BACnet_Desc_Chars_Limit>") + f.Limit + "</BACnet_Desc_Chars_Limit></Par_Gen>");
         p.Write(QStringLiteral("BACnet_Slave_SetAccess.xml"), Many_Objects(f.Objects));
         TBank_Compiler c;
         const QString error = Compile_Error(c, p.Files());
@@ -174,9 +171,8 @@ TEST(Bank_BACnet_Tables, Refusals_Name_The_File_And_The_Row)
          {"BACnet_Slave_SetAccess.xml", "BACnet_in_Read row 2", "Alarm", "Length \"\" is not an integer"}},
         {"Eng_Unit not an integer",
          "0",
-         Rows("",
-              "<row Data_Type=\"Analog Out\" Eng_Unit=\"kW\" Position=\"1\" Bit=\"\" Length=\"4\" Swap=\"\" "
-              "Mnemonic=\"P\"/>"),
+         Rows("", "<row Data_Type=\"Analog Out\" Eng_Unit=\"kW\" Position=\"1\" Bit=\"\" Length=\"4\" Swap=\"\" "
+                  "Mnemonic=\"P\"/>"),
          {"BACnet_in_Write row 1", "Eng_Unit \"kW\""}},
         {"Position missing",
          "0",
@@ -192,31 +188,21 @@ TEST(Bank_BACnet_Tables, Refusals_Name_The_File_And_The_Row)
          "0",
          "<?xml version=\"1.0\"?><BACnet_to_Modbus><BACnet_in_Read/><BACnet_in_Write/></BACnet_to_Modbus>",
          {"\"BACnet_in_Read\" is missing", "not an element"}},
-        {"not well-formed",
-         "0",
-         "<BACnet_to_Modbus><BACnet_in_Read>",
-         {"BACnet_Slave_SetAccess.xml", "line 1"}},
-        {"2048 objects with 16-character names",
-         "0",
-         Many_Objects(2048),
-         {"2048 BACnet objects", "at most 2047"}},
-        {"1024 objects with 32-character names",
-         "1",
-         Many_Objects(1024),
-         {"1024 BACnet objects", "at most 1023"}},
+        {"not well-formed", "0", "<BACnet_to_Modbus><BACnet_in_Read>", {"BACnet_Slave_SetAccess.xml", "line 1"}},
+        {"2048 objects with 16-character names", "0", Many_Objects(2048), {"2048 BACnet objects", "at most 2047"}},
+        {"1024 objects with 32-character names", "1", Many_Objects(1024), {"1024 BACnet objects", "at most 1023"}},
     };
     for (const TBACnet_Refusal& rc : cases) {
         SCOPED_TRACE(rc.What);
         TTemp_Project p;
-        p.Write(QStringLiteral("ParGen.xml"), QByteArray("<Par_Gen><BACnet_Desc_Chars_Limit>") + rc.Limit +
-                                                  "</BACnet_Desc_Chars_Limit></Par_Gen>");
+        p.Write(QStringLiteral("ParGen.xml"),
+                QByteArray("<Par_Gen><BACnet_Desc_Chars_Limit>") + rc.Limit + "</BACnet_Desc_Chars_Limit></Par_Gen>");
         p.Write(QStringLiteral("BACnet_Slave_SetAccess.xml"), rc.File);
         TBank_Compiler c;
         const QString message = Compile_Error(c, p.Files());
         ASSERT_FALSE(message.isEmpty());
         for (const char* part : rc.Message_Parts)
-            EXPECT_TRUE(message.contains(QLatin1String(part)))
-                << message.toStdString() << "\n lacks: " << part;
+            EXPECT_TRUE(message.contains(QLatin1String(part))) << message.toStdString() << "\n lacks: " << part;
     }
 }
 

@@ -130,8 +130,8 @@ QByteArray One_Variable(const QByteArray& attributes_override, const QByteArray&
                        "MoltFact=\"None\" Mnemonic=\"\"";
     if (!attributes_override.isEmpty())
         attrs = attributes_override;
-    return "<IEC_68850_Client><List_ICD_Files/><List_DA_Selected><DA_Item " + attrs +
-           "/></List_DA_Selected>" + extra + "</IEC_68850_Client>";
+    return "<IEC_68850_Client><List_ICD_Files/><List_DA_Selected><DA_Item " + attrs + "/></List_DA_Selected>" + extra +
+           "</IEC_68850_Client>";
 }
 
 QByteArray With(const char* name, const char* value)
@@ -161,14 +161,10 @@ TEST(Bank_IEC_Tables, Variable_Fields)
         {"OnChange y (lower case) is not set", With("OnChange", "y"), {{2, 28, {0}, "options"}}},
         {"MoltFact none (any case) gives 1.0", With("MoltFact", "none"), {{2, 40, LE32(0x3F800000), "1.0"}}},
         {"MoltFact -2.25", With("MoltFact", "-2.25"), {{2, 40, LE32(0xC0100000), "-2.25"}}},
-        {"MoltFact 1e3 read by the decimal reader",
-         With("MoltFact", "1e3"),
-         {{2, 40, LE32(0x447A0000), "1000"}}},
+        {"MoltFact 1e3 read by the decimal reader", With("MoltFact", "1e3"), {{2, 40, LE32(0x447A0000), "1000"}}},
         {"MoltFact with blanks around", With("MoltFact", " 0,5 "), {{2, 40, LE32(0x3F000000), "0.5"}}},
         {"MoltFact 0.1 rounds as a single", With("MoltFact", "0.1"), {{2, 40, LE32(0x3DCCCCCD), "0.1f"}}},
-        {"MoltFact beyond the single range gives 1.0",
-         With("MoltFact", "1e39"),
-         {{2, 40, LE32(0x3F800000), "1.0"}}},
+        {"MoltFact beyond the single range gives 1.0", With("MoltFact", "1e39"), {{2, 40, LE32(0x3F800000), "1.0"}}},
         {"Port 65536 keeps its low 16 bits", With("Port", "65536"), {{2, 34, LE16(0), "port"}}},
         {"Port with a blank is not an integer", With("Port", " 102"), {{2, 34, LE16(0), "port"}}},
         {"negative Time", With("Time", "-1"), {{2, 36, LE32(0xFFFFFFFF), "time"}}},
@@ -190,9 +186,8 @@ TEST(Bank_IEC_Tables, Variable_Fields)
 
 QByteArray Data_Set_With_Members(int members)
 {
-    QByteArray ds =
-        "<List_DataSet_Selected><DataSet_Item Index=\"0\" Reference=\"LD/LLN0.Big\" GooseName=\"G\" "
-        "EnGoose=\"Y\" IPAddress=\"1.2.3.4\" Port=\"102\" Time=\"1\" Mnemonic=\"\"><DataSet_List_DAs>";
+    QByteArray ds = "<List_DataSet_Selected><DataSet_Item Index=\"0\" Reference=\"LD/LLN0.Big\" GooseName=\"G\" "
+                    "EnGoose=\"Y\" IPAddress=\"1.2.3.4\" Port=\"102\" Time=\"1\" Mnemonic=\"\"><DataSet_List_DAs>";
     for (int m = 0; m < members; ++m)
         ds += "<DataSet_DA_Item bType=\"BOOLEAN\" Reference=\"LD/GGIO1.Ind" + QByteArray::number(m) +
               ".stVal\" Position=\"1\" StartBit=\"0\" Convertion=\"None\" MoltFact=\"None\" Mnemonic=\"\"/>";
@@ -215,8 +210,7 @@ TEST(Bank_IEC_Tables, Bank2_Ends_At_Most_Where_Bank3_Begins)
     for (const int length : {131001, 131002}) {
         SCOPED_TRACE(length);
         TTemp_Project p;
-        p.Write(QStringLiteral("IEC_61850_Client.xml"),
-                With("Reference", QByteArray(length, 'r').constData()));
+        p.Write(QStringLiteral("IEC_61850_Client.xml"), With("Reference", QByteArray(length, 'r').constData()));
         TBank_Compiler c;
         const QString error = Compile_Error(c, p.Files());
         if (length == 131001) {
@@ -239,8 +233,7 @@ QByteArray Too_Big_For_Bank2()
                  "\" IPAddress=\"1.2.3.4\" Port=\"102\" OnChange=\"N\" OnCMD=\"N\" OnTimer=\"N\" Time=\"1\" "
                  "Position=\"0\" StartBit=\"0\" ReadWrite=\"Read\" Convertion=\"None\" MoltFact=\"None\" "
                  "Mnemonic=\"\"/>";
-    return "<IEC_68850_Client><List_ICD_Files/><List_DA_Selected>" + items +
-           "</List_DA_Selected></IEC_68850_Client>";
+    return "<IEC_68850_Client><List_ICD_Files/><List_DA_Selected>" + items + "</List_DA_Selected></IEC_68850_Client>";
 }
 
 struct TIEC_Refusal
@@ -261,9 +254,8 @@ TEST(Bank_IEC_Tables, Refusals_Name_The_File_And_The_Row)
          "<IEC_68850_Client><List_ICD_Files/></IEC_68850_Client>",
          {"\"List_DA_Selected\" is missing"}},
         {"data set without its member list",
-         One_Variable(
-             {}, "<List_DataSet_Selected><DataSet_Item Index=\"0\" Reference=\"LD/LLN0.A\" GooseName=\"\" "
-                 "EnGoose=\"N\" IPAddress=\"\" Port=\"\" Time=\"\" Mnemonic=\"\"/></List_DataSet_Selected>"),
+         One_Variable({}, "<List_DataSet_Selected><DataSet_Item Index=\"0\" Reference=\"LD/LLN0.A\" GooseName=\"\" "
+                          "EnGoose=\"N\" IPAddress=\"\" Port=\"\" Time=\"\" Mnemonic=\"\"/></List_DataSet_Selected>"),
          {"data set 1", "LD/LLN0.A", "DataSet_List_DAs"}},
         {"empty fc", With("fc", ""), {"variable 1", "Reference \"R\"", "\"fc\" is empty"}},
         {"missing fc",
@@ -273,21 +265,18 @@ TEST(Bank_IEC_Tables, Refusals_Name_The_File_And_The_Row)
                       "MoltFact=\"\""),
          {"variable 1", "\"fc\" is missing"}},
         {"missing ReadWrite",
-         One_Variable(
-             "Index=\"0\" bType=\"INT32\" fc=\"MX\" Reference=\"R\" IPAddress=\"\" Port=\"\" OnChange=\"N\" "
-             "OnCMD=\"N\" OnTimer=\"N\" Time=\"\" Position=\"\" StartBit=\"\" Convertion=\"\" MoltFact=\"\""),
+         One_Variable("Index=\"0\" bType=\"INT32\" fc=\"MX\" Reference=\"R\" IPAddress=\"\" Port=\"\" OnChange=\"N\" "
+                      "OnCMD=\"N\" OnTimer=\"N\" Time=\"\" Position=\"\" StartBit=\"\" Convertion=\"\" MoltFact=\"\""),
          {"variable 1", "\"ReadWrite\" is missing"}},
         {"data set missing EnGoose",
-         One_Variable(
-             {},
-             "<List_DataSet_Selected><DataSet_Item Index=\"0\" Reference=\"LD/LLN0.A\" GooseName=\"\" "
-             "IPAddress=\"\" Port=\"\" Time=\"\"><DataSet_List_DAs/></DataSet_Item></List_DataSet_Selected>"),
+         One_Variable({},
+                      "<List_DataSet_Selected><DataSet_Item Index=\"0\" Reference=\"LD/LLN0.A\" GooseName=\"\" "
+                      "IPAddress=\"\" Port=\"\" Time=\"\"><DataSet_List_DAs/></DataSet_Item></List_DataSet_Selected>"),
          {"data set 1", "\"EnGoose\" is missing"}},
         {"member without Reference",
-         One_Variable(
-             {}, "<List_DataSet_Selected><DataSet_Item Index=\"0\" Reference=\"LD/LLN0.A\" GooseName=\"\" "
-                 "EnGoose=\"N\" IPAddress=\"\" Port=\"\" Time=\"\"><DataSet_List_DAs><DataSet_DA_Item "
-                 "bType=\"INT32\"/></DataSet_List_DAs></DataSet_Item></List_DataSet_Selected>"),
+         One_Variable({}, "<List_DataSet_Selected><DataSet_Item Index=\"0\" Reference=\"LD/LLN0.A\" GooseName=\"\" "
+                          "EnGoose=\"N\" IPAddress=\"\" Port=\"\" Time=\"\"><DataSet_List_DAs><DataSet_DA_Item "
+                          "bType=\"INT32\"/></DataSet_List_DAs></DataSet_Item></List_DataSet_Selected>"),
          {"data set 1", "member 1", "\"Reference\" is missing"}},
         {"256 members",
          One_Variable({}, Data_Set_With_Members(256)),
@@ -304,8 +293,7 @@ TEST(Bank_IEC_Tables, Refusals_Name_The_File_And_The_Row)
         const QString message = Compile_Error(c, p.Files());
         ASSERT_FALSE(message.isEmpty());
         for (const char* part : rc.Message_Parts)
-            EXPECT_TRUE(message.contains(QLatin1String(part)))
-                << message.toStdString() << "\n lacks: " << part;
+            EXPECT_TRUE(message.contains(QLatin1String(part))) << message.toStdString() << "\n lacks: " << part;
         EXPECT_FALSE(c.Has_Image());
     }
 }
@@ -313,8 +301,7 @@ TEST(Bank_IEC_Tables, Refusals_Name_The_File_And_The_Row)
 TEST(Bank_IEC_Tables, Without_Data_Set_List_There_Are_No_Data_Sets)
 {
     TTemp_Project p;
-    p.Write(QStringLiteral("IEC_61850_Client.xml"),
-            "<IEC_68850_Client><List_DA_Selected/></IEC_68850_Client>");
+    p.Write(QStringLiteral("IEC_61850_Client.xml"), "<IEC_68850_Client><List_DA_Selected/></IEC_68850_Client>");
     TBank_Compiler c;
     ASSERT_EQ(Compile_Error(c, p.Files()), QString());
     EXPECT_EQ(c.Bank(2).size(), 24);

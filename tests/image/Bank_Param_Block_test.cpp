@@ -243,10 +243,9 @@ TEST(Bank_Param_Block, Refuses_What_Would_Make_A_Wrong_Block)
 TEST(Bank_Param_Block, Long_Name_Of_The_Kind_Not_In_Use_Is_Not_Refused)
 {
     TTemp_Project p;
-    p.Write(
-        QStringLiteral("ParGen.xml"),
-        "<Par_Gen><BACnet_Type>0</BACnet_Type><BACnet_Ser_NAME_STA>abcdefghijklmnopqrst</BACnet_Ser_NAME_STA>"
-        "</Par_Gen>");
+    p.Write(QStringLiteral("ParGen.xml"),
+            "<Par_Gen><BACnet_Type>0</BACnet_Type><BACnet_Ser_NAME_STA>abcdefghijklmnopqrst</BACnet_Ser_NAME_STA>"
+            "</Par_Gen>");
     TBank_Compiler c;
     EXPECT_EQ(Compile_Error(c, p.Files()), QString());
 }

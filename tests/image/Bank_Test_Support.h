@@ -51,10 +51,8 @@ inline void Expect_Facts(const TBank_Compiler& c, const std::vector<TByte_Fact>&
         const QByteArray& bank = c.Bank(f.Bank);
         ASSERT_LE(f.Offset + static_cast<qsizetype>(f.Bytes.size()), bank.size())
             << f.What << ": bank " << f.Bank << " too short";
-        TBytes actual(bank.begin() + f.Offset,
-                      bank.begin() + f.Offset + static_cast<qsizetype>(f.Bytes.size()));
-        EXPECT_EQ(actual, f.Bytes) << f.What << " (bank " << f.Bank << ", offset 0x" << std::hex << f.Offset
-                                   << ")";
+        TBytes actual(bank.begin() + f.Offset, bank.begin() + f.Offset + static_cast<qsizetype>(f.Bytes.size()));
+        EXPECT_EQ(actual, f.Bytes) << f.What << " (bank " << f.Bank << ", offset 0x" << std::hex << f.Offset << ")";
     }
 }
 

@@ -67,12 +67,7 @@ TEST(Echo_Client, PingLoopAgainstScriptedDevices)
         {"one lost reply, then two answers", {TAnswer::Silent, TAnswer::Reply}, true, Ping_Answer, 3, false},
         {"empty replies count as no answer", {TAnswer::Empty_Reply}, false, Ping_Timeout, -1, false},
         {"error at the first request", {TAnswer::Error}, false, Ping_None, 1, true},
-        {"error after an answer keeps the answer",
-         {TAnswer::Reply, TAnswer::Error},
-         false,
-         Ping_Answer,
-         2,
-         true},
+        {"error after an answer keeps the answer", {TAnswer::Reply, TAnswer::Error}, false, Ping_Answer, 2, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -148,8 +143,7 @@ bool Can_Open(TIcmp_Socket_Kind kind, QString& why)
 TEST(Echo_Client, LoopbackAnswersOnEverySocketKind)
 {
     int tested = 0;
-    for (TIcmp_Socket_Kind kind :
-         {TIcmp_Socket_Kind::Auto, TIcmp_Socket_Kind::Datagram, TIcmp_Socket_Kind::Raw}) {
+    for (TIcmp_Socket_Kind kind : {TIcmp_Socket_Kind::Auto, TIcmp_Socket_Kind::Datagram, TIcmp_Socket_Kind::Raw}) {
         QString why;
         if (!Can_Open(kind, why)) {
             std::printf("socket kind %d not available: %s\n", static_cast<int>(kind), qPrintable(why));

@@ -47,8 +47,8 @@ struct TJob_Fixture : ::testing::Test
 
     QString Compile(int option, bool read_back = true, int bacnet_type = 0, const QString& ip = "127.0.0.1")
     {
-        return Compile_XML_Parameter_New_Boot(ip, option, read_back, bacnet_type, Program.State.Dir_Master,
-                                              Dir_Project, Program.State.Dir_Program);
+        return Compile_XML_Parameter_New_Boot(ip, option, read_back, bacnet_type, Program.State.Dir_Master, Dir_Project,
+                                              Program.State.Dir_Program);
     }
 };
 
@@ -59,11 +59,9 @@ TEST_F(TJob_Fixture, FullJobMatchesTheReferenceFile)
     const QString path = Compile(0, true, 1);
     EXPECT_EQ(path, Program.State.Dir_Program + QStringLiteral("/Ethernet_Update.xml"));
 
-    QString expected_text =
-        QString::fromUtf8(Read_Test_File(Test_Data("update/Firmware_Configuration_job.xml")));
+    QString expected_text = QString::fromUtf8(Read_Test_File(Test_Data("update/Firmware_Configuration_job.xml")));
     ASSERT_FALSE(expected_text.isEmpty());
-    expected_text.replace(QStringLiteral("@MASTER@/Sim40512.sim"),
-                          Native(Program.State.Dir_Master + "/Sim40512.sim"));
+    expected_text.replace(QStringLiteral("@MASTER@/Sim40512.sim"), Native(Program.State.Dir_Master + "/Sim40512.sim"));
     for (int i = 1; i <= 3; ++i)
         expected_text.replace(QStringLiteral("@PROJECT@/bin/bank%1.bin").arg(i),
                               Native(Dir_Project + QStringLiteral("/bin/bank%1.bin").arg(i)));
@@ -111,8 +109,7 @@ TEST_F(TJob_Fixture, OptionsGiveTheirOperationsAndOnlyTheLastGoesToTheApplicatio
         pugi::xml_document doc;
         Load_Xml(Compile(c.Option, false), doc);
         std::vector<TOp> got;
-        for (const pugi::xml_node op :
-             doc.child("Ethernet_Update").child("Operations").children("Operation")) {
+        for (const pugi::xml_node op : doc.child("Ethernet_Update").child("Operations").children("Operation")) {
             EXPECT_STREQ(op.child_value("Ope_Read_Back"), "0");
             got.push_back({Q(op.child_value("Ope_FileName")), Q(op.child_value("Ope_Start_Address")),
                            Q(op.child_value("Ope_Bank_Type")), Q(op.child_value("Ope_Write_CSS")),
@@ -139,8 +136,7 @@ TEST_F(TJob_Fixture, ProtectionFollowsTheBacnetType)
     for (const auto& c : cases) {
         pugi::xml_document doc;
         Load_Xml(Compile(2, true, c.Type), doc);
-        EXPECT_STREQ(doc.child("Ethernet_Update").child("Protections").child_value("Protection"),
-                     c.Protection)
+        EXPECT_STREQ(doc.child("Ethernet_Update").child("Protections").child_value("Protection"), c.Protection)
             << c.Type;
     }
 }
@@ -158,8 +154,7 @@ TEST_F(TJob_Fixture, ABadOptionOrAnUnwritableFolderLeavesTheEarlierJobWhole)
     const QString not_a_dir = Program.Path("plain-file");
     Write_Test_File(not_a_dir, "x");
     try {
-        Compile_XML_Parameter_New_Boot("127.0.0.1", 0, true, 0, Program.State.Dir_Master, Dir_Project,
-                                       not_a_dir);
+        Compile_XML_Parameter_New_Boot("127.0.0.1", 0, true, 0, Program.State.Dir_Master, Dir_Project, not_a_dir);
         FAIL() << "no error";
     } catch (const TTessitor_Error& e) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("Ethernet_Update.xml"))) << e.message().toStdString();
@@ -203,9 +198,7 @@ TEST_F(TJob_Fixture, ABrokenJobIsRefusedWithItsFault)
          },
          "no Operation"},
         {"missing child of operation 2",
-         [](pugi::xml_node r) {
-             r.child("Operations").first_child().next_sibling().remove_child("Ope_WID_Data");
-         },
+         [](pugi::xml_node r) { r.child("Operations").first_child().next_sibling().remove_child("Ope_WID_Data"); },
          "Ope_WID_Data missing in Operation 2"},
         {"file not there",
          [](pugi::xml_node r) {
@@ -213,17 +206,12 @@ TEST_F(TJob_Fixture, ABrokenJobIsRefusedWithItsFault)
          },
          "/no/such/bank3.bin"},
         {"start address not hexadecimal",
-         [](pugi::xml_node r) {
-             r.child("Operations").first_child().child("Ope_Start_Address").text().set("32768");
-         },
+         [](pugi::xml_node r) { r.child("Operations").first_child().child("Ope_Start_Address").text().set("32768"); },
          "start address \"32768\""},
         {"start address with a bad digit",
-         [](pugi::xml_node r) {
-             r.child("Operations").first_child().child("Ope_Start_Address").text().set("0x8G00");
-         },
+         [](pugi::xml_node r) { r.child("Operations").first_child().child("Ope_Start_Address").text().set("0x8G00"); },
          "0x8G00"},
-        {"address of three parts", [](pugi::xml_node r) { r.child("IP_Address_Dev").text().set("10.0.0"); },
-         "10.0.0"},
+        {"address of three parts", [](pugi::xml_node r) { r.child("IP_Address_Dev").text().set("10.0.0"); }, "10.0.0"},
         {"address with a blank", [](pugi::xml_node r) { r.child("IP_Address_Dev").text().set("10.0.0. 1"); },
          "10.0.0. 1"},
     };
@@ -300,8 +288,7 @@ TEST_F(TJob_Fixture, StandInUpdaterChecksTheJobAndPrintsTheTransfers)
     EXPECT_TRUE(out.contains("nothing is sent"));
     EXPECT_TRUE(out.contains(U8(Native(Dir_Project + "/bin/bank2.bin")) + "  200 bytes  at 0x80000"))
         << out.toStdString();
-    EXPECT_TRUE(
-        out.contains(U8(Native(Program.State.Dir_Master + "/Sim40512.sim")) + "  8 bytes  at 0x8000"));
+    EXPECT_TRUE(out.contains(U8(Native(Program.State.Dir_Master + "/Sim40512.sim")) + "  8 bytes  at 0x8000"));
 
     QFile::remove(Dir_Project + "/bin/bank3.bin");
     EXPECT_EQ(run(out, err), 1);

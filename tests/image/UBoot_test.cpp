@@ -323,8 +323,7 @@ TEST_F(TBoot_Window, UnusableJobStopsBeforeTheUpdater)
         QTest::mouseClick(Boot->Btn_Update, Qt::LeftButton);
         ASSERT_EQ(messages.Messages.size(), 1u);
         EXPECT_EQ(messages.Messages[0].Kind, TMessage_Kind::Error);
-        EXPECT_TRUE(messages.Messages[0].Text.contains("Sim40512.sim"))
-            << messages.Messages[0].Text.toStdString();
+        EXPECT_TRUE(messages.Messages[0].Text.contains("Sim40512.sim")) << messages.Messages[0].Text.toStdString();
         EXPECT_TRUE(Started.empty());
     }
     {
@@ -419,8 +418,7 @@ TEST_F(TBoot_Window, MainWindowCompilesThenOpensTheUpdateWindow)
 
         EXPECT_EQ(shown, c.Opens);
         for (int i = 1; i <= 3; ++i)
-            EXPECT_EQ(QFileInfo::exists(st.Dir_Project + QStringLiteral("/bin/bank%1.bin").arg(i)), c.Opens)
-                << i;
+            EXPECT_EQ(QFileInfo::exists(st.Dir_Project + QStringLiteral("/bin/bank%1.bin").arg(i)), c.Opens) << i;
         if (c.Opens) {
             EXPECT_TRUE(messages.Messages.empty());
             EXPECT_EQ(type, c.Type);
@@ -428,8 +426,7 @@ TEST_F(TBoot_Window, MainWindowCompilesThenOpensTheUpdateWindow)
         } else {
             ASSERT_EQ(messages.Messages.size(), 1u);
             EXPECT_EQ(messages.Messages[0].Kind, TMessage_Kind::Error);
-            EXPECT_TRUE(messages.Messages[0].Text.contains("ParGen.xml"))
-                << messages.Messages[0].Text.toStdString();
+            EXPECT_TRUE(messages.Messages[0].Text.contains("ParGen.xml")) << messages.Messages[0].Text.toStdString();
         }
     }
 }

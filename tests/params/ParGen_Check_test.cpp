@@ -110,18 +110,9 @@ TEST(Controllo_Dati, Bounds_Pass)
         {{E::IEC61850_Client_IP1, "0"}, {E::IEC61850_Client_SM4, "255"}, {E::BACnet_IP1, "007"}},
         {{E::BACnet_PORT, "0"}, {E::BACnet_DEV_IDE, "4194303"}, {E::BACnet_NAME_STA, ""}},
         {{E::BACnet_PORT, "65535"}, {E::BACnet_DEV_IDE, "0"}, {E::BACnet_PORT, "+47808"}},
-        {MSTP,
-         {E::BACnet_Ser_ID, "127"},
-         {E::BACnet_Ser_Max_Master, "127"},
-         {E::BACnet_Ser_Max_Info_Frames, "100"}},
-        {MSTP,
-         {E::BACnet_Ser_Network, "65534"},
-         {E::BACnet_Ser_DEV_IDE, "4194303"},
-         {E::BACnet_Ser_NAME_STA, ""}},
-        {MSTP,
-         {E::BACnet_Ser_Network, "1"},
-         {E::BACnet_Ser_Max_Master, "1"},
-         {E::BACnet_Ser_Max_Info_Frames, "1"}},
+        {MSTP, {E::BACnet_Ser_ID, "127"}, {E::BACnet_Ser_Max_Master, "127"}, {E::BACnet_Ser_Max_Info_Frames, "100"}},
+        {MSTP, {E::BACnet_Ser_Network, "65534"}, {E::BACnet_Ser_DEV_IDE, "4194303"}, {E::BACnet_Ser_NAME_STA, ""}},
+        {MSTP, {E::BACnet_Ser_Network, "1"}, {E::BACnet_Ser_Max_Master, "1"}, {E::BACnet_Ser_Max_Info_Frames, "1"}},
     };
     for (const TEdits& edits : passing)
         EXPECT_TRUE(Controllo_Dati(Fields(edits)).Passed()) << Controllo_Dati(Fields(edits)).Message;

@@ -157,9 +157,8 @@ TEST_F(TParGen_Files, Each_Element_Is_Read_On_Its_Own)
 TEST_F(TParGen_Files, A_Node_Before_The_Root_Leaves_Every_Element_Missing)
 {
     for (const char* prefix : {"<?xml version=\"1.0\"?>", "<!-- saved by hand -->"}) {
-        Write(QString::fromUtf8(prefix) +
-              Par_Gen_With("<BACnet_Type>1</BACnet_Type>"
-                           "<BACnet_Desc_Chars_Limit>1</BACnet_Desc_Chars_Limit>"));
+        Write(QString::fromUtf8(prefix) + Par_Gen_With("<BACnet_Type>1</BACnet_Type>"
+                                                       "<BACnet_Desc_Chars_Limit>1</BACnet_Desc_Chars_Limit>"));
         const TParGen_Load w = Load_ParGen(Path, TParGen_Reader::Window);
         EXPECT_EQ(w.Status, TXml_Status::Ok) << prefix;
         for (int k = 0; k < ParGen_Count; ++k)
@@ -177,9 +176,8 @@ TEST_F(TParGen_Files, Get_Type_BACnet_Reads_The_Integer_Or_Zero)
         int type;
     };
     const Case cases[] = {
-        {"<BACnet_Type>1</BACnet_Type>", 1},  {"<BACnet_Type>0</BACnet_Type>", 0},
-        {"<BACnet_Type>7</BACnet_Type>", 7},  {"<BACnet_Type>x</BACnet_Type>", 0},
-        {"<BACnet_Type> 1</BACnet_Type>", 0}, {"", 0},
+        {"<BACnet_Type>1</BACnet_Type>", 1}, {"<BACnet_Type>0</BACnet_Type>", 0},  {"<BACnet_Type>7</BACnet_Type>", 7},
+        {"<BACnet_Type>x</BACnet_Type>", 0}, {"<BACnet_Type> 1</BACnet_Type>", 0}, {"", 0},
     };
     for (const Case& c : cases) {
         Write(Par_Gen_With(c.children));
@@ -230,8 +228,7 @@ TEST_F(TParGen_Files, A_Failed_Save_Throws_And_Leaves_The_Old_File_Whole)
         if (probe.open(QIODevice::WriteOnly)) {
             probe.close();
             probe.remove();
-            QFile::setPermissions(dir,
-                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
             GTEST_SKIP() << "folder stays writable (running as root)";
         }
     }

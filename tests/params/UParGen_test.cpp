@@ -114,9 +114,8 @@ TEST_F(TParGen_Window, Each_Showing_Reads_The_File_And_Cancel_Writes_Nothing)
 
 TEST_F(TParGen_Window, Out_Of_List_Indices_Show_The_Window_Default)
 {
-    Write_Test_File(File(),
-                    "<Par_Gen><BACnet_Type>7</BACnet_Type><BACnet_Ser_Baudrate>-1</BACnet_Ser_Baudrate>"
-                    "<BACnet_Ser_Parity>x</BACnet_Ser_Parity></Par_Gen>");
+    Write_Test_File(File(), "<Par_Gen><BACnet_Type>7</BACnet_Type><BACnet_Ser_Baudrate>-1</BACnet_Ser_Baudrate>"
+                            "<BACnet_Ser_Parity>x</BACnet_Ser_Parity></Par_Gen>");
     TFParGen w(Program.State);
     Show(w);
     EXPECT_EQ(w.CB_BACnet_Slave_Type->currentIndex(), 0);
@@ -211,8 +210,8 @@ TEST_F(TParGen_Window, Type_Switch_Rearranges_The_BACnet_Rows)
     EXPECT_EQ(w.CB_BACnet_MSTP_Slave_Baudrate->y(), w.E_BACnet_IP_Slave_IP1->y());
     EXPECT_EQ(w.L_BACnet_MSTP_Slave_Network->y(), w.L_BACnet_IP_Slave_IP->y() + 7 * 28);
     EXPECT_EQ(w.CB_BACnet_Slave_Desc_32_Chars->y(), w.L_BACnet_MSTP_Slave_Network->y() + 28);
-    EXPECT_EQ(w.CP_BACnet_Slave->height(), w.CB_BACnet_Slave_Desc_32_Chars->geometry().bottom() + 1 +
-                                               TCollapsible_Panel::Header_Height + 12);
+    EXPECT_EQ(w.CP_BACnet_Slave->height(),
+              w.CB_BACnet_Slave_Desc_32_Chars->geometry().bottom() + 1 + TCollapsible_Panel::Header_Height + 12);
     EXPECT_GT(w.CP_BACnet_Slave->height(), ip_height);
 
     w.CB_BACnet_Slave_Type->setCurrentIndex(0);
@@ -250,10 +249,8 @@ TEST_F(TParGen_Window, Dot_Moves_To_The_Next_Address_Field_And_Never_Enters_One)
         QLineEdit* to;
     };
     const Step steps[] = {
-        {w.E_BACnet_IP_Slave_IP4, w.E_BACnet_IP_Slave_SM1},
-        {w.E_BACnet_IP_Slave_SM4, w.E_BACnet_IP_Slave_GAT1},
-        {w.E_BACnet_IP_Slave_GAT4, w.E_BACnet_IP_Slave_GAT4},
-        {w.E_IEC61850_Client_IP4, w.E_IEC61850_Client_SM1},
+        {w.E_BACnet_IP_Slave_IP4, w.E_BACnet_IP_Slave_SM1},   {w.E_BACnet_IP_Slave_SM4, w.E_BACnet_IP_Slave_GAT1},
+        {w.E_BACnet_IP_Slave_GAT4, w.E_BACnet_IP_Slave_GAT4}, {w.E_IEC61850_Client_IP4, w.E_IEC61850_Client_SM1},
         {w.E_IEC61850_Client_GAT4, w.E_IEC61850_Client_GAT4},
     };
     for (const Step& s : steps) {
@@ -300,8 +297,8 @@ TEST_F(TParGen_Window, Wheel_Over_The_Stack_Scrolls_It_And_Leaves_Lists_Alone)
 
     QComboBox* type = w.CB_BACnet_Slave_Type;
     const QPoint local = type->rect().center();
-    QWheelEvent wheel(local, type->mapToGlobal(local), QPoint(), QPoint(0, -120), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent wheel(local, type->mapToGlobal(local), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
     QApplication::sendEvent(type, &wheel);
     EXPECT_EQ(type->currentIndex(), 1);
     EXPECT_GT(bar->value(), 0);

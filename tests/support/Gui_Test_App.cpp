@@ -23,4 +23,4 @@ struct TGui_Environment : ::testing::Environment
 
 const auto* const Gui_Environment = ::testing::AddGlobalTestEnvironment(new TGui_Environment);
 
-}  // namespace
+} // namespace

@@ -21,8 +21,7 @@ public:
 
     explicit TLocal_Server(std::optional<QByteArray> answer, bool close_after = true)
         : TLocal_Server(TAnswer([answer](const QByteArray&) { return answer; }), close_after)
-    {
-    }
+    {}
 
     explicit TLocal_Server(TAnswer answer, bool close_after = true)
     {

@@ -36,8 +36,7 @@ int Cli_Ede(const QStringList& args)
     QCommandLineParser parser;
     const QCommandLineOption name_option(QStringLiteral("name"), QString(), QStringLiteral("PROJECT_NAME"));
     const QCommandLineOption layout_option(QStringLiteral("layout"), QString(), QStringLiteral("LAYOUT"));
-    const QCommandLineOption version_option(QStringLiteral("layout-version"), QString(),
-                                            QStringLiteral("VERSION"));
+    const QCommandLineOption version_option(QStringLiteral("layout-version"), QString(), QStringLiteral("VERSION"));
     parser.addOptions({name_option, layout_option, version_option});
     if (!Cli_Parse(parser, "ede", args) || parser.positionalArguments().size() != 2)
         return Usage();
@@ -56,8 +55,8 @@ int Cli_Ede(const QStringList& args)
     if (parser.isSet(version_option)) {
         options.Layout_Version = parser.value(version_option);
         if (!EDE_Layout_Versions().contains(options.Layout_Version)) {
-            Print_Error(QStringLiteral("--layout-version is %1")
-                            .arg(EDE_Layout_Versions().join(QStringLiteral(" or "))));
+            Print_Error(
+                QStringLiteral("--layout-version is %1").arg(EDE_Layout_Versions().join(QStringLiteral(" or "))));
             return 2;
         }
         if (options.Layout != TEDE_Layout::Standard) {
@@ -74,16 +73,15 @@ int Cli_Ede(const QStringList& args)
         Print_Error(QStringLiteral("%1 is not a folder.").arg(QDir::toNativeSeparators(project_dir)));
         return 1;
     }
-    options.Project_Name = parser.isSet(name_option) ? parser.value(name_option)
-                                                     : QFileInfo(QDir(project_dir).absolutePath()).fileName();
+    options.Project_Name =
+        parser.isSet(name_option) ? parser.value(name_option) : QFileInfo(QDir(project_dir).absolutePath()).fileName();
 
     TApp_State texts;
     Build_Default_Texts(texts);
     try {
         const QDir dir(project_dir);
-        const TEDE_Export ede =
-            Create_EDE_File(out, dir.filePath(QStringLiteral("ParGen.xml")),
-                            dir.filePath(QStringLiteral("BACnet_Slave_SetAccess.xml")), options);
+        const TEDE_Export ede = Create_EDE_File(out, dir.filePath(QStringLiteral("ParGen.xml")),
+                                                dir.filePath(QStringLiteral("BACnet_Slave_SetAccess.xml")), options);
         for (const TEDE_File& f : ede.Files)
             std::printf("%s\n", QDir::toNativeSeparators(f.Path).toLocal8Bit().constData());
         if (!ede.Warnings.empty())

@@ -38,8 +38,8 @@ int Cli_Scl(const QStringList& args)
     const QCommandLineOption list_option(QStringLiteral("list-ieds"));
     parser.addOption(ied_option);
     parser.addOption(list_option);
-    if (!Cli_Parse(parser, "scl", args) || parser.positionalArguments().size() != 1
-        || parser.values(ied_option).size() > 1)
+    if (!Cli_Parse(parser, "scl", args) || parser.positionalArguments().size() != 1 ||
+        parser.values(ied_option).size() > 1)
         return Scl_Usage();
     const QString file = parser.positionalArguments().first();
     const QString ied = parser.value(ied_option);

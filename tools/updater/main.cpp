@@ -19,13 +19,11 @@ int main(int argc, char** argv)
     try {
         const TUpdate_Job job = Read_Update_Job(path);
         std::printf("Ethernet_Update (stand-in): job %s\n", qPrintable(QDir::toNativeSeparators(path)));
-        std::printf("device %s, protection %s, %d operation(s); nothing is sent\n",
-                    qPrintable(job.IP_Address), qPrintable(job.Protection),
-                    static_cast<int>(job.Operations.size()));
+        std::printf("device %s, protection %s, %d operation(s); nothing is sent\n", qPrintable(job.IP_Address),
+                    qPrintable(job.Protection), static_cast<int>(job.Operations.size()));
         for (const TUpdate_Operation& op : job.Operations)
-            std::printf("  %s  %lld bytes  at %s%s%s\n", qPrintable(op.File_Name),
-                        static_cast<long long>(op.File_Size), qPrintable(op.Start_Address_Text),
-                        op.Read_Back ? "  read back" : "",
+            std::printf("  %s  %lld bytes  at %s%s%s\n", qPrintable(op.File_Name), static_cast<long long>(op.File_Size),
+                        qPrintable(op.Start_Address_Text), op.Read_Back ? "  read back" : "",
                         op.Go_To_App_After ? "  then start application" : "");
         std::fflush(stdout);
         return 0;
