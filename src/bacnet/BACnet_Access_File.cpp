@@ -286,7 +286,7 @@ void TBACnet_Access_Document::Cells(TRow row, std::array<std::string_view, BACne
         if (f < 0 || (found & (1u << f)))
             continue;
         found |= 1u << f;
-        cells[size_t(f)] = std::string_view(a.value());
+        cells[size_t(f)] = Short_View(a.value());
     }
 }
 

@@ -55,6 +55,17 @@ inline QByteArray U8(const QString& text)
     return text.toUtf8();
 }
 
+// A view of a zero-terminated text that is usually a few characters long
+// (a cell of a table row): counted inline, where a call to strlen for each of
+// thousands of cells cost a tenth of a compile.
+inline std::string_view Short_View(const char* text)
+{
+    std::size_t n = 0;
+    while (text[n] != '\0')
+        ++n;
+    return std::string_view(text, n);
+}
+
 // The values of node's attributes named names[0..N): values[i] is "" for a
 // missing attribute and present[i] (when given) tells missing from empty. Of
 // a repeated attribute the first counts. Each view ends where a zero follows,
@@ -91,7 +102,7 @@ void Attribute_Values(const pugi::xml_node& node, const std::array<std::string_v
         if (i == N || found[i])
             continue;
         found[i] = true;
-        values[i] = std::string_view(a.value());
+        values[i] = Short_View(a.value());
         expected = i + 1;
     }
     if (present)
