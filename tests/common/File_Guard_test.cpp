@@ -11,6 +11,7 @@
 #include "Tessitor_Error.h"
 #include "Test_Support.h"
 #include "Text_Table.h"
+#include "Xml_File.h"
 
 #include <QDir>
 #include <QFile>
@@ -211,6 +212,25 @@ TEST(File_Guard, ParseErrorsNameTheLineOfTheOriginalFile)
     const TParGen_Load r = Load_ParGen(file, TParGen_Reader::Compiler);
     EXPECT_EQ(r.Status, TXml_Status::Malformed);
     EXPECT_TRUE(r.Message.contains(QStringLiteral("ParGen.xml: line 6:"))) << r.Message.toStdString();
+}
+
+TEST(File_Guard, AFileCutShortGetsTheMessageLoadFileGives)
+{
+    // The buffer parsed in place ends with a zero, as load_file's does:
+    // without it a file cut inside a tag is reported with another reason.
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("BACnet_Slave_SetAccess.xml"));
+    for (const char* cut : {"<BACnet_to_Modbus><BACnet_in_Read><row Data_Type=\"Analog Input\" E",
+                            "<BACnet_to_Modbus><BACnet_in_Read><row Data_Type=\"Analog", "<a><b", "<a x='1"}) {
+        Write_Test_File(file, cut);
+        pugi::xml_document reference;
+        const pugi::xml_parse_result expected =
+            reference.load_file(QFile::encodeName(file).constData(), Xml_Parse_Options);
+        pugi::xml_document doc;
+        const TXml_Load_Result r = Try_Load_Xml(file, doc, TFile_Kind::Project);
+        EXPECT_EQ(r.Status, TXml_Status::Malformed);
+        EXPECT_TRUE(r.Message.endsWith(QString::fromUtf8(expected.description()))) << r.Message.toStdString();
+    }
 }
 
 } // namespace
