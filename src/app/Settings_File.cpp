@@ -112,11 +112,8 @@ void Save_Settings_File(const TApp_State& state)
 void Save_Setting(const TApp_State& state, bool& keep_unreadable)
 {
     const QString path = Settings_File_Path(state);
-    if (keep_unreadable && !Keep_Unreadable_Copy(path))
-        throw TTessitor_Error(
-            QStringLiteral("Cannot keep a copy of the unreadable file %1 as %2; "
-                           "the settings were not saved.")
-                .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(path + QStringLiteral(".bak"))));
+    if (keep_unreadable)
+        Keep_Unreadable_Copy_Or_Throw(path);
     Save_Settings_File(state);
     keep_unreadable = false;
 }

@@ -270,7 +270,7 @@ void TFTessitoreFirmWare::Set_Files()
 
 void TFTessitoreFirmWare::Update_Timer_Enabled()
 {
-    Set_Update_Timer(Timer_Update, State.Enable_Internet, State.Enable_Update);
+    Set_Update_Timer(Timer_Update, Version_Check_Enabled(State));
 }
 
 void TFTessitoreFirmWare::Save_Setting()

@@ -76,9 +76,9 @@ QUrl Version_Query_Url(const QString& base)
     return url;
 }
 
-void Set_Update_Timer(QTimer& timer, bool enable_internet, bool enable_update)
+void Set_Update_Timer(QTimer& timer, bool enabled)
 {
-    if (!enable_internet || !enable_update)
+    if (!enabled)
         timer.stop();
     else if (!timer.isActive())
         timer.start(); // QTimer::start() on a running timer would restart its count

@@ -38,11 +38,11 @@ bool Is_Newer_Version(const QString& reply, const QString& own = QString::fromLa
 QUrl Version_Query_Url(const QString& base);
 
 // The periodic check's timer after the options are confirmed: it runs while
-// both internet access and the update check are allowed, and stops
-// otherwise. A timer that is already running keeps counting, so confirming
-// the options again does not put the next check off; one that was stopped
-// starts over with its interval as it stands.
-void Set_Update_Timer(QTimer& timer, bool enable_internet, bool enable_update);
+// enabled (Version_Check_Enabled: internet access and the update check both
+// allowed) and stops otherwise. A timer that is already running keeps
+// counting, so confirming the options again does not put the next check off;
+// one that was stopped starts over with its interval as it stands.
+void Set_Update_Timer(QTimer& timer, bool enabled);
 
 // One asynchronous version check through QNetworkAccessManager. Start()
 // sends the request and returns at once; Finished(newer) is emitted exactly

@@ -343,10 +343,8 @@ void Save_BACnet_Access(const QString& path, TBACnet_Table_View read, TBACnet_Ta
 {
     pugi::xml_document doc;
     Build_BACnet_Access_Document(read, write, doc);
-    if (keep_unreadable && QFileInfo::exists(path) && !Keep_Unreadable_Copy(path))
-        throw TTessitor_Error(
-            QStringLiteral("Cannot keep a copy of %1 as %2; nothing was written.")
-                .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(path + QStringLiteral(".bak"))));
+    if (keep_unreadable)
+        Keep_Unreadable_Copy_Or_Throw(path);
     Save_Xml_Atomic(doc, path, true);
 }
 

@@ -155,6 +155,14 @@ void Save_Xml_Atomic(const pugi::xml_document& doc, const QString& path, bool ra
     Write_File_Atomic(path, Xml_To_Bytes(doc, raw));
 }
 
+void Keep_Unreadable_Copy_Or_Throw(const QString& path)
+{
+    if (!Keep_Unreadable_Copy(path))
+        throw TTessitor_Error(
+            QStringLiteral("Cannot keep a copy of the unreadable file %1 as %2; nothing was written.")
+                .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(path + QStringLiteral(".bak"))));
+}
+
 bool Keep_Unreadable_Copy(const QString& path)
 {
     const QString bak = path + QStringLiteral(".bak");

@@ -135,3 +135,8 @@ void Save_Xml_Atomic(const pugi::xml_document& doc, const QString& path, bool ra
 // replaced (an older .bak is replaced). Returns false when the copy failed;
 // true when there is nothing to keep (no file, or not a regular file).
 bool Keep_Unreadable_Copy(const QString& path);
+
+// Keep_Unreadable_Copy for a save about to replace path: throws
+// TTessitor_Error naming the file and its .bak when the copy fails, so that
+// the caller writes nothing.
+void Keep_Unreadable_Copy_Or_Throw(const QString& path);

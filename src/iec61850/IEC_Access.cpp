@@ -181,16 +181,6 @@ private:
     std::string Buf;
 };
 
-// Writes the document into one buffer (pugixml's own writer, no stream).
-struct TByte_Writer : pugi::xml_writer
-{
-    QByteArray Data;
-    void write(const void* data, std::size_t size) override
-    {
-        Data.append(static_cast<const char*>(data), static_cast<qsizetype>(size));
-    }
-};
-
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -660,11 +650,8 @@ void Save_IEC_Access(const QString& path, const TIEC_Access_Config& config, bool
 {
     pugi::xml_document doc;
     Build_IEC_Access_Document(config, doc);
-    TByte_Writer out;
-    out.Data.reserve(1 << 16);
-    doc.save(out, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
-    if (keep_unreadable && !Keep_Unreadable_Copy(path))
-        throw TTessitor_Error(QStringLiteral("Cannot keep a copy of the unreadable file %1 as %2")
-                                  .arg(Native(path), Native(path + QStringLiteral(".bak"))));
-    Write_File_Atomic(path, out.Data);
+    const QByteArray bytes = Xml_To_Bytes(doc, true);
+    if (keep_unreadable)
+        Keep_Unreadable_Copy_Or_Throw(path);
+    Write_File_Atomic(path, bytes);
 }

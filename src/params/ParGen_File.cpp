@@ -148,10 +148,8 @@ void Save_ParGen(const QString& path, const TParGen& values, bool keep_unreadabl
 {
     pugi::xml_document doc;
     Build_ParGen_Document(values, doc);
-    if (keep_unreadable && QFileInfo::exists(path) && !Keep_Unreadable_Copy(path))
-        throw TTessitor_Error(
-            QStringLiteral("Cannot keep a copy of the unreadable file %1 as %2")
-                .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(path + QStringLiteral(".bak"))));
+    if (keep_unreadable)
+        Keep_Unreadable_Copy_Or_Throw(path);
     Save_Xml_Atomic(doc, path);
 }
 

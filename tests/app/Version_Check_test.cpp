@@ -292,7 +292,7 @@ TEST_F(Update_Timer, runs_while_both_options_allow_it_and_is_never_restarted)
             QThread::msleep(30);
         }
         const int before = timer.remainingTime();
-        Set_Update_Timer(timer, c.Internet, c.Update);
+        Set_Update_Timer(timer, c.Internet && c.Update);
         EXPECT_EQ(timer.isActive(), c.Active);
         EXPECT_EQ(timer.interval(), 10000);
         if (c.Running && c.Active) {
