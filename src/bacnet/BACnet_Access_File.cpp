@@ -161,32 +161,6 @@ int Field_Of(const char* name)
     return name[want.size()] == '\0' ? f : -1;
 }
 
-// UTF-8 of a cell for the document; the view lives until the next call.
-class TUtf8_Buffer
-{
-public:
-    std::string_view operator()(const QString& text)
-    {
-        const qsizetype need = Encoder.requiredSpace(text.size());
-        if (static_cast<qsizetype>(Buffer.size()) < need)
-            Buffer.resize(static_cast<size_t>(need));
-        const char* end = Encoder.appendToBuffer(Buffer.data(), text);
-        const std::string_view utf8(Buffer.data(), static_cast<size_t>(end - Buffer.data()));
-        // The encoder writes U+FFFD for a lone surrogate where toUtf8 writes
-        // "?"; such a text takes toUtf8's bytes, as the file always had.
-        if (utf8.find("\xEF\xBF\xBD") == std::string_view::npos)
-            return utf8;
-        Fallback = text.toUtf8();
-        return std::string_view(Fallback.constData(), static_cast<size_t>(Fallback.size()));
-    }
-
-private:
-    // Stateless: each cell is encoded on its own, as QString::toUtf8 would.
-    QStringEncoder Encoder{QStringEncoder::Utf8, QStringConverter::Flag::Stateless};
-    std::vector<char> Buffer;
-    QByteArray Fallback;
-};
-
 } // namespace
 
 void BACnet_Row_Texts(TBACnet_Access_Document::TRow row, QString* cells)

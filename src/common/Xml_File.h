@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringEncoder>
 #include <array>
 #include <pugixml.hpp>
 #include <string_view>
@@ -115,6 +116,33 @@ pugi::xml_node Child_Element(const pugi::xml_node& node, const char* name);
 
 // The child elements of node, in order.
 std::vector<pugi::xml_node> Child_Elements(const pugi::xml_node& node);
+
+// UTF-8 of a text for a document attribute, through one reused buffer
+// rather than a QByteArray per cell; the view lives until the next call.
+class TUtf8_Buffer
+{
+public:
+    std::string_view operator()(const QString& text)
+    {
+        const qsizetype need = Encoder.requiredSpace(text.size());
+        if (static_cast<qsizetype>(Buffer.size()) < need)
+            Buffer.resize(static_cast<size_t>(need));
+        const char* end = Encoder.appendToBuffer(Buffer.data(), text);
+        const std::string_view utf8(Buffer.data(), static_cast<size_t>(end - Buffer.data()));
+        // The encoder writes U+FFFD for a lone surrogate where toUtf8 writes
+        // "?"; such a text takes toUtf8's bytes, as the file always had.
+        if (utf8.find("\xEF\xBF\xBD") == std::string_view::npos)
+            return utf8;
+        Fallback = text.toUtf8();
+        return std::string_view(Fallback.constData(), static_cast<size_t>(Fallback.size()));
+    }
+
+private:
+    // Stateless: each cell is encoded on its own, as QString::toUtf8 would.
+    QStringEncoder Encoder{QStringEncoder::Utf8, QStringConverter::Flag::Stateless};
+    std::vector<char> Buffer;
+    QByteArray Fallback;
+};
 
 // Text of the child element `name` of node, and whether it exists.
 bool Child_Text(const pugi::xml_node& node, const char* name, QString& text);

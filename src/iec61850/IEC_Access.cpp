@@ -155,30 +155,18 @@ QString From_View(std::string_view v)
     return QString::fromUtf8(v.data(), static_cast<qsizetype>(v.size()));
 }
 
-// Cell texts to UTF-8 for pugixml without a heap allocation per cell: most
-// are short ASCII.
+// Cell texts to UTF-8 for pugixml through one buffer, not an allocation per cell.
 class TUtf8
 {
 public:
     void Set(pugi::xml_attribute a, const QString& text)
     {
-        const qsizetype n = text.size();
-        const QChar* p = text.constData();
-        Buf.resize(static_cast<std::size_t>(n));
-        for (qsizetype i = 0; i < n; ++i) {
-            const char16_t c = p[i].unicode();
-            if (c >= 0x80) {
-                const QByteArray u = text.toUtf8();
-                a.set_value(u.constData(), static_cast<std::size_t>(u.size()));
-                return;
-            }
-            Buf[static_cast<std::size_t>(i)] = static_cast<char>(c);
-        }
-        a.set_value(Buf.data(), Buf.size());
+        const std::string_view v = Buffer(text);
+        a.set_value(v.data(), v.size());
     }
 
 private:
-    std::string Buf;
+    TUtf8_Buffer Buffer;
 };
 
 } // namespace
