@@ -285,27 +285,20 @@ void Build_BACnet_Access_Document(TBACnet_Table_View read, TBACnet_Table_View wr
     doc.reset();
     pugi::xml_node root = doc.append_child("BACnet_to_Modbus");
     doc.append_child(pugi::node_comment).set_value("SW_VERSION = 1.001");
-    // Every row is a copy of one parsed row, whose element and attribute
-    // names live in the document's parse buffer: the copies share them, so
-    // only the values are stored per row.
-    static constexpr char Row_Template[] =
-        "<row Data_Type=\"\" Eng_Unit=\"\" Position=\"\" Bit=\"\" Length=\"\" Swap=\"\" Mnemonic=\"\"/>";
-    root.append_buffer(Row_Template, sizeof(Row_Template) - 1, pugi::parse_default, pugi::encoding_utf8);
-    const pugi::xml_node proto = root.first_child();
+    const TXml_Row_Maker rows_of(root, "row", Field_Names);
     TUtf8_Buffer utf8;
     for (TBACnet_Table t : {TBACnet_Table::Read, TBACnet_Table::Write}) {
         const TBACnet_Table_View& rows = t == TBACnet_Table::Read ? read : write;
         pugi::xml_node list = root.append_child(BACnet_Table_Element(t));
         const qsizetype n = rows.Table_Rows();
         for (qsizetype r = 0; r < n; ++r) {
-            pugi::xml_attribute a = list.append_copy(proto).first_attribute();
+            pugi::xml_attribute a = rows_of.Append(list).first_attribute();
             for (int f = 0; f < BACnet_Field_Count; ++f, a = a.next_attribute()) {
                 const std::string_view value = utf8(rows.Cell(r, static_cast<TBACnet_Field>(f)));
                 a.set_value(value.data(), value.size());
             }
         }
     }
-    root.remove_child(proto);
 }
 
 void Build_BACnet_Access_Document(const TBACnet_Access& tables, pugi::xml_document& doc)

@@ -144,6 +144,32 @@ private:
     QByteArray Fallback;
 };
 
+// Makes the rows of a document being built as copies of one prototype
+// element parsed from text: pugixml's copies share the prototype's names,
+// which live in the document's parse buffer, so each row stores only its
+// values. The prototype sits under scratch (a node of the same document)
+// until the maker is destroyed.
+class TXml_Row_Maker
+{
+public:
+    TXml_Row_Maker(pugi::xml_node scratch, const char* element, const std::string_view* names, std::size_t count);
+    template <std::size_t N>
+    TXml_Row_Maker(pugi::xml_node scratch, const char* element, const std::array<std::string_view, N>& names)
+        : TXml_Row_Maker(scratch, element, names.data(), N)
+    {}
+    ~TXml_Row_Maker();
+    TXml_Row_Maker(const TXml_Row_Maker&) = delete;
+    TXml_Row_Maker& operator=(const TXml_Row_Maker&) = delete;
+
+    // A new row at the end of list; its attributes, all empty, come in the
+    // order of the names given.
+    pugi::xml_node Append(pugi::xml_node list) const { return list.append_copy(Proto); }
+
+private:
+    pugi::xml_node Scratch;
+    pugi::xml_node Proto;
+};
+
 // Text of the child element `name` of node, and whether it exists.
 bool Child_Text(const pugi::xml_node& node, const char* name, QString& text);
 

@@ -155,20 +155,6 @@ QString From_View(std::string_view v)
     return QString::fromUtf8(v.data(), static_cast<qsizetype>(v.size()));
 }
 
-// Cell texts to UTF-8 for pugixml through one buffer, not an allocation per cell.
-class TUtf8
-{
-public:
-    void Set(pugi::xml_attribute a, const QString& text)
-    {
-        const std::string_view v = Buffer(text);
-        a.set_value(v.data(), v.size());
-    }
-
-private:
-    TUtf8_Buffer Buffer;
-};
-
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -586,50 +572,57 @@ TIEC_Load_Report Load_IEC_Access(const QString& path, const QString& catalogue_d
 void Build_IEC_Access_Document(const TIEC_Access_Config& config, pugi::xml_document& doc)
 {
     doc.reset();
-    TUtf8 utf8;
+    TUtf8_Buffer utf8;
+    const auto set = [&utf8](pugi::xml_attribute& a, const QString& text) {
+        const std::string_view v = utf8(text);
+        a.set_value(v.data(), v.size());
+        a = a.next_attribute();
+    };
     pugi::xml_node root = doc.append_child("IEC_68850_Client");
     doc.append_child(pugi::node_comment).set_value("SW_VERSION = 1.001");
+    const TXml_Row_Maker variable_of(root, "DA_Item", IEC_DA_Attr_Names());
+    const TXml_Row_Maker data_set_of(root, "DataSet_Item", IEC_DataSet_Attr_Names());
+    const TXml_Row_Maker member_of(root, "DataSet_DA_Item", IEC_Member_Attr_Names());
 
     pugi::xml_node icd = root.append_child("List_ICD_Files");
     for (const TIEC_Dev_Entry& e : config.List_IEC_Dev) {
         pugi::xml_node f = icd.append_child("ICD_File");
-        utf8.Set(f.append_attribute("Name"), e.IED_Name());
-        utf8.Set(f.append_attribute("FileName"), e.File_Name);
+        pugi::xml_attribute name = f.append_attribute("Name");
+        set(name, e.IED_Name());
+        pugi::xml_attribute file = f.append_attribute("FileName");
+        set(file, e.File_Name);
     }
 
     pugi::xml_node da_list = root.append_child("List_DA_Selected");
     const TGrid_Model& vars = config.DA_Rows;
     if (Has_Entries(vars, Col(DA::Index)))
         for (int r = 0; r < vars.rowCount(); ++r) {
-            pugi::xml_node item = da_list.append_child("DA_Item");
+            pugi::xml_attribute a = variable_of.Append(da_list).first_attribute();
             for (int c = 0; c < IEC_DA_Attr_Count; ++c)
-                utf8.Set(item.append_attribute(IEC_DA_Attr_Names()[static_cast<std::size_t>(c)].data()),
-                         vars.Cell(r, c));
+                set(a, vars.Cell(r, c));
         }
 
     pugi::xml_node ds_list = root.append_child("List_DataSet_Selected");
     const TGrid_Model& sets = config.DataSet_Rows;
     if (Has_Entries(sets, Col(DS::Index)))
         for (int r = 0; r < sets.rowCount(); ++r) {
-            pugi::xml_node item = ds_list.append_child("DataSet_Item");
+            pugi::xml_node item = data_set_of.Append(ds_list);
+            pugi::xml_attribute a = item.first_attribute();
             for (int c = 0; c < IEC_DataSet_Attr_Count; ++c)
-                utf8.Set(item.append_attribute(IEC_DataSet_Attr_Names()[static_cast<std::size_t>(c)].data()),
-                         sets.Cell(r, c));
+                set(a, sets.Cell(r, c));
             pugi::xml_node members = item.append_child("DataSet_List_DAs");
             if (r >= static_cast<int>(config.List_DataSet.size()))
                 continue;
             for (const TIEC_Access_Config::TDataSet_DA& m : config.List_DataSet[static_cast<std::size_t>(r)].List_DAs) {
-                pugi::xml_node mi = members.append_child("DataSet_DA_Item");
-                const auto put = [&](MB a, const QString& text) {
-                    utf8.Set(mi.append_attribute(IEC_Attr_Name(a)), text);
-                };
-                put(MB::bType, m.Select_DA ? m.Select_DA->bType() : QString());
-                put(MB::Reference, m.Select_DA ? m.Select_DA->Reference() : QString());
-                put(MB::Position, m.Position);
-                put(MB::StartBit, m.bitAddress);
-                put(MB::Convertion, m.conversion);
-                put(MB::MoltFact, m.multFactor);
-                put(MB::Mnemonic, m.Mnemonic);
+                // In the order of the member attributes.
+                pugi::xml_attribute ma = member_of.Append(members).first_attribute();
+                set(ma, m.Select_DA ? m.Select_DA->bType() : QString());
+                set(ma, m.Select_DA ? m.Select_DA->Reference() : QString());
+                set(ma, m.Position);
+                set(ma, m.bitAddress);
+                set(ma, m.conversion);
+                set(ma, m.multFactor);
+                set(ma, m.Mnemonic);
             }
         }
 }
