@@ -9,7 +9,8 @@
 //  - load:   Load_IEC_Access of that project, next to the decode of the
 //            chosen IED plus pugixml's parse of the configuration file;
 //  - save:   Save_IEC_Access of the same configuration, next to pugixml's
-//            parse of the file it writes.
+//            parse of the file it writes; its parts (build, serialise,
+//            write) are timed on their own.
 // Both baselines read their files through the program's guarded reader, as
 // the measured operations do.
 //
@@ -240,6 +241,17 @@ int main(int argc, char** argv)
         pugi::xml_document doc;
         Try_Load_Xml(saved, doc);
     });
+    // The save's parts: building the document, pugixml's serialising of it,
+    // and the atomic write of the bytes (the commit syncs the disk).
+    Register("save/part:build", [&] {
+        pugi::xml_document doc;
+        Build_IEC_Access_Document(*loaded, doc);
+    });
+    pugi::xml_document built;
+    Build_IEC_Access_Document(*loaded, built);
+    Register("save/part:serialise", [&] { benchmark::DoNotOptimize(Xml_To_Bytes(built, true).size()); });
+    const QByteArray bytes = Xml_To_Bytes(built, true);
+    Register("save/part:write", [&] { Write_File_Atomic(saved, bytes); });
 
     // The tree of the big IED.
     const QString big_ied = dir + QStringLiteral("/big-ied.icd");
@@ -291,6 +303,9 @@ int main(int argc, char** argv)
     Ratio_Line("load project", Ms("load/project"), Ms("load/baseline:decode-ied") + Ms("load/baseline:parse-config"),
                1.5);
     Ratio_Line("save project", Ms("save/project"), Ms("save/baseline:parse-written"), 1.5);
+    for (const char* part : {"build", "serialise", "write"})
+        std::printf("  save part: %-22s %8.2f ms = %.2fx the parse\n", part, Ms(std::string("save/part:") + part),
+                    Ms(std::string("save/part:") + part) / Ms("save/baseline:parse-written"));
     double worst = 0;
     for (const auto& [name, s] : Best)
         if (name.rfind("tree/key:", 0) == 0 || name.rfind("tree/fc:", 0) == 0 || name == "tree/clear")
