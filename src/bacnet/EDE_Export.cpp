@@ -298,7 +298,7 @@ std::vector<TEDE_Warning> Warning_List(const std::vector<TBACnet_EDE_Obj>& objs,
     if (no_device)
         list.push_back({TEDE_Problem::No_Device_Instance, TBACnet_Table::Read, 0});
     for (size_t i = 0; i < objs.size(); ++i)
-        for (int p = 0; p <= static_cast<int>(TEDE_Problem::No_Device_Instance); ++p)
+        for (int p = 0; p <= static_cast<int>(TEDE_Problem::No_Device_Object); ++p)
             if (w.Flags[i] & (1u << p))
                 list.push_back({static_cast<TEDE_Problem>(p), objs[i].Table, objs[i].Row});
     return list;
@@ -386,6 +386,11 @@ TBuilt Build_Text(const TEDE_Options& o, const TEDE_Device& device, const TBACne
         const int ede_type = type ? type->EDE_Type : 0;
         const int instance = counter[ede_type]++;
         const size_t i = b.Objs.size();
+        // The compiler neither trims nor takes an unknown name: the device
+        // then lacks this object, and the later objects of its type have
+        // lower instances there than in this file.
+        if (BACnet_Image_Group_Utf8(r.Type) < 0)
+            b.Warnings.Set(i, TEDE_Problem::No_Device_Object);
         TBACnet_EDE_Obj obj;
         obj.Table = table;
         obj.Row = row;
@@ -478,7 +483,9 @@ QString File_Base(const QString& file_name)
 
 QString Row_Text(const TApp_State& state, const TEDE_Warning& w)
 {
-    const QString problem = state.Text(Text_EDE_Problem_First + static_cast<int>(w.Problem));
+    const QString problem =
+        state.Text(w.Problem == TEDE_Problem::No_Device_Object ? Text_EDE_No_Device_Object
+                                                               : Text_EDE_Problem_First + static_cast<int>(w.Problem));
     if (w.Row == 0)
         return problem;
     return state.Text(w.Table == TBACnet_Table::Read ? Text_EDE_Read_Row : Text_EDE_Write_Row) +

@@ -53,6 +53,7 @@ enum class TEDE_Problem {
     Repeated_Name,      // another object has the same object name
     Text_Changed,       // standard: ";" became ",", quotes and line breaks dropped
     No_Device_Instance, // the whole file: ParGen.xml gives no device instance
+    No_Device_Object,   // the compiler makes no object of the row's type name
 };
 
 struct TEDE_Warning
@@ -112,9 +113,10 @@ inline constexpr int Text_EDE_Written = 71;        // followed by the written fi
 inline constexpr int Text_EDE_Warnings = 72;       // heading of the warning list
 inline constexpr int Text_EDE_Read_Row = 73;       // followed by a row number
 inline constexpr int Text_EDE_Write_Row = 74;      // followed by a row number
-inline constexpr int Text_EDE_Problem_First = 75;  // one text per TEDE_Problem, in its order
+inline constexpr int Text_EDE_Problem_First = 75;  // one text per TEDE_Problem up to No_Device_Instance
 inline constexpr int Text_EDE_Not_Listed = 82;     // followed by the number of lines left out
 inline constexpr int Text_EDE_Layout_Version = 83; // label of the layout version choice
+inline constexpr int Text_EDE_No_Device_Object = 84;
 
 // The overwrite question naming the files that exist.
 QString EDE_Replace_Question(const TApp_State& state, const QStringList& existing);

@@ -79,6 +79,8 @@ constexpr TDefault_Entry Default_Entries[] = {
     {81, "ParGen.xml gives no device instance for the BACnet type in use: the device column is empty"},
     {82, "Lines not listed: "},
     {83, "EDE layout version:"},
+    {84, "the compiler makes no object of this type name: the device lacks it, and the later objects of its type "
+         "have lower instances in the device than in this file"},
 
     // New-configuration dialog
     {100, "Create New Configuration"},

@@ -364,6 +364,14 @@ TEST(EDE_Export, Warnings_List_What_Breaks_Readers)
          {{"Analog Input", "62", "A"}},
          {},
          {{P::No_Device_Instance, R, 0}}},
+        // Listed as stated, but the compiler, which neither trims nor knows
+        // "Pump", makes no object of them; any letter case it takes.
+        {"type names the device gets no object of",
+         TEDE_Layout::Stated,
+         true,
+         {{"Analog Input ", "62", "A"}, {"analog input", "62", "B"}, {"Pump", "62", "C"}, {" ", "62", "D"}},
+         {{"Analog Out", "62", "E"}},
+         {{P::No_Device_Object, R, 1}, {P::No_Device_Object, R, 3}, {P::No_Device_Object, R, 4}}},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -388,6 +396,7 @@ TEST(EDE_Export, Warning_And_Done_Texts)
         {TEDE_Problem::Empty_Name, TBACnet_Table::Read, 3},
         {TEDE_Problem::Lost_Character, TBACnet_Table::Write, 12},
         {TEDE_Problem::Repeated_Name, TBACnet_Table::Write, 13},
+        {TEDE_Problem::No_Device_Object, TBACnet_Table::Write, 14},
     };
     EXPECT_EQ(EDE_Warning_Text(s, {}), QString());
     EXPECT_EQ(EDE_Warning_Text(s, w).split(QLatin1Char('\n')),
@@ -397,10 +406,13 @@ TEST(EDE_Export, Warning_And_Done_Texts)
                            QStringLiteral("BACnet in Read, row 3: the object name is empty"),
                            QStringLiteral("BACnet in Write, row 12: a character that Windows-1252 cannot hold was "
                                           "written as \"?\""),
-                           QStringLiteral("BACnet in Write, row 13: another object has the same object name")}));
+                           QStringLiteral("BACnet in Write, row 13: another object has the same object name"),
+                           QStringLiteral("BACnet in Write, row 14: the compiler makes no object of this type name: "
+                                          "the device lacks it, and the later objects of its type have lower "
+                                          "instances in the device than in this file")}));
     const QStringList cut = EDE_Warning_Text(s, w, 2).split(QLatin1Char('\n'));
     ASSERT_EQ(cut.size(), 4);
-    EXPECT_EQ(cut[3], QStringLiteral("Lines not listed: 2"));
+    EXPECT_EQ(cut[3], QStringLiteral("Lines not listed: 3"));
 
     TEDE_Export ede;
     ede.Files = {{QStringLiteral("/p/a.csv"), {}}, {QStringLiteral("/p/a_Units.csv"), {}}};

@@ -11,6 +11,10 @@
 
 namespace {
 
+// Slots of the blocks that carry a text (stated, step 5 and the windows'),
+// before the added slots.
+constexpr int Block_Slots_With_Text = 632;
+
 QString U(const char* utf8)
 {
     return QString::fromUtf8(utf8);
@@ -97,7 +101,7 @@ TEST(Text_Table, Default_Table_Has_Every_Block_Filled_And_Nothing_Else)
         int last;
     };
     const Block blocks[] = {
-        {0, 30},      {70, 83},     {100, 110},   {200, 207},   {300, 321},   {400, 753},
+        {0, 30},      {70, 84},     {100, 110},   {200, 207},   {300, 321},   {400, 753},
         {1000, 1037}, {1100, 1102}, {1103, 1105}, {1200, 1270}, {1300, 1366}, {1400, 1408},
     };
     const auto in_block = [&](int n) {
@@ -126,7 +130,7 @@ TEST(Text_Table, Default_Table_Has_Every_Block_Filled_And_Nothing_Else)
             EXPECT_EQ(t, QStringLiteral(" ")) << n;
         }
     }
-    EXPECT_EQ(with_text, 631 + static_cast<int>(std::size(Added_Text_Slots)));
+    EXPECT_EQ(with_text, Block_Slots_With_Text + static_cast<int>(std::size(Added_Text_Slots)));
     EXPECT_EQ(Default_Text(-1), QStringLiteral(" "));
     EXPECT_EQ(Default_Text(1500), QStringLiteral(" "));
 }
@@ -387,7 +391,7 @@ TEST(Text_Table, English_File_Gives_Back_Every_Default)
     for (const QString& line : text.split(QLatin1Char('\n')))
         if (line.startsWith(QStringLiteral("STR")))
             ++str_lines;
-    EXPECT_EQ(str_lines, 631 + static_cast<int>(std::size(Added_Text_Slots)));
+    EXPECT_EQ(str_lines, Block_Slots_With_Text + static_cast<int>(std::size(Added_Text_Slots)));
     EXPECT_TRUE(text.contains(U("STR9 = \xC2\xB6None Configuration Opened \xC2\xB6\n")));
     EXPECT_TRUE(text.contains(U("STR306 = \xC2\xB6 / \xC2\xB6\n")));
     EXPECT_TRUE(text.contains(QStringLiteral("STR0 = Begin\n")));
