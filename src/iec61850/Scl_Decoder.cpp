@@ -316,6 +316,11 @@ QStringList TScl_File::IED_Names() const
     return names;
 }
 
+bool TScl_File::Has_Data_Type_Templates() const
+{
+    return static_cast<bool>(Doc.child("SCL").child("DataTypeTemplates"));
+}
+
 void TScl_File::Decode(TIEC_Device& device, const QString& IED_Name, const TScl_Limits& limits) const
 {
     TScl_Decoder::Decode_Document(device, *this, IED_Name, limits);

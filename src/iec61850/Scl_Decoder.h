@@ -63,6 +63,10 @@ public:
     // IED without "name" gives an empty text.
     QStringList IED_Names() const;
 
+    // Whether the root "SCL" has a "DataTypeTemplates" child: without one
+    // every IED decodes to an empty device.
+    bool Has_Data_Type_Templates() const;
+
     // Fills device (which must be empty) with the IED named IED_Name, or the
     // first IED when the name is empty or not in the file; see TIEC_Device's
     // constructor for the outcomes. The document is left as it is.

@@ -89,3 +89,36 @@ TEST(Cli_Scl, ExitStatusAndMessageForBadInput)
         EXPECT_TRUE(r.Err.contains(QString::fromUtf8(c.Message))) << r.Err.toStdString();
     }
 }
+
+// A file that parses but gives an empty device says why on stderr, rather
+// than claiming that a named IED is missing.
+TEST(Cli_Scl, SaysWhyTheDeviceIsEmpty)
+{
+    QTemporaryDir dir;
+    struct TCase
+    {
+        const char* Xml;
+        QStringList Args;
+        const char* Message;
+        const char* Not;
+    };
+    const TCase cases[] = {
+        {"<SCL><IED name=\"A1\"/></SCL>",
+         {QStringLiteral("--ied"), QStringLiteral("A1")},
+         "no DataTypeTemplates element",
+         "no IED named"},
+        {"<SCL><IED name=\"A1\"/></SCL>", {QStringLiteral("--ied"), QStringLiteral("B")}, "no IED named \"B\"", ""},
+        {"<SCL><DataTypeTemplates/></SCL>", {}, "no IED element", "DataTypeTemplates"},
+    };
+    for (const TCase& c : cases) {
+        const QString file = dir.filePath(QStringLiteral("t.icd"));
+        Write_Test_File(file, c.Xml);
+        const TCli_Run r = Cli(QStringList{file} + c.Args);
+        EXPECT_EQ(r.Exit, 0) << c.Xml;
+        EXPECT_EQ(QJsonDocument::fromJson(r.Out).object()[QStringLiteral("name")].toString(), QString()) << c.Xml;
+        EXPECT_TRUE(r.Err.contains(QString::fromUtf8(c.Message))) << r.Err.toStdString();
+        if (*c.Not) {
+            EXPECT_FALSE(r.Err.contains(QString::fromUtf8(c.Not))) << r.Err.toStdString();
+        }
+    }
+}

@@ -7,6 +7,7 @@
 #include "Cli_Commands.h"
 
 #include "IEC_Model.h"
+#include "Scl_Decoder.h"
 #include "Scl_Json.h"
 #include "Tessitor_Error.h"
 
@@ -61,18 +62,28 @@ int Cli_Scl(const QStringList& args)
         return 1;
     }
     try {
+        TScl_File scl;
+        scl.Load(file);
+        const QStringList names = scl.IED_Names();
         if (list_ieds) {
-            const QByteArray json = Json_String_Array(List_IED_Names(file));
+            const QByteArray json = Json_String_Array(names);
             if (out.write(json) != json.size() || !out.flush()) {
                 Error_Line(QStringLiteral("cannot write to standard output"));
                 return 1;
             }
             return 0;
         }
-        const TIEC_Device device(file, ied);
-        if (ied_given && device.Name() != ied)
-            Error_Line(QStringLiteral("%1: no IED named \"%2\"; showing the first IED")
-                           .arg(QDir::toNativeSeparators(file), ied));
+        TIEC_Device device;
+        scl.Decode(device, ied);
+        // The JSON is written in every case; these lines say why it may not
+        // be what was asked for.
+        const QString where = QDir::toNativeSeparators(file);
+        if (names.isEmpty())
+            Error_Line(QStringLiteral("%1: no IED element under the root \"SCL\"").arg(where));
+        else if (ied_given && !names.contains(ied))
+            Error_Line(QStringLiteral("%1: no IED named \"%2\"; showing the first IED").arg(where, ied));
+        if (!names.isEmpty() && !scl.Has_Data_Type_Templates())
+            Error_Line(QStringLiteral("%1: no DataTypeTemplates element, so the IED has no data").arg(where));
         if (!Write_Scl_Json(device, out) || !out.flush()) {
             Error_Line(QStringLiteral("cannot write to standard output"));
             return 1;
