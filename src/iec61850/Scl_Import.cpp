@@ -70,6 +70,17 @@ TScl_Import_Result Import_Scl_File(TIEC_Access_Config& config, const QString& ca
     } catch (const TTessitor_Error& e) {
         return Failed(e.message());
     }
+    // Either would decode to an empty device, with nothing to map and no
+    // name: a wrong file picked (a substation specification, some other
+    // XML) is said, not added.
+    if (names.isEmpty())
+        return Failed(QStringLiteral("%1: the file holds no IED (no element \"IED\" under the root \"SCL\"); "
+                                     "nothing was added.")
+                          .arg(QDir::toNativeSeparators(target)));
+    if (!scl.Has_Data_Type_Templates())
+        return Failed(QStringLiteral("%1: the file has no element \"DataTypeTemplates\", so its IEDs have no data "
+                                     "to map; nothing was added.")
+                          .arg(QDir::toNativeSeparators(target)));
 
     int chosen = 0;
     if (names.size() > 1) {
@@ -93,7 +104,7 @@ TScl_Import_Result Import_Scl_File(TIEC_Access_Config& config, const QString& ca
     e.File_Name = name;
     e.Device = std::make_unique<TIEC_Device>();
     try {
-        scl.Decode(*e.Device, names.isEmpty() ? QString() : names[chosen]);
+        scl.Decode(*e.Device, names[chosen]);
     } catch (const TTessitor_Error& error) {
         return Failed(error.message());
     }

@@ -39,8 +39,9 @@ struct TScl_Import_Result
 // and appends the chosen IED to config.List_IEC_Dev. The IED offered first
 // is the file's first, or, when the list already holds IEDs of a file of the
 // same name, the first of its IEDs not in the list yet. A copy that fails
-// (source unreadable, catalogue not writable) and a file that is not
-// well-formed give Failed; the catalogue's old copy is left whole by a
-// failed copy. Never throws but std::bad_alloc.
+// (source unreadable, catalogue not writable), a file that is not
+// well-formed, and one without an IED or without DataTypeTemplates give
+// Failed; the catalogue's old copy is left whole by a failed copy. Never
+// throws but std::bad_alloc.
 TScl_Import_Result Import_Scl_File(TIEC_Access_Config& config, const QString& catalogue_dir, const QString& source,
                                    const TScl_Import_Hooks& hooks);

@@ -123,6 +123,9 @@ TEST(Scl_Import, Failures_Add_Nothing_And_Say_Why)
     const TCase cases[] = {
         {"a source that cannot be read", "", "cannot be copied into the catalogue", false},
         {"not well-formed", "<SCL><IED name=\"A\">", "broken.scd: line 1", true},
+        {"no IED", "<SCL><Substation name=\"S1\"/><DataTypeTemplates/></SCL>", "holds no IED", true},
+        {"another kind of XML", "<BACnet_to_Modbus/>", "holds no IED", true},
+        {"no DataTypeTemplates", "<SCL><IED name=\"A\"/></SCL>", "no element \"DataTypeTemplates\"", true},
     };
     for (const TCase& k : cases) {
         SCOPED_TRACE(k.Name);
