@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStringListModel>
+#include <QTimer>
 
 namespace {
 
@@ -94,6 +95,9 @@ QWidget* TGrid_Delegate::createEditor(QWidget* parent, const QStyleOptionViewIte
             emit self->commitData(combo);
             emit self->closeEditor(combo, QAbstractItemDelegate::NoHint);
         });
+        // Once the view has placed and shown the editor.
+        if (Open_Lists)
+            QTimer::singleShot(0, combo, [combo] { combo->showPopup(); });
         return combo;
     }
     case TGrid_Editor::Text:

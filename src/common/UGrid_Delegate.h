@@ -25,6 +25,12 @@ public:
                               const QModelIndex& index) const override;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
+    // Whether a drop-down editor made now opens its list at once: the view
+    // sets it for edits begun by the mouse, where a closed list would take
+    // another click; an edit begun by a key keeps the list closed, so typing
+    // searches it.
+    void Set_Open_Lists(bool open) { Open_Lists = open; }
+
 signals:
     // Enter (Return) was pressed in an editor; the editor has been committed
     // and closed already.
@@ -38,4 +44,5 @@ protected:
 
 private:
     QRect Check_Rect(const QStyleOptionViewItem& option, const QModelIndex& index) const;
+    bool Open_Lists = false;
 };

@@ -199,6 +199,15 @@ void TGrid_View::keyPressEvent(QKeyEvent* event)
     QTableView::keyPressEvent(event);
 }
 
+bool TGrid_View::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    Cell_Delegate->Set_Open_Lists(trigger == QAbstractItemView::DoubleClicked ||
+                                  trigger == QAbstractItemView::SelectedClicked);
+    const bool editing = QTableView::edit(index, trigger, event);
+    Cell_Delegate->Set_Open_Lists(false);
+    return editing;
+}
+
 void TGrid_View::mouseDoubleClickEvent(QMouseEvent* event)
 {
     const QModelIndex i = indexAt(event->position().toPoint());

@@ -64,6 +64,7 @@ public:
 
     // True while a cell editor is open.
     bool Is_Editing() const { return state() == QAbstractItemView::EditingState; }
+    using QTableView::edit; // beside the override below
     // Commits and closes an open cell editor, so the model holds what the user
     // typed. A window calls it before reading the model (OK by keyboard
     // shortcut moves no focus, so nothing else would commit the editor).
@@ -75,6 +76,7 @@ public:
     int sizeHintForColumn(int column) const override;
 
 protected:
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* object, QEvent* event) override;

@@ -182,6 +182,40 @@ TEST(UGrid_View, A_Drop_Down_Pick_Is_Committed_At_Once)
     EXPECT_EQ(f.Grid.Cell(5, 2), "9999");
 }
 
+// A drop-down opened by the mouse shows its list at once; one opened by a
+// key stays closed, so that typing searches it.
+TEST(UGrid_View, A_Mouse_Edit_Opens_The_Drop_Down_List)
+{
+    TView_Fixture f;
+    const QPoint at = f.View.visualRect(f.At(3, 2)).center();
+    QTest::mouseClick(f.View.viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(f.View.viewport(), Qt::LeftButton, {}, at);
+    auto* combo = qobject_cast<QComboBox*>(f.Editor());
+    ASSERT_NE(combo, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return combo->view()->isVisible(); }, 1000));
+    // A pick in the list commits it, and the next double click edits again.
+    const QRect item = combo->view()->visualRect(combo->view()->model()->index(7, 0));
+    QTest::mouseClick(combo->view()->viewport(), Qt::LeftButton, {}, item.center());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !f.View.Is_Editing(); }, 1000));
+    EXPECT_EQ(f.Grid.Cell(3, 2), "7");
+    const QPoint next = f.View.visualRect(f.At(5, 2)).center();
+    QTest::mouseClick(f.View.viewport(), Qt::LeftButton, {}, next);
+    QTest::mouseDClick(f.View.viewport(), Qt::LeftButton, {}, next);
+    EXPECT_TRUE(f.View.Is_Editing());
+    combo = qobject_cast<QComboBox*>(f.Editor());
+    ASSERT_NE(combo, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return combo->view()->isVisible(); }, 1000));
+    combo->hidePopup();
+    f.View.Finish_Edit();
+
+    f.Go(4, 2);
+    QTest::keyClick(&f.View, Qt::Key_F2);
+    combo = qobject_cast<QComboBox*>(f.Editor());
+    ASSERT_NE(combo, nullptr);
+    QTest::qWait(20);
+    EXPECT_FALSE(combo->view()->isVisible());
+}
+
 TEST(UGrid_View, A_Handled_Double_Click_Opens_No_Editor)
 {
     TView_Fixture f;
