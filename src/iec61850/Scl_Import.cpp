@@ -4,6 +4,7 @@
 #include "Tessitor_Error.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -15,14 +16,55 @@ TScl_Import_Result Failed(const QString& message)
     return {TStatus::Failed, message, -1};
 }
 
-// Copies through the guarded reader and an atomic write, so the copy of a
-// file onto itself works and a failure leaves the old copy whole.
-QString Copy_Into_Catalogue(const QString& source, const QString& target)
+// The catalogue's old copy of a file being replaced, kept aside until the
+// new copy has given a device: devices already listed may come from it, and
+// an import that fails or is stopped must not leave them without their file.
+class TKept_Copy
+{
+public:
+    explicit TKept_Copy(const QString& target) : Target(target), Aside(target + QStringLiteral(".replaced")) {}
+    TKept_Copy(const TKept_Copy&) = delete;
+    TKept_Copy& operator=(const TKept_Copy&) = delete;
+    ~TKept_Copy()
+    {
+        if (!Kept)
+            return;
+        if (Done) {
+            QFile::remove(Aside);
+        } else {
+            QFile::remove(Target);
+            QFile::rename(Aside, Target);
+        }
+    }
+    // False when the old copy cannot be moved aside; nothing changed then.
+    bool Set_Aside()
+    {
+        if (!QFileInfo::exists(Target))
+            return true;
+        QFile::remove(Aside);
+        Kept = QFile::rename(Target, Aside);
+        return Kept;
+    }
+    void Done_With_It() { Done = true; }
+
+private:
+    QString Target;
+    QString Aside;
+    bool Kept = false;
+    bool Done = false;
+};
+
+// Copies through the guarded reader and an atomic write. The source is read
+// whole before the old copy is moved aside, so importing the catalogue's own
+// file works.
+QString Copy_Into_Catalogue(const QString& source, const QString& target, TKept_Copy& kept)
 {
     QByteArray data;
     const TFile_Read read = Read_Guarded_File(source, TFile_Kind::Scl, data);
     if (read.Status != TFile_Status::Ok)
         return read.Message;
+    if (!kept.Set_Aside())
+        return QStringLiteral("%1: the old copy cannot be set aside.").arg(QDir::toNativeSeparators(target));
     try {
         Write_File_Atomic(target, data);
     } catch (const TTessitor_Error& e) {
@@ -54,8 +96,9 @@ TScl_Import_Result Import_Scl_File(TIEC_Access_Config& config, const QString& ca
             return {};
         }
     }
+    TKept_Copy kept(target);
     if (copy) {
-        const QString error = Copy_Into_Catalogue(source, target);
+        const QString error = Copy_Into_Catalogue(source, target, kept);
         if (!error.isEmpty())
             return Failed(
                 QStringLiteral("The file was not added: it cannot be copied into the catalogue.\n%1").arg(error));
@@ -110,5 +153,6 @@ TScl_Import_Result Import_Scl_File(TIEC_Access_Config& config, const QString& ca
     }
     e.Stored_Name = e.Device->Name();
     config.List_IEC_Dev.push_back(std::move(e));
+    kept.Done_With_It();
     return {TStatus::Added, QString(), static_cast<int>(config.List_IEC_Dev.size()) - 1};
 }

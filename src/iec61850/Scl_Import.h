@@ -27,7 +27,7 @@ struct TScl_Import_Result
 {
     enum class TStatus {
         Added,     // Device is the position of the new entry
-        Cancelled, // the user stopped; nothing added (a copy made stays)
+        Cancelled, // the user stopped; nothing added (a new copy stays, a replaced one is put back)
         Failed,    // nothing added; Message names the file and the reason
     };
     TStatus Status = TStatus::Cancelled;
@@ -41,7 +41,8 @@ struct TScl_Import_Result
 // same name, the first of its IEDs not in the list yet. A copy that fails
 // (source unreadable, catalogue not writable), a file that is not
 // well-formed, and one without an IED or without DataTypeTemplates give
-// Failed; the catalogue's old copy is left whole by a failed copy. Never
-// throws but std::bad_alloc.
+// Failed. When the catalogue already held the file and the user chose to
+// replace it, the old copy comes back unless a device is added: devices
+// listed before may have been made from it. Never throws but std::bad_alloc.
 TScl_Import_Result Import_Scl_File(TIEC_Access_Config& config, const QString& catalogue_dir, const QString& source,
                                    const TScl_Import_Hooks& hooks);

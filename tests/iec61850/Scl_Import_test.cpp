@@ -108,6 +108,42 @@ TEST(Scl_Import, The_Overwrite_Answer_Decides_Which_Copy_Is_Read)
             EXPECT_TRUE(t.Names().isEmpty());
             break;
         }
+        EXPECT_FALSE(QFileInfo::exists(t.Catalogue() + QStringLiteral("/two_ieds.scd.replaced")));
+    }
+}
+
+// Devices already listed come from the catalogue's copy: replacing it with a
+// file that gives no device, or stopping at the IED choice, puts it back.
+TEST(Scl_Import, A_Replaced_Copy_Comes_Back_When_No_Device_Is_Added)
+{
+    const QByteArray older = "<SCL><IED name=\"OLD\"/><DataTypeTemplates/></SCL>";
+    struct TCase
+    {
+        const char* Name;
+        QByteArray Newer;
+        int Choice;
+        TStatus Status;
+    };
+    const TCase cases[] = {
+        {"not well-formed", "<SCL><IED name=\"A\">", -2, TStatus::Failed},
+        {"no IED", "<SCL><Substation name=\"S1\"/></SCL>", -2, TStatus::Failed},
+        {"stopped at the IED choice", Read_Test_File(Two_Ieds), -1, TStatus::Cancelled},
+        {"the catalogue's own file", older, -2, TStatus::Added},
+    };
+    for (const TCase& k : cases) {
+        SCOPED_TRACE(k.Name);
+        TImport t;
+        const QString copy = t.Catalogue() + QStringLiteral("/plant.scd");
+        Write_Test_File(copy, older);
+        const bool own = k.Newer == older;
+        const QString source = own ? copy : t.Dir.path() + QStringLiteral("/in/plant.scd");
+        if (!own)
+            Write_Test_File(source, k.Newer);
+        t.Answer = TScl_Overwrite::Yes;
+        t.Choice = k.Choice;
+        EXPECT_EQ(t.Run(source).Status, k.Status);
+        EXPECT_EQ(Read_Test_File(copy), older);
+        EXPECT_FALSE(QFileInfo::exists(copy + QStringLiteral(".replaced")));
     }
 }
 
