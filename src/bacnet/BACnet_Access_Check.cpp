@@ -102,6 +102,21 @@ TBACnet_Check_Result Check_Table(TBACnet_Table t, TBACnet_Table_View rows, int s
 
 } // namespace
 
+std::optional<QString> BACnet_Length_On_Pick(TBACnet_Table t, const QString& type, const QString& length)
+{
+    const TBACnet_Object_Type* picked = BACnet_Type_By_Display_Name(type);
+    if (!picked)
+        return std::nullopt;
+    if (t == TBACnet_Table::Write) {
+        if (picked->Write_Item > 0 && picked->Write_Length[0] != '\0')
+            return QString::fromLatin1(picked->Write_Length);
+        return std::nullopt;
+    }
+    if (BACnet_Is_Binary(t, picked) && BACnet_Is_Blank(length))
+        return QStringLiteral("1");
+    return std::nullopt;
+}
+
 bool BACnet_Is_Binary(TBACnet_Table t, const TBACnet_Object_Type* type)
 {
     if (!type)

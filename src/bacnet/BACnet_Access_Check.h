@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // The data check of the BACnet access tables (the access window's
 // Controllo_dati), over the two tables as their cells stand. It tests the
@@ -39,6 +40,13 @@ inline constexpr int BACnet_Text_Delete_Row = 1360; // followed by the row numbe
 // "Binary Out" and "Binary Value" in Write. A type the table does not offer
 // (a hand-edited file) is none of them.
 bool BACnet_Is_Binary(TBACnet_Table t, const TBACnet_Object_Type* type);
+
+// The text a type picked in a row's Data Type cell puts into its Length
+// cell, or nothing. Write: the type's Write_Length, always. Read: "1" for a
+// binary type whose Length is blank: the window neither checks nor uses
+// that Length, but the compiler reads it as a number and stops on a blank
+// one, so the row would pass OK and then stop the compile.
+std::optional<QString> BACnet_Length_On_Pick(TBACnet_Table t, const QString& type, const QString& length);
 
 struct TBACnet_Check_Result
 {

@@ -116,6 +116,8 @@ void TFBACnetSlaveSetAccess::FormCreate()
     ACG_BACnet_in_Write = Make_Grid(TS_BACnet_in_Write, Write_Grid);
     ACG_BACnet_in_Write->setObjectName(QStringLiteral("ACG_BACnet_in_Write"));
     connect(Write_Grid, &TGrid_Model::Cell_Edited, this, &TFBACnetSlaveSetAccess::ACG_BACnet_in_WriteComboChange);
+    connect(Read_Grid, &TGrid_Model::Cell_Edited, this,
+            [this](int row, int column) { Type_Picked(TBACnet_Table::Read, row, column); });
 
     P_Button = new QFrame(this);
     P_Button->setObjectName(QStringLiteral("P_Button"));
@@ -307,11 +309,17 @@ void TFBACnetSlaveSetAccess::Btn_PasteRowClick()
 
 void TFBACnetSlaveSetAccess::ACG_BACnet_in_WriteComboChange(int row, int column)
 {
+    Type_Picked(TBACnet_Table::Write, row, column);
+}
+
+void TFBACnetSlaveSetAccess::Type_Picked(TBACnet_Table table, int row, int column)
+{
     if (column != Col(F::Data_Type))
         return;
-    const TBACnet_Object_Type* type = BACnet_Type_By_Display_Name(Write_Grid->Cell(row, column));
-    if (type && type->Write_Item > 0 && type->Write_Length[0] != '\0')
-        Write_Grid->Set_Cell(row, Col(F::Length), QString::fromLatin1(type->Write_Length));
+    TBACnet_Grid_Model* grid = table == TBACnet_Table::Read ? Read_Grid : Write_Grid;
+    if (const std::optional<QString> length =
+            BACnet_Length_On_Pick(table, grid->Cell(row, column), grid->Cell(row, Col(F::Length))))
+        grid->Set_Cell(row, Col(F::Length), *length);
 }
 
 void TFBACnetSlaveSetAccess::Unit_Choice(TGrid_View* grid, int row)

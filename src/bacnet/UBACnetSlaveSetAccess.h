@@ -88,6 +88,8 @@ private:
     void FormCreate();
     TGrid_View* Make_Grid(QWidget* page, TBACnet_Grid_Model* model);
     void ACG_BACnet_in_WriteComboChange(int row, int column);
+    // A type picked in a grid fills the row's Length (BACnet_Length_On_Pick).
+    void Type_Picked(TBACnet_Table table, int row, int column);
     void Place_Controls();
 
     TApp_State& State;

@@ -143,6 +143,45 @@ TEST(BACnet_Access_Check, Rows_Give_The_Stated_Messages)
     }
 }
 
+// What a picked type writes into the row's Length: the Write table's
+// defaults, and in the Read table "1" into a blank Length of a binary type,
+// which the compiler would otherwise stop on.
+TEST(BACnet_Access_Check, A_Picked_Type_Fills_The_Length)
+{
+    struct TCase
+    {
+        TBACnet_Table Table;
+        const char* Type;
+        const char* Length;
+        const char* Filled; // nullptr: left as it is
+    };
+    const auto R = TBACnet_Table::Read;
+    const auto W = TBACnet_Table::Write;
+    const TCase cases[] = {
+        {W, "Large Analog Value", "2", "8"},
+        {W, "Binary Out", "", "1"},
+        {W, "Analog Out", "", "4"},
+        {W, "Pump", "", nullptr},
+        {R, "Binary Input", "", "1"},
+        {R, "Binary Value", " ", "1"},
+        {R, "Binary Input", "3", nullptr},
+        {R, "Analog Input", "", nullptr},
+        {R, "Large Analog Value", "", nullptr},
+        {R, "Binary Out", "", nullptr}, // not a Read type
+    };
+    for (const TCase& c : cases) {
+        const std::optional<QString> got =
+            BACnet_Length_On_Pick(c.Table, QString::fromLatin1(c.Type), QString::fromLatin1(c.Length));
+        SCOPED_TRACE(std::string(c.Table == R ? "Read " : "Write ") + c.Type);
+        if (c.Filled) {
+            ASSERT_TRUE(got.has_value());
+            EXPECT_EQ(*got, QString::fromLatin1(c.Filled));
+        } else {
+            EXPECT_FALSE(got.has_value());
+        }
+    }
+}
+
 TEST(BACnet_Access_Check, A_Blank_Type_Ends_The_Table_And_The_Count)
 {
     // A blank type in row 10: row 11, which would fail, is neither checked

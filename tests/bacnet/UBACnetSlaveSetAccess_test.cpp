@@ -193,11 +193,13 @@ TEST_F(TAccess_Window, A_Type_Picked_In_The_Write_Grid_Fills_Its_Length)
     Pick(Window.ACG_BACnet_in_Write, 0, F::Data_Type, QStringLiteral("Binary Out"));
     EXPECT_EQ(Window.Write_Grid->Cell(0, int(F::Length)), QStringLiteral("1"));
 
-    // The Read grid has no such reaction.
+    // The Read grid fills only a blank Length of a binary type.
     Window.PageControl1->setCurrentIndex(0);
     Window.Read_Grid->Set_Cell(0, int(F::Length), QStringLiteral("2"));
     Pick(Window.ACG_BACnet_in_Read, 0, F::Data_Type, QStringLiteral("Large Analog Value"));
     EXPECT_EQ(Window.Read_Grid->Cell(0, int(F::Length)), QStringLiteral("2"));
+    Pick(Window.ACG_BACnet_in_Read, 1, F::Data_Type, QStringLiteral("Binary Input"));
+    EXPECT_EQ(Window.Read_Grid->Cell(1, int(F::Length)), QStringLiteral("1"));
 }
 
 TEST_F(TAccess_Window, A_Position_Is_Typed_Into_Its_List)
