@@ -382,14 +382,16 @@ TBuilt Build_Text(const TEDE_Options& o, const TEDE_Device& device, const TBACne
     For_Each_Row(doc, [&](TBACnet_Table table, int row, const TRow_Text& r) {
         // Names compare trimmed and in upper case; one that matches no type
         // is exported as an Analog Input (type 0).
-        const TBACnet_Object_Type* type = BACnet_Type_Of_Group(BACnet_Image_Group_Utf8(Trim(r.Type)));
+        const string_view trimmed = Trim(r.Type);
+        const int group = BACnet_Image_Group_Utf8(trimmed);
+        const TBACnet_Object_Type* type = BACnet_Type_Of_Group(group);
         const int ede_type = type ? type->EDE_Type : 0;
         const int instance = counter[ede_type]++;
         const size_t i = b.Objs.size();
         // The compiler neither trims nor takes an unknown name: the device
         // then lacks this object, and the later objects of its type have
         // lower instances there than in this file.
-        if (BACnet_Image_Group_Utf8(r.Type) < 0)
+        if ((trimmed.size() == r.Type.size() ? group : BACnet_Image_Group_Utf8(r.Type)) < 0)
             b.Warnings.Set(i, TEDE_Problem::No_Device_Object);
         TBACnet_EDE_Obj obj;
         obj.Table = table;
