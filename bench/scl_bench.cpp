@@ -14,7 +14,9 @@
 //
 // Time: process CPU time of building the result (pugixml's document, or the
 // device), reading the file included and freeing it left out; the table's
-// "Time" column is that time.
+// "Time" column is that time. For the big SCD, parse and decode are also
+// timed in turns within one run (in-turns/...), whose ratio holds when the
+// machine's speed drifts; the summary's verdict takes that ratio.
 //
 // Peak memory: each measurement runs once in a fresh child process (this
 // program started again with --child), which reports its VmHWM; the counters
@@ -240,6 +242,34 @@ void BM_Pick(benchmark::State& state, const std::string& key, const QString& fil
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * QFileInfo(file).size());
 }
 
+// Decode over parse of the big files, timed in turns within one run and
+// divided as sums: the best-of-runs figures of separate runs move by a third
+// when the machine's speed drifts between them, these hardly at all.
+std::map<std::string, double> In_Turns;
+
+void BM_In_Turns(benchmark::State& state, const std::string& key, const QString& file, const QString& ied)
+{
+    const QByteArray path = QFile::encodeName(file);
+    double parse = 0, decode = 0;
+    for (auto _ : state) {
+        double t0 = Cpu_Seconds();
+        {
+            auto doc = std::make_unique<pugi::xml_document>();
+            doc->load_file(path.constData(), Scl_Parse_Options);
+            parse += Cpu_Seconds() - t0;
+        }
+        t0 = Cpu_Seconds();
+        {
+            const TIEC_Device dev(file, ied);
+            decode += Cpu_Seconds() - t0;
+        }
+    }
+    if (parse > 0) {
+        In_Turns[key] = decode / parse;
+        state.counters["decode_over_parse"] = decode / parse;
+    }
+}
+
 void Summary_Line(const char* what, const std::string& decode, const std::string& parse, double time_target,
                   double mem_target)
 {
@@ -247,8 +277,13 @@ void Summary_Line(const char* what, const std::string& decode, const std::string
     const auto p = Results.find(parse);
     if (d == Results.end() || p == Results.end() || p->second.Seconds <= 0)
         return;
-    const double t = d->second.Seconds / p->second.Seconds;
-    std::printf("%-20s time %7.2f ms / %7.2f ms = %4.2fx", what, d->second.Seconds * 1e3, p->second.Seconds * 1e3, t);
+    const double best = d->second.Seconds / p->second.Seconds;
+    const auto turns = In_Turns.find(decode);
+    const double t = turns != In_Turns.end() ? turns->second : best;
+    std::printf("%-20s time %7.2f ms / %7.2f ms = %4.2fx", what, d->second.Seconds * 1e3, p->second.Seconds * 1e3,
+                best);
+    if (turns != In_Turns.end())
+        std::printf(", in turns %4.2fx", t);
     if (time_target > 0)
         std::printf(" (target <= %.2fx: %s)", time_target, t <= time_target ? "met" : "MISSED");
     if (mem_target > 0 && p->second.Mem.Work_MB > 0) {
@@ -308,6 +343,12 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark("pick/scd:names+last-ied", BM_Pick, "pick scd", scd)
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime();
+        benchmark::RegisterBenchmark("in-turns/scd:first-ied", BM_In_Turns, "decode scd first", scd, QString())
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(12);
+        benchmark::RegisterBenchmark("in-turns/scd:last-ied", BM_In_Turns, "decode scd last", scd, names.last())
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(12);
     } else {
         std::fprintf(stderr, "scd: no source file %s, skipped\n", qPrintable(source));
     }
@@ -330,7 +371,8 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    std::printf("\nTargets (decode next to pugixml's parse alone of the same file; best run of each):\n");
+    std::printf("\nTargets (decode next to pugixml's parse alone of the same file; best run of each, and for\n"
+                "the big SCD also timed in turns, which the verdict then takes):\n");
     Summary_Line("corpus, first IED", "decode corpus", "parse corpus", 0, 0);
     Summary_Line("scd, first IED", "decode scd first", "parse scd", 1.5, 1.25);
     Summary_Line("scd, last IED", "decode scd last", "parse scd", 1.5, 1.25);
