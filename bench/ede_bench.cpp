@@ -7,7 +7,8 @@
 // hold while a shared machine's speed drifts. build_over_parse is
 // Build_EDE_File (reading both files, the lines, the warnings, the encoding);
 // export_over_parse adds Write_EDE_Files, the atomic write (QSaveFile, whose
-// commit syncs the file to disk). BM_Build and BM_Export give the wall times,
+// commit syncs the file to disk). read_cells_over_parse is the part no export
+// can skip: the access file loaded and every cell of its rows found. BM_Build and BM_Export give the wall times,
 // which include the disk's share.
 #include "BACnet_Access_File.h"
 #include "EDE_Export.h"
@@ -84,6 +85,22 @@ void Parse(const TBench_Project& p)
     }
 }
 
+// What every export does before it writes a byte: the access file loaded
+// and every cell of every row found.
+void Read_Cells(const TBench_Project& p)
+{
+    TBACnet_Access_Document doc;
+    doc.Load(p.Access);
+    std::array<std::string_view, BACnet_Field_Count> cells;
+    std::size_t n = 0;
+    for (TBACnet_Table t : {TBACnet_Table::Read, TBACnet_Table::Write})
+        for (const TBACnet_Access_Document::TRow row : doc.Rows(t)) {
+            doc.Cells(row, cells);
+            n += cells[0].size();
+        }
+    benchmark::DoNotOptimize(n);
+}
+
 void BM_Parse_Only(benchmark::State& st)
 {
     const TBench_Project& p = Project();
@@ -125,7 +142,7 @@ void BM_Export_Over_Parse(benchmark::State& st)
     st.SetLabel(Layout_Label(static_cast<int>(st.range(0))));
     const TBench_Project& p = Project();
     const TEDE_Options o = Options(static_cast<int>(st.range(0)));
-    double parse = 0, build = 0, write = 0;
+    double parse = 0, build = 0, write = 0, read = 0;
     for (auto _ : st) {
         const double t0 = Thread_Seconds();
         Parse(p);
@@ -134,9 +151,12 @@ void BM_Export_Over_Parse(benchmark::State& st)
         const double t2 = Thread_Seconds();
         Write_EDE_Files(e);
         const double t3 = Thread_Seconds();
+        Read_Cells(p);
+        const double t4 = Thread_Seconds();
         parse += t1 - t0;
         build += t2 - t1;
         write += t3 - t2;
+        read += t4 - t3;
         st.SetIterationTime(t3 - t0);
     }
     const double n = static_cast<double>(st.iterations());
@@ -144,6 +164,7 @@ void BM_Export_Over_Parse(benchmark::State& st)
     st.counters["build_ms"] = 1e3 * build / n;
     st.counters["write_ms"] = 1e3 * write / n;
     st.counters["build_over_parse"] = build / parse;
+    st.counters["read_cells_over_parse"] = read / parse;
     st.counters["export_over_parse"] = (build + write) / parse;
 }
 
