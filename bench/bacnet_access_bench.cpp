@@ -9,7 +9,9 @@
 //     (BM_Overlaps_After_Edit).
 //
 // The ratios use thread CPU time and take the two sides in turns, dividing
-// the sums, so they hold while a shared machine's speed drifts. The save's
+// the sums, so they hold while a shared machine's speed drifts. Beside OK's
+// ratio, the same runs give those of the check and of pugixml's serialising
+// of the finished document, which no save through pugixml can avoid. The save's
 // wall time is reported beside it: its commit waits for the disk (fsync),
 // which is the price of never leaving a half-written file.
 //
@@ -152,7 +154,9 @@ void BM_OK_Over_Parse(benchmark::State& st)
     write.Set_Columns(Columns());
     Show_Load(f.Path, read, write);
     Save_BACnet_Access(f.Out, read.View(), write.View());
-    double parse = 0, ok = 0, ok_wall = 0;
+    pugi::xml_document built;
+    Build_BACnet_Access_Document(read.View(), write.View(), built);
+    double parse = 0, ok = 0, ok_wall = 0, check = 0, serialise = 0;
     for (auto _ : st) {
         // A fresh show: OK makes every row's texts, as for a user who
         // presses OK without scrolling.
@@ -163,18 +167,26 @@ void BM_OK_Over_Parse(benchmark::State& st)
         const double w1 = Wall_Seconds();
         const TBACnet_Check_Result r = Controllo_dati(read.View(), write.View(), false);
         benchmark::DoNotOptimize(r.Text);
+        const double t_check = Thread_Seconds();
         Save_BACnet_Access(f.Out, read.View(), write.View());
         const double t2 = Thread_Seconds();
         const double w2 = Wall_Seconds();
+        // The part of the save no build of the document can avoid.
+        benchmark::DoNotOptimize(Xml_To_Bytes(built, true).size());
+        const double t3 = Thread_Seconds();
         parse += t1 - t0;
         ok += t2 - t1;
         ok_wall += w2 - w1;
+        check += t_check - t1;
+        serialise += t3 - t2;
     }
     const double n = static_cast<double>(st.iterations());
     st.counters["parse_ms"] = 1e3 * parse / n;
     st.counters["ok_ms"] = 1e3 * ok / n;
     st.counters["ok_wall_ms"] = 1e3 * ok_wall / n;
     st.counters["ok_over_parse"] = ok / parse;
+    st.counters["check_over_parse"] = check / parse;
+    st.counters["serialise_over_parse"] = serialise / parse;
 }
 BENCHMARK(BM_OK_Over_Parse)->Unit(benchmark::kMillisecond);
 
