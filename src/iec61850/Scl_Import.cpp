@@ -114,8 +114,8 @@ TScl_Import_Result Import_Scl_File(TIEC_Access_Config& config, const QString& ca
         return Failed(e.message());
     }
     // Either would decode to an empty device, with nothing to map and no
-    // name: a wrong file picked (a substation specification, some other
-    // XML) is said, not added.
+    // name: a wrong file picked (a substation-only file, some other XML) is
+    // said, not added.
     if (names.isEmpty())
         return Failed(QStringLiteral("%1: the file holds no IED (no element \"IED\" under the root \"SCL\"); "
                                      "nothing was added.")

@@ -364,7 +364,7 @@ TEST(EDE_Export, Warnings_List_What_Breaks_Readers)
          {{"Analog Input", "62", "A"}},
          {},
          {{P::No_Device_Instance, R, 0}}},
-        // Listed as stated, but the compiler, which neither trims nor knows
+        // Listed in the file, but the compiler, which neither trims nor knows
         // "Pump", makes no object of them; any letter case it takes.
         {"type names the device gets no object of",
          TEDE_Layout::Stated,

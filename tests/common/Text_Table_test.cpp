@@ -11,7 +11,7 @@
 
 namespace {
 
-// Slots of the blocks that carry a text (stated, step 5 and the windows'),
+// Slots of the original blocks that carry a text (step 5's included),
 // before the added slots.
 constexpr int Block_Slots_With_Text = 632;
 
