@@ -27,10 +27,10 @@
 #include "BACnet_Access_Check.h"
 #include "BACnet_Access_File.h"
 #include "BACnet_Grid_Model.h"
+#include "Bench_Clock.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <ctime>
 #include <memory>
 
 namespace {
@@ -83,20 +83,6 @@ TBench_File& File()
     if (!f)
         f = std::make_unique<TBench_File>();
     return *f;
-}
-
-double Thread_Seconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
-}
-
-double Wall_Seconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
 
 void Parse(const QString& path)

@@ -15,12 +15,12 @@
 // machine moves separate runs by 10 % or more.
 #include "BACnet_Access_File.h"
 #include "Bank_Compiler.h"
+#include "Bench_Clock.h"
 #include "IEC_Client_File.h"
 #include "ParGen_File.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <ctime>
 #include <memory>
 #include <string>
 
@@ -124,13 +124,6 @@ void BM_Parse_Only(benchmark::State& st)
     }
 }
 
-double Thread_Seconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
-}
-
 void BM_Compile_Over_Parse(benchmark::State& st)
 {
     st.SetLabel(Composition(st.range(0) != 0));
@@ -156,13 +149,6 @@ void BM_Compile_Over_Parse(benchmark::State& st)
     st.counters["parse_ms"] = 1e3 * parse / n;
     st.counters["compile_ms"] = 1e3 * compile / n;
     st.counters["compile_over_parse"] = compile / parse;
-}
-
-double Wall_Seconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
 
 void BM_Compile_And_Write_Over_Write(benchmark::State& st)

@@ -11,12 +11,12 @@
 // can skip: the access file loaded and every cell of its rows found. BM_Build and BM_Export give the wall times,
 // which include the disk's share.
 #include "BACnet_Access_File.h"
+#include "Bench_Clock.h"
 #include "EDE_Export.h"
 #include "ParGen_File.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <ctime>
 #include <memory>
 
 namespace {
@@ -128,13 +128,6 @@ void BM_Export(benchmark::State& st)
         const TEDE_Export e = Create_EDE_File(p.Out, p.ParGen, p.Access, o);
         benchmark::DoNotOptimize(e.Object_Count);
     }
-}
-
-double Thread_Seconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
 
 void BM_Export_Over_Parse(benchmark::State& st)

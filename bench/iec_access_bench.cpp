@@ -22,6 +22,7 @@
 // Time: process CPU time, best of the runs (noise on a shared machine only
 // ever adds time). Environment: IEC_BENCH_DIR = an existing folder to write
 // the generated files to and keep them (the project is its "Plant" folder).
+#include "Bench_Clock.h"
 #include "IEC_Access.h"
 #include "IEC_Tree_Model.h"
 #include "Scl_Bench_Files.h"
@@ -34,20 +35,12 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <ctime>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 
 namespace {
-
-double Cpu_Seconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 std::map<std::string, double> Best; // seconds per run
 
@@ -56,9 +49,9 @@ void Register(const std::string& name, std::function<void()> run)
     benchmark::RegisterBenchmark(name.c_str(),
                                  [name, run](benchmark::State& state) {
                                      for (auto _ : state) {
-                                         const double t0 = Cpu_Seconds();
+                                         const double t0 = Process_Seconds();
                                          run();
-                                         const double t = Cpu_Seconds() - t0;
+                                         const double t = Process_Seconds() - t0;
                                          state.SetIterationTime(t);
                                          auto [it, fresh] = Best.try_emplace(name, t);
                                          if (!fresh && t < it->second)
@@ -85,12 +78,11 @@ void Ratio_Line(const char* what, double measured, double baseline, double targe
                 r <= target ? "met" : "MISSED");
 }
 
-// Every attribute without sub-attributes of the device, in tree order.
-void Leaves(const TIEC_Device& d, std::vector<const TIEC_DA*>& out)
+// Calls f for every attribute of the device, in tree order.
+void For_Each_DA(const TIEC_Device& d, const std::function<void(const TIEC_DA&)>& f)
 {
     std::function<void(const TIEC_DA&)> da = [&](const TIEC_DA& a) {
-        if (a.List_DA().empty())
-            out.push_back(&a);
+        f(a);
         for (const TIEC_DA& b : a.List_DA())
             da(b);
     };
@@ -106,24 +98,19 @@ void Leaves(const TIEC_Device& d, std::vector<const TIEC_DA*>& out)
                 dobj(o);
 }
 
+// Every attribute without sub-attributes of the device, in tree order.
+void Leaves(const TIEC_Device& d, std::vector<const TIEC_DA*>& out)
+{
+    For_Each_DA(d, [&](const TIEC_DA& a) {
+        if (a.List_DA().empty())
+            out.push_back(&a);
+    });
+}
+
 std::size_t Count_Attributes(const TIEC_Device& d)
 {
     std::size_t n = 0;
-    std::function<void(const TIEC_DA&)> da = [&](const TIEC_DA& a) {
-        ++n;
-        for (const TIEC_DA& b : a.List_DA())
-            da(b);
-    };
-    std::function<void(const TIEC_DO&)> dobj = [&](const TIEC_DO& o) {
-        for (const TIEC_DO& s : o.List_DO())
-            dobj(s);
-        for (const TIEC_DA& a : o.List_DA())
-            da(a);
-    };
-    for (const TIEC_LDevice& ld : d.List_LDevice())
-        for (const TIEC_LN& ln : ld.List_LN())
-            for (const TIEC_DO& o : ln.List_DO())
-                dobj(o);
+    For_Each_DA(d, [&](const TIEC_DA&) { ++n; });
     return n;
 }
 

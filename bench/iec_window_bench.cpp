@@ -7,6 +7,7 @@
 // tree, best of the runs. Environment: IEC_BENCH_DIR as for iec_access_bench
 // (the big IED is read from, or written to, that folder).
 #include "App_State.h"
+#include "Bench_Clock.h"
 #include "IEC_Access.h"
 #include "Scl_Bench_Files.h"
 #include "Scl_Import.h"
@@ -19,18 +20,10 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <ctime>
 #include <map>
 #include <memory>
 
 namespace {
-
-double Cpu_Seconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 std::map<std::string, double> Best;
 
@@ -49,9 +42,9 @@ void Register(const std::string& name, std::function<void()> before, std::functi
                                  [name, before, run](benchmark::State& state) {
                                      for (auto _ : state) {
                                          before();
-                                         const double t0 = Cpu_Seconds();
+                                         const double t0 = Process_Seconds();
                                          run();
-                                         const double t = Cpu_Seconds() - t0;
+                                         const double t = Process_Seconds() - t0;
                                          state.SetIterationTime(t);
                                          auto [it, fresh] = Best.try_emplace(name, t);
                                          if (!fresh && t < it->second)

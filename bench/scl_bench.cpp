@@ -28,6 +28,7 @@
 // (default oscd-subscriber-later-binding/SMV-2007B4-LSVS.scd);
 // SCL_BENCH_SCD_MB = its minimum size (default 40); SCL_BENCH_DIR = an
 // existing folder to write the generated files to and keep them.
+#include "Bench_Clock.h"
 #include "IEC_Model.h"
 #include "Scl_Bench_Files.h"
 #include "Scl_Decoder.h"
@@ -40,7 +41,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <fstream>
 #include <iostream>
 #include <malloc.h>
@@ -175,25 +175,18 @@ void Record(benchmark::State& state, const std::string& key, double seconds, con
         state.counters["kept_MB"] = mem.Kept_MB;
 }
 
-// Process CPU time: the machine running the benchmark may be busy with other
-// work, and the ratios compare like with like. Reading the file is part of
+// Times make() alone, in process CPU time (the machine running the benchmark
+// may be busy with other work, and the ratios compare like with like): what
+// it builds is freed outside the measured time. Reading the file is part of
 // both the parse and the decode.
-double Cpu_Seconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-// Times make() alone: what it builds is freed outside the measured time.
 template <class F>
 double Timed_Loop(benchmark::State& state, F make)
 {
     double total = 0;
     for (auto _ : state) {
-        const double t0 = Cpu_Seconds();
+        const double t0 = Process_Seconds();
         auto built = make();
-        const double t = Cpu_Seconds() - t0;
+        const double t = Process_Seconds() - t0;
         benchmark::DoNotOptimize(built.get());
         state.SetIterationTime(t);
         total += t;
@@ -252,16 +245,16 @@ void BM_In_Turns(benchmark::State& state, const std::string& key, const QString&
     const QByteArray path = QFile::encodeName(file);
     double parse = 0, decode = 0;
     for (auto _ : state) {
-        double t0 = Cpu_Seconds();
+        double t0 = Process_Seconds();
         {
             auto doc = std::make_unique<pugi::xml_document>();
             doc->load_file(path.constData(), Scl_Parse_Options);
-            parse += Cpu_Seconds() - t0;
+            parse += Process_Seconds() - t0;
         }
-        t0 = Cpu_Seconds();
+        t0 = Process_Seconds();
         {
             const TIEC_Device dev(file, ied);
-            decode += Cpu_Seconds() - t0;
+            decode += Process_Seconds() - t0;
         }
     }
     if (parse > 0) {

@@ -161,18 +161,27 @@ int Field_Of(const char* name)
     return name[want.size()] == '\0' ? f : -1;
 }
 
+// Calls f(field, value) for the first attribute of each field name in the
+// row, in the row's order; other names and repeats are passed over.
+template <class F>
+void For_Each_Field(TBACnet_Access_Document::TRow row, F f)
+{
+    unsigned found = 0;
+    for (pugi::xml_attribute a = row.first_attribute(); a; a = a.next_attribute()) {
+        const int i = Field_Of(a.name());
+        if (i < 0 || (found & (1u << i)))
+            continue;
+        found |= 1u << i;
+        f(i, a.value());
+    }
+}
+
 } // namespace
 
 void BACnet_Row_Texts(TBACnet_Access_Document::TRow row, QString* cells)
 {
-    unsigned found = 0;
-    for (pugi::xml_attribute a = row.first_attribute(); a; a = a.next_attribute()) {
-        const int f = Field_Of(a.name());
-        if (f < 0 || (found & (1u << f)))
-            continue;
-        found |= 1u << f;
-        cells[f] = Cell_Text(static_cast<TBACnet_Field>(f), a.value());
-    }
+    For_Each_Field(row,
+                   [cells](int f, const char* value) { cells[f] = Cell_Text(static_cast<TBACnet_Field>(f), value); });
 }
 
 TBACnet_Table_View TBACnet_Table_View::Row_Major(const QList<QString>& cells)
@@ -254,14 +263,7 @@ const char* TBACnet_Access_Document::Cell(TRow row, TBACnet_Field f) const
 void TBACnet_Access_Document::Cells(TRow row, std::array<std::string_view, BACnet_Field_Count>& cells) const
 {
     cells.fill(std::string_view(""));
-    unsigned found = 0;
-    for (pugi::xml_attribute a = row.first_attribute(); a; a = a.next_attribute()) {
-        const int f = Field_Of(a.name());
-        if (f < 0 || (found & (1u << f)))
-            continue;
-        found |= 1u << f;
-        cells[size_t(f)] = Short_View(a.value());
-    }
+    For_Each_Field(row, [&cells](int f, const char* value) { cells[size_t(f)] = Short_View(value); });
 }
 
 bool Load_BACnet_Access(const QString& path, TBACnet_Access& tables)

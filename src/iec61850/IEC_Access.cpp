@@ -20,19 +20,6 @@ constexpr quint32 Trigger_Green = 0xCAFFCA;
 constexpr quint32 Memory_Pink = 0xFCD6F4;
 constexpr quint32 Convert_Orange = 0xFFD8B0;
 
-int Col(DA c)
-{
-    return static_cast<int>(c);
-}
-int Col(DS c)
-{
-    return static_cast<int>(c);
-}
-int Col(MB c)
-{
-    return static_cast<int>(c);
-}
-
 TGrid_Column Column(const QString& header, int width, TGrid_Editor editor, std::optional<quint32> background,
                     const QStringList& items = {})
 {
@@ -217,15 +204,15 @@ void TIEC_Access_Config::Empty_Row(TGrid_Model& grid, int row)
 
 int TIEC_Access_Config::Add_DA(int device_index, const TIEC_DA& da)
 {
-    const int row = Target_Row(DA_Rows, Col(DA::Index));
+    const int row = Target_Row(DA_Rows, IEC_Col(DA::Index));
     QStringList cells;
     cells.resize(IEC_DA_Attr_Count);
-    cells[Col(DA::Index)] = QString::number(device_index);
-    cells[Col(DA::bType)] = da.bType();
-    cells[Col(DA::fc)] = da.FC();
-    cells[Col(DA::Reference)] = da.Reference();
+    cells[IEC_Col(DA::Index)] = QString::number(device_index);
+    cells[IEC_Col(DA::bType)] = da.bType();
+    cells[IEC_Col(DA::fc)] = da.FC();
+    cells[IEC_Col(DA::Reference)] = da.Reference();
     for (DA c : {DA::OnChange, DA::OnCMD, DA::OnTimer})
-        cells[Col(c)] = QStringLiteral("N");
+        cells[IEC_Col(c)] = QStringLiteral("N");
     if (row == DA_Rows.rowCount()) {
         DA_Rows.Insert_Row(row, cells);
     } else {
@@ -238,13 +225,13 @@ int TIEC_Access_Config::Add_DA(int device_index, const TIEC_DA& da)
 
 int TIEC_Access_Config::Add_DataSet(int device_index, const TIEC_DataSet& data_set)
 {
-    const int row = Target_Row(DataSet_Rows, Col(DS::Index));
+    const int row = Target_Row(DataSet_Rows, IEC_Col(DS::Index));
     QStringList cells;
     cells.resize(IEC_DataSet_Attr_Count);
-    cells[Col(DS::Index)] = QString::number(device_index);
-    cells[Col(DS::Reference)] = data_set.Reference();
-    cells[Col(DS::GooseName)] = data_set.GooseName();
-    cells[Col(DS::EnGoose)] = data_set.GooseName().isEmpty() ? QStringLiteral("N") : QStringLiteral("Y");
+    cells[IEC_Col(DS::Index)] = QString::number(device_index);
+    cells[IEC_Col(DS::Reference)] = data_set.Reference();
+    cells[IEC_Col(DS::GooseName)] = data_set.GooseName();
+    cells[IEC_Col(DS::EnGoose)] = data_set.GooseName().isEmpty() ? QStringLiteral("N") : QStringLiteral("Y");
 
     TDataSet record;
     record.Select_DataSet = &data_set;
@@ -326,7 +313,7 @@ bool TIEC_Access_Config::Device_In_Use(int p) const
                 return true;
         return false;
     };
-    if (uses(DA_Rows, Col(DA::Index)) || uses(DataSet_Rows, Col(DS::Index)))
+    if (uses(DA_Rows, IEC_Col(DA::Index)) || uses(DataSet_Rows, IEC_Col(DS::Index)))
         return true;
     // The Index cell is typed text: a record whose cell was changed still
     // points into the device its data set came from, and must keep it.
@@ -359,8 +346,8 @@ bool TIEC_Access_Config::Remove_Device(int p)
                 grid.Set_Cell(r, column, QString::number(v - 1));
         }
     };
-    lower(DA_Rows, Col(DA::Index));
-    lower(DataSet_Rows, Col(DS::Index));
+    lower(DA_Rows, IEC_Col(DA::Index));
+    lower(DataSet_Rows, IEC_Col(DS::Index));
     return true;
 }
 
@@ -505,7 +492,7 @@ TIEC_Load_Report Load_IEC_Access(const QString& path, const QString& catalogue_d
                 return finish(QStringLiteral("%1: variable %2 (Reference \"%3\"): the attribute \"%4\" is missing.")
                                   .arg(file)
                                   .arg(i + 1)
-                                  .arg(From_View(va[Col(DA::Reference)]),
+                                  .arg(From_View(va[IEC_Col(DA::Reference)]),
                                        QLatin1String(IEC_DA_Attr_Names()[static_cast<std::size_t>(c)].data())));
         QStringList row;
         row.reserve(IEC_DA_Attr_Count);
@@ -524,7 +511,7 @@ TIEC_Load_Report Load_IEC_Access(const QString& path, const QString& catalogue_d
     std::array<bool, IEC_Member_Attr_Count> mp;
     for (std::size_t d = 0; d < data_sets.size(); ++d) {
         doc.Values(data_sets[d].Item, dv, dp);
-        const QString reference = From_View(dv[Col(DS::Reference)]);
+        const QString reference = From_View(dv[IEC_Col(DS::Reference)]);
         for (int c = 0; c < IEC_DataSet_Attr_Count; ++c)
             if (!dp[static_cast<std::size_t>(c)])
                 return finish(
@@ -533,11 +520,11 @@ TIEC_Load_Report Load_IEC_Access(const QString& path, const QString& catalogue_d
                         .arg(d + 1)
                         .arg(reference, QLatin1String(IEC_DataSet_Attr_Names()[static_cast<std::size_t>(c)].data())));
         int index = 0;
-        if (!Str_To_Int_Utf8(dv[Col(DS::Index)].data(), index))
+        if (!Str_To_Int_Utf8(dv[IEC_Col(DS::Index)].data(), index))
             return finish(QStringLiteral("%1: data set %2 (Reference \"%3\"): the Index \"%4\" is not an integer.")
                               .arg(file)
                               .arg(d + 1)
-                              .arg(reference, From_View(dv[Col(DS::Index)])));
+                              .arg(reference, From_View(dv[IEC_Col(DS::Index)])));
         QStringList row;
         row.reserve(IEC_DataSet_Attr_Count);
         for (const std::string_view v : dv)
@@ -555,13 +542,13 @@ TIEC_Load_Report Load_IEC_Access(const QString& path, const QString& catalogue_d
             for (std::size_t k = 0; k < stored.size() && k < members.size(); ++k) {
                 doc.Values(stored[k], mv, mp);
                 const TIEC_DA* member = members[k];
-                if (!mp[Col(MB::bType)] || !mp[Col(MB::Reference)] ||
-                    member->bType() != From_View(mv[Col(MB::bType)]) ||
-                    member->Reference() != From_View(mv[Col(MB::Reference)]))
+                if (!mp[IEC_Col(MB::bType)] || !mp[IEC_Col(MB::Reference)] ||
+                    member->bType() != From_View(mv[IEC_Col(MB::bType)]) ||
+                    member->Reference() != From_View(mv[IEC_Col(MB::Reference)]))
                     continue;
-                record.List_DAs.push_back({member, From_View(mv[Col(MB::Position)]), From_View(mv[Col(MB::StartBit)]),
-                                           From_View(mv[Col(MB::Convertion)]), From_View(mv[Col(MB::MoltFact)]),
-                                           From_View(mv[Col(MB::Mnemonic)])});
+                record.List_DAs.push_back({member, From_View(mv[IEC_Col(MB::Position)]),
+                                           From_View(mv[IEC_Col(MB::StartBit)]), From_View(mv[IEC_Col(MB::Convertion)]),
+                                           From_View(mv[IEC_Col(MB::MoltFact)]), From_View(mv[IEC_Col(MB::Mnemonic)])});
             }
         }
         records.push_back(std::move(record));
@@ -595,7 +582,7 @@ void Build_IEC_Access_Document(const TIEC_Access_Config& config, pugi::xml_docum
 
     pugi::xml_node da_list = root.append_child("List_DA_Selected");
     const TGrid_Model& vars = config.DA_Rows;
-    if (Has_Entries(vars, Col(DA::Index)))
+    if (Has_Entries(vars, IEC_Col(DA::Index)))
         for (int r = 0; r < vars.rowCount(); ++r) {
             pugi::xml_attribute a = variable_of.Append(da_list).first_attribute();
             for (int c = 0; c < IEC_DA_Attr_Count; ++c)
@@ -604,7 +591,7 @@ void Build_IEC_Access_Document(const TIEC_Access_Config& config, pugi::xml_docum
 
     pugi::xml_node ds_list = root.append_child("List_DataSet_Selected");
     const TGrid_Model& sets = config.DataSet_Rows;
-    if (Has_Entries(sets, Col(DS::Index)))
+    if (Has_Entries(sets, IEC_Col(DS::Index)))
         for (int r = 0; r < sets.rowCount(); ++r) {
             pugi::xml_node item = data_set_of.Append(ds_list);
             pugi::xml_attribute a = item.first_attribute();

@@ -8,11 +8,6 @@ namespace {
 
 using DA = TIEC_DA_Attr;
 
-int Col(DA c)
-{
-    return static_cast<int>(c);
-}
-
 bool In_Range(const QString& text, int low, int high)
 {
     const int v = Str_To_Int_Def(text, -1);
@@ -24,23 +19,23 @@ bool In_Range(const QString& text, int low, int high)
 TIEC_Check_Result Controllo_dati(const TGrid_Model& variables, QChar separator)
 {
     for (int r = 0; r < variables.rowCount(); ++r) {
-        const auto cell = [&](DA c) { return variables.Cell(r, Col(c)); };
+        const auto cell = [&](DA c) { return variables.Cell(r, IEC_Col(c)); };
         if (cell(DA::bType).isEmpty())
             continue;
         const int row = r + 1;
         QString a, b, c, d;
         if (!Split_IP_Address(cell(DA::IPAddress), a, b, c, d))
-            return {row, 1253, Col(DA::IPAddress)};
+            return {row, 1253, IEC_Col(DA::IPAddress)};
         if (!In_Range(cell(DA::Port), 0, 65535))
-            return {row, 1254, Col(DA::Port)};
+            return {row, 1254, IEC_Col(DA::Port)};
         if (Trim_Ctl(cell(DA::OnTimer)) == QLatin1String("Y") && !In_Range(cell(DA::Time), 1, 100000000))
-            return {row, 1255, Col(DA::Time)};
+            return {row, 1255, IEC_Col(DA::Time)};
         if (!In_Range(cell(DA::Position), 0, IEC_Max_Position))
-            return {row, 1256, Col(DA::Position)};
+            return {row, 1256, IEC_Col(DA::Position)};
         const QString factor = cell(DA::MoltFact);
         float value = 0;
         if (Trim_Ctl(factor).toUpper() != QLatin1String("NONE") && !Str_To_Single(factor, separator, value))
-            return {row, 1257, Col(DA::MoltFact)};
+            return {row, 1257, IEC_Col(DA::MoltFact)};
     }
     return {};
 }

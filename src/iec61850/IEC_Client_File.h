@@ -64,6 +64,20 @@ const char* IEC_Attr_Name(TIEC_DA_Attr a);
 const char* IEC_Attr_Name(TIEC_DataSet_Attr a);
 const char* IEC_Attr_Name(TIEC_Member_Attr a);
 
+// The grid column of an attribute: the access tables show them in file order.
+constexpr int IEC_Col(TIEC_DA_Attr a)
+{
+    return static_cast<int>(a);
+}
+constexpr int IEC_Col(TIEC_DataSet_Attr a)
+{
+    return static_cast<int>(a);
+}
+constexpr int IEC_Col(TIEC_Member_Attr a)
+{
+    return static_cast<int>(a);
+}
+
 // A parsed IEC_61850_Client.xml. Owns the document; the elements and their
 // texts live as long as it.
 class TIEC_Client_Document

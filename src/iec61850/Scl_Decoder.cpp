@@ -441,9 +441,11 @@ std::size_t TScl_Decoder::Measure_LN(int type)
     return lt.Size;
 }
 
-TScl_Decoder::TMeasure TScl_Decoder::Measure_DO(int type, int depth)
+// One type's measure: own objects directly below it, then its children's
+// (children(m) adds them).
+template <class T, class F>
+TScl_Decoder::TMeasure TScl_Decoder::Measure_Type(T& t, std::size_t own, int depth, F children)
 {
-    TState::TDO_Type& t = S.DO_Type(type);
     if (t.Active)
         return {0, -1, false};
     // A measured type counts in one step unless it would go too deep here:
@@ -454,15 +456,10 @@ TScl_Decoder::TMeasure TScl_Decoder::Measure_DO(int type, int depth)
     }
     if (depth >= S.Limits.Max_Type_Depth)
         S.Too_Deep(t.Nodes.front());
-    TMeasure m{t.SDOs.size() + t.DAs.size(), 0, true};
+    TMeasure m{own, 0, true};
     Count(m.Size);
     t.Active = true;
-    for (const TDO_Ref& sdo : t.SDOs)
-        if (sdo.Type >= 0)
-            m.Add(Measure_DO(sdo.Type, depth + 1));
-    for (const TDA_Item& da : t.DAs)
-        if (da.Type >= 0)
-            m.Add(Measure_DA(da.Type, depth + 1));
+    children(m);
     t.Active = false;
     if (m.Context_Free) {
         t.Measured = true;
@@ -472,30 +469,27 @@ TScl_Decoder::TMeasure TScl_Decoder::Measure_DO(int type, int depth)
     return m;
 }
 
+TScl_Decoder::TMeasure TScl_Decoder::Measure_DO(int type, int depth)
+{
+    TState::TDO_Type& t = S.DO_Type(type);
+    return Measure_Type(t, t.SDOs.size() + t.DAs.size(), depth, [&](TMeasure& m) {
+        for (const TDO_Ref& sdo : t.SDOs)
+            if (sdo.Type >= 0)
+                m.Add(Measure_DO(sdo.Type, depth + 1));
+        for (const TDA_Item& da : t.DAs)
+            if (da.Type >= 0)
+                m.Add(Measure_DA(da.Type, depth + 1));
+    });
+}
+
 TScl_Decoder::TMeasure TScl_Decoder::Measure_DA(int type, int depth)
 {
     TState::TDA_Type& t = S.DA_Type(type);
-    if (t.Active)
-        return {0, -1, false};
-    if (t.Measured && depth + t.Height < S.Limits.Max_Type_Depth) {
-        Count(t.Size);
-        return {t.Size, t.Height, true};
-    }
-    if (depth >= S.Limits.Max_Type_Depth)
-        S.Too_Deep(t.Nodes.front());
-    TMeasure m{t.BDAs.size(), 0, true};
-    Count(m.Size);
-    t.Active = true;
-    for (const TDA_Item& bda : t.BDAs)
-        if (bda.Type >= 0)
-            m.Add(Measure_DA(bda.Type, depth + 1));
-    t.Active = false;
-    if (m.Context_Free) {
-        t.Measured = true;
-        t.Size = m.Size;
-        t.Height = m.Height;
-    }
-    return m;
+    return Measure_Type(t, t.BDAs.size(), depth, [&](TMeasure& m) {
+        for (const TDA_Item& bda : t.BDAs)
+            if (bda.Type >= 0)
+                m.Add(Measure_DA(bda.Type, depth + 1));
+    });
 }
 
 void TScl_Decoder::Decode_IED(TIEC_Device& device, pugi::xml_node ied)

@@ -117,6 +117,8 @@ private:
     std::size_t Measure_LN(int type);
     TMeasure Measure_DO(int type, int depth);
     TMeasure Measure_DA(int type, int depth);
+    template <class T, class F>
+    TMeasure Measure_Type(T& t, std::size_t own, int depth, F children);
     void Count(std::size_t n);
     [[noreturn]] void Too_Many_Objects() const;
     TIEC_DO* Take_DOs(std::size_t n);

@@ -1,6 +1,7 @@
 // The data check of the BACnet access tables, its messages, and the line of
 // "tessitor-cli check".
 #include "BACnet_Access_Check.h"
+#include "BACnet_Test_Rows.h"
 #include "ParGen_File.h"
 #include "Test_Support.h"
 #include "Text_Table.h"
@@ -10,14 +11,7 @@
 
 namespace {
 
-TBACnet_Row Row(std::initializer_list<const char*> cells)
-{
-    TBACnet_Row r;
-    int i = 0;
-    for (const char* c : cells)
-        r.Cells[i++] = QString::fromUtf8(c);
-    return r;
-}
+const auto Row = BACnet_Test_Row;
 
 QList<TBACnet_Row> Rows(int n, const char* type = "Analog Value")
 {

@@ -1,6 +1,7 @@
 // BACnet_Slave_SetAccess.xml: reading, the errors that stop it, and saving.
 #include "BACnet_Access_File.h"
 #include "BACnet_Grid_Model.h"
+#include "BACnet_Test_Rows.h"
 #include "Tessitor_Error.h"
 #include "Test_Support.h"
 
@@ -10,14 +11,7 @@
 
 namespace {
 
-TBACnet_Row Row(std::initializer_list<const char*> cells)
-{
-    TBACnet_Row r;
-    int i = 0;
-    for (const char* c : cells)
-        r.Cells[i++] = QString::fromUtf8(c);
-    return r;
-}
+const auto Row = BACnet_Test_Row;
 
 TEST(BACnet_Access_File, Missing_File_Gives_Empty_Tables)
 {

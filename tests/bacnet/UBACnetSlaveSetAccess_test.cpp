@@ -1,5 +1,6 @@
 // The BACnet access window, the unit selector and main window step 4: what a
 // click shows, writes or refuses.
+#include "BACnet_Test_Rows.h"
 #include "UBACnetSlaveSetAccess.h"
 
 #include "BACnet_Access_File.h"
@@ -27,14 +28,7 @@ namespace {
 
 using F = TBACnet_Field;
 
-TBACnet_Row Row(std::initializer_list<const char*> cells)
-{
-    TBACnet_Row r;
-    int i = 0;
-    for (const char* c : cells)
-        r.Cells[i++] = QString::fromUtf8(c);
-    return r;
-}
+const auto Row = BACnet_Test_Row;
 
 struct TAccess_Window : ::testing::Test
 {

@@ -12,11 +12,6 @@ namespace {
 
 using DA = TIEC_DA_Attr;
 
-int Col(DA c)
-{
-    return static_cast<int>(c);
-}
-
 // A row that passes every check; a case changes one or two cells.
 void Good_Row(TGrid_Model& g, int r)
 {
@@ -33,7 +28,7 @@ void Good_Row(TGrid_Model& g, int r)
                                                 {DA::Position, "0"},
                                                 {DA::MoltFact, "None"}};
     for (const auto& [c, t] : cells)
-        g.Set_Cell(r, Col(c), QString::fromLatin1(t));
+        g.Set_Cell(r, IEC_Col(c), QString::fromLatin1(t));
 }
 
 TEST(IEC_Access_Check, Table_Of_Cells_And_Messages)
@@ -92,10 +87,10 @@ TEST(IEC_Access_Check, Table_Of_Cells_And_Messages)
             Good_Row(g, 0);
             Good_Row(g, 1);
             for (const auto& [c, t] : k.Cells)
-                g.Set_Cell(1, Col(c), QString::fromLatin1(t));
+                g.Set_Cell(1, IEC_Col(c), QString::fromLatin1(t));
             // Row 3 is bad too: only the first fault is reported.
             Good_Row(g, 2);
-            g.Set_Cell(2, Col(DA::Port), QStringLiteral("-1"));
+            g.Set_Cell(2, IEC_Col(DA::Port), QStringLiteral("-1"));
             const TIEC_Check_Result r = Controllo_dati(g, sep);
             const QString m = IEC_Check_Message(texts, r);
             EXPECT_EQ(m, k.Message ? QString::fromLatin1(k.Message)
@@ -107,14 +102,14 @@ TEST(IEC_Access_Check, Table_Of_Cells_And_Messages)
 TEST(IEC_Access_Check, A_Fresh_Row_Fails_On_Its_Address_First)
 {
     TIEC_Access_Config cfg;
-    cfg.DA_Rows.Set_Cell(0, Col(DA::Index), QStringLiteral("0"));
-    cfg.DA_Rows.Set_Cell(0, Col(DA::bType), QStringLiteral("BOOLEAN"));
+    cfg.DA_Rows.Set_Cell(0, IEC_Col(DA::Index), QStringLiteral("0"));
+    cfg.DA_Rows.Set_Cell(0, IEC_Col(DA::bType), QStringLiteral("BOOLEAN"));
     for (DA c : {DA::OnChange, DA::OnCMD, DA::OnTimer})
-        cfg.DA_Rows.Set_Cell(0, Col(c), QStringLiteral("N"));
+        cfg.DA_Rows.Set_Cell(0, IEC_Col(c), QStringLiteral("N"));
     const TIEC_Check_Result r = Controllo_dati(cfg.DA_Rows, QLatin1Char(','));
     EXPECT_EQ(r.Row, 1);
     EXPECT_EQ(r.Message, 1253);
-    EXPECT_EQ(r.Column, Col(DA::IPAddress));
+    EXPECT_EQ(r.Column, IEC_Col(DA::IPAddress));
     EXPECT_TRUE(Controllo_dati(TIEC_Access_Config().DA_Rows, QLatin1Char(',')).Passed()); // the empty row
 }
 

@@ -18,19 +18,6 @@ using DS = TIEC_DataSet_Attr;
 using MB = TIEC_Member_Attr;
 using TConfig = TIEC_Access_Config;
 
-int Col(DA c)
-{
-    return static_cast<int>(c);
-}
-int Col(DS c)
-{
-    return static_cast<int>(c);
-}
-int Col(MB c)
-{
-    return static_cast<int>(c);
-}
-
 // A project folder whose catalogue holds two_ieds.scd (IEDs P1 and P2).
 struct TProject
 {
@@ -125,8 +112,8 @@ TEST(IEC_Access_File, What_Was_Saved_Is_What_Loads_Back)
     EXPECT_EQ(c.List_IEC_Dev[0].Device->Name(), QStringLiteral("P1"));
     EXPECT_EQ(c.List_IEC_Dev[1].Device->Name(), QStringLiteral("P2")); // "Name" chooses the IED
     EXPECT_EQ(c.DA_Rows.rowCount(), 2);
-    EXPECT_EQ(c.DA_Rows.Cell(0, Col(DA::Mnemonic)), QString::fromUtf8("Wirkleistung \xC3\xBC"));
-    EXPECT_EQ(c.DA_Rows.Cell(1, Col(DA::MoltFact)), QStringLiteral("0,5"));
+    EXPECT_EQ(c.DA_Rows.Cell(0, IEC_Col(DA::Mnemonic)), QString::fromUtf8("Wirkleistung \xC3\xBC"));
+    EXPECT_EQ(c.DA_Rows.Cell(1, IEC_Col(DA::MoltFact)), QStringLiteral("0,5"));
     ASSERT_EQ(c.List_DataSet.size(), 2u);
     EXPECT_EQ(c.List_DataSet[0].List_DAs.size(), 3u);
     EXPECT_EQ(c.List_DataSet[1].List_DAs.size(), 1u);
@@ -269,14 +256,14 @@ TEST(IEC_Access_File, Single_Row_Rules_On_Save)
     TProject p;
     TConfig c;
     // The only row, Index empty: no entry, whatever else it holds.
-    c.DA_Rows.Set_Cell(0, Col(DA::Mnemonic), QStringLiteral("typed"));
-    c.DataSet_Rows.Set_Cell(0, Col(DS::IPAddress), QStringLiteral("10.0.0.9"));
+    c.DA_Rows.Set_Cell(0, IEC_Col(DA::Mnemonic), QStringLiteral("typed"));
+    c.DataSet_Rows.Set_Cell(0, IEC_Col(DS::IPAddress), QStringLiteral("10.0.0.9"));
     EXPECT_EQ(Saved(p, c), Document("", "", ""));
     // With its Index: one entry, every attribute written, empty ones too; a
     // data-set row typed by hand has no members. Time as typed, OnTimer "N".
-    c.DA_Rows.Set_Cell(0, Col(DA::Index), QStringLiteral("0"));
-    c.DA_Rows.Set_Cell(0, Col(DA::Time), QStringLiteral("-5"));
-    c.DataSet_Rows.Set_Cell(0, Col(DS::Index), QStringLiteral("0"));
+    c.DA_Rows.Set_Cell(0, IEC_Col(DA::Index), QStringLiteral("0"));
+    c.DA_Rows.Set_Cell(0, IEC_Col(DA::Time), QStringLiteral("-5"));
+    c.DataSet_Rows.Set_Cell(0, IEC_Col(DS::Index), QStringLiteral("0"));
     EXPECT_EQ(Saved(p, c),
               Document("",
                        "<DA_Item Index=\"0\" bType=\"\" fc=\"\" Reference=\"\" IPAddress=\"\" Port=\"\" OnChange=\"\" "
@@ -359,8 +346,8 @@ TEST(IEC_Access_File, A_File_That_Cannot_Be_Loaded_Keeps_What_Came_Before_The_Fa
         EXPECT_EQ(r.Status, TXml_Status::Malformed);
         EXPECT_TRUE(r.Message.contains(QLatin1String(k.Message))) << r.Message.toStdString();
         EXPECT_EQ(static_cast<int>(c.List_IEC_Dev.size()), k.Devices);
-        EXPECT_EQ(c.DA_Rows.Cell(0, Col(DA::Index)).isEmpty() ? 0 : c.DA_Rows.rowCount(), k.Var_Rows);
-        EXPECT_EQ(c.DataSet_Rows.Cell(0, Col(DS::Index)).isEmpty() ? 0 : c.DataSet_Rows.rowCount(), k.DataSet_Rows);
+        EXPECT_EQ(c.DA_Rows.Cell(0, IEC_Col(DA::Index)).isEmpty() ? 0 : c.DA_Rows.rowCount(), k.Var_Rows);
+        EXPECT_EQ(c.DataSet_Rows.Cell(0, IEC_Col(DS::Index)).isEmpty() ? 0 : c.DataSet_Rows.rowCount(), k.DataSet_Rows);
         EXPECT_EQ(c.List_DataSet.size(), static_cast<std::size_t>(c.DataSet_Rows.rowCount()));
         if (k.DataSet_Rows > 0) {
             EXPECT_EQ(c.List_DataSet[0].List_DAs.size(), 1u);
@@ -396,7 +383,7 @@ TEST(IEC_Access_File, A_Failed_Save_Leaves_The_Old_File_Whole)
     QFile::setPermissions(ro, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     if (QFileInfo(ro).isWritable())
         GTEST_SKIP() << "running with rights that ignore folder permissions";
-    c.DA_Rows.Set_Cell(0, Col(DA::Index), QStringLiteral("0"));
+    c.DA_Rows.Set_Cell(0, IEC_Col(DA::Index), QStringLiteral("0"));
     EXPECT_THROW(Save_IEC_Access(ro + QStringLiteral("/IEC_61850_Client.xml"), c), TTessitor_Error);
     QFile::setPermissions(ro, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_EQ(Read_Test_File(ro + QStringLiteral("/IEC_61850_Client.xml")), QByteArray("old"));
@@ -437,11 +424,11 @@ TEST(IEC_Access_Rules, Adding_Fills_The_Empty_Row_First_Then_Appends)
     EXPECT_EQ(c.DA_Rows.rowCount(), 3);
 
     // A row typed into but without Index is reused too.
-    c.DataSet_Rows.Set_Cell(0, Col(DS::Mnemonic), QStringLiteral("typed"));
+    c.DataSet_Rows.Set_Cell(0, IEC_Col(DS::Mnemonic), QStringLiteral("typed"));
     EXPECT_EQ(c.Add_DataSet(0, t.Set(0, "P1LD0/LLN0.Meas")), 0);
     EXPECT_EQ(c.DataSet_Rows.Row_Texts(0), QStringList({"0", "P1LD0/LLN0.Meas", "GC1", "Y", "", "", "", ""}));
     EXPECT_EQ(c.Add_DataSet(0, t.Set(0, "P1LD0/LLN0.Status")), 1);
-    EXPECT_EQ(c.DataSet_Rows.Cell(1, Col(DS::EnGoose)), QStringLiteral("N"));
+    EXPECT_EQ(c.DataSet_Rows.Cell(1, IEC_Col(DS::EnGoose)), QStringLiteral("N"));
     ASSERT_EQ(c.List_DataSet.size(), 2u);
     ASSERT_EQ(c.List_DataSet[0].List_DAs.size(), 3u);
     EXPECT_EQ(c.List_DataSet[0].List_DAs[1].Select_DA->Reference(), QStringLiteral("P1LD0/MMXU1.Hz.q"));
@@ -450,7 +437,7 @@ TEST(IEC_Access_Rules, Adding_Fills_The_Empty_Row_First_Then_Appends)
     // A row typed into with an Index but no data set gets none: the data
     // set added goes below it, and each row keeps its own members.
     TLoaded u;
-    u.C.DataSet_Rows.Set_Cell(0, Col(DS::Index), QStringLiteral("0"));
+    u.C.DataSet_Rows.Set_Cell(0, IEC_Col(DS::Index), QStringLiteral("0"));
     EXPECT_EQ(u.C.Add_DataSet(1, u.Set(1, "P2LD0/LLN0.Ind")), 1);
     ASSERT_EQ(u.C.List_DataSet.size(), 2u);
     EXPECT_TRUE(u.C.List_DataSet[0].List_DAs.empty());
@@ -468,7 +455,7 @@ TEST(IEC_Access_Rules, Removing_Rows)
     c.Add_DA(0, t.Attr(0, "LD0", "MMXU", "Hz", "q"));
     EXPECT_TRUE(c.Remove_DA_Row(1));
     EXPECT_EQ(c.DA_Rows.rowCount(), 2);
-    EXPECT_EQ(c.DA_Rows.Cell(1, Col(DA::Reference)), QStringLiteral("P1LD0/MMXU1.Hz.q"));
+    EXPECT_EQ(c.DA_Rows.Cell(1, IEC_Col(DA::Reference)), QStringLiteral("P1LD0/MMXU1.Hz.q"));
     EXPECT_FALSE(c.Remove_DA_Row(2));
     EXPECT_TRUE(c.Remove_DA_Row(0));
     EXPECT_TRUE(c.Remove_DA_Row(0)); // the only row: emptied, never gone
@@ -478,13 +465,13 @@ TEST(IEC_Access_Rules, Removing_Rows)
     c.Add_DataSet(0, t.Set(0, "P1LD0/LLN0.Meas"));
     c.Add_DataSet(0, t.Set(0, "P1LD0/LLN0.Status"));
     c.Show_DataSet_DAs(1);
-    EXPECT_EQ(c.Member_Rows.Cell(0, Col(MB::Reference)), QStringLiteral("P1LD0/Q0XCBR1.Pos.stVal"));
+    EXPECT_EQ(c.Member_Rows.Cell(0, IEC_Col(MB::Reference)), QStringLiteral("P1LD0/Q0XCBR1.Pos.stVal"));
     EXPECT_TRUE(c.Remove_DataSet_Row(0));
     ASSERT_EQ(c.List_DataSet.size(), 1u);
     EXPECT_EQ(c.List_DataSet[0].Select_DataSet->Name(), QStringLiteral("Status"));
     // The members shown follow: never those of a record that went.
     EXPECT_EQ(c.Shown_DataSet_Row(), 0);
-    EXPECT_EQ(c.Member_Rows.Cell(0, Col(MB::Reference)), QStringLiteral("P1LD0/Q0XCBR1.Pos.stVal"));
+    EXPECT_EQ(c.Member_Rows.Cell(0, IEC_Col(MB::Reference)), QStringLiteral("P1LD0/Q0XCBR1.Pos.stVal"));
     EXPECT_TRUE(c.Remove_DataSet_Row(0));
     EXPECT_EQ(c.DataSet_Rows.rowCount(), 1);
     EXPECT_EQ(c.List_DataSet.size(), 1u);
@@ -512,12 +499,12 @@ TEST(IEC_Access_Rules, A_Device_In_Use_Stays_And_Indexes_Above_A_Removed_One_Mov
 
     EXPECT_TRUE(c.Remove_Device(1));
     ASSERT_EQ(c.List_IEC_Dev.size(), 2u);
-    EXPECT_EQ(c.DA_Rows.Cell(0, Col(DA::Index)), QStringLiteral("1"));
-    EXPECT_EQ(c.DataSet_Rows.Cell(0, Col(DS::Index)), QStringLiteral("0"));
+    EXPECT_EQ(c.DA_Rows.Cell(0, IEC_Col(DA::Index)), QStringLiteral("1"));
+    EXPECT_EQ(c.DataSet_Rows.Cell(0, IEC_Col(DS::Index)), QStringLiteral("0"));
     EXPECT_EQ(c.List_DataSet[0].List_DAs.size(), 3u); // the record kept its device
 
     // An Index typed over keeps the device whose members the row holds.
-    c.DataSet_Rows.Set_Cell(0, Col(DS::Index), QStringLiteral("1"));
+    c.DataSet_Rows.Set_Cell(0, IEC_Col(DS::Index), QStringLiteral("1"));
     EXPECT_TRUE(c.Device_In_Use(0));
     EXPECT_FALSE(c.Remove_Device(0));
     Save_IEC_Access(p.File(), c); // members still readable
@@ -532,7 +519,7 @@ TEST(IEC_Access_Rules, Moving_Rows_Takes_The_Records_Along)
     c.Add_DA(0, t.Attr(0, "LD0", "MMXU", "TotW", "q"));
     c.Add_DA(0, t.Attr(0, "LD0", "MMXU", "Hz", "q"));
     EXPECT_EQ(c.Move_DA_Row(1, -1), 0);
-    EXPECT_EQ(c.DA_Rows.Cell(0, Col(DA::Reference)), QStringLiteral("P1LD0/MMXU1.Hz.q"));
+    EXPECT_EQ(c.DA_Rows.Cell(0, IEC_Col(DA::Reference)), QStringLiteral("P1LD0/MMXU1.Hz.q"));
     EXPECT_EQ(c.Move_DA_Row(0, -1), -1);
     EXPECT_EQ(c.Move_DA_Row(1, 1), -1);
     EXPECT_EQ(c.Move_DA_Row(0, 2), -1);
@@ -541,7 +528,7 @@ TEST(IEC_Access_Rules, Moving_Rows_Takes_The_Records_Along)
     c.Add_DataSet(1, t.Set(1, "P2LD0/LLN0.Ind"));
     c.Show_DataSet_DAs(1);
     EXPECT_EQ(c.Move_DataSet_Row(1, -1), 0);
-    EXPECT_EQ(c.DataSet_Rows.Cell(0, Col(DS::Reference)), QStringLiteral("P2LD0/LLN0.Ind"));
+    EXPECT_EQ(c.DataSet_Rows.Cell(0, IEC_Col(DS::Reference)), QStringLiteral("P2LD0/LLN0.Ind"));
     EXPECT_EQ(c.List_DataSet[0].Select_DataSet->Reference(), QStringLiteral("P2LD0/LLN0.Ind"));
     EXPECT_EQ(c.List_DataSet[1].List_DAs.size(), 3u);
     EXPECT_EQ(c.Shown_DataSet_Row(), 0); // the members shown moved with their row
@@ -558,7 +545,7 @@ TEST(IEC_Access_Rules, Member_Edits_Go_To_The_Members_Shown)
     EXPECT_EQ(c.Member_Rows.Row_Texts(2), QStringList({"Enum", "P1LD0/LLN0.Mod.stVal", "", "", "", "", ""}));
     // A user edit (the view's path) of each member column is stored.
     const auto edit = [&](int row, MB col, const char* text) {
-        return c.Member_Rows.setData(c.Member_Rows.index(row, Col(col)), QString::fromLatin1(text));
+        return c.Member_Rows.setData(c.Member_Rows.index(row, IEC_Col(col)), QString::fromLatin1(text));
     };
     EXPECT_TRUE(edit(2, MB::Position, "12"));
     EXPECT_TRUE(edit(2, MB::StartBit, "3"));
@@ -575,7 +562,7 @@ TEST(IEC_Access_Rules, Member_Edits_Go_To_The_Members_Shown)
     // members shows one empty row, whose edits are kept nowhere.
     c.Show_DataSet_DAs(1);
     c.Show_DataSet_DAs(0);
-    EXPECT_EQ(c.Member_Rows.Cell(2, Col(MB::MoltFact)), QStringLiteral("0,1"));
+    EXPECT_EQ(c.Member_Rows.Cell(2, IEC_Col(MB::MoltFact)), QStringLiteral("0,1"));
     c.Show_DataSet_DAs(-1);
     EXPECT_EQ(c.Member_Rows.rowCount(), 1);
     EXPECT_TRUE(edit(0, MB::Position, "5"));

@@ -18,11 +18,6 @@ namespace {
 using DA = TIEC_DA_Attr;
 using DS = TIEC_DataSet_Attr;
 
-int Col(DA c)
-{
-    return static_cast<int>(c);
-}
-
 struct TAccess_Window : ::testing::Test
 {
     TAccess_Window()
@@ -100,7 +95,7 @@ TEST_F(TAccess_Window, A_Click_On_An_Attribute_And_Add_Fills_The_Row)
                               ->Find_DO(QStringLiteral("Mod"));
     Click_Node(w, mod);
     w.Btn_AddVar->click();
-    EXPECT_TRUE(w.Config.DA_Rows.Cell(0, Col(DA::Index)).isEmpty());
+    EXPECT_TRUE(w.Config.DA_Rows.Cell(0, IEC_Col(DA::Index)).isEmpty());
 
     w.TV_IEC_Device->expand(w.Tree_Model.Index_Of(mod));
     Click_Node(w, Attr(w, "LLN0", "Mod", "stVal"));
@@ -110,7 +105,7 @@ TEST_F(TAccess_Window, A_Click_On_An_Attribute_And_Add_Fills_The_Row)
                                                           "N", "", "", "", "", "", "", ""}));
     EXPECT_EQ(w.PC_DA_DataSet->currentWidget(), w.TS_DA);
     EXPECT_EQ(w.ACG_DA->Current_Grid_Row(), 1);
-    EXPECT_EQ(w.ACG_DA->Current_Grid_Column(), Col(DA::IPAddress) + 1);
+    EXPECT_EQ(w.ACG_DA->Current_Grid_Column(), IEC_Col(DA::IPAddress) + 1);
 
     // A double click on a data set adds it, on its page, with its members.
     const TIEC_DataSet& meas = *w.Config.Get_DataSet(0, QStringLiteral("P1LD0/LLN0.Meas"));
@@ -150,7 +145,7 @@ TEST_F(TAccess_Window, OK_With_A_Bad_Cell_Shows_The_Message_And_Writes_Nothing)
     Click_Node(w, Attr(w, "MMXU", "TotW", "q"));
     w.Btn_AddVar->click();
     // Typed into the cell, with the editor still open when OK is pressed.
-    w.ACG_DA->Set_Current_Cell(1, Col(DA::IPAddress) + 1);
+    w.ACG_DA->Set_Current_Cell(1, IEC_Col(DA::IPAddress) + 1);
     QTest::keyClicks(w.ACG_DA, QStringLiteral("10.0.0.300"));
     w.Btn_OK->click();
     ASSERT_EQ(Messages.Messages.size(), 1u);
@@ -163,7 +158,7 @@ TEST_F(TAccess_Window, OK_With_A_Bad_Cell_Shows_The_Message_And_Writes_Nothing)
     // Put right, OK writes the file and closes.
     for (const auto& [c, t] :
          {std::pair{DA::IPAddress, "10.0.0.3"}, {DA::Port, "102"}, {DA::Position, "12"}, {DA::MoltFact, "None"}})
-        w.Config.DA_Rows.Set_Cell(0, Col(c), QString::fromLatin1(t));
+        w.Config.DA_Rows.Set_Cell(0, IEC_Col(c), QString::fromLatin1(t));
     w.Btn_OK->click();
     EXPECT_EQ(Messages.Messages.size(), 1u);
     EXPECT_FALSE(w.isVisible());
@@ -176,12 +171,12 @@ TEST_F(TAccess_Window, Cancel_Writes_Nothing_And_The_Next_Showing_Reloads)
     const QByteArray before = Read_Test_File(File());
     TFIEC_61850_Access w(Program.State);
     Show(w);
-    w.Config.DA_Rows.Set_Cell(0, Col(DA::Index), QStringLiteral("0"));
+    w.Config.DA_Rows.Set_Cell(0, IEC_Col(DA::Index), QStringLiteral("0"));
     w.Btn_Cancel->click();
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(Read_Test_File(File()), before);
     Show(w);
-    EXPECT_TRUE(w.Config.DA_Rows.Cell(0, Col(DA::Index)).isEmpty());
+    EXPECT_TRUE(w.Config.DA_Rows.Cell(0, IEC_Col(DA::Index)).isEmpty());
     EXPECT_EQ(w.LB_IEC_Devices->count(), 1);
 }
 
