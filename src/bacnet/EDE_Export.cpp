@@ -2,6 +2,7 @@
 
 #include "BACnet_Eng_Units.h"
 #include "BACnet_Object_Types.h"
+#include "File_Save.h"
 #include "Number_Text.h"
 #include "ParGen_File.h"
 #include "Tessitor_Error.h"
@@ -9,7 +10,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <QSet>
 #include <QStringEncoder>
 #include <array>
@@ -567,26 +567,11 @@ TEDE_Export Build_EDE_File(const QString& file_name, const QString& file_pargen,
 
 void Write_EDE_Files(const TEDE_Export& ede)
 {
-    const auto fail = [](const QString& path, const QString& reason) {
-        return TTessitor_Error(QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), reason));
-    };
-    // Every file complete in its temporary before the first replaces its
-    // old file, so a full disk leaves the old set as it was.
-    std::vector<std::unique_ptr<QSaveFile>> files;
-    for (const TEDE_File& f : ede.Files) {
-        auto s = std::make_unique<QSaveFile>(f.Path);
-        if (!s->open(QIODevice::WriteOnly))
-            throw fail(f.Path, s->errorString());
-        if (s->write(f.Bytes) != f.Bytes.size()) {
-            const QString reason = s->errorString();
-            s->cancelWriting();
-            throw fail(f.Path, reason);
-        }
-        files.push_back(std::move(s));
-    }
-    for (size_t i = 0; i < files.size(); ++i)
-        if (!files[i]->commit())
-            throw fail(ede.Files[i].Path, files[i]->errorString());
+    // The EDE file and its companions are read together: swapped as a set.
+    std::vector<TFile_Part> parts;
+    for (const TEDE_File& f : ede.Files)
+        parts.push_back({f.Path, f.Bytes});
+    Write_File_Set_Atomic(parts);
 }
 
 TEDE_Export Create_EDE_File(const QString& file_name, const QString& file_pargen, const QString& file_access,

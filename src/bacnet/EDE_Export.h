@@ -97,9 +97,9 @@ QStringList Existing_EDE_Files(const QString& file_name, TEDE_Layout layout);
 TEDE_Export Build_EDE_File(const QString& file_name, const QString& file_pargen, const QString& file_access,
                            const TEDE_Options& options);
 
-// Writes the files of an export, each through a temporary file; all are
-// written before any replaces its old file. Throws TTessitor_Error naming the
-// file and the system's reason; the old files are then whole.
+// Writes the files of an export as one set (Write_File_Set_Atomic): a
+// failure or a kill leaves the old files or the new ones. Throws
+// TTessitor_Error naming the file and the system's reason.
 void Write_EDE_Files(const TEDE_Export& ede);
 
 // Build_EDE_File, then Write_EDE_Files. Nothing is written when it throws

@@ -35,6 +35,27 @@ TFile_Read Refused(const QString& path, const QString& reason)
 
 } // namespace
 
+QString System_Reason(int error)
+{
+    if (error == ELOOP)
+        return QStringLiteral("a loop of symbolic links");
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+QString Path_Follow_Problem(const QString& path)
+{
+    struct stat st
+    {};
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0)
+        return QString();
+    const int error = errno;
+    struct stat link
+    {};
+    if (error == ENOENT && ::lstat(QFile::encodeName(path).constData(), &link) == 0 && S_ISLNK(link.st_mode))
+        return QStringLiteral("a link to a missing file");
+    return System_Reason(error);
+}
+
 TFile_Read Read_Guarded_File(const QString& path, TFile_Kind kind, const std::function<char*(std::size_t)>& allocate,
                              std::size_t& size)
 {
@@ -48,7 +69,7 @@ TFile_Read Read_Guarded_File(const QString& path, TFile_Kind kind, const std::fu
         const int error = native.isEmpty() ? ENOENT : errno;
         if (error == ENOENT || error == ENOTDIR)
             return {TFile_Status::Missing, QStringLiteral("%1: file not found").arg(QDir::toNativeSeparators(path))};
-        return Refused(path, QString::fromLocal8Bit(std::strerror(error)));
+        return Refused(path, System_Reason(error));
     }
     QFile file;
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {

@@ -50,3 +50,11 @@ TFile_Read Read_Guarded_File(const QString& path, TFile_Kind kind, const std::fu
 
 // The same into a QByteArray (empty unless Ok).
 TFile_Read Read_Guarded_File(const QString& path, TFile_Kind kind, QByteArray& data);
+
+// The system's reason for errno value error, in words a user reads (a loop
+// of symbolic links is named as such).
+QString System_Reason(int error);
+
+// Why path cannot be followed to a file: "a loop of symbolic links", "a link
+// to a missing file", or the system's reason; empty when it can.
+QString Path_Follow_Problem(const QString& path);

@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -155,42 +154,45 @@ QByteArray Xml_To_Bytes(const pugi::xml_document& doc, bool raw)
     return out.Bytes;
 }
 
-void Write_File_Atomic(const QString& path, const QByteArray& data)
-{
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        throw TTessitor_Error(
-            QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), f.errorString()));
-    if (f.write(data) != data.size()) {
-        const QString reason = f.errorString();
-        f.cancelWriting();
-        throw TTessitor_Error(QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), reason));
-    }
-    if (!f.commit())
-        throw TTessitor_Error(
-            QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), f.errorString()));
-}
-
 void Save_Xml_Atomic(const pugi::xml_document& doc, const QString& path, bool raw)
 {
     Write_File_Atomic(path, Xml_To_Bytes(doc, raw));
 }
 
+namespace {
+
+// Keeps path's contents as path + ".bak"; the reason when that failed, empty
+// when it worked or there was nothing to keep.
+QString Keep_Copy(const QString& path)
+{
+    // Only a regular file has contents worth keeping; copying a FIFO or a
+    // device would block or never end.
+    if (!QFileInfo(path).isFile())
+        return QString();
+    QByteArray data;
+    const TFile_Read read = Read_Guarded_File(path, TFile_Kind::Project, data);
+    if (read.Status != TFile_Status::Ok)
+        return read.Message;
+    try {
+        Write_File_Atomic(path + QStringLiteral(".bak"), data);
+    } catch (const TTessitor_Error& e) {
+        return e.message();
+    }
+    return QString();
+}
+
+} // namespace
+
 void Keep_Unreadable_Copy_Or_Throw(const QString& path)
 {
-    if (!Keep_Unreadable_Copy(path))
+    const QString reason = Keep_Copy(path);
+    if (!reason.isEmpty())
         throw TTessitor_Error(
-            QStringLiteral("Cannot keep a copy of the unreadable file %1 as %2; nothing was written.")
-                .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(path + QStringLiteral(".bak"))));
+            QStringLiteral("Cannot keep a copy of the unreadable file %1 as %2; nothing was written.\n%3")
+                .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(path + QStringLiteral(".bak")), reason));
 }
 
 bool Keep_Unreadable_Copy(const QString& path)
 {
-    const QString bak = path + QStringLiteral(".bak");
-    // Only a regular file has contents worth keeping; copying a FIFO or a
-    // device would block or never end.
-    if (!QFileInfo(path).isFile())
-        return true;
-    QFile::remove(bak);
-    return QFile::copy(path, bak);
+    return Keep_Copy(path).isEmpty();
 }

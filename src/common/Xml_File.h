@@ -1,6 +1,7 @@
 #pragma once
 
 #include "File_Guard.h"
+#include "File_Save.h"
 
 #include <QByteArray>
 #include <QString>
@@ -176,11 +177,6 @@ bool Child_Text(const pugi::xml_node& node, const char* name, QString& text);
 // Serialises doc without XML declaration. raw: no indentation and no line
 // breaks; otherwise indented with tabs.
 QByteArray Xml_To_Bytes(const pugi::xml_document& doc, bool raw);
-
-// Writes data to path through a temporary file in the same folder that is
-// renamed over the old file, so a failure leaves the old file whole. Throws
-// TTessitor_Error naming the file and the system's reason.
-void Write_File_Atomic(const QString& path, const QByteArray& data);
 
 // Xml_To_Bytes + Write_File_Atomic.
 void Save_Xml_Atomic(const pugi::xml_document& doc, const QString& path, bool raw = false);

@@ -1,11 +1,13 @@
 #include "Scl_Import.h"
 
+#include "File_Save.h"
 #include "Scl_Decoder.h"
 #include "Tessitor_Error.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <unistd.h>
 
 namespace {
 
@@ -16,9 +18,11 @@ TScl_Import_Result Failed(const QString& message)
     return {TStatus::Failed, message, -1};
 }
 
-// The catalogue's old copy of a file being replaced, kept aside until the
-// new copy has given a device: devices already listed may come from it, and
-// an import that fails or is stopped must not leave them without their file.
+// The catalogue's copy of a file being imported, until the import has given
+// a device. An old copy being replaced is kept aside (a second link to it,
+// so the catalogue's copy exists at every moment): devices already listed may
+// come from it, and an import that fails or is stopped puts it back. A copy
+// that this import made where none was is removed again.
 class TKept_Copy
 {
 public:
@@ -27,35 +31,55 @@ public:
     TKept_Copy& operator=(const TKept_Copy&) = delete;
     ~TKept_Copy()
     {
-        if (!Kept)
-            return;
+        const QByteArray target = QFile::encodeName(Target);
+        const QByteArray aside = QFile::encodeName(Aside);
         if (Done) {
-            QFile::remove(Aside);
-        } else {
-            QFile::remove(Target);
-            QFile::rename(Aside, Target);
+            if (Kept)
+                ::unlink(aside.constData());
+        } else if (Kept) {
+            // One rename: the old copy is back in a single step.
+            ::rename(aside.constData(), target.constData());
+        } else if (Wrote) {
+            ::unlink(target.constData());
         }
     }
-    // False when the old copy cannot be moved aside; nothing changed then.
+    // Before the target is written: keeps the old copy aside. False when it
+    // cannot be kept; nothing changed then.
     bool Set_Aside()
     {
-        if (!QFileInfo::exists(Target))
+        const QByteArray target = QFile::encodeName(Target);
+        const QByteArray aside = QFile::encodeName(Aside);
+        ::unlink(aside.constData());
+        if (!QFileInfo(Target).isFile())
             return true;
-        QFile::remove(Aside);
-        Kept = QFile::rename(Target, Aside);
-        return Kept;
+        Kept = ::link(target.constData(), aside.constData()) == 0;
+        if (!Kept) {
+            // A file system without hard links: a copy does as well.
+            QByteArray data;
+            if (Read_Guarded_File(Target, TFile_Kind::Scl, data).Status != TFile_Status::Ok)
+                return false;
+            try {
+                Write_File_Atomic(Aside, data);
+            } catch (const TTessitor_Error&) {
+                return false;
+            }
+            Kept = true;
+        }
+        return true;
     }
+    void Written() { Wrote = true; }
     void Done_With_It() { Done = true; }
 
 private:
     QString Target;
     QString Aside;
     bool Kept = false;
+    bool Wrote = false;
     bool Done = false;
 };
 
 // Copies through the guarded reader and an atomic write. The source is read
-// whole before the old copy is moved aside, so importing the catalogue's own
+// whole before the old copy is touched, so importing the catalogue's own
 // file works.
 QString Copy_Into_Catalogue(const QString& source, const QString& target, TKept_Copy& kept)
 {
@@ -64,12 +88,13 @@ QString Copy_Into_Catalogue(const QString& source, const QString& target, TKept_
     if (read.Status != TFile_Status::Ok)
         return read.Message;
     if (!kept.Set_Aside())
-        return QStringLiteral("%1: the old copy cannot be set aside.").arg(QDir::toNativeSeparators(target));
+        return QStringLiteral("%1: the old copy cannot be kept aside.").arg(QDir::toNativeSeparators(target));
     try {
         Write_File_Atomic(target, data);
     } catch (const TTessitor_Error& e) {
         return e.message();
     }
+    kept.Written();
     return QString();
 }
 

@@ -1,10 +1,11 @@
 #include "Bank_Compiler.h"
 
+#include "File_Save.h"
+
 #include "App_State.h"
 #include "Tessitor_Error.h"
 
 #include <QDir>
-#include <QSaveFile>
 #include <memory>
 
 TProject_Files Project_Files(const TApp_State& state)
@@ -93,38 +94,20 @@ void TBank_Compiler::Write_Bank_Files(const QString& dir) const
         throw TTessitor_Error(QStringLiteral("Cannot create the folder %1; no bank file was written.")
                                   .arg(QDir::toNativeSeparators(dir)));
 
-    std::array<std::unique_ptr<QSaveFile>, 3> out;
-    for (int i = 0; i < 3; ++i) {
-        const QString path = dir + QLatin1Char('/') + Bank_File_Name(i + 1);
-        out[i] = std::make_unique<QSaveFile>(path);
-        QSaveFile& f = *out[i];
-        if (!f.open(QIODevice::WriteOnly) || f.write(Banks[i]) != Banks[i].size()) {
-            const QString reason = f.errorString();
-            for (int k = 0; k <= i; ++k)
-                out[k]->cancelWriting();
-            throw TTessitor_Error(QStringLiteral("Cannot write %1: %2. No bank file was changed.")
-                                      .arg(QDir::toNativeSeparators(path), reason));
-        }
-    }
-    // All three are written; the renames follow. Should one fail, say which
-    // files are already the new ones.
-    for (int i = 0; i < 3; ++i) {
-        if (!out[i]->commit()) {
-            const QString reason = out[i]->errorString();
-            for (int k = i + 1; k < 3; ++k)
-                out[k]->cancelWriting();
-            QStringList done;
-            for (int k = 0; k < i; ++k)
-                done << Bank_File_Name(k + 1);
-            throw TTessitor_Error(
-                QStringLiteral("Cannot write %1: %2. %3")
-                    .arg(QDir::toNativeSeparators(out[i]->fileName()), reason,
-                         done.isEmpty() ? QStringLiteral("No bank file was changed.")
-                                        : QStringLiteral("Already replaced: %1; the image in %2 is incomplete, "
-                                                         "compile again before updating the device.")
-                                              .arg(done.join(QStringLiteral(", ")), QDir::toNativeSeparators(dir))));
-        }
-    }
+    // The three banks are one image: they are swapped as a set, so the
+    // updater never sends a new bank beside old ones.
+    std::vector<TFile_Part> parts;
+    for (int i = 0; i < 3; ++i)
+        parts.push_back({dir + QLatin1Char('/') + Bank_File_Name(i + 1), Banks[i]});
+    Write_File_Set_Atomic(parts);
+}
+
+QStringList Bank_File_Paths(const QString& dir)
+{
+    QStringList paths;
+    for (int i = 1; i <= 3; ++i)
+        paths << dir + QLatin1Char('/') + Bank_File_Name(i);
+    return paths;
 }
 
 TCompile_Summary Compile_And_Write(const TApp_State& state)

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <cstdint>
 
@@ -68,12 +69,10 @@ public:
     TCompile_Summary Compile_Image(const TProject_Files& files);
 
     // Writes bank1.bin, bank2.bin and bank3.bin of the last compilation into
-    // dir, creating dir when missing. Each file is written to a temporary file
-    // first; only when all three are written are they renamed over the old
-    // ones, so a failure while writing leaves every old file as it was.
-    // Throws TTessitor_Error naming the file that failed (and, in the rare
-    // case of a failed rename, which files were already replaced); also when
-    // nothing has been compiled yet.
+    // dir, creating dir when missing, as one set (Write_File_Set_Atomic): a
+    // failure or a kill leaves the three old files or the three new ones.
+    // Throws TTessitor_Error naming the file that failed and the reason;
+    // also when nothing has been compiled yet.
     void Write_Bank_Files(const QString& dir) const;
 
     bool Has_Image() const { return Compiled; }
@@ -98,3 +97,6 @@ TCompile_Summary Compile_And_Write(const QString& project_dir, const QString& ou
 
 // "bank1.bin" .. "bank3.bin".
 QString Bank_File_Name(int n);
+
+// The three bank files in dir, in bank order.
+QStringList Bank_File_Paths(const QString& dir);

@@ -154,14 +154,13 @@ TEST(Scl_Import, Failures_Add_Nothing_And_Say_Why)
         const char* Name;
         QByteArray Source; // written as the source file; empty: none
         const char* Message;
-        bool Copied;
     };
     const TCase cases[] = {
-        {"a source that cannot be read", "", "cannot be copied into the catalogue", false},
-        {"not well-formed", "<SCL><IED name=\"A\">", "broken.scd: line 1", true},
-        {"no IED", "<SCL><Substation name=\"S1\"/><DataTypeTemplates/></SCL>", "holds no IED", true},
-        {"another kind of XML", "<BACnet_to_Modbus/>", "holds no IED", true},
-        {"no DataTypeTemplates", "<SCL><IED name=\"A\"/></SCL>", "no element \"DataTypeTemplates\"", true},
+        {"a source that cannot be read", "", "cannot be copied into the catalogue"},
+        {"not well-formed", "<SCL><IED name=\"A\">", "broken.scd: line 1"},
+        {"no IED", "<SCL><Substation name=\"S1\"/><DataTypeTemplates/></SCL>", "holds no IED"},
+        {"another kind of XML", "<BACnet_to_Modbus/>", "holds no IED"},
+        {"no DataTypeTemplates", "<SCL><IED name=\"A\"/></SCL>", "no element \"DataTypeTemplates\""},
     };
     for (const TCase& k : cases) {
         SCOPED_TRACE(k.Name);
@@ -174,7 +173,9 @@ TEST(Scl_Import, Failures_Add_Nothing_And_Say_Why)
         EXPECT_TRUE(r.Message.contains(QLatin1String(k.Message))) << r.Message.toStdString();
         EXPECT_TRUE(r.Message.contains(QStringLiteral("broken.scd"))) << r.Message.toStdString();
         EXPECT_TRUE(t.Config.List_IEC_Dev.empty());
-        EXPECT_EQ(QFileInfo::exists(t.Catalogue() + QStringLiteral("/broken.scd")), k.Copied);
+        // The catalogue keeps no file that gave no device: a later import of
+        // it would ask to overwrite a file that was never kept.
+        EXPECT_FALSE(QFileInfo::exists(t.Catalogue() + QStringLiteral("/broken.scd")));
     }
 
     // A catalogue folder that cannot be made.
@@ -184,12 +185,31 @@ TEST(Scl_Import, Failures_Add_Nothing_And_Say_Why)
     EXPECT_EQ(r.Status, TStatus::Failed);
     EXPECT_TRUE(r.Message.contains(QStringLiteral("ICD_Catalog"))) << r.Message.toStdString();
 
-    // Stopping at the choice of the IED adds nothing; the copy stays.
+    // Stopping at the choice of the IED adds nothing and keeps no copy.
     TImport c;
     c.Choice = -1;
     EXPECT_EQ(c.Run(Two_Ieds).Status, TStatus::Cancelled);
     EXPECT_TRUE(c.Config.List_IEC_Dev.empty());
-    EXPECT_TRUE(QFileInfo::exists(c.Catalogue() + QStringLiteral("/two_ieds.scd")));
+    EXPECT_FALSE(QFileInfo::exists(c.Catalogue() + QStringLiteral("/two_ieds.scd")));
+    EXPECT_EQ(QDir(c.Catalogue()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+// A re-import that replaces the catalogue's copy, killed at each step of its
+// save: the copy is there, whole, old or new, at every moment.
+TEST(Scl_Import, The_Catalogue_Copy_Survives_A_Kill_During_A_Replace)
+{
+    const QByteArray older = Read_Test_File(Two_Ieds);
+    for (const TSave_Step step : {TSave_Step::Write, TSave_Step::Sync, TSave_Step::Renamed}) {
+        TImport t;
+        const QString copy = t.Catalogue() + QStringLiteral("/plant.scd");
+        Write_Test_File(copy, older);
+        const QString source = t.Dir.path() + QStringLiteral("/in/plant.scd");
+        const QByteArray newer = older + "<!-- revised -->";
+        Write_Test_File(source, newer);
+        t.Answer = TScl_Overwrite::Yes;
+        ASSERT_TRUE(Killed_At_Save_Step(step, QStringLiteral("/plant.scd"), [&] { t.Run(source); }));
+        EXPECT_EQ(Read_Test_File(copy), step == TSave_Step::Renamed ? newer : older);
+    }
 }
 
 TEST(Scl_Import, Real_Substation_File)

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 TTest_Program::TTest_Program()
 {
@@ -40,4 +42,26 @@ QByteArray Read_Test_File(const QString& path)
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return f.readAll();
+}
+
+bool Killed_At_Save_Step(TSave_Step step, const QString& file_end, const std::function<void()>& save)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        // The child never returns into the test: every way out is _exit.
+        Set_Save_Fault_Hook([&](TSave_Step s, const QString& path) {
+            if (s == step && path.endsWith(file_end))
+                ::_exit(7);
+            return 0;
+        });
+        try {
+            save();
+        } catch (...) {
+            ::_exit(2);
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 7;
 }

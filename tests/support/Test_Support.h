@@ -1,5 +1,9 @@
 #pragma once
 
+#include "File_Save.h"
+
+#include <functional>
+
 #include "App_State.h"
 
 #include <QString>
@@ -32,3 +36,8 @@ QString Scl_Corpus_Dir();
 // Writes bytes to a file, creating parent folders; fails the test on error.
 void Write_Test_File(const QString& path, const QByteArray& data);
 QByteArray Read_Test_File(const QString& path);
+
+// Runs save in a child process that ends abruptly, as a kill would, when the
+// save path reaches step on a file whose path ends with file_end; true when
+// it got there.
+bool Killed_At_Save_Step(TSave_Step step, const QString& file_end, const std::function<void()>& save);

@@ -5,6 +5,7 @@
 // Exit status: 0 done, 1 the file is not well-formed or cannot be read,
 // 2 the file does not exist or the arguments are wrong.
 #include "Cli_Commands.h"
+#include "File_Guard.h"
 
 #include "IEC_Model.h"
 #include "Scl_Decoder.h"
@@ -52,7 +53,11 @@ int Cli_Scl(const QStringList& args)
     // The model turns a missing file into an empty device; here the user
     // named a file, so its absence is an error of its own.
     if (!QFileInfo::exists(file)) {
-        Error_Line(QStringLiteral("%1: file not found").arg(QDir::toNativeSeparators(file)));
+        // A link loop or a link to nothing is there but cannot be followed.
+        Error_Line(QFileInfo(file).isSymLink()
+                       ? QStringLiteral("%1: cannot be read: %2")
+                             .arg(QDir::toNativeSeparators(file), Path_Follow_Problem(file))
+                       : QStringLiteral("%1: file not found").arg(QDir::toNativeSeparators(file)));
         return 2;
     }
 
