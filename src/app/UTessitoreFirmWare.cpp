@@ -384,7 +384,7 @@ void TFTessitoreFirmWare::BACnet_EDE_File()
     }
 }
 
-TStart_Result TFTessitoreFirmWare::Start_Program(const QString& NomeSW, const QString& Parameter, bool tipo)
+TProgram_Run TFTessitoreFirmWare::Start_Program(const QString& NomeSW, const QString& Parameter, bool tipo)
 {
     return ::Start_Program(NomeSW, Parameter, tipo, this, Start_Program_Timeout_Ms, State.Text(Text_Wait_For_Program));
 }

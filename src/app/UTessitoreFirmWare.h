@@ -48,7 +48,7 @@ public:
     void Open_Project();
     // Starts a program and waits for it, at most 150 s, behind a busy dialog
     // (see UStart_Program.h). Never throws.
-    TStart_Result Start_Program(const QString& NomeSW, const QString& Parameter, bool tipo);
+    TProgram_Run Start_Program(const QString& NomeSW, const QString& Parameter, bool tipo);
     // Shows the result of a version check: the link to the download page when
     // newer is set, otherwise hides it.
     void Show_Version_Result(bool newer);

@@ -464,6 +464,12 @@ constexpr TDefault_Entry Default_Entries[] = {
     // Update window
     {1430, "The updater could not be started:"},
     {1431, "The updater is still running after %1 s; Tessitor no longer waits for it."},
+    {1432, "The update ended well: the updater finished without error."},
+    {1433, "The update failed: the updater ended with status %1."},
+    {1434, "The update failed: the updater was stopped abnormally (signal %1)."},
+    {1435, "Whether the update worked is not known: check the device before relying on it."},
+    {1436, "Last lines of the updater's output:"},
+    {1437, "The updater printed nothing."},
 };
 
 // Built once; QStringList is implicitly shared, so handing out copies is cheap.

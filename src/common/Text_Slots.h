@@ -27,10 +27,21 @@ inline constexpr int Text_ParGen_Unreadable_Note = 1420;
 // line); it still runs after %1 seconds.
 inline constexpr int Text_Updater_Not_Started = 1430;
 inline constexpr int Text_Updater_Still_Running = 1431;
+// How the updater ended: well; with exit status %1; by signal %1; and, after
+// the wait ran out, that the outcome is unknown.
+inline constexpr int Text_Update_Succeeded = 1432;
+inline constexpr int Text_Updater_Failed = 1433;
+inline constexpr int Text_Updater_Crashed = 1434;
+inline constexpr int Text_Update_Outcome_Unknown = 1435;
+// Heading of the updater's last output lines, or what is said when it printed none.
+inline constexpr int Text_Updater_Last_Output = 1436;
+inline constexpr int Text_Updater_No_Output = 1437;
 
 // Every slot above, for the checks that each carries a text in every language.
 inline constexpr int Added_Text_Slots[] = {
     Text_Box_Error,           Text_Box_Warning,           Text_Box_Information,
     Text_Box_Confirm,         Text_Wait_For_Program,      Text_ParGen_Unreadable_Note,
-    Text_Updater_Not_Started, Text_Updater_Still_Running,
+    Text_Updater_Not_Started, Text_Updater_Still_Running, Text_Update_Succeeded,
+    Text_Updater_Failed,      Text_Updater_Crashed,       Text_Update_Outcome_Unknown,
+    Text_Updater_Last_Output, Text_Updater_No_Output,
 };

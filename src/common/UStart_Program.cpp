@@ -8,6 +8,7 @@
 #include <QProgressBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <cstdio>
 
 namespace {
 
@@ -62,36 +63,64 @@ private:
     bool Closable = false;
 };
 
+// A shown program's output still reaches the terminal that started us.
+void Forward_Output(const QByteArray& data)
+{
+    if (data.isEmpty())
+        return;
+    std::fwrite(data.constData(), 1, static_cast<size_t>(data.size()), stdout);
+    std::fflush(stdout);
+}
+
 } // namespace
 
-TStart_Result Start_Program(const QString& NomeSW, const QString& Parameter, bool tipo, QWidget* parent, int timeout_ms,
-                            const QString& wait_text)
+TProgram_Run Start_Program(const QString& NomeSW, const QString& Parameter, bool tipo, QWidget* parent, int timeout_ms,
+                           const QString& wait_text)
 {
+    TProgram_Run run;
     auto* proc = new QProcess;
     proc->setProgram(NomeSW);
     proc->setArguments(QProcess::splitCommand(Parameter));
     proc->setWorkingDirectory(QFileInfo(NomeSW).absolutePath());
-    // The program's own report stays visible on the terminal that started us.
-    proc->setProcessChannelMode(tipo ? QProcess::MergedChannels : QProcess::ForwardedChannels);
-    if (tipo)
-        proc->setStandardOutputFile(QProcess::nullDevice());
+    proc->setProcessChannelMode(QProcess::MergedChannels);
     proc->start();
     if (!proc->waitForStarted(-1)) {
         delete proc;
-        return TStart_Result::Not_Started;
+        return run;
     }
 
+    TOutput_Tail tail;
+    const auto take_output = [proc, tipo, &tail] {
+        const QByteArray data = proc->readAllStandardOutput();
+        if (!tipo)
+            Forward_Output(data);
+        tail.Add(data);
+    };
     TBusy_Dialog busy(parent, QFileInfo(NomeSW).fileName(), timeout_ms, wait_text);
+    // Tied to the dialog, so the tail is no longer fed once we return.
+    QObject::connect(proc, &QProcess::readyReadStandardOutput, &busy, take_output);
     QObject::connect(proc, &QProcess::finished, &busy, [&busy] { busy.Finish(QDialog::Accepted); });
     QTimer::singleShot(timeout_ms, &busy, [&busy] { busy.Finish(QDialog::Rejected); });
     if (proc->state() != QProcess::NotRunning)
         busy.exec();
+    take_output(); // what is still buffered
 
+    run.Output = tail.Lines();
     if (proc->state() == QProcess::NotRunning) {
+        run.Result = proc->exitStatus() == QProcess::NormalExit ? TStart_Result::Finished : TStart_Result::Crashed;
+        run.Exit_Code = proc->exitCode();
         delete proc;
-        return TStart_Result::Finished;
+        return run;
     }
     // Still running after the time-out: let it finish its transfer on its own.
+    // Its later output is read as it comes (to the terminal, or dropped), so
+    // the process object does not gather it all until the end.
+    QObject::connect(proc, &QProcess::readyReadStandardOutput, proc, [proc, tipo] {
+        const QByteArray data = proc->readAllStandardOutput();
+        if (!tipo)
+            Forward_Output(data);
+    });
     QObject::connect(proc, &QProcess::finished, proc, &QObject::deleteLater);
-    return TStart_Result::Timed_Out;
+    run.Result = TStart_Result::Timed_Out;
+    return run;
 }

@@ -1,6 +1,7 @@
 #include "UBoot.h"
 
 #include "Ethernet_Update_Job.h"
+#include "Ethernet_Update_Outcome.h"
 #include "Number_Text.h"
 #include "Tessitor_Error.h"
 #include "Text_Slots.h"
@@ -12,7 +13,6 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDir>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -122,7 +122,7 @@ void TFBoot::Set_Program_Starter(TProgram_Starter starter)
         Starter = std::move(starter);
     else
         Starter = [this](const QString& program, const QString& parameter, bool hidden) {
-            return Start_Program(program, parameter, hidden, this, Start_Program_Timeout_Ms,
+            return Start_Program(program, parameter, hidden, this, Updater_Timeout_Ms,
                                  State.Text(Text_Wait_For_Program));
         };
 }
@@ -306,19 +306,13 @@ void TFBoot::Btn_UpdateClick()
         return;
     }
 
+    // Said aloud whatever the end: a silent window would leave the user
+    // believing the device was updated.
     const QString updater = Updater_Program_Path(State.Dir_Program);
-    switch (Starter(updater, QString(), false)) {
-    case TStart_Result::Finished:
-        break;
-    case TStart_Result::Not_Started:
-        // Said aloud: a silent button would leave the user believing the
-        // device was updated.
-        Show_Message(this, TMessage_Kind::Error,
-                     State.Text(Text_Updater_Not_Started) + QLatin1Char('\n') + QDir::toNativeSeparators(updater));
-        break;
-    case TStart_Result::Timed_Out:
-        Show_Message(this, TMessage_Kind::Warning,
-                     State.Text(Text_Updater_Still_Running).arg(Start_Program_Timeout_Ms / 1000));
-        break;
-    }
+    const TUpdate_Outcome outcome =
+        Update_Outcome(State, Starter(updater, QString(), false), updater, Updater_Timeout_Ms);
+    const TMessage_Kind kind = outcome.Verdict == TUpdate_Verdict::Succeeded   ? TMessage_Kind::Information
+                               : outcome.Verdict == TUpdate_Verdict::Timed_Out ? TMessage_Kind::Warning
+                                                                               : TMessage_Kind::Error;
+    Show_Message(this, kind, outcome.Text);
 }

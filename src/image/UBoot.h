@@ -17,7 +17,7 @@ class QPushButton;
 
 // The update window: the device's address, what to update, "Read Back"; the
 // update button pings the device, writes Ethernet_Update.xml beside the
-// program and starts the updater. Created once by the main window and shown
+// program, starts the updater and says how it ended. Created once by the main window and shown
 // modally with exec() after Form_Type and BACnetType are set. The state is the
 // caller's and must outlive the window.
 class TFBoot : public QDialog
@@ -34,9 +34,13 @@ public:
     int ping_res = Ping_None;
 
     // Starts the updater and waits for its end; the default is Start_Program
-    // with the busy dialog. Tests replace it.
-    using TProgram_Starter = std::function<TStart_Result(const QString& NomeSW, const QString& Parameter, bool tipo)>;
+    // with the busy dialog, waiting at most Updater_Timeout_Ms. Tests replace
+    // it. The window then says how the run ended (Update_Outcome).
+    using TProgram_Starter = std::function<TProgram_Run(const QString& NomeSW, const QString& Parameter, bool tipo)>;
     void Set_Program_Starter(TProgram_Starter starter);
+    // Longest wait for the updater (tests shorten it); also the time that the
+    // message after a time-out names.
+    int Updater_Timeout_Ms = Start_Program_Timeout_Ms;
     // The echo client to use, not owned; null returns to the window's own ICMP
     // client. It must outlive its use by the window.
     void Set_Echo_Client(TEcho_Client* client);

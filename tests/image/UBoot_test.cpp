@@ -3,8 +3,10 @@
 #include "UTessitoreFirmWare.h"
 
 #include "Ethernet_Update_Job.h"
+#include "Ethernet_Update_Outcome.h"
 #include "Tessitor_Error.h"
 #include "Test_Support.h"
+#include "Text_Slots.h"
 #include "Text_Table.h"
 #include "UMessage.h"
 #include "Xml_File.h"
@@ -21,6 +23,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 using TAnswer = TFake_Echo_Client::TAnswer;
@@ -40,7 +43,7 @@ struct TBoot_Window : ::testing::Test
     TApp_State& State = Program.State;
     TFake_Echo_Client Fake;
     std::vector<TStart_Call> Started;
-    TStart_Result Start_Answer = TStart_Result::Finished;
+    TProgram_Run Start_Answer{TStart_Result::Finished, 0, {}};
     std::unique_ptr<TFBoot> Boot;
 
     TBoot_Window()
@@ -77,6 +80,14 @@ struct TBoot_Window : ::testing::Test
     }
 
     QString Job_Path() const { return Update_Job_Path(State.Dir_Program); }
+
+    // Copies the built stand-in updater into the program folder; false when
+    // it is not built.
+    bool Install_Stand_In() const
+    {
+        const QString built = QStringLiteral(TESSITOR_STAGE_DIR) + "/Ethernet_Update";
+        return QFileInfo(built).isExecutable() && QFile::copy(built, Updater_Program_Path(State.Dir_Program));
+    }
 };
 
 } // namespace
@@ -176,13 +187,17 @@ TEST_F(TBoot_Window, AnsweringDeviceGetsTheJobAndTheUpdater)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Option);
         Started.clear();
+        messages.Messages.clear();
         QFile::remove(Job_Path());
         Set_Address("127", "0", "0", "01");
         Boot->CB_Update_Options->setCurrentIndex(c.Option);
         Boot->CB_Update_Option_Read_Back->setChecked(false);
         QTest::mouseClick(Boot->Btn_Update, Qt::LeftButton);
 
-        EXPECT_TRUE(messages.Messages.empty());
+        // The updater ended with status 0: said so.
+        ASSERT_EQ(messages.Messages.size(), 1u);
+        EXPECT_EQ(messages.Messages[0].Kind, TMessage_Kind::Information);
+        EXPECT_EQ(messages.Messages[0].Text, State.Text(Text_Update_Succeeded));
         EXPECT_EQ(Boot->ping_res, Ping_Answer);
         EXPECT_EQ(Fake.Hosts.last(), "127.0.0.01");
         ASSERT_EQ(Started.size(), 1u);
@@ -287,28 +302,147 @@ TEST_F(TBoot_Window, CancelDuringTheTestEndsItQuietly)
     EXPECT_EQ(State.Last_IP_Address, "192.168.2.205");
 }
 
-TEST_F(TBoot_Window, UpdaterThatCannotStartOrDoesNotEndIsSaid)
+TEST_F(TBoot_Window, EveryEndOfTheUpdaterIsSaid)
 {
     const struct
     {
-        TStart_Result Result;
+        const char* Name;
+        TProgram_Run Run;
         TMessage_Kind Kind;
-        const char* Says;
+        QStringList Says;
     } cases[] = {
-        {TStart_Result::Not_Started, TMessage_Kind::Error, "could not be started"},
-        {TStart_Result::Timed_Out, TMessage_Kind::Warning, "still running after 150 s"},
+        {"success", {TStart_Result::Finished, 0, {"all sent"}}, TMessage_Kind::Information, {"ended well"}},
+        {"failure",
+         {TStart_Result::Finished, 1, {"sending", "transfer failed"}},
+         TMessage_Kind::Error,
+         {"status 1", "sending\ntransfer failed"}},
+        {"crash", {TStart_Result::Crashed, 11, {"sending"}}, TMessage_Kind::Error, {"signal 11", "sending"}},
+        {"not started", {TStart_Result::Not_Started, 0, {}}, TMessage_Kind::Error, {"could not be started"}},
+        {"silence",
+         {TStart_Result::Timed_Out, 0, {}},
+         TMessage_Kind::Warning,
+         {"still running after 150 s", "not known", "printed nothing"}},
     };
     Show();
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
         TMessage_Recorder messages;
-        Start_Answer = c.Result;
+        Start_Answer = c.Run;
         Set_Address("127", "0", "0", "1");
         QTest::mouseClick(Boot->Btn_Update, Qt::LeftButton);
         ASSERT_EQ(messages.Messages.size(), 1u);
         EXPECT_EQ(messages.Messages[0].Kind, c.Kind);
-        EXPECT_TRUE(messages.Messages[0].Text.contains(QString::fromLatin1(c.Says)));
+        for (const QString& part : c.Says)
+            EXPECT_TRUE(messages.Messages[0].Text.contains(part)) << messages.Messages[0].Text.toStdString();
         EXPECT_TRUE(QFileInfo::exists(Job_Path()));
+        EXPECT_TRUE(Boot->isVisible());
     }
+}
+
+// Updaters that fail, crash or stay silent, run by the window's own starter
+// (the real wait with its busy dialog) under a short limit.
+TEST_F(TBoot_Window, FailingCrashingAndSilentUpdatersAreSaid)
+{
+    const struct
+    {
+        const char* Name;
+        QByteArray Script;
+        TMessage_Kind Kind;
+        QStringList Says;
+    } cases[] = {
+        {"failure",
+         "echo 'sending bank1.bin'\necho 'transfer failed' >&2\nexit 1\n",
+         TMessage_Kind::Error,
+         {"ended with status 1", "Last lines of the updater's output:\nsending bank1.bin\ntransfer failed"}},
+        {"crash",
+         "ulimit -c 0\necho 'sending bank2.bin'\nkill -SEGV $$\n",
+         TMessage_Kind::Error,
+         {"stopped abnormally (signal 11)", "sending bank2.bin"}},
+        {"silence", "sleep 3\n", TMessage_Kind::Warning, {"still running after 1 s", "not known", "printed nothing"}},
+        {"success", "echo done\n", TMessage_Kind::Information, {"ended well"}},
+    };
+    const QString updater = Updater_Program_Path(State.Dir_Program);
+    Boot->Set_Program_Starter({});
+    Boot->Updater_Timeout_Ms = 1000;
+    Show();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QFile::remove(updater);
+        Write_Test_File(updater, "#!/bin/sh\n" + c.Script);
+        QFile::setPermissions(updater, QFile::permissions(updater) | QFileDevice::ExeOwner);
+        TMessage_Recorder messages;
+        Set_Address("127", "0", "0", "1");
+        QTest::mouseClick(Boot->Btn_Update, Qt::LeftButton);
+        ASSERT_EQ(messages.Messages.size(), 1u);
+        EXPECT_EQ(messages.Messages[0].Kind, c.Kind);
+        for (const QString& part : c.Says)
+            EXPECT_TRUE(messages.Messages[0].Text.contains(part)) << messages.Messages[0].Text.toStdString();
+    }
+}
+
+// The stand-in updater refuses a bad job with status 1 and says why on
+// stderr; that reason reaches the user.
+TEST_F(TBoot_Window, StandInUpdaterRefusingABadJobIsSaid)
+{
+    if (!Install_Stand_In())
+        GTEST_SKIP() << "Ethernet_Update is not built";
+    const QString updater = Updater_Program_Path(State.Dir_Program);
+    const auto write_job = [&] {
+        ::Compile_XML_Parameter_New_Boot("127.0.0.1", 0, true, 0, State.Dir_Master, State.Dir_Project,
+                                         State.Dir_Program);
+    };
+    const auto edit_job = [&](const QByteArray& from, const QByteArray& to) {
+        write_job();
+        Write_Test_File(Job_Path(), Read_Test_File(Job_Path()).replace(from, to));
+    };
+    const struct
+    {
+        const char* Name;
+        std::function<void()> Spoil;
+        const char* Reason;
+    } cases[] = {
+        {"no job", [&] { QFile::remove(Job_Path()); }, "Ethernet_Update.xml"},
+        {"not well-formed", [&] { Write_Test_File(Job_Path(), "<Ethernet_Update><Version>"); }, "Ethernet_Update.xml"},
+        {"firmware gone",
+         [&] {
+             write_job();
+             QFile::remove(State.Dir_Master + "/Sim40512.sim");
+         },
+         "Sim40512.sim\" not found"},
+        {"bad start address", [&] { edit_job("0x07000", "07000"); }, "is not a hexadecimal number"},
+        {"bad device address", [&] { edit_job("127.0.0.1", "127.0.0"); }, "is not a device address"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Write_Test_File(State.Dir_Master + "/Sim40512.sim", "firmware");
+        c.Spoil();
+        const TProgram_Run run = Start_Program(updater, QString(), true, nullptr, 20000);
+        EXPECT_EQ(run.Result, TStart_Result::Finished);
+        EXPECT_EQ(run.Exit_Code, 1);
+        ASSERT_FALSE(run.Output.isEmpty());
+        EXPECT_TRUE(run.Output.back().startsWith("Ethernet_Update: ")) << run.Output.back().toStdString();
+        EXPECT_TRUE(run.Output.back().contains(QString::fromUtf8(c.Reason))) << run.Output.back().toStdString();
+        const TUpdate_Outcome outcome = Update_Outcome(State, run, updater, 20000);
+        EXPECT_EQ(outcome.Verdict, TUpdate_Verdict::Failed);
+        EXPECT_TRUE(outcome.Text.endsWith(run.Output.back()));
+    }
+
+    // Through the window: the job checked there goes bad before the updater
+    // reads it (the firmware file removed in between).
+    Write_Test_File(State.Dir_Master + "/Sim40512.sim", "firmware");
+    Boot->Set_Program_Starter([&](const QString& program, const QString& parameter, bool hidden) {
+        QFile::remove(State.Dir_Master + "/Sim40512.sim");
+        return Start_Program(program, parameter, hidden, Boot.get(), 20000);
+    });
+    TMessage_Recorder messages;
+    Show();
+    Set_Address("127", "0", "0", "1");
+    QTest::mouseClick(Boot->Btn_Update, Qt::LeftButton);
+    ASSERT_EQ(messages.Messages.size(), 1u);
+    EXPECT_EQ(messages.Messages[0].Kind, TMessage_Kind::Error);
+    const QString& text = messages.Messages[0].Text;
+    EXPECT_TRUE(text.startsWith(State.Text(Text_Updater_Failed).arg(1))) << text.toStdString();
+    EXPECT_TRUE(text.contains("Sim40512.sim\" not found")) << text.toStdString();
 }
 
 TEST_F(TBoot_Window, UnusableJobStopsBeforeTheUpdater)
@@ -345,11 +479,8 @@ TEST_F(TBoot_Window, UnusableJobStopsBeforeTheUpdater)
 // to 127.0.0.1 through a real ICMP socket where one can be opened.
 TEST_F(TBoot_Window, RealStandInUpdaterRunsToItsEnd)
 {
-    const QString built = QStringLiteral(TESSITOR_STAGE_DIR) + "/Ethernet_Update";
-    if (!QFileInfo(built).isExecutable())
+    if (!Install_Stand_In())
         GTEST_SKIP() << "Ethernet_Update is not built";
-    const QString updater = Updater_Program_Path(State.Dir_Program);
-    ASSERT_TRUE(QFile::copy(built, updater));
 
     TIcmp_Echo_Client real;
     bool use_real = true;
@@ -359,7 +490,7 @@ TEST_F(TBoot_Window, RealStandInUpdaterRunsToItsEnd)
     } catch (const TTessitor_Error&) {
         use_real = false; // the fake answers instead
     }
-    std::vector<TStart_Result> results;
+    std::vector<TProgram_Run> results;
     Boot->Set_Program_Starter([&](const QString& program, const QString& parameter, bool hidden) {
         results.push_back(Start_Program(program, parameter, hidden, Boot.get(), 20000));
         return results.back();
@@ -369,9 +500,11 @@ TEST_F(TBoot_Window, RealStandInUpdaterRunsToItsEnd)
     Show();
     Set_Address("127", "0", "0", "1");
     QTest::mouseClick(Boot->Btn_Update, Qt::LeftButton);
-    EXPECT_TRUE(messages.Messages.empty()) << messages.Messages[0].Text.toStdString();
+    ASSERT_EQ(messages.Messages.size(), 1u);
+    EXPECT_EQ(messages.Messages[0].Kind, TMessage_Kind::Information) << messages.Messages[0].Text.toStdString();
     ASSERT_EQ(results.size(), 1u) << "real echo client: " << use_real;
-    EXPECT_EQ(results[0], TStart_Result::Finished);
+    EXPECT_EQ(results[0].Result, TStart_Result::Finished);
+    EXPECT_EQ(results[0].Exit_Code, 0);
     EXPECT_EQ(Read_Update_Job(Job_Path()).Operations.size(), 4u);
 }
 
@@ -433,21 +566,27 @@ TEST_F(TBoot_Window, MainWindowCompilesThenOpensTheUpdateWindow)
 
 TEST_F(TBoot_Window, UpdaterMessagesComeFromTheTextTable)
 {
-    State.Texts[1430] = QStringLiteral("Kein Start:");
-    State.Texts[1431] = QStringLiteral("Noch %1 s");
+    State.Texts[Text_Updater_Not_Started] = QStringLiteral("Kein Start:");
+    State.Texts[Text_Updater_Still_Running] = QStringLiteral("Noch %1 s");
+    State.Texts[Text_Update_Outcome_Unknown] = QStringLiteral("Unbekannt.");
+    State.Texts[Text_Updater_No_Output] = QStringLiteral("Stumm.");
+    State.Texts[Text_Update_Succeeded] = QStringLiteral("Gut.");
+    Boot->Updater_Timeout_Ms = 20000;
     const struct
     {
-        TStart_Result Result;
+        TProgram_Run Run;
         QString Says;
     } cases[] = {
-        {TStart_Result::Not_Started,
+        {{TStart_Result::Not_Started, 0, {}},
          QStringLiteral("Kein Start:\n") + QDir::toNativeSeparators(Updater_Program_Path(State.Dir_Program))},
-        {TStart_Result::Timed_Out, QStringLiteral("Noch 150 s")},
+        // The limit named is the window's.
+        {{TStart_Result::Timed_Out, 0, {}}, QStringLiteral("Noch 20 s\nUnbekannt.\n\nStumm.")},
+        {{TStart_Result::Finished, 0, {}}, QStringLiteral("Gut.")},
     };
     Show();
     for (const auto& c : cases) {
         TMessage_Recorder messages;
-        Start_Answer = c.Result;
+        Start_Answer = c.Run;
         Set_Address("127", "0", "0", "1");
         QTest::mouseClick(Boot->Btn_Update, Qt::LeftButton);
         ASSERT_EQ(messages.Messages.size(), 1u);
