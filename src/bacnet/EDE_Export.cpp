@@ -1,7 +1,9 @@
 #include "EDE_Export.h"
 
+#include "BACnet_Device.h"
 #include "BACnet_Eng_Units.h"
 #include "BACnet_Object_Types.h"
+#include "File_Guard.h"
 #include "File_Save.h"
 #include "Number_Text.h"
 #include "ParGen_File.h"
@@ -11,7 +13,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
-#include <QStringEncoder>
+#include <QStringDecoder>
 #include <array>
 #include <bitset>
 #include <charconv>
@@ -35,22 +37,29 @@ constexpr int Max_EDE_Type = 48;
 
 struct TEDE_Device
 {
-    QString Instance; // text of ParGen.xml, unchanged; empty when missing
-    QString Name;     // device name for the BACnet type in use; empty when missing
+    TBACnet_Device_Identity Identity; // as the image compiler makes it
     bool Desc_32 = false;
+    bool Name_Not_Utf8 = false; // the device name holds U+FFFD read from bytes that are not UTF-8
 };
 
 // One object of the file. Its texts are in the file's UTF-8 bytes; the
-// object keeps where its keyname and object name stand, for the warnings.
+// object keeps where its line, keyname and object name stand, for the
+// warnings and the encoding.
 struct TBACnet_EDE_Obj
 {
-    TBACnet_Table Table = TBACnet_Table::Read;
-    int Row = 0; // 1-based
-    int EDE_Type = 0;
+    size_t Slot = 0; // its row over both tables, Read first
     size_t Line_At = 0, Line_Size = 0;
     size_t Key_At = 0, Key_Size = 0;
     size_t Name_At = 0, Name_Size = 0;
 };
+
+// Whether a file holds bytes that are not UTF-8 (an unreadable file counts
+// as not).
+bool File_Not_Utf8(const QString& path)
+{
+    QByteArray bytes;
+    return Read_Guarded_File(path, TFile_Kind::Project, bytes).Status == TFile_Status::Ok && !bytes.isValidUtf8();
+}
 
 TEDE_Device Read_EDE_Device(const QString& file_pargen)
 {
@@ -62,15 +71,11 @@ TEDE_Device Read_EDE_Device(const QString& file_pargen)
     // without its device would not match the gateway.
     if (load.Status != TXml_Status::Ok)
         throw TTessitor_Error(load.Message);
-    const TParGen& p = load.Values;
-    const bool mstp = p.Int(TParGen_Element::BACnet_Type) == BACnet_Type_MSTP;
-    const TParGen_Element instance = mstp ? TParGen_Element::BACnet_Ser_DEV_IDE : TParGen_Element::BACnet_DEV_IDE;
-    const TParGen_Element name = mstp ? TParGen_Element::BACnet_Ser_NAME_STA : TParGen_Element::BACnet_NAME_STA;
-    if (p.Found(instance))
-        d.Instance = p.Text(instance);
-    if (p.Found(name))
-        d.Name = p.Text(name);
-    d.Desc_32 = p.Flag(TParGen_Element::BACnet_Desc_Chars_Limit);
+    d.Identity = BACnet_Device_Identity(load.Values);
+    d.Desc_32 = load.Values.Flag(TParGen_Element::BACnet_Desc_Chars_Limit);
+    // The reader took each byte that is not UTF-8 as U+FFFD; a U+FFFD typed
+    // as such is no fault of the file.
+    d.Name_Not_Utf8 = d.Identity.Name.contains(QChar::ReplacementCharacter) && File_Not_Utf8(file_pargen);
     return d;
 }
 
@@ -94,14 +99,25 @@ bool Is_Ascii(string_view s)
     return (high & 0x8080808080808080ULL) == 0;
 }
 
-// Blanks and control characters off both ends, as Trim_Ctl does.
-string_view Trim(string_view s)
+string_view View(const QByteArray& b)
 {
-    while (!s.empty() && static_cast<unsigned char>(s.front()) <= 32)
-        s.remove_prefix(1);
-    while (!s.empty() && static_cast<unsigned char>(s.back()) <= 32)
-        s.remove_suffix(1);
-    return s;
+    return string_view(b.constData(), static_cast<size_t>(b.size()));
+}
+
+QString Utf8_To_QString(string_view s)
+{
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+// A cell as valid UTF-8: the cell itself, or, when it holds bytes that are
+// not UTF-8, its text with each of them read as U+FFFD, kept in store.
+string_view Valid_Utf8(string_view cell, QByteArray& store, bool& not_utf8)
+{
+    if (Is_Ascii(cell) || QByteArrayView(cell.data(), static_cast<qsizetype>(cell.size())).isValidUtf8())
+        return cell;
+    not_utf8 = true;
+    store = Utf8_To_QString(cell).toUtf8();
+    return View(store);
 }
 
 void Append(std::string& out, int n)
@@ -129,49 +145,57 @@ QString Stated_Time_Stamp(const QDateTime& t)
 
 // ---- Windows-1252 --------------------------------------------------------
 
-// Qt's own converters know no Windows-1252; Qt on Debian reaches ICU's
-// converter by name.
-std::unique_ptr<QStringEncoder> Cp1252_Encoder()
+// The code page as Qt reaches it on Debian (Qt's own converters know no
+// Windows-1252; ICU's does): the byte of each character above ASCII that it
+// holds, found by decoding each byte once. A character has a byte only when
+// that byte decodes back to it, so neither a best fit nor a character the
+// converter would skip can stand for another.
+class TCp1252
 {
-    auto e = std::make_unique<QStringEncoder>("windows-1252", QStringConverter::Flag::Stateless);
-    if (!e->isValid())
-        throw TTessitor_Error(
-            QStringLiteral("The EDE file cannot be written: this Qt has no Windows-1252 converter (ICU)."));
-    return e;
-}
-
-// Encodes text; a character the code page cannot hold becomes "?" and sets
-// *lost. ICU writes its substitute byte 0x1A for such a character, one byte
-// per character (code point), so the bytes are matched with the characters.
-QByteArray Encode_Cp1252(QStringView text, QStringEncoder& enc, bool* lost = nullptr)
-{
-    QByteArray out = enc.encode(text);
-    if (!out.contains('\x1A') && out.size() == text.size())
-        return out;
-    QByteArray fixed;
-    fixed.reserve(text.size());
-    qsizetype k = 0;
-    for (qsizetype i = 0; i < text.size();) {
-        const bool pair = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
-        const bool substitute = k < out.size() && out[k] == '\x1A' && text[i].unicode() != 0x1A;
-        fixed.append(k < out.size() && !substitute ? out[k] : '?');
-        if ((substitute || k >= out.size()) && lost)
-            *lost = true;
-        ++k;
-        i += pair ? 2 : 1;
+public:
+    TCp1252()
+    {
+        QStringDecoder decoder("windows-1252", QStringConverter::Flag::Stateless);
+        if (!decoder.isValid())
+            throw TTessitor_Error(
+                QStringLiteral("The EDE file cannot be written: this Qt has no Windows-1252 converter (ICU)."));
+        for (int b = 0x80; b <= 0xFF; ++b) {
+            const char byte = static_cast<char>(b);
+            const QString c = decoder.decode(QByteArrayView(&byte, 1));
+            if (c.size() == 1 && c[0].unicode() >= 0x80 && c[0] != QChar::ReplacementCharacter)
+                Bytes.insert(c[0].unicode(), byte);
+        }
     }
-    return fixed;
-}
 
-// Whether every character of UTF-8 text has a Windows-1252 byte.
-bool Fits_Cp1252(string_view utf8, QStringEncoder& enc)
-{
-    if (Is_Ascii(utf8))
-        return true;
-    bool lost = false;
-    Encode_Cp1252(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())), enc, &lost);
-    return !lost;
-}
+    // One byte per character (a surrogate pair is one character); a
+    // character the code page cannot hold becomes "?" and sets lost.
+    QByteArray Encode(string_view utf8, bool& lost) const
+    {
+        const QString text = Utf8_To_QString(utf8);
+        QByteArray out;
+        out.reserve(text.size());
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const char16_t c = text[i].unicode();
+            if (c < 0x80) {
+                out += static_cast<char>(c);
+                continue;
+            }
+            const auto b = Bytes.constFind(c);
+            if (b != Bytes.constEnd()) {
+                out += *b;
+                continue;
+            }
+            out += '?';
+            lost = true;
+            if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+                ++i;
+        }
+        return out;
+    }
+
+private:
+    QHash<char16_t, char> Bytes;
+};
 
 // ---- Rows --------------------------------------------------------------------
 
@@ -199,15 +223,20 @@ void For_Each_Row(const TBACnet_Access_Document& doc, F f)
 }
 
 // The first chars UTF-16 code units of a UTF-8 mnemonic, as UTF-8: a view of
-// it while it is ASCII, otherwise put into scratch.
+// it while it is ASCII, otherwise put into scratch. A cut that would split a
+// surrogate pair falls before the pair, which half a character cannot name.
 string_view Cut_Name(string_view mnemonic, size_t chars, QByteArray& scratch)
 {
     if (Is_Ascii(mnemonic))
         return mnemonic.substr(0, chars);
-    scratch = QString::fromUtf8(mnemonic.data(), static_cast<qsizetype>(mnemonic.size()))
-                  .left(static_cast<qsizetype>(chars))
-                  .toUtf8();
-    return string_view(scratch.constData(), static_cast<size_t>(scratch.size()));
+    QString name = Utf8_To_QString(mnemonic);
+    if (name.size() > static_cast<qsizetype>(chars)) {
+        name.truncate(static_cast<qsizetype>(chars));
+        if (!name.isEmpty() && name.back().isHighSurrogate())
+            name.chop(1);
+    }
+    scratch = name.toUtf8();
+    return View(scratch);
 }
 
 bool Breaks_Line(string_view s)
@@ -246,26 +275,20 @@ void Append_Field(std::string& out, string_view s, bool& changed)
     }
 }
 
-string_view View(const QByteArray& b)
-{
-    return string_view(b.constData(), static_cast<size_t>(b.size()));
-}
-
-// A text of the whole file (project, device) as a standard-layout field.
-std::string Field_Text(const QString& text)
-{
-    std::string out;
-    bool changed = false;
-    Append_Field(out, View(text.toUtf8()), changed);
-    return out;
-}
-
 // ---- Warnings --------------------------------------------------------------
 
+// A bit per problem for every row of the two tables and for the two names of
+// the whole file, listed at the end in a fixed order.
 struct TWarning_Set
 {
-    std::vector<unsigned> Flags; // per object, a bit per problem
-    void Set(size_t obj, TEDE_Problem p) { Flags[obj] |= 1u << static_cast<int>(p); }
+    std::vector<unsigned> Flags; // per row, Read first
+    size_t Read_Rows = 0;
+    bool No_Device_Instance = false;
+    QStringList Not_Utf8_Files;
+    unsigned Project_Name = 0, Device_Name = 0;
+
+    static unsigned Bit(TEDE_Problem p) { return 1u << static_cast<int>(p); }
+    void Set(size_t slot, TEDE_Problem p) { Flags[slot] |= Bit(p); }
 };
 
 // Marks every object whose text (a slice of the file) is that of another
@@ -286,21 +309,36 @@ void Mark_Repeated(const std::string& file, const std::vector<TBACnet_EDE_Obj>& 
         if (at == 0) {
             at = i + 1;
         } else {
-            w.Set(at - 1, p);
-            w.Set(i, p);
+            w.Set(objs[at - 1].Slot, p);
+            w.Set(o.Slot, p);
         }
     }
 }
 
-std::vector<TEDE_Warning> Warning_List(const std::vector<TBACnet_EDE_Obj>& objs, const TWarning_Set& w, bool no_device)
+std::vector<TEDE_Warning> Warning_List(const TWarning_Set& w)
 {
+    constexpr int Problems = static_cast<int>(TEDE_Problem::Not_Utf8) + 1;
     std::vector<TEDE_Warning> list;
-    if (no_device)
-        list.push_back({TEDE_Problem::No_Device_Instance, TBACnet_Table::Read, 0});
-    for (size_t i = 0; i < objs.size(); ++i)
-        for (int p = 0; p <= static_cast<int>(TEDE_Problem::No_Device_Object); ++p)
+    const auto file_wide = [&list](TEDE_Problem p, TEDE_Field field, const QString& file) {
+        list.push_back({p, TBACnet_Table::Read, 0, field, file});
+    };
+    if (w.No_Device_Instance)
+        file_wide(TEDE_Problem::No_Device_Instance, TEDE_Field::None, QString());
+    for (const QString& f : w.Not_Utf8_Files)
+        file_wide(TEDE_Problem::Not_Utf8, TEDE_Field::None, f);
+    for (const auto& [field, flags] :
+         {std::pair{TEDE_Field::Project_Name, w.Project_Name}, std::pair{TEDE_Field::Device_Name, w.Device_Name}})
+        for (int p = 0; p < Problems; ++p)
+            if (flags & (1u << p))
+                file_wide(static_cast<TEDE_Problem>(p), field, QString());
+    for (size_t i = 0; i < w.Flags.size(); ++i) {
+        const bool read = i < w.Read_Rows;
+        const int row = static_cast<int>(read ? i + 1 : i - w.Read_Rows + 1);
+        for (int p = 0; p < Problems; ++p)
             if (w.Flags[i] & (1u << p))
-                list.push_back({static_cast<TEDE_Problem>(p), objs[i].Table, objs[i].Row});
+                list.push_back({static_cast<TEDE_Problem>(p), read ? TBACnet_Table::Read : TBACnet_Table::Write, row,
+                                TEDE_Field::None, QString()});
+    }
     return list;
 }
 
@@ -309,14 +347,16 @@ std::vector<TEDE_Warning> Warning_List(const std::vector<TBACnet_EDE_Obj>& objs,
 struct TBuilt
 {
     std::string Text; // UTF-8
+    size_t Header_Size = 0;
     std::vector<TBACnet_EDE_Obj> Objs;
     TWarning_Set Warnings;
     std::bitset<Max_EDE_Type + 1> Types;
     QSet<QByteArrayView> Units; // distinct unit texts, views into the document
 };
 
-void Add_Header(std::string& out, const TEDE_Options& o)
+void Add_Header(std::string& out, const TEDE_Options& o, TWarning_Set& w)
 {
+    const QByteArray project = o.Project_Name.toUtf8();
     if (o.Layout == TEDE_Layout::Stated) {
         const QString end = QStringLiteral(";;;;;;\r\n");
         QString h = QStringLiteral("PROJECT_NAME; Orvane-KD40417-") + o.Project_Name + end;
@@ -328,6 +368,8 @@ void Add_Header(std::string& out, const TEDE_Options& o)
         h += QStringLiteral("# keyname;device obj.-instance;object-name;object-type;object-instance;description;"
                             "unit-code;\r\n");
         out += View(h.toUtf8());
+        if (Breaks_Line(View(project)))
+            w.Project_Name |= TWarning_Set::Bit(TEDE_Problem::Column_Shift);
         return;
     }
     const auto line = [&out](std::initializer_list<string_view> fields) {
@@ -341,7 +383,11 @@ void Add_Header(std::string& out, const TEDE_Options& o)
             out += ';';
         out += "\r\n";
     };
-    const std::string name = Field_Text(o.Project_Name);
+    std::string name;
+    bool changed = false;
+    Append_Field(name, View(project), changed);
+    if (changed)
+        w.Project_Name |= TWarning_Set::Bit(TEDE_Problem::Text_Changed);
     line({"# Proposal_Engineering-Data-Exchange - B.I.G.-EU"});
     line({"PROJECT_NAME", name});
     line({"VERSION_OF_REFERENCEFILE", "1"});
@@ -355,50 +401,58 @@ void Add_Header(std::string& out, const TEDE_Options& o)
            "hi-limit;low-limit;state-text-reference;unit-code;vendor-specific-address\r\n";
 }
 
-// The header and one line per object, in UTF-8.
-TBuilt Build_Text(const TEDE_Options& o, const TEDE_Device& device, const TBACnet_Access_Document& doc)
+// The header and one line per object of the device, in UTF-8.
+TBuilt Build_Text(const TEDE_Options& o, const TEDE_Device& device, const TBACnet_Access_Document& doc,
+                  bool& access_not_utf8)
 {
     const bool standard = o.Layout == TEDE_Layout::Standard;
     TBuilt b;
-    const size_t rows = doc.Rows(TBACnet_Table::Read).size() + doc.Rows(TBACnet_Table::Write).size();
+    TWarning_Set& w = b.Warnings;
+    w.Read_Rows = doc.Rows(TBACnet_Table::Read).size();
+    const size_t rows = w.Read_Rows + doc.Rows(TBACnet_Table::Write).size();
     b.Objs.reserve(rows);
-    b.Warnings.Flags.assign(rows, 0);
+    w.Flags.assign(rows, 0);
     std::string& out = b.Text;
     out.reserve(1024 + rows * (standard ? 140 : 110));
-    Add_Header(out, o);
+    Add_Header(out, o, w);
+    b.Header_Size = out.size();
 
-    const std::string dev = standard ? Field_Text(device.Instance) : device.Instance.toStdString();
+    // The instance as the image holds it: digits only, nothing to replace.
+    const std::string dev = std::to_string(device.Identity.Instance);
     if (standard) {
-        const std::string name = Field_Text(device.Name);
+        std::string name;
+        bool changed = false;
+        Append_Field(name, View(device.Identity.Name.toUtf8()), changed);
+        if (changed)
+            w.Device_Name |= TWarning_Set::Bit(TEDE_Problem::Text_Changed);
         out += dev + '_' + name + '_' + dev + ';' + dev + ';' + name + ';';
         Append(out, EDE_Type_Device);
         out += ';' + dev + ';' + name + ";;;;N;N;;;;;\r\n";
         b.Types.set(EDE_Type_Device);
     }
 
-    const size_t name_chars = device.Desc_32 ? 32 : 16;
-    QByteArray scratch;
+    const size_t name_chars = static_cast<size_t>(BACnet_Name_Chars(device.Desc_32));
+    std::array<QByteArray, 5> scratch;           // texts of a row that had to be converted
     std::array<int, Max_EDE_Type + 1> counter{}; // one instance counter per EDE object type
-    For_Each_Row(doc, [&](TBACnet_Table table, int row, const TRow_Text& r) {
-        // Names compare trimmed and in upper case; one that matches no type
-        // is exported as an Analog Input (type 0).
-        const string_view trimmed = Trim(r.Type);
-        const int group = BACnet_Image_Group_Utf8(trimmed);
-        const TBACnet_Object_Type* type = BACnet_Type_Of_Group(group);
-        const int ede_type = type ? type->EDE_Type : 0;
+    size_t slot = 0;
+    For_Each_Row(doc, [&](TBACnet_Table table, int, const TRow_Text& r) {
+        const size_t i = slot++;
+        // The device has an object only for a type name the compiler knows as
+        // written; any other row is left out and takes no instance, so the
+        // instances stay those of the device.
+        const TBACnet_Object_Type* type = BACnet_Type_Of_Group(BACnet_Image_Group_Utf8(r.Type));
+        if (!type) {
+            w.Set(i, TEDE_Problem::No_Device_Object);
+            return;
+        }
+        const int ede_type = type->EDE_Type;
         const int instance = counter[ede_type]++;
-        const size_t i = b.Objs.size();
-        // The compiler neither trims nor takes an unknown name: the device
-        // then lacks this object, and the later objects of its type have
-        // lower instances there than in this file.
-        if ((trimmed.size() == r.Type.size() ? group : BACnet_Image_Group_Utf8(r.Type)) < 0)
-            b.Warnings.Set(i, TEDE_Problem::No_Device_Object);
         TBACnet_EDE_Obj obj;
-        obj.Table = table;
-        obj.Row = row;
-        obj.EDE_Type = ede_type;
+        obj.Slot = i;
         b.Types.set(ede_type);
-        const string_view name = Cut_Name(r.Mnemonic, name_chars, scratch);
+        const string_view mnemonic = Valid_Utf8(r.Mnemonic, scratch[0], access_not_utf8);
+        const string_view unit = Valid_Utf8(r.Unit, scratch[1], access_not_utf8);
+        const string_view name = Cut_Name(mnemonic, name_chars, scratch[2]);
         bool changed = false;
         const auto field = [&](string_view s) {
             if (standard)
@@ -410,7 +464,7 @@ TBuilt Build_Text(const TEDE_Options& o, const TEDE_Device& device, const TBACne
         obj.Line_At = obj.Key_At = out.size();
         out += dev;
         out += '_';
-        field(r.Mnemonic);
+        field(mnemonic);
         out += '_';
         Append(out, instance);
         obj.Key_Size = out.size() - obj.Key_At;
@@ -428,27 +482,27 @@ TBuilt Build_Text(const TEDE_Options& o, const TEDE_Device& device, const TBACne
         out.append(out, obj.Name_At, obj.Name_Size); // description
         out += ';';
         if (!standard) {
-            out += r.Unit;
+            out += unit;
             out += ";\r\n";
-            if (Breaks_Line(r.Mnemonic))
-                b.Warnings.Set(i, TEDE_Problem::Column_Shift);
+            if (Breaks_Line(mnemonic) || Breaks_Line(unit))
+                w.Set(i, TEDE_Problem::Column_Shift);
         } else {
             out += table == TBACnet_Table::Write ? ";;;Y;N;;;;" : ";;;N;N;;;;";
-            field(r.Unit);
+            field(unit);
             out += table == TBACnet_Table::Write ? ";W:" : ";R:";
-            field(r.Position);
+            field(Valid_Utf8(r.Position, scratch[3], access_not_utf8));
             if (Is_Binary(ede_type)) {
                 out += '.';
-                field(r.Bit);
+                field(Valid_Utf8(r.Bit, scratch[4], access_not_utf8));
             }
             out += "\r\n";
             if (changed)
-                b.Warnings.Set(i, TEDE_Problem::Text_Changed);
+                w.Set(i, TEDE_Problem::Text_Changed);
             b.Units.insert(QByteArrayView(r.Unit.data(), static_cast<qsizetype>(r.Unit.size())));
         }
         obj.Line_Size = out.size() - obj.Line_At;
         if (obj.Name_Size == 0)
-            b.Warnings.Set(i, TEDE_Problem::Empty_Name);
+            w.Set(i, TEDE_Problem::Empty_Name);
         b.Objs.push_back(obj);
     });
     return b;
@@ -485,13 +539,26 @@ QString File_Base(const QString& file_name)
 
 QString Row_Text(const TApp_State& state, const TEDE_Warning& w)
 {
-    const QString problem =
-        state.Text(w.Problem == TEDE_Problem::No_Device_Object ? Text_EDE_No_Device_Object
-                                                               : Text_EDE_Problem_First + static_cast<int>(w.Problem));
-    if (w.Row == 0)
-        return problem;
-    return state.Text(w.Table == TBACnet_Table::Read ? Text_EDE_Read_Row : Text_EDE_Write_Row) +
-           QString::number(w.Row) + QStringLiteral(": ") + problem;
+    int text = Text_EDE_Problem_First + static_cast<int>(w.Problem);
+    if (w.Problem == TEDE_Problem::No_Device_Object)
+        text = Text_EDE_No_Device_Object;
+    else if (w.Problem == TEDE_Problem::Not_Utf8)
+        text = Text_EDE_Not_Utf8;
+    const QString problem = state.Text(text);
+    if (w.Row > 0)
+        return state.Text(w.Table == TBACnet_Table::Read ? Text_EDE_Read_Row : Text_EDE_Write_Row) +
+               QString::number(w.Row) + QStringLiteral(": ") + problem;
+    if (!w.File.isEmpty())
+        return QDir::toNativeSeparators(w.File) + QStringLiteral(": ") + problem;
+    switch (w.Field) {
+    case TEDE_Field::Project_Name:
+        return state.Text(Text_EDE_Project_Name) + problem;
+    case TEDE_Field::Device_Name:
+        return state.Text(Text_EDE_Device_Name) + problem;
+    case TEDE_Field::None:
+        break;
+    }
+    return problem;
 }
 
 } // namespace
@@ -537,23 +604,39 @@ TEDE_Export Build_EDE_File(const QString& file_name, const QString& file_pargen,
     const TEDE_Device device = Read_EDE_Device(file_pargen);
     TBACnet_Access_Document doc;
     doc.Load(file_access); // a missing file gives no rows
-    TBuilt b = Build_Text(o, device, doc);
-    Mark_Repeated(b.Text, b.Objs, true, TEDE_Problem::Repeated_Keyname, b.Warnings);
-    Mark_Repeated(b.Text, b.Objs, false, TEDE_Problem::Repeated_Name, b.Warnings);
+    bool access_not_utf8 = false;
+    TBuilt b = Build_Text(o, device, doc, access_not_utf8);
+    TWarning_Set& w = b.Warnings;
+    Mark_Repeated(b.Text, b.Objs, true, TEDE_Problem::Repeated_Keyname, w);
+    Mark_Repeated(b.Text, b.Objs, false, TEDE_Problem::Repeated_Name, w);
+    w.No_Device_Instance = !device.Identity.Instance_From_File;
+    // The device name is written by the standard layout only.
+    if (device.Name_Not_Utf8 && o.Layout == TEDE_Layout::Standard)
+        w.Not_Utf8_Files << file_pargen;
+    if (access_not_utf8)
+        w.Not_Utf8_Files << file_access;
 
     TEDE_Export ede;
     ede.Object_Count = static_cast<int>(b.Objs.size());
     const QStringList paths = EDE_Output_Paths(file_name, o.Layout);
     if (o.Layout == TEDE_Layout::Stated) {
         QByteArray bytes(b.Text.data(), static_cast<qsizetype>(b.Text.size()));
-        // ASCII is already Windows-1252; otherwise each object's line (its
-        // keyname holds the whole mnemonic) is checked for what gets lost.
+        // ASCII is already Windows-1252; otherwise the header (the project
+        // name) and each object's line (its keyname holds the whole mnemonic)
+        // are encoded on their own, to tell where a character was lost.
         if (!Is_Ascii(b.Text)) {
-            const std::unique_ptr<QStringEncoder> enc = Cp1252_Encoder();
-            for (size_t i = 0; i < b.Objs.size(); ++i)
-                if (!Fits_Cp1252(string_view(b.Text).substr(b.Objs[i].Line_At, b.Objs[i].Line_Size), *enc))
-                    b.Warnings.Set(i, TEDE_Problem::Lost_Character);
-            bytes = Encode_Cp1252(QString::fromUtf8(bytes), *enc);
+            const TCp1252 cp1252;
+            const string_view text(b.Text);
+            bool lost = false;
+            bytes = cp1252.Encode(text.substr(0, b.Header_Size), lost);
+            if (lost)
+                w.Project_Name |= TWarning_Set::Bit(TEDE_Problem::Lost_Character);
+            for (const TBACnet_EDE_Obj& obj : b.Objs) {
+                lost = false;
+                bytes += cp1252.Encode(text.substr(obj.Line_At, obj.Line_Size), lost);
+                if (lost)
+                    w.Set(obj.Slot, TEDE_Problem::Lost_Character);
+            }
         }
         ede.Files.push_back({paths[0], bytes});
     } else {
@@ -561,7 +644,7 @@ TEDE_Export Build_EDE_File(const QString& file_name, const QString& file_pargen,
         ede.Files.push_back({paths[1], Object_Types_Bytes(b.Types)});
         ede.Files.push_back({paths[2], Units_Bytes(b.Units)});
     }
-    ede.Warnings = Warning_List(b.Objs, b.Warnings, Trim_Ctl(device.Instance).isEmpty());
+    ede.Warnings = Warning_List(w);
     return ede;
 }
 

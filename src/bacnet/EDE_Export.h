@@ -15,16 +15,21 @@
 // Two layouts:
 // - Stated: seven header lines and seven columns, every field followed by ";",
 //   CR LF after every line, Windows-1252 (a character it cannot hold is
-//   written as "?"). Nothing is checked or changed: a ";" in a mnemonic
-//   shifts its line's columns. This is the file the gateway's tools expect.
+//   written as one "?"). No text is changed: a ";" in a mnemonic, a unit or
+//   the project name shifts its line's columns, and a warning says so. This is
+//   the file the gateway's tools expect.
 // - Standard: the B.I.G.-EU layout that common EDE readers bind by title or by
 //   position: eight preamble lines, sixteen fields on every line, a Device
 //   row, settable, supports COV, unit-code and vendor-specific-address; no
-//   ";" or quote inside a text field. UTF-8 without byte order mark. Beside it
-//   NAME_ObjTypes.csv and NAME_Units.csv list the object types and units the
-//   file uses.
+//   ";" or quote inside a text field. UTF-8 without byte order mark, valid
+//   whatever the project files hold. Beside it NAME_ObjTypes.csv and
+//   NAME_Units.csv list the object types and units the file uses.
 //
-// Both read ParGen.xml and BACnet_Slave_SetAccess.xml afresh on every export.
+// Both read ParGen.xml and BACnet_Slave_SetAccess.xml afresh on every export
+// and list the device the image compiler makes of them: its device instance
+// and name, and only the rows it makes objects of, each with the instance the
+// device gives it. A byte of a project file that is not UTF-8 is read as
+// U+FFFD.
 
 enum class TEDE_Layout { Stated, Standard };
 
@@ -46,21 +51,27 @@ struct TEDE_Options
 
 // What may break a reader of the file. The file is still written.
 enum class TEDE_Problem {
-    Column_Shift,       // stated: ";" or a line break in the mnemonic
+    Column_Shift,       // stated: ";" or a line break in the mnemonic, the unit or the project name
     Lost_Character,     // stated: a character Windows-1252 cannot hold, written as "?"
     Empty_Name,         // the object name is empty
     Repeated_Keyname,   // another object has the same keyname
     Repeated_Name,      // another object has the same object name
     Text_Changed,       // standard: ";" became ",", quotes and line breaks dropped
-    No_Device_Instance, // the whole file: ParGen.xml gives no device instance
-    No_Device_Object,   // the compiler makes no object of the row's type name
+    No_Device_Instance, // the whole file: ParGen.xml gives no readable device instance (the default is written)
+    No_Device_Object,   // the compiler makes no object of the row's type name: the row is not written
+    Not_Utf8,           // the whole file: File holds bytes that are not UTF-8, read as U+FFFD
 };
+
+// The text of the whole file a warning is about, for a warning with Row 0.
+enum class TEDE_Field { None, Project_Name, Device_Name };
 
 struct TEDE_Warning
 {
     TEDE_Problem Problem;
     TBACnet_Table Table = TBACnet_Table::Read;
     int Row = 0; // 1-based row of its table; 0 for a warning on the whole file
+    TEDE_Field Field = TEDE_Field::None;
+    QString File; // Not_Utf8: the project file
 };
 
 struct TEDE_File
@@ -72,8 +83,8 @@ struct TEDE_File
 struct TEDE_Export
 {
     std::vector<TEDE_File> Files;       // the EDE file first, then the standard layout's two lists
-    std::vector<TEDE_Warning> Warnings; // whole-file ones first, then by object order
-    int Object_Count = 0;               // objects of the two tables (the Device row not counted)
+    std::vector<TEDE_Warning> Warnings; // whole-file ones first, then by row order
+    int Object_Count = 0;               // objects of the two tables written (the Device row not counted)
 };
 
 // The name step 5 writes for a name chosen in the save dialog: ".csv" is
@@ -90,10 +101,11 @@ QStringList EDE_Output_Paths(const QString& file_name, TEDE_Layout layout);
 QStringList Existing_EDE_Files(const QString& file_name, TEDE_Layout layout);
 
 // Builds every file of the export in memory, writing nothing. A missing
-// ParGen.xml gives an empty device instance and 16-character names; a missing
-// BACnet_Slave_SetAccess.xml gives no objects. Throws TTessitor_Error with the
-// reader's message when either file cannot be read or is not well-formed, or
-// the access file lacks BACnet_in_Read or BACnet_in_Write.
+// ParGen.xml gives device instance 0, no device name and 16-character names,
+// as in the image; a missing BACnet_Slave_SetAccess.xml gives no objects.
+// Throws TTessitor_Error with the reader's message when either file cannot be
+// read or is not well-formed, or the access file lacks BACnet_in_Read or
+// BACnet_in_Write.
 TEDE_Export Build_EDE_File(const QString& file_name, const QString& file_pargen, const QString& file_access,
                            const TEDE_Options& options);
 
@@ -117,13 +129,16 @@ inline constexpr int Text_EDE_Problem_First = 75;  // one text per TEDE_Problem 
 inline constexpr int Text_EDE_Not_Listed = 82;     // followed by the number of lines left out
 inline constexpr int Text_EDE_Layout_Version = 83; // label of the layout version choice
 inline constexpr int Text_EDE_No_Device_Object = 84;
+inline constexpr int Text_EDE_Project_Name = 85; // followed by a problem
+inline constexpr int Text_EDE_Device_Name = 86;  // followed by a problem
+inline constexpr int Text_EDE_Not_Utf8 = 87;     // after the file's name
 
 // The overwrite question naming the files that exist.
 QString EDE_Replace_Question(const TApp_State& state, const QStringList& existing);
 
-// One line per warning ("BACnet in Read, row 3: the object name is empty"),
-// under the heading. At most max_lines lines (0: all), then a line with the
-// number left out. Empty when there is no warning.
+// One line per warning ("BACnet in Read, row 3: the object name is empty",
+// "Project name: ..."), under the heading. At most max_lines lines (0: all),
+// then a line with the number left out. Empty when there is no warning.
 QString EDE_Warning_Text(const TApp_State& state, const std::vector<TEDE_Warning>& warnings, int max_lines = 0);
 
 // The message after an export: the written files, then the warnings.

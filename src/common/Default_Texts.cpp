@@ -70,17 +70,20 @@ constexpr TDefault_Entry Default_Entries[] = {
     {72, "Rows that BACnet tools may read wrongly:"},
     {73, "BACnet in Read, row "},
     {74, "BACnet in Write, row "},
-    {75, "the mnemonic holds \";\" or a line break, which shifts the columns of its line"},
+    {75, "a \";\" or a line break in its text shifts the columns of its line"},
     {76, "a character that Windows-1252 cannot hold was written as \"?\""},
     {77, "the object name is empty"},
     {78, "another object has the same keyname"},
     {79, "another object has the same object name"},
     {80, "\";\" was written as \",\", quotes were left out and line breaks became blanks"},
-    {81, "ParGen.xml gives no device instance for the BACnet type in use: the device column is empty"},
+    {81, "ParGen.xml gives no readable device instance for the BACnet type in use: the file holds the compiler's "
+         "default, which the device gets"},
     {82, "Lines not listed: "},
     {83, "EDE layout version:"},
-    {84, "the compiler makes no object of this type name: the device lacks it, and the later objects of its type "
-         "have lower instances in the device than in this file"},
+    {84, "not exported: the device has no object for this row"},
+    {85, "Project name: "},
+    {86, "Device name: "},
+    {87, "bytes that are not UTF-8 were read as U+FFFD"},
 
     // New-configuration dialog
     {100, "Create New Configuration"},

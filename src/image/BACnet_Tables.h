@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BACnet_Device.h"
 #include "BACnet_Object_Types.h"
 #include "Bank_Buffer.h"
 
@@ -19,14 +20,11 @@ inline constexpr int BACnet_Entry_Size = 16;
 inline constexpr int BACnet_Strings_Size = 0x8800;
 inline constexpr int Bank3_Size = 67584;
 
-// Entries carried by bank 3 and longest object name, per layout.
+// Entries carried by bank 3, per layout (the longest object name is
+// BACnet_Name_Chars).
 inline int BACnet_Image_Entries(bool desc_32)
 {
     return desc_32 ? 1023 : 2047;
-}
-inline int BACnet_Name_Chars(bool desc_32)
-{
-    return desc_32 ? 32 : 16;
 }
 
 struct TBACnet_Object_Entry

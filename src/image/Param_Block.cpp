@@ -1,5 +1,6 @@
 #include "Param_Block.h"
 
+#include "BACnet_Device.h"
 #include "IEC_Tables.h"
 #include "ParGen_File.h"
 #include "Tessitor_Error.h"
@@ -51,16 +52,16 @@ void Put_Gateway(TParam_Block& block, int offset, const TParGen& p, E first, E f
             block.Put_U8(offset + i, 255);
 }
 
-void Put_Device_Name(TParam_Block& block, const QString& path, const TParGen& p, E element)
+void Put_Device_Name(TParam_Block& block, const QString& path, const TBACnet_Device_Identity& device)
 {
-    const QString& name = p.Text(element);
+    const QString& name = device.Name;
     // 16 bytes hold 15 characters and the zero that ends the name; a longer
     // name would run into the following field or lose its end.
     if (name.size() > Device_Name_Max_Chars)
         throw TTessitor_Error(
             QStringLiteral("%1: the device name \"%2\" of %3 has %4 characters; the device takes "
                            "at most %5.")
-                .arg(QDir::toNativeSeparators(path), name, QString::fromLatin1(ParGen_Info(element).Name))
+                .arg(QDir::toNativeSeparators(path), name, QString::fromLatin1(ParGen_Info(device.Name_Element).Name))
                 .arg(name.size())
                 .arg(Device_Name_Max_Chars));
     const std::string bytes = Image_Text(name);
@@ -135,6 +136,7 @@ void Load_Param_Block(const QString& path, TParam_Block& block, TIEC61850_Client
     const int type = p.Int(E::BACnet_Type);
     const bool ip = type == BACnet_Type_IP;
     const bool mstp = type == BACnet_Type_MSTP;
+    const TBACnet_Device_Identity device = BACnet_Device_Identity(p);
 
     // With BACnet/IP the IEC 61850 client has the second interface; otherwise the main one.
     Put_Address(block, ip ? Param_Offset::IEC_IP : Param_Offset::Eth_IP, p, E::IEC61850_Client_IP1);
@@ -151,8 +153,8 @@ void Load_Param_Block(const QString& path, TParam_Block& block, TIEC61850_Client
         Put_Address(block, Param_Offset::Eth_SM, p, E::BACnet_SM1);
         Put_Gateway(block, Param_Offset::Eth_GAT, p, E::BACnet_GAT1, E::BACnet_EN_GAT);
         block.Put_U16(Param_Offset::BACnet_UDP_Port, static_cast<uint32_t>(p.Int(E::BACnet_PORT)));
-        Put_Device_Name(block, path, p, E::BACnet_NAME_STA);
-        block.Put_U32(Param_Offset::IP_Device_Identifier, static_cast<uint32_t>(p.Int(E::BACnet_DEV_IDE)));
+        Put_Device_Name(block, path, device);
+        block.Put_U32(Param_Offset::IP_Device_Identifier, device.Instance);
     } else if (mstp) {
         const int baud_index = p.Int(E::BACnet_Ser_Baudrate);
         const uint32_t baud = (baud_index >= 0 && baud_index < 6) ? Baud_Rates[baud_index] : 9600;
@@ -166,9 +168,9 @@ void Load_Param_Block(const QString& path, TParam_Block& block, TIEC61850_Client
         block.Put_U8(Param_Offset::MSTP_MAC_Address, static_cast<uint32_t>(p.Int(E::BACnet_Ser_ID)));
         block.Put_U8(Param_Offset::MSTP_Max_Master, static_cast<uint32_t>(p.Int(E::BACnet_Ser_Max_Master)));
         block.Put_U8(Param_Offset::MSTP_Max_Info_Frames, static_cast<uint32_t>(p.Int(E::BACnet_Ser_Max_Info_Frames)));
-        block.Put_U32(Param_Offset::MSTP_Device_Instance, static_cast<uint32_t>(p.Int(E::BACnet_Ser_DEV_IDE)));
+        block.Put_U32(Param_Offset::MSTP_Device_Instance, device.Instance);
         block.Put_U16(Param_Offset::MSTP_Network, static_cast<uint32_t>(p.Int(E::BACnet_Ser_Network)));
-        Put_Device_Name(block, path, p, E::BACnet_Ser_NAME_STA);
+        Put_Device_Name(block, path, device);
     }
 }
 

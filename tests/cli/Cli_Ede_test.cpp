@@ -1,12 +1,17 @@
 // tessitor-cli ede, run as a process: the files, warnings, exit status.
+#include "BACnet_Object_Types.h"
 #include "Cli_Runner.h"
 #include "EDE_Export.h"
+#include "Param_Block.h"
 #include "Test_Support.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
 
 namespace {
 
@@ -43,6 +48,9 @@ TEST(Cli_Ede, Writes_The_Stated_File_With_Warnings_On_Stderr)
         << r.Err.toStdString();
     EXPECT_TRUE(r.Err.contains(QStringLiteral("BACnet in Read, row 5: a character that Windows-1252")))
         << r.Err.toStdString();
+    // Its type "Analog Input " with a trailing blank gives the device no object.
+    EXPECT_TRUE(r.Err.contains(QStringLiteral("BACnet in Read, row 3: not exported: the device has no object")))
+        << r.Err.toStdString();
 
     // The same bytes as the core's export with the folder's name, time stamp aside.
     TEDE_Options o;
@@ -52,6 +60,59 @@ TEST(Cli_Ede, Writes_The_Stated_File_With_Warnings_On_Stderr)
     const QByteArray written = Read_Test_File(out);
     EXPECT_TRUE(written.startsWith("PROJECT_NAME; Orvane-KD40417-Plant;;;;;;\r\n"));
     EXPECT_EQ(Without_Stamp(written), Without_Stamp(ede.Files[0].Bytes));
+}
+
+// The file lists the device the compiled image describes: the device
+// instance of the parameter block on every line, and as many objects of
+// each type as the block counts.
+TEST(Cli_Ede, Lists_The_Device_Of_The_Compiled_Image)
+{
+    const std::pair<const char*, int> fixtures[] = {{"ip_16", Param_Offset::IP_Device_Identifier},
+                                                    {"mstp_32", Param_Offset::MSTP_Device_Instance}};
+    for (const auto& [fixture, instance_offset] : fixtures) {
+        SCOPED_TRACE(fixture);
+        QTemporaryDir root;
+        const QString project = Copy_Project(root, fixture);
+        const TCli_Run compiled = Run_Tessitor_Cli(
+            {QStringLiteral("compile"), project, QStringLiteral("--out"), root.filePath(QStringLiteral("bin"))});
+        ASSERT_EQ(compiled.Exit, 0) << compiled.Err.toStdString();
+        const QByteArray bank1 = Read_Test_File(root.filePath(QStringLiteral("bin/bank1.bin")));
+        ASSERT_EQ(bank1.size(), Param_Block_Size);
+        TParam_Block block;
+        std::memcpy(block.Bytes.data(), bank1.constData(), Param_Block_Size);
+        const QString instance = QString::number(block.Get_U32(instance_offset));
+        std::map<QString, int> image_counts; // EDE object type -> objects
+        for (int g = 0; g < BACnet_Image_Groups; ++g)
+            if (const uint32_t n = block.Get_U32(Count_Offset(g)))
+                image_counts[QString::number(BACnet_Type_Of_Group(g)->EDE_Type)] = static_cast<int>(n);
+
+        for (const char* layout : {"stated", "standard"}) {
+            SCOPED_TRACE(layout);
+            const bool standard = QLatin1String(layout) == QLatin1String("standard");
+            const QString out = root.filePath(QStringLiteral("plant.csv"));
+            const TCli_Run r = Run_Tessitor_Cli(
+                {QStringLiteral("ede"), project, out, QStringLiteral("--layout"), QString::fromLatin1(layout)});
+            ASSERT_EQ(r.Exit, 0) << r.Err.toStdString();
+            // By position: device obj.-instance, object-type, object-instance.
+            std::map<QString, int> counts;
+            const QList<QByteArray> lines = Read_Test_File(out).split('\n');
+            for (qsizetype i = standard ? 8 : 7; i < lines.size(); ++i) {
+                if (lines[i].isEmpty())
+                    continue;
+                const QList<QByteArray> f = lines[i].split(';');
+                ASSERT_GE(f.size(), 5);
+                EXPECT_EQ(QString::fromLatin1(f[1]), instance) << lines[i].toStdString();
+                const QString type = QString::fromLatin1(f[3]);
+                if (type == QString::number(EDE_Type_Device)) {
+                    EXPECT_EQ(QString::fromLatin1(f[4]), instance);
+                    continue;
+                }
+                // Instances follow each other within a type, from 0.
+                EXPECT_EQ(QString::fromLatin1(f[4]), QString::number(counts[type]++)) << lines[i].toStdString();
+            }
+            EXPECT_EQ(counts, image_counts);
+        }
+    }
 }
 
 TEST(Cli_Ede, Standard_Layout_With_Name_And_Version)
