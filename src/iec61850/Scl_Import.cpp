@@ -33,7 +33,9 @@ public:
     {
         const QByteArray target = QFile::encodeName(Target);
         const QByteArray aside = QFile::encodeName(Aside);
-        if (Done) {
+        if (Done || (Kept && !Wrote)) {
+            // The name holds what should stay (a rename of two links to
+            // one file would do nothing, so the aside link is removed).
             if (Kept)
                 ::unlink(aside.constData());
         } else if (Kept) {

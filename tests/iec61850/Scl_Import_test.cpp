@@ -7,7 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <gtest/gtest.h>
 
 namespace {
@@ -210,6 +212,30 @@ TEST(Scl_Import, The_Catalogue_Copy_Survives_A_Kill_During_A_Replace)
         ASSERT_TRUE(Killed_At_Save_Step(step, QStringLiteral("/plant.scd"), [&] { t.Run(source); }));
         EXPECT_EQ(Read_Test_File(copy), step == TSave_Step::Renamed ? newer : older);
     }
+}
+
+// A full disk while copying into the catalogue is said as such, and leaves
+// no copy (none where there was none; the old one where there was).
+TEST(Scl_Import, A_Full_Disk_Says_So_And_Leaves_No_Empty_Copy)
+{
+    const auto reset = qScopeGuard([] { Set_Save_Fault_Hook(nullptr); });
+    Set_Save_Fault_Hook([](TSave_Step s, const QString& p) {
+        return s == TSave_Step::Write && p.endsWith(QStringLiteral(".scd")) ? ENOSPC : 0;
+    });
+    TImport t;
+    const TScl_Import_Result r = t.Run(Two_Ieds);
+    EXPECT_EQ(r.Status, TStatus::Failed);
+    EXPECT_TRUE(r.Message.contains(QStringLiteral("No space left on device"))) << r.Message.toStdString();
+    EXPECT_EQ(QDir(t.Catalogue()).entryList(QDir::Files | QDir::Hidden), QStringList());
+
+    TImport again;
+    const QString copy = again.Catalogue() + QStringLiteral("/two_ieds.scd");
+    Write_Test_File(copy, "old copy");
+    again.Answer = TScl_Overwrite::Yes;
+    EXPECT_EQ(again.Run(Two_Ieds).Status, TStatus::Failed);
+    EXPECT_EQ(Read_Test_File(copy), QByteArray("old copy"));
+    EXPECT_EQ(QDir(again.Catalogue()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("two_ieds.scd")});
 }
 
 TEST(Scl_Import, Real_Substation_File)
