@@ -3,22 +3,39 @@
 #include "File_Check.h"
 
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 // The checks each step window runs before it saves, over a project's files,
-// without a window (tessitor-cli check). One line per check, in step order.
+// without a window (tessitor-cli check), then the compiler's verdict on them
+// and the warnings about settings that pass but may leave the device
+// unreachable.
 
 struct TProject_Check_Line
 {
-    QString Name; // "communication", "iec61850", "bacnet"
+    QString Name; // "communication", "iec61850", "bacnet", "image"
     TFile_Check Result;
     // Name + ": " + File_Check_Text(Result), e.g. "communication: ok".
     QString Text() const;
 };
 
-// Runs every check over the files of the project folder project_dir, with
-// the English texts.
-std::vector<TProject_Check_Line> Check_Project(const QString& project_dir);
+struct TProject_Check
+{
+    // The windows' checks in step order, then "image": ok when the image
+    // compiles from the files (in memory; nothing is written), else Fault
+    // with the compiler's message.
+    std::vector<TProject_Check_Line> Lines;
+    // Texts of the communication parameters window's warnings
+    // (ParGen_File_Warnings); they do not make the check fail.
+    QStringList Warnings;
 
-// True when every line passed.
-bool Project_Check_Passed(const std::vector<TProject_Check_Line>& lines);
+    // True when every line passed; warnings do not count.
+    bool Passed() const;
+    // The report, one entry a line: the lines' texts, then "warning: " and
+    // each warning.
+    QStringList Text() const;
+};
+
+// Runs every check over the files of the project folder project_dir, with
+// the English texts. Never throws.
+TProject_Check Check_Project(const QString& project_dir);

@@ -361,6 +361,8 @@ void TFTessitoreFirmWare::Update_Device()
 void TFTessitoreFirmWare::BACnet_EDE_File()
 {
     TFBACnet_EDE_File dialog(State, this);
+    // The file is named after the project unless the user says otherwise.
+    dialog.selectFile(State.Name_Project + QStringLiteral(".csv"));
     if (dialog.exec() != QDialog::Accepted || dialog.Chosen_File().isEmpty())
         return;
     TEDE_Options options;

@@ -68,8 +68,10 @@ int Length_Text(TBACnet_Table t, const TBACnet_Object_Type* type)
 TBACnet_Check_Result Check_Table(TBACnet_Table t, TBACnet_Table_View rows, int size, int& count)
 {
     const TTable_Texts& texts = t == TBACnet_Table::Read ? Read_Texts : Write_Texts;
-    const qsizetype n = rows.Table_Rows();
+    const qsizetype n = rows.Table_End();
     for (qsizetype r = 0; r < n; ++r) {
+        if (!rows.In_Table(r))
+            continue;
         ++count;
         const int row = static_cast<int>(r + 1);
         const auto fault = [&](int text, int number = -1) { return TBACnet_Check_Result{text, t, row, number}; };

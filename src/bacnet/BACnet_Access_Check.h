@@ -11,8 +11,9 @@
 
 // The data check of the BACnet access tables (the access window's
 // Controllo_dati), over the two tables as their cells stand. It tests the
-// Read table, then the Write table, row by row up to each table's first blank
-// Data_Type, then the object count, and stops at the first fault.
+// Read table, then the Write table, row by row (every row whose Data_Type is
+// not blank; a fault names the row by its place, blank rows counted), then the
+// object count, and stops at the first fault.
 //
 // Per row, in this order: Eng. Unit an integer 0..65535; Position an integer
 // 0..size - 1; the type's rule (a binary type of the table needs a Start Bit,

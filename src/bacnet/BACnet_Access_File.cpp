@@ -192,12 +192,12 @@ TBACnet_Table_View TBACnet_Table_View::Row_Major(const QList<QString>& cells)
     return v;
 }
 
-qsizetype TBACnet_Table_View::Table_Rows() const
+qsizetype TBACnet_Table_View::Table_End() const
 {
-    for (qsizetype r = 0; r < Count; ++r)
-        if (BACnet_Is_Blank(Cell(r, TBACnet_Field::Data_Type)))
+    for (qsizetype r = Count; r > 0; --r)
+        if (In_Table(r - 1))
             return r;
-    return Count;
+    return 0;
 }
 
 bool BACnet_Is_Blank(const QString& text)
@@ -292,8 +292,10 @@ void Build_BACnet_Access_Document(TBACnet_Table_View read, TBACnet_Table_View wr
     for (TBACnet_Table t : {TBACnet_Table::Read, TBACnet_Table::Write}) {
         const TBACnet_Table_View& rows = t == TBACnet_Table::Read ? read : write;
         pugi::xml_node list = root.append_child(BACnet_Table_Element(t));
-        const qsizetype n = rows.Table_Rows();
+        const qsizetype n = rows.Table_End();
         for (qsizetype r = 0; r < n; ++r) {
+            if (!rows.In_Table(r))
+                continue;
             pugi::xml_attribute a = rows_of.Append(list).first_attribute();
             for (int f = 0; f < BACnet_Field_Count; ++f, a = a.next_attribute()) {
                 const std::string_view value = utf8(rows.Cell(r, static_cast<TBACnet_Field>(f)));

@@ -26,9 +26,12 @@
 // has an empty Swap cell, which means no swap. Cells are kept exactly as
 // typed (untrimmed, unconverted) and every attribute is written, even empty.
 //
-// A table is the run of rows up to, not including, the first row whose
-// Data_Type is blank after trimming; only that run is checked and saved.
-// Loading keeps every row of the file (the window shows them all).
+// A table is its rows whose Data_Type is not blank after trimming, in their
+// order; a row with a blank Data_Type is no object, wherever it stands, and
+// the rows after it belong to the table like the others. Only the table's
+// rows are checked and saved, so a saved file holds no blank row; a row keeps
+// its place (grid row, file row) as its number in messages. Loading keeps
+// every row of the file (the window shows them all).
 
 enum class TBACnet_Field { Data_Type, Eng_Unit, Position, Bit, Length, Swap, Mnemonic };
 inline constexpr int BACnet_Field_Count = 7;
@@ -48,6 +51,10 @@ struct TBACnet_Row
     const QString& operator[](TBACnet_Field f) const { return Cells[static_cast<int>(f)]; }
 };
 
+// True when text is empty or holds only characters of code 32 or less (a
+// Data_Type that makes no object).
+bool BACnet_Is_Blank(const QString& text);
+
 // A table's rows without copying their texts: a list of rows, or a grid's
 // cells row-major, seven per row in field order. The texts must outlive the
 // view.
@@ -65,19 +72,17 @@ public:
         const int i = static_cast<int>(f);
         return List ? (*List)[row].Cells[i] : Flat[row * BACnet_Field_Count + i];
     }
-    // Rows of the table: those before the first row whose Data_Type is blank
-    // after trimming (all rows when there is none).
-    qsizetype Table_Rows() const;
+    // Whether row is one of the table's: its Data_Type is not blank.
+    bool In_Table(qsizetype row) const { return !BACnet_Is_Blank(Cell(row, TBACnet_Field::Data_Type)); }
+    // Rows up to and including the table's last (0 when it has none): the
+    // table's rows and the blank rows between them.
+    qsizetype Table_End() const;
 
 private:
     const QList<TBACnet_Row>* List = nullptr;
     const QString* Flat = nullptr;
     qsizetype Count = 0;
 };
-
-// True when text is empty or holds only characters of code 32 or less (a
-// Data_Type that ends its table).
-bool BACnet_Is_Blank(const QString& text);
 
 struct TBACnet_Access
 {
@@ -134,8 +139,8 @@ void BACnet_Row_Texts(TBACnet_Access_Document::TRow row, QString* cells);
 // as TBACnet_Access_Document::Load.
 bool Load_BACnet_Access(const QString& path, TBACnet_Access& tables);
 
-// The document Save_BACnet_Access writes. Each table is written from its first
-// row up to, not including, the first row whose Data_Type is blank after
+// The document Save_BACnet_Access writes. Each table is written with its
+// rows in order, leaving out every row whose Data_Type is blank after
 // trimming; cells unchanged, every attribute written even when empty.
 void Build_BACnet_Access_Document(TBACnet_Table_View read, TBACnet_Table_View write, pugi::xml_document& doc);
 void Build_BACnet_Access_Document(const TBACnet_Access& tables, pugi::xml_document& doc);

@@ -37,8 +37,8 @@ public:
     // The cells as a table view (valid until the cells change).
     TBACnet_Table_View View() const;
 
-    // One flag per row of the table (up to the first blank Data Type): the
-    // row's value shares memory with another row's.
+    // One flag per row up to the table's last (a row with a blank Data Type
+    // has none set): the row's value shares memory with another row's.
     const std::vector<bool>& Overlap_Marks() const;
     // Rows (from 0) whose values share memory with row r's; empty when none.
     QList<int> Overlapping_Rows(int r) const;

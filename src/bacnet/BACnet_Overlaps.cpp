@@ -64,11 +64,12 @@ TBACnet_Extent BACnet_Row_Extent(TBACnet_Table t, const QString& data_type, cons
 std::vector<TBACnet_Extent> BACnet_Table_Extents(TBACnet_Table t, TBACnet_Table_View rows, int size)
 {
     using F = TBACnet_Field;
-    const qsizetype n = rows.Table_Rows();
+    const qsizetype n = rows.Table_End();
     std::vector<TBACnet_Extent> out(static_cast<size_t>(n));
     for (qsizetype r = 0; r < n; ++r)
-        out[static_cast<size_t>(r)] = BACnet_Row_Extent(t, rows.Cell(r, F::Data_Type), rows.Cell(r, F::Position),
-                                                        rows.Cell(r, F::Bit), rows.Cell(r, F::Length), size);
+        if (rows.In_Table(r))
+            out[static_cast<size_t>(r)] = BACnet_Row_Extent(t, rows.Cell(r, F::Data_Type), rows.Cell(r, F::Position),
+                                                            rows.Cell(r, F::Bit), rows.Cell(r, F::Length), size);
     return out;
 }
 
@@ -79,16 +80,21 @@ std::vector<TBACnet_Extent> BACnet_Table_Extents(TBACnet_Table t, const TBACnet_
     out.reserve(doc.Rows(t).size());
     std::array<std::string_view, BACnet_Field_Count> cells;
     const auto cell = [&cells](F f) { return cells[size_t(f)]; };
+    size_t end = 0; // after the table's last row
     for (const TBACnet_Access_Document::TRow row : doc.Rows(t)) {
         doc.Cells(row, cells);
-        if (Is_Blank_Utf8(cell(F::Data_Type)))
-            break;
+        if (Is_Blank_Utf8(cell(F::Data_Type))) {
+            out.emplace_back(); // no object, no memory
+            continue;
+        }
         int p = 0, b = 0, n = 0;
         const bool p_ok = Str_To_Int_Utf8(cell(F::Position).data(), p);
         const bool b_ok = Str_To_Int_Utf8(cell(F::Bit).data(), b);
         const bool n_ok = Str_To_Int_Utf8(cell(F::Length).data(), n);
         out.push_back(Extent_Of(t, Type_By_Display_Name_Utf8(cell(F::Data_Type)), p_ok, p, b_ok, b, n_ok, n, size));
+        end = out.size();
     }
+    out.resize(end);
     return out;
 }
 

@@ -33,7 +33,8 @@ struct TBACnet_Extent
 TBACnet_Extent BACnet_Row_Extent(TBACnet_Table t, const QString& data_type, const QString& position, const QString& bit,
                                  const QString& length, int size = 1500);
 
-// The extents of the table's rows (up to the first blank Data_Type).
+// The extents of the rows up to the table's last (Table_End); a row with a
+// blank Data_Type takes no memory.
 std::vector<TBACnet_Extent> BACnet_Table_Extents(TBACnet_Table t, TBACnet_Table_View rows, int size = 1500);
 // The same for table t of a document, read from its texts as they stand
 // (no text is converted).

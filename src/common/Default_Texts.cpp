@@ -463,6 +463,14 @@ constexpr TDefault_Entry Default_Entries[] = {
     // Communication parameters window
     {1420, "The window shows the default values. "
            "OK keeps the unreadable file as ParGen.xml.bak and writes a new one."},
+    {1421, "These settings may leave the device unreachable:"},
+    {1422, "Save them anyway?"},
+    {1423, "%1: IP Address 0.0.0.0 is no device's address"},
+    {1424, "%1: IP Address %2 is a broadcast address, no device's address"},
+    {1425, "%1: SubNet Mask %2 does not have its 1 bits together on the left"},
+    {1426, "%1: Gateway %2 lies outside the subnet of IP Address %3 with SubNet Mask %4"},
+    {1427, "%1: the BACnet Device Name is empty"},
+    {1428, "%1: %2 4194303 is the BACnet wildcard, which no device may use"},
 
     // Update window
     {1430, "The updater could not be started:"},
@@ -473,6 +481,10 @@ constexpr TDefault_Entry Default_Entries[] = {
     {1435, "Whether the update worked is not known: check the device before relying on it."},
     {1436, "Last lines of the updater's output:"},
     {1437, "The updater printed nothing."},
+
+    // IEC 61850 access window
+    {1440, "The configuration is saved, but the compiler refuses it; the device cannot be updated until it "
+           "is mended:"},
 };
 
 // Built once; QStringList is implicitly shared, so handing out copies is cheap.

@@ -8,9 +8,10 @@
 //   1410..1419  message boxes and the wait for a started program (common)
 //   1420..1429  communication parameters window
 //   1430..1439  update window
+//   1440..1449  IEC 61850 access window
 //
-// Texts holding %1 or %2 get a value put in (a file name, a number of
-// seconds); a translation keeps the marks.
+// Texts holding %1, %2 ... get a value put in (a file name, a number of
+// seconds, an address); a translation keeps the marks.
 
 // Titles of the message boxes, by kind.
 inline constexpr int Text_Box_Error = 1410;
@@ -22,6 +23,17 @@ inline constexpr int Text_Wait_For_Program = 1414;
 
 // Communication parameters window: after the message of an unreadable ParGen.xml.
 inline constexpr int Text_ParGen_Unreadable_Note = 1420;
+// Its warnings about settings that pass the checks but may leave the device
+// unreachable: the heading and the question of the box, then one text per
+// warning, where %1 is the panel's name (text 406 or 459).
+inline constexpr int Text_ParGen_Warnings = 1421;
+inline constexpr int Text_ParGen_Warnings_Question = 1422;
+inline constexpr int Text_ParGen_Warn_No_Address = 1423;        // %1
+inline constexpr int Text_ParGen_Warn_Broadcast = 1424;         // %1, %2 the address
+inline constexpr int Text_ParGen_Warn_Mask = 1425;              // %1, %2 the mask
+inline constexpr int Text_ParGen_Warn_Gateway = 1426;           // %1, %2 gateway, %3 address, %4 mask
+inline constexpr int Text_ParGen_Warn_No_Device_Name = 1427;    // %1
+inline constexpr int Text_ParGen_Warn_Wildcard_Instance = 1428; // %1, %2 the field's label
 
 // Update window: the updater did not start (its path follows on the next
 // line); it still runs after %1 seconds.
@@ -37,11 +49,33 @@ inline constexpr int Text_Update_Outcome_Unknown = 1435;
 inline constexpr int Text_Updater_Last_Output = 1436;
 inline constexpr int Text_Updater_No_Output = 1437;
 
+// IEC 61850 access window: the file is saved but the image compiler refuses
+// it; the compiler's message follows.
+inline constexpr int Text_IEC_Not_Compilable = 1440;
+
 // Every slot above, for the checks that each carries a text in every language.
 inline constexpr int Added_Text_Slots[] = {
-    Text_Box_Error,           Text_Box_Warning,           Text_Box_Information,
-    Text_Box_Confirm,         Text_Wait_For_Program,      Text_ParGen_Unreadable_Note,
-    Text_Updater_Not_Started, Text_Updater_Still_Running, Text_Update_Succeeded,
-    Text_Updater_Failed,      Text_Updater_Crashed,       Text_Update_Outcome_Unknown,
-    Text_Updater_Last_Output, Text_Updater_No_Output,
+    Text_Box_Error,
+    Text_Box_Warning,
+    Text_Box_Information,
+    Text_Box_Confirm,
+    Text_Wait_For_Program,
+    Text_ParGen_Unreadable_Note,
+    Text_Updater_Not_Started,
+    Text_Updater_Still_Running,
+    Text_Update_Succeeded,
+    Text_Updater_Failed,
+    Text_Updater_Crashed,
+    Text_Update_Outcome_Unknown,
+    Text_Updater_Last_Output,
+    Text_Updater_No_Output,
+    Text_ParGen_Warnings,
+    Text_ParGen_Warnings_Question,
+    Text_ParGen_Warn_No_Address,
+    Text_ParGen_Warn_Broadcast,
+    Text_ParGen_Warn_Mask,
+    Text_ParGen_Warn_Gateway,
+    Text_ParGen_Warn_No_Device_Name,
+    Text_ParGen_Warn_Wildcard_Instance,
+    Text_IEC_Not_Compilable,
 };

@@ -58,6 +58,12 @@ TMessage_Answer Show_Message(QWidget* parent, TMessage_Kind kind, const QString&
         box.setWindowTitle(title.isEmpty() ? Titles().Confirm : title);
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         break;
+    case TMessage_Kind::Warning_Confirm:
+        box.setIcon(QMessageBox::Warning);
+        box.setWindowTitle(title.isEmpty() ? Titles().Warning : title);
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::No);
+        break;
     case TMessage_Kind::Confirm_Cancel:
         box.setIcon(QMessageBox::Question);
         box.setWindowTitle(title.isEmpty() ? Titles().Confirm : title);
@@ -72,9 +78,9 @@ TMessage_Answer Show_Message(QWidget* parent, TMessage_Kind kind, const QString&
     case QMessageBox::Cancel:
         return TMessage_Answer::Cancel;
     default:
-        return kind == TMessage_Kind::Confirm_Cancel ? TMessage_Answer::Cancel
-               : kind == TMessage_Kind::Confirm      ? TMessage_Answer::No
-                                                     : TMessage_Answer::Ok;
+        return kind == TMessage_Kind::Confirm_Cancel                                      ? TMessage_Answer::Cancel
+               : kind == TMessage_Kind::Confirm || kind == TMessage_Kind::Warning_Confirm ? TMessage_Answer::No
+                                                                                          : TMessage_Answer::Ok;
     }
 }
 

@@ -9,11 +9,12 @@ struct TApp_State;
 
 // Every message box of the program goes through Show_Message, so window tests
 // can replace the shower and answer without a modal box.
-enum class TMessage_Kind { Error, Warning, Confirm, Confirm_Cancel, Information };
+enum class TMessage_Kind { Error, Warning, Confirm, Confirm_Cancel, Information, Warning_Confirm };
 enum class TMessage_Answer { Ok, Yes, No, Cancel };
 
 // Shows a modal box: Error/Warning/Information with OK, Confirm with Yes and
-// No, Confirm_Cancel with Yes, No and Cancel. Returns the button pressed. An
+// No, Confirm_Cancel with Yes, No and Cancel, Warning_Confirm a warning with
+// Yes and No (closing it answers No). Returns the button pressed. An
 // empty title gives the box the title of its kind (see Set_Message_Titles).
 TMessage_Answer Show_Message(QWidget* parent, TMessage_Kind kind, const QString& text,
                              const QString& title = QString());

@@ -371,11 +371,13 @@ void TScl_Decoder::Decode_Document(TIEC_Device& device, const TScl_File& file, c
     device = std::move(result);
 }
 
-void TScl_Decoder::Too_Many_Objects() const
+void TScl_Decoder::Too_Many_Objects(std::size_t reached) const
 {
-    throw TTessitor_Error(QStringLiteral("%1: IED \"%2\" expands to more than %3 data objects and attributes; "
-                                         "its data type templates look wrong")
+    // Counting stops at the limit, so the IED's size is known only from below.
+    throw TTessitor_Error(QStringLiteral("%1: IED \"%2\" is too big to open: it has at least %3 data objects and "
+                                         "attributes; Tessitor opens IEDs of up to %4")
                               .arg(Native(S.File), S.IED)
+                              .arg(reached)
                               .arg(S.Limits.Max_Objects));
 }
 
@@ -421,7 +423,7 @@ void TScl_Decoder::Count(std::size_t n)
 {
     S.Counted += n;
     if (S.Objects + S.Counted > S.Limits.Max_Objects)
-        Too_Many_Objects();
+        Too_Many_Objects(S.Objects + S.Counted);
 }
 
 std::size_t TScl_Decoder::Measure_LN(int type)
@@ -593,7 +595,7 @@ void TScl_Decoder::Decode_LN(TIEC_LN& ln, pugi::xml_node LN)
     // Refused before anything of it is built when it would pass the limit.
     const std::size_t size = Measure_LN(t);
     if (S.Objects + size > S.Limits.Max_Objects)
-        Too_Many_Objects();
+        Too_Many_Objects(S.Objects + size);
     S.Objects += size;
     const TState::TLN_Type& lt = S.LN_Type(t);
     ln.fCount_DO = static_cast<std::uint32_t>(lt.DOs.size());

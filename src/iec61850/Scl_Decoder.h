@@ -120,7 +120,8 @@ private:
     template <class T, class F>
     TMeasure Measure_Type(T& t, std::size_t own, int depth, F children);
     void Count(std::size_t n);
-    [[noreturn]] void Too_Many_Objects() const;
+    // reached: the objects counted when the limit was passed.
+    [[noreturn]] void Too_Many_Objects(std::size_t reached) const;
     TIEC_DO* Take_DOs(std::size_t n);
     TIEC_DA* Take_DAs(std::size_t n);
 

@@ -1,9 +1,11 @@
 #include "UIEC_61850_Access.h"
 
+#include "Bank_Compiler.h"
 #include "IEC_Access_Check.h"
 #include "Number_Text.h"
 #include "Scl_Import.h"
 #include "Tessitor_Error.h"
+#include "Text_Slots.h"
 #include "UGrid_View.h"
 #include "UIED_Choice.h"
 #include "UMessage.h"
@@ -609,5 +611,11 @@ void TFIEC_61850_Access::Btn_OKClick()
     }
     Keep_Unreadable = false;
     Load_Message.clear();
+    // The check sees each row; limits of the image as a whole (members of a
+    // data set, the size of bank 2, an empty fc) only the compiler knows.
+    // The file stays saved: the user may mend it later.
+    if (const QString fault = IEC_Compile_Fault(State.File_IEC_61850_Client); !fault.isEmpty())
+        Show_Message(this, TMessage_Kind::Warning,
+                     State.Text(Text_IEC_Not_Compilable) + QStringLiteral("\n\n") + fault);
     accept();
 }

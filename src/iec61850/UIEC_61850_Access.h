@@ -54,7 +54,9 @@ public:
     // Moves the current row of the page shown by delta (-1 up, +1 down).
     void Btn_MoveClick(int delta);
     // Checks, then saves and closes with Accepted; a failed check or save
-    // shows its message and the window stays open with every edit.
+    // shows its message and the window stays open with every edit. When the
+    // image compiler would refuse the saved file (IEC_Compile_Fault), a
+    // warning with its message comes before the window closes.
     void Btn_OKClick();
     // The check of the variables; shows the message of the first fault.
     bool Controllo_dati();

@@ -110,6 +110,27 @@ QStringList Bank_File_Paths(const QString& dir)
     return paths;
 }
 
+QString Compile_Fault(const TProject_Files& files)
+{
+    try {
+        TBank_Compiler().Compile_Image(files);
+    } catch (const TTessitor_Error& e) {
+        return e.message();
+    }
+    return QString();
+}
+
+QString IEC_Compile_Fault(const QString& iec_61850_client)
+{
+    try {
+        TIEC61850_Client iec;
+        Load_IEC_Tables(iec_61850_client, Bank2_Load_Address, iec, Bank2_Max_Size);
+    } catch (const TTessitor_Error& e) {
+        return e.message();
+    }
+    return QString();
+}
+
 TCompile_Summary Compile_And_Write(const TApp_State& state)
 {
     if (state.Dir_Project.isEmpty())

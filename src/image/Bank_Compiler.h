@@ -95,6 +95,14 @@ TCompile_Summary Compile_And_Write(const TApp_State& state);
 // when empty).
 TCompile_Summary Compile_And_Write(const QString& project_dir, const QString& out_dir = QString());
 
+// Whether the compiler takes the files, without writing anything: empty when
+// they compile, else the message the compilation stops with. Never throws.
+QString Compile_Fault(const TProject_Files& files);
+
+// The same for IEC_61850_Client.xml alone (bank 2 and its limits), for the
+// IEC 61850 access window, which must not be told about the other files.
+QString IEC_Compile_Fault(const QString& iec_61850_client);
+
 // "bank1.bin" .. "bank3.bin".
 QString Bank_File_Name(int n);
 

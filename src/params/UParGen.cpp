@@ -643,6 +643,11 @@ void TFParGen::Btn_OKClick()
         Show_Message(this, TMessage_Kind::Error, State.Text(check.Message));
         return;
     }
+    // Settings that pass but may cut the device off are the user's call.
+    if (const std::vector<TParGen_Warning> warnings = ParGen_Warnings(fields);
+        !warnings.empty() && Show_Message(this, TMessage_Kind::Warning_Confirm,
+                                          ParGen_Warnings_Box_Text(State, warnings)) != TMessage_Answer::Yes)
+        return;
     try {
         Save_ParGen(State.File_ParGen, fields, Keep_Unreadable);
     } catch (const TTessitor_Error& e) {

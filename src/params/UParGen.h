@@ -38,7 +38,9 @@ public:
     void FormShow();
     // Checks, then writes ParGen.xml and closes with Accepted. A failing
     // check or save shows its message; the window stays open, nothing is
-    // lost.
+    // lost. Settings that pass but may leave the device unreachable
+    // (ParGen_Warnings) are listed in one warning box: Yes saves, No keeps
+    // the window open.
     void Btn_OKClick();
     void Move_GroupBoxs();
     void RePosition_Object_IEC61850_Client();

@@ -304,8 +304,9 @@ struct TEDE_Step : ::testing::Test
     {
         return Program.State.Dir_Project + QLatin1Char('/') + QLatin1String(name);
     }
-    // Presses step 5 and answers the save dialog with a name, a filter
-    // chosen the way a user does (from the file type list) and a version.
+    // Presses step 5 and answers the save dialog with a name (none: the one
+    // proposed), a filter chosen the way a user does (from the file type
+    // list) and a version.
     void Export(const char* name, bool standard = false, const char* version = nullptr)
     {
         When_Shown<TFBACnet_EDE_File>([this, name, standard, version](TFBACnet_EDE_File* d) {
@@ -325,7 +326,9 @@ struct TEDE_Step : ::testing::Test
                 d->CB_Layout_Version->setCurrentText(QString::fromLatin1(version));
             auto* edit = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
             ASSERT_NE(edit, nullptr);
-            edit->setText(QString::fromLatin1(name));
+            EXPECT_EQ(edit->text(), QStringLiteral("Plant.csv")); // the project's name, proposed
+            if (name)
+                edit->setText(QString::fromLatin1(name));
             QTest::keyClick(edit, Qt::Key_Return);
         });
         Window.Btn_BACnet_EDE_File->click();
@@ -344,6 +347,15 @@ TEST_F(TEDE_Step, writes_the_stated_file_and_names_it)
     EXPECT_EQ(recorder.Messages[0].Kind, TMessage_Kind::Information);
     EXPECT_EQ(recorder.Messages[0].Text,
               Program.State.Text(Text_EDE_Written) + QLatin1Char('\n') + QDir::toNativeSeparators(file));
+}
+
+TEST_F(TEDE_Step, the_proposed_name_is_the_projects)
+{
+    TMessage_Recorder recorder;
+    Export(nullptr);
+    EXPECT_TRUE(Read_Test_File(In_Project("Plant.csv")).startsWith("PROJECT_NAME; Orvane-KD40417-Plant;"));
+    ASSERT_EQ(recorder.Messages.size(), 1u);
+    EXPECT_EQ(recorder.Messages[0].Kind, TMessage_Kind::Information);
 }
 
 TEST_F(TEDE_Step, standard_layout_writes_three_files_and_remembers_the_version)

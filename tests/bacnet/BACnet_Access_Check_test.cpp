@@ -176,16 +176,19 @@ TEST(BACnet_Access_Check, A_Picked_Type_Fills_The_Length)
     }
 }
 
-TEST(BACnet_Access_Check, A_Blank_Type_Ends_The_Table_And_The_Count)
+TEST(BACnet_Access_Check, A_Blank_Type_Is_Left_Out_And_The_Rows_After_It_Checked)
 {
-    // A blank type in row 10: row 11, which would fail, is neither checked
-    // nor counted.
+    // A blank type in row 10 is neither checked nor counted; row 11 is, and
+    // its fault carries its own place in the grid.
     QList<TBACnet_Row> read = Rows(9);
-    read << Row({" \t", "", "", "", "", "", ""}) << Row({"Analog Input", "", "", "", "", "", ""});
+    read << Row({" \t", "x", "", "", "", "", ""}) << Row({"Analog Input", "", "", "", "", "", ""});
+    EXPECT_EQ(Message(read, {}),
+              QStringLiteral("Error row 11!! [BACnet in Read] Eng. Unit must be between 0 and 65535"));
+    read.last() = Rows(1).first();
     EXPECT_EQ(Message(read, {}), QStringLiteral("pass"));
-    read << Rows(1991);
-    EXPECT_EQ(Message(read, Rows(1991), false), QStringLiteral("pass")); // 9 + 1991 counted
-    EXPECT_EQ(Message(read, Rows(1992), false), QStringLiteral("Error!! Too many Requests. Max requests 2000"));
+    read << Rows(990) << Row({"", "", "", "", "", "", ""});
+    EXPECT_EQ(Message(read, Rows(1000), false), QStringLiteral("pass")); // 1000 + 1000 counted
+    EXPECT_EQ(Message(read, Rows(1001), false), QStringLiteral("Error!! Too many Requests. Max requests 2000"));
 }
 
 TEST(BACnet_Access_Check, The_Object_Count_Follows_The_Description_Limit)

@@ -72,28 +72,36 @@ TEST(BACnet_Access_File, Unreadable_Files_Stop_With_A_Message)
     }
 }
 
-TEST(BACnet_Access_File, Save_Writes_Up_To_The_First_Blank_Type_And_Reads_Back)
+TEST(BACnet_Access_File, Save_Leaves_Out_Blank_Types_And_Reads_Back)
 {
     QTemporaryDir d;
     const QString path = d.path() + QStringLiteral("/BACnet_Slave_SetAccess.xml");
+    // A blank type between filled rows: that row alone is left out, the row
+    // after it is saved; so are trailing blank rows.
     TBACnet_Access t;
     t.Read = {Row({"Analog Input", "62", "0", "", "4", "", "Temp \xC3\xA4"}),
-              Row({"Binary Input", "95", "1", "5", "", "N", "Alarm"}), Row({"  ", "1", "1", "", "1", "", ""}),
-              Row({"Analog Value", "1", "9", "", "4", "Y", "lost"})};
+              Row({"Binary Input", "95", "1", "5", "", "N", "Alarm"}), Row({"  ", "1", "1", "", "1", "", "blank"}),
+              Row({"Analog Value", "1", "9", "", "4", "Y", "kept"}), Row({"", "", "", "", "", "", ""})};
+    t.Write = {Row({"\t", "", "", "", "", "", ""}), Row({"Analog Out", "1", "0", "", "4", "", "out"})};
     Save_BACnet_Access(path, t);
     const QByteArray text = Read_Test_File(path);
     EXPECT_TRUE(text.startsWith("<BACnet_to_Modbus><BACnet_in_Read><row Data_Type=\"Analog Input\" Eng_Unit=\"62\" "
                                 "Position=\"0\" Bit=\"\" Length=\"4\" Swap=\"\" Mnemonic=\"Temp \xC3\xA4\"/>"))
         << text.constData();
-    EXPECT_TRUE(text.contains("</BACnet_in_Read><BACnet_in_Write/></BACnet_to_Modbus><!--SW_VERSION = 1.001-->"))
+    EXPECT_TRUE(text.contains("Mnemonic=\"Alarm\"/><row Data_Type=\"Analog Value\" Eng_Unit=\"1\" Position=\"9\" "
+                              "Bit=\"\" Length=\"4\" Swap=\"Y\" Mnemonic=\"kept\"/></BACnet_in_Read><BACnet_in_Write>"
+                              "<row Data_Type=\"Analog Out\""))
         << text.constData();
-    EXPECT_FALSE(text.contains("lost"));
+    EXPECT_FALSE(text.contains("blank"));
 
     TBACnet_Access back;
     ASSERT_TRUE(Load_BACnet_Access(path, back));
-    ASSERT_EQ(back.Read.size(), 2);
+    ASSERT_EQ(back.Read.size(), 3);
     EXPECT_EQ(back.Read[0].Cells, t.Read[0].Cells);
     EXPECT_EQ(back.Read[1].Cells, t.Read[1].Cells);
+    EXPECT_EQ(back.Read[2].Cells, t.Read[3].Cells);
+    ASSERT_EQ(back.Write.size(), 1);
+    EXPECT_EQ(back.Write[0].Cells, t.Write[1].Cells);
     Save_BACnet_Access(path, back);
     EXPECT_EQ(Read_Test_File(path), text);
 }
@@ -149,8 +157,7 @@ TEST(BACnet_Access_File, Grid_Cells_Hold_Every_Row_And_Save_From_Them)
 {
     QTemporaryDir d;
     const QString path = d.path() + QStringLiteral("/BACnet_Slave_SetAccess.xml");
-    // A blank type in row 2: row 3 is loaded (the grid shows it) but is no
-    // longer part of the table.
+    // A blank type in row 2: row 3 is loaded and stays part of the table.
     Write_Test_File(path, "<BACnet_to_Modbus><BACnet_in_Read>"
                           "<row Data_Type=\"Analog Input\" Eng_Unit=\"62\" Position=\"0\" Bit=\"\" Length=\"4\" "
                           "Swap=\"Y\" Mnemonic=\"a\"/><row Data_Type=\"\"/>"
@@ -171,15 +178,20 @@ TEST(BACnet_Access_File, Grid_Cells_Hold_Every_Row_And_Save_From_Them)
     EXPECT_EQ(read.Row_Texts(4), QStringList({"", "", "", "", "", "", ""}));
     const TBACnet_Table_View view = read.View();
     EXPECT_EQ(view.Row_Count(), 5);
-    EXPECT_EQ(view.Table_Rows(), 1);
+    EXPECT_EQ(view.Table_End(), 3);
+    EXPECT_EQ(write.View().Table_End(), 0);
+    EXPECT_FALSE(view.In_Table(1));
+    EXPECT_TRUE(view.In_Table(2));
     EXPECT_EQ(view.Cell(2, TBACnet_Field::Bit), QStringLiteral("1"));
 
-    // Saving the grid's cells writes the table and drops what follows it.
+    // Saving the grid's cells writes the table's rows and leaves the blank
+    // ones out.
     Save_BACnet_Access(path, view, write.View());
     EXPECT_EQ(Read_Test_File(path),
               QByteArray("<BACnet_to_Modbus><BACnet_in_Read><row Data_Type=\"Analog Input\" Eng_Unit=\"62\" "
-                         "Position=\"0\" Bit=\"\" Length=\"4\" Swap=\"Y\" Mnemonic=\"a\"/></BACnet_in_Read>"
-                         "<BACnet_in_Write/></BACnet_to_Modbus><!--SW_VERSION = 1.001-->"));
+                         "Position=\"0\" Bit=\"\" Length=\"4\" Swap=\"Y\" Mnemonic=\"a\"/><row Data_Type=\"Binary "
+                         "Input\" Eng_Unit=\"\" Position=\"\" Bit=\"1\" Length=\"\" Swap=\"\" Mnemonic=\"\"/>"
+                         "</BACnet_in_Read><BACnet_in_Write/></BACnet_to_Modbus><!--SW_VERSION = 1.001-->"));
 }
 
 TEST(BACnet_Access_File, Cells_Are_Written_As_Their_UTF8)

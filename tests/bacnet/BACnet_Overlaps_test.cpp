@@ -6,6 +6,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -83,10 +84,10 @@ TEST(BACnet_Overlaps, Row_Sets_Give_Marked_Rows)
          R,
          {Row("Integer Value", "1498", "", "100"), Row("Binary Input", "1499", "1", "")},
          {1, 2}},
-        {"rows after a blank type are not in the table",
+        {"a blank type takes no memory; the rows after it do",
          R,
-         {Row("Analog Input", "0", "", "4"), Row("", "0", "", "4"), Row("Analog Input", "0", "", "4")},
-         {}},
+         {Row("Analog Input", "0", "", "4"), Row(" ", "0", "", "4"), Row("Analog Input", "0", "", "4")},
+         {1, 3}},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -155,10 +156,38 @@ TEST(BACnet_Overlaps, Grid_Model_Marks_Follow_The_Cells)
               QStringLiteral("degrees-Celsius"));
     EXPECT_FALSE(grid.data(grid.index(5, int(F::Eng_Unit)), Qt::ToolTipRole).isValid());
 
-    // Emptying row 2's type ends the table after row 1.
+    // Emptying row 2's type takes it out of the table, and its memory with
+    // it; row 3 stays in the table.
     grid.setData(grid.index(1, int(F::Data_Type)), QString());
-    EXPECT_EQ(grid.Overlap_Marks(), std::vector<bool>({false}));
+    EXPECT_EQ(grid.Overlap_Marks(), std::vector<bool>({false, false, false}));
     EXPECT_FALSE(grid.data(grid.index(0, position), Qt::ToolTipRole).isValid());
+    grid.Set_Cell(2, int(F::Position), QStringLiteral("3"));
+    EXPECT_EQ(grid.Overlap_Marks(), std::vector<bool>({true, false, true}));
+}
+
+TEST(BACnet_Overlaps, Marks_From_A_Loaded_File_Match_The_Cells)
+{
+    // The marks of a freshly loaded table come from the document; after an
+    // edit, from the cells. Both pass over a blank type the same way.
+    QTemporaryDir d;
+    const QString path = d.path() + QStringLiteral("/BACnet_Slave_SetAccess.xml");
+    Write_Test_File(path, "<BACnet_to_Modbus><BACnet_in_Read>"
+                          "<row Data_Type=\"Analog Input\" Position=\"0\" Length=\"4\"/>"
+                          "<row Data_Type=\" \" Position=\"0\" Length=\"4\"/>"
+                          "<row Data_Type=\"Analog Input\" Position=\"2\" Length=\"4\"/>"
+                          "<row Data_Type=\"\" Position=\"0\" Length=\"4\"/>"
+                          "</BACnet_in_Read><BACnet_in_Write/></BACnet_to_Modbus>");
+    auto doc = std::make_shared<TBACnet_Access_Document>();
+    ASSERT_TRUE(doc->Load(path));
+    TBACnet_Grid_Model grid(TBACnet_Table::Read);
+    grid.Set_Columns(QList<TGrid_Column>(BACnet_Field_Count));
+    grid.Load_Rows(doc, 10);
+    const std::vector<bool> from_file = grid.Overlap_Marks();
+    EXPECT_EQ(from_file, std::vector<bool>({true, false, true}));
+    // A Length typed into an empty row moves nothing, but the marks are now
+    // made from the cells.
+    grid.Set_Cell(5, int(F::Length), QStringLiteral("4"));
+    EXPECT_EQ(grid.Overlap_Marks(), from_file);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "UBACnetSlaveSetAccess.h"
 
 #include "BACnet_Access_File.h"
+#include "Bank_Compiler.h"
 #include "ParGen_File.h"
 #include "Test_Support.h"
 #include "Text_Table.h"
@@ -174,6 +175,44 @@ TEST_F(TAccess_Window, OK_With_A_Bad_Row_Shows_The_Message_And_Writes_Nothing)
     ASSERT_EQ(saved.Write.size(), 1);
     EXPECT_EQ(saved.Write[0][F::Length], QStringLiteral("50"));
     EXPECT_EQ(saved.Write[0][F::Swap], QString()); // never ticked: empty, not "N"
+}
+
+TEST_F(TAccess_Window, A_Blank_Type_Between_Rows_Is_Left_Out_And_The_Rows_After_It_Kept)
+{
+    Show();
+    auto* grid = Window.Read_Grid;
+    const auto put = [grid](int row, std::initializer_list<const char*> cells) {
+        int c = 0;
+        for (const char* text : cells)
+            grid->setData(grid->index(row, c++), QString::fromLatin1(text));
+    };
+    put(0, {"Analog Input", "62", "0", "", "4", "", "first"});
+    put(1, {"", "95", "8", "", "4", "", "no type"});
+    put(2, {"Analog Input", "", "4", "", "4", "", "third"});
+    // The row after the blank one is checked, under its own number.
+    Window.Btn_OK->click();
+    ASSERT_EQ(Messages.Messages.size(), 1u);
+    EXPECT_EQ(Messages.Messages[0].Text,
+              QStringLiteral("Error row 3!! [BACnet in Read] Eng. Unit must be between 0 and 65535"));
+    EXPECT_TRUE(Window.isVisible());
+    EXPECT_FALSE(QFileInfo::exists(File()));
+
+    grid->setData(grid->index(2, int(F::Eng_Unit)), QStringLiteral("62"));
+    Window.Btn_OK->click();
+    EXPECT_EQ(Messages.Messages.size(), 1u);
+    EXPECT_FALSE(Window.isVisible());
+    TBACnet_Access saved;
+    ASSERT_TRUE(Load_BACnet_Access(File(), saved));
+    ASSERT_EQ(saved.Read.size(), 2);
+    EXPECT_EQ(saved.Read[0][F::Mnemonic], QStringLiteral("first"));
+    EXPECT_EQ(saved.Read[1][F::Mnemonic], QStringLiteral("third"));
+    // The image has both objects.
+    EXPECT_EQ(TBank_Compiler().Compile_Image(Project_Files(Program.State)).Object_Count, 2);
+
+    // The next show has the two rows one under the other.
+    Show();
+    EXPECT_EQ(Window.Read_Grid->Cell(1, int(F::Mnemonic)), QStringLiteral("third"));
+    EXPECT_TRUE(Window.Read_Grid->Cell(2, int(F::Data_Type)).isEmpty());
 }
 
 TEST_F(TAccess_Window, A_Type_Picked_In_The_Write_Grid_Fills_Its_Length)

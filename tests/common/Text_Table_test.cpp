@@ -432,8 +432,8 @@ TEST(Text_Table, Added_Slots_Have_A_Text_In_Every_Language)
             const QString& t = s.Texts.at(n);
             EXPECT_NE(t, QStringLiteral("#")) << "slot " << n << " missing";
             EXPECT_FALSE(t.trimmed().isEmpty()) << n;
-            // A value is put in at each %1 and %2 of the English text.
-            for (const char* mark : {"%1", "%2"})
+            // A value is put in at each mark of the English text.
+            for (const char* mark : {"%1", "%2", "%3", "%4"})
                 EXPECT_EQ(t.contains(QLatin1String(mark)), Default_Text(n).contains(QLatin1String(mark)))
                     << n << " " << mark << ": " << t.toStdString();
         }

@@ -4,6 +4,7 @@
 #include "Tessitor_Error.h"
 #include "Test_Support.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
@@ -337,8 +338,8 @@ TEST(Scl_Decoder, TypesThatMultiplyBeyondTheLimitFailClearly)
         std::size_t Max_Objects;
         const char* Message;
     } cases[] = {
-        {Chain_Scl(30, 2), 10000, "more than 10000"}, // every level doubles: 2^30
-        {Chain_Scl(40, 10), TScl_Limits().Max_Objects, "more than 2000000"},
+        {Chain_Scl(30, 2), 10000, "Tessitor opens IEDs of up to 10000"}, // every level doubles: 2^30
+        {Chain_Scl(40, 10), TScl_Limits().Max_Objects, "Tessitor opens IEDs of up to 2000000"},
     };
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("bomb.icd"));
@@ -428,7 +429,15 @@ TEST(Scl_Decoder, TheObjectLimitCountsExactlyWhatIsBuilt)
         EXPECT_EQ(Objects_Of(dev), built);
         limits.Max_Objects = built - 1;
         const QString message = Error_Of([&] { TScl_Decoder::Decode_File(dev, c.File, QString(), limits); });
-        EXPECT_TRUE(message.contains(QStringLiteral("more than %1").arg(built - 1))) << message.toStdString();
+        // The message names the limit and how far the count got: one past the
+        // limit here, which is the whole IED.
+        EXPECT_TRUE(message.contains(QStringLiteral("Tessitor opens IEDs of up to %1").arg(built - 1)))
+            << message.toStdString();
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("is too big to open: it has at least (\\d+) data objects"))
+                .match(message);
+        ASSERT_TRUE(m.hasMatch()) << message.toStdString();
+        EXPECT_EQ(m.captured(1).toULongLong(), built);
     }
 }
 

@@ -2,7 +2,9 @@
 // core): what a click shows, writes or refuses.
 #include "UIEC_61850_Access.h"
 
+#include "Bank_Compiler.h"
 #include "Test_Support.h"
+#include "Text_Slots.h"
 #include "Text_Table.h"
 #include "UGrid_View.h"
 #include "UMessage.h"
@@ -262,6 +264,54 @@ TEST_F(TAccess_Window, Move_Down_Moves_The_Current_Row_Of_The_Page_Shown)
     EXPECT_EQ(w.Config.Member_Rows.rowCount(), 3);
     w.Btn_MoveUp->click();
     EXPECT_EQ(w.ACG_DataSet->Current_Grid_Row(), 1);
+}
+
+TEST_F(TAccess_Window, OK_Saves_And_Warns_When_The_Compiler_Would_Refuse_The_File)
+{
+    // A data set of 256 members passes the window's check; the device takes
+    // 255. OK saves, names the compiler's reason and closes.
+    QByteArray fcdas, members;
+    for (int i = 0; i < 256; ++i) {
+        fcdas += "<FCDA ldInst=\"LD0\" lnClass=\"LLN0\" doName=\"Mod\" daName=\"stVal\" fc=\"ST\"/>";
+        members += "<DataSet_DA_Item bType=\"INT32\" Reference=\"BLD0/LLN0.Mod.stVal\" Position=\"0\" "
+                   "StartBit=\"0\" Convertion=\"None\" MoltFact=\"None\" Mnemonic=\"\"/>";
+    }
+    Write_Test_File(IEC_Catalog_Dir(Program.State.Dir_Project) + QStringLiteral("/big.icd"),
+                    "<SCL><IED name=\"B\"><AccessPoint><Server><LDevice inst=\"LD0\"><LN0 lnClass=\"LLN0\" "
+                    "lnType=\"L\"><DataSet name=\"Big\">" +
+                        fcdas +
+                        "</DataSet></LN0></LDevice></Server></AccessPoint></IED><DataTypeTemplates>"
+                        "<LNodeType id=\"L\" lnClass=\"LLN0\"><DO name=\"Mod\" type=\"D\"/></LNodeType>"
+                        "<DOType id=\"D\"><DA name=\"stVal\" bType=\"INT32\" fc=\"ST\"/></DOType>"
+                        "</DataTypeTemplates></SCL>");
+    Write_Test_File(File(), "<IEC_68850_Client><List_ICD_Files><ICD_File Name=\"B\" FileName=\"big.icd\"/>"
+                            "</List_ICD_Files><List_DA_Selected/><List_DataSet_Selected><DataSet_Item Index=\"0\" "
+                            "Reference=\"BLD0/LLN0.Big\" GooseName=\"G\" EnGoose=\"N\" IPAddress=\"10.0.0.1\" "
+                            "Port=\"102\" Time=\"100\" Mnemonic=\"big\"><DataSet_List_DAs>" +
+                                members +
+                                "</DataSet_List_DAs></DataSet_Item></List_DataSet_Selected></IEC_68850_Client>");
+    TFIEC_61850_Access w(Program.State);
+    Show(w);
+    ASSERT_TRUE(Messages.Messages.empty());
+    w.Config.DataSet_Rows.Set_Cell(0, IEC_Col(DS::Mnemonic), QStringLiteral("edited"));
+    w.Btn_OK->click();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(Read_Test_File(File()).contains("Mnemonic=\"edited\""));
+    ASSERT_EQ(Messages.Messages.size(), 1u);
+    EXPECT_EQ(Messages.Messages[0].Kind, TMessage_Kind::Warning);
+    EXPECT_EQ(Messages.Messages[0].Text,
+              Program.State.Text(Text_IEC_Not_Compilable) + QStringLiteral("\n\n") + IEC_Compile_Fault(File()));
+    EXPECT_TRUE(Messages.Messages[0].Text.endsWith(QStringLiteral("256 members; the device takes at most 255 per "
+                                                                  "data set.")))
+        << Messages.Messages[0].Text.toStdString();
+
+    // Without the fault, OK says nothing.
+    Messages.Messages.clear();
+    Show(w);
+    w.Config.Remove_DataSet_Row(0);
+    w.Btn_OK->click();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(Messages.Messages.empty());
 }
 
 TEST_F(TAccess_Window, A_File_That_Cannot_Be_Loaded_Is_Reported_And_Kept_As_Bak_On_OK)

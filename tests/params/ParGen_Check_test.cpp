@@ -199,3 +199,134 @@ TEST(Check_ParGen_File, The_Window_Check_Over_The_File)
         }
     }
 }
+
+TEST(ParGen_Warnings, Settings_That_Leave_The_Device_Unreachable)
+{
+    using P = std::pair<E, const char*>;
+    struct TCase
+    {
+        const char* Name;
+        std::vector<P> Edits;
+        QStringList Expected;
+    };
+    // The window defaults: IEC 192.168.0.10/24 gateway 192.168.0.1, BACnet
+    // 192.168.0.5/24 gateway 192.168.0.1, "devicename1", instance 1.
+    const TCase cases[] = {
+        {"window defaults", {}, {}},
+        {"defaults with both gateways in use", {IEC_GAT_On, IP_GAT_On}, {}},
+        {"no address",
+         {{E::IEC61850_Client_IP1, "0"},
+          {E::IEC61850_Client_IP2, "0"},
+          {E::IEC61850_Client_IP3, "0"},
+          {E::IEC61850_Client_IP4, "000"}},
+         {"IEC61850_Client_IP1: IEC61850 Client: IP Address 0.0.0.0 is no device's address"}},
+        {"limited broadcast",
+         {{E::BACnet_IP1, "255"}, {E::BACnet_IP2, "255"}, {E::BACnet_IP3, "255"}, {E::BACnet_IP4, "255"}},
+         {"BACnet_IP1: BACnet Slave: IP Address 255.255.255.255 is a broadcast address, no device's address"}},
+        {"the subnet's broadcast, written with leading zeros",
+         {{E::IEC61850_Client_IP4, "0255"}},
+         {"IEC61850_Client_IP1: IEC61850 Client: IP Address 192.168.0.255 is a broadcast address, no device's "
+          "address"}},
+        {"a /30 has a broadcast address",
+         {{E::BACnet_SM4, "252"}, {E::BACnet_IP4, "7"}},
+         {"BACnet_IP1: BACnet Slave: IP Address 192.168.0.7 is a broadcast address, no device's address"}},
+        {"a /31 and a /32 have none",
+         {{E::BACnet_SM4, "254"},
+          {E::BACnet_IP4, "255"},
+          {E::IEC61850_Client_SM4, "255"},
+          {E::IEC61850_Client_IP4, "255"}},
+         {}},
+        {"mask with a hole",
+         {{E::BACnet_SM2, "0"}},
+         {"BACnet_SM1: BACnet Slave: SubNet Mask 255.0.255.0 does not have "
+          "its 1 bits together on the left"}},
+        {"mask 0.0.0.0 is contiguous",
+         {{E::IEC61850_Client_SM1, "0"},
+          {E::IEC61850_Client_SM2, "0"},
+          {E::IEC61850_Client_SM3, "0"},
+          {E::IEC61850_Client_SM4, "0"},
+          IEC_GAT_On,
+          {E::IEC61850_Client_GAT1, "10"}},
+         {}},
+        {"gateway outside the subnet",
+         {IEC_GAT_On, {E::IEC61850_Client_GAT3, "1"}},
+         {"IEC61850_Client_GAT1: IEC61850 Client: Gateway 192.168.1.1 lies outside the subnet of IP Address "
+          "192.168.0.10 with SubNet Mask 255.255.255.0"}},
+        {"a gateway not in use is not looked at", {{E::BACnet_GAT1, "10"}}, {}},
+        {"no gateway warning under a mask with a hole",
+         {IP_GAT_On, {E::BACnet_GAT1, "10"}, {E::BACnet_SM4, "1"}},
+         {"BACnet_SM1: BACnet Slave: SubNet Mask 255.255.255.1 does not have its 1 bits together on the left"}},
+        {"an address the check refuses gives no warning",
+         {{E::BACnet_IP1, "300"}, {E::BACnet_SM1, "x"}, IP_GAT_On, {E::BACnet_GAT1, "10"}},
+         {}},
+        {"empty name and wildcard instance, BACnet/IP",
+         {{E::BACnet_NAME_STA, ""}, {E::BACnet_DEV_IDE, "4194303"}},
+         {"BACnet_NAME_STA: BACnet Slave: the BACnet Device Name is empty",
+          "BACnet_DEV_IDE: BACnet Slave: Device Identifier 4194303 is the BACnet wildcard, which no device may use"}},
+        {"empty name and wildcard instance, MS/TP",
+         {MSTP, {E::BACnet_Ser_NAME_STA, ""}, {E::BACnet_Ser_DEV_IDE, "04194303"}},
+         {"BACnet_Ser_NAME_STA: BACnet Slave: the BACnet Device Name is empty",
+          "BACnet_Ser_DEV_IDE: BACnet Slave: Device Instance 4194303 is the BACnet wildcard, which no device may "
+          "use"}},
+        {"only the BACnet group in use is looked at",
+         {MSTP,
+          {E::BACnet_IP1, "0"},
+          {E::BACnet_IP2, "0"},
+          {E::BACnet_IP3, "0"},
+          {E::BACnet_IP4, "0"},
+          {E::BACnet_NAME_STA, ""}},
+         {}},
+        {"instance 4194302 is a device's", {{E::BACnet_DEV_IDE, "4194302"}}, {}},
+        {"in the order of the fields",
+         {{E::BACnet_DEV_IDE, "4194303"},
+          {E::BACnet_SM3, "1"},
+          {E::IEC61850_Client_IP1, "255"},
+          {E::IEC61850_Client_IP2, "255"},
+          {E::IEC61850_Client_IP3, "255"},
+          {E::IEC61850_Client_IP4, "255"}},
+         {"IEC61850_Client_IP1: IEC61850 Client: IP Address 255.255.255.255 is a broadcast address, no device's "
+          "address",
+          "BACnet_SM1: BACnet Slave: SubNet Mask 255.255.1.0 does not have its 1 bits together on the left",
+          "BACnet_DEV_IDE: BACnet Slave: Device Identifier 4194303 is the BACnet wildcard, which no device may use"}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TParGen f(TParGen_Reader::Window);
+        for (const auto& [e, text] : c.Edits)
+            f[e] = QString::fromUtf8(text);
+        // A warning is never a fault of the check.
+        EXPECT_TRUE(Controllo_Dati(f).Passed() || c.Expected.isEmpty());
+        TApp_State texts;
+        Build_Default_Texts(texts);
+        QStringList got;
+        for (const TParGen_Warning& w : ParGen_Warnings(f))
+            got << QString::fromLatin1(ParGen_Info(w.Field).Name) + QStringLiteral(": ") +
+                       ParGen_Warning_Text(texts, w);
+        EXPECT_EQ(got, c.Expected);
+    }
+}
+
+TEST(ParGen_Warnings, Box_And_File)
+{
+    TApp_State texts;
+    Build_Default_Texts(texts);
+    // A value holding a mark is put in as it stands.
+    texts.Texts[406] = QStringLiteral("Client %2");
+    const TParGen f = Fields({{E::IEC61850_Client_SM1, "1"}, {E::BACnet_NAME_STA, ""}});
+    EXPECT_EQ(ParGen_Warnings_Box_Text(texts, ParGen_Warnings(f)),
+              QStringLiteral("These settings may leave the device unreachable:\n\n"
+                             "Client %2: SubNet Mask 1.255.255.0 does not have its 1 bits together on the left\n"
+                             "BACnet Slave: the BACnet Device Name is empty\n\nSave them anyway?"));
+
+    // Over a file: read as the window reads it; nothing for a missing or
+    // unreadable file; given also when the check fails.
+    QTemporaryDir d;
+    const QString path = d.path() + QStringLiteral("/ParGen.xml");
+    EXPECT_TRUE(ParGen_File_Warnings(path, texts).isEmpty());
+    Write_Test_File(path, "<Par_Gen><BACnet_Type>");
+    EXPECT_TRUE(ParGen_File_Warnings(path, texts).isEmpty());
+    Write_Test_File(path, "<Par_Gen><BACnet_Type>7</BACnet_Type><BACnet_NAME_STA/>"
+                          "<IEC61850_Client_IP1>999</IEC61850_Client_IP1></Par_Gen>");
+    EXPECT_EQ(ParGen_File_Warnings(path, texts), QStringList({"BACnet Slave: the BACnet Device Name is empty"}));
+    EXPECT_FALSE(Check_ParGen_File(path, texts).Passed());
+}

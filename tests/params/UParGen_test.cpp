@@ -1,5 +1,6 @@
 #include "UParGen.h"
 
+#include "ParGen_Check.h"
 #include "ParGen_File.h"
 #include "Test_Support.h"
 #include "Text_Table.h"
@@ -143,6 +144,39 @@ TEST_F(TParGen_Window, A_Failing_Check_Shows_Its_Message_And_Keeps_Everything)
     ASSERT_EQ(Messages.Messages.size(), 2u);
     EXPECT_EQ(Messages.Messages[1].Text, Program.State.Text(688));
     EXPECT_FALSE(QFileInfo::exists(File()));
+    w.reject();
+}
+
+TEST_F(TParGen_Window, Warnings_Come_In_One_Box_And_Only_Yes_Saves)
+{
+    TFParGen w(Program.State);
+    Show(w);
+    w.E_BACnet_IP_Slave_SM2->setText(QStringLiteral("0"));
+    w.E_BACnet_IP_Slave_Device_Name->setText(QString());
+    const QString box = ParGen_Warnings_Box_Text(Program.State, ParGen_Warnings(w.Fields()));
+    for (const TMessage_Answer answer : {TMessage_Answer::No, TMessage_Answer::Yes}) {
+        Messages.Messages.clear();
+        Messages.Answer = answer;
+        w.Btn_OK->click();
+        ASSERT_EQ(Messages.Messages.size(), 1u);
+        EXPECT_EQ(Messages.Messages[0].Kind, TMessage_Kind::Warning_Confirm);
+        EXPECT_EQ(Messages.Messages[0].Text, box);
+        EXPECT_TRUE(box.contains(QStringLiteral("\nBACnet Slave: the BACnet Device Name is empty\n")))
+            << box.toStdString();
+        EXPECT_EQ(w.isVisible(), answer == TMessage_Answer::No);
+        EXPECT_EQ(QFileInfo::exists(File()), answer == TMessage_Answer::Yes);
+    }
+    const TParGen_Load saved = Load_ParGen(File(), TParGen_Reader::Window);
+    EXPECT_EQ(saved.Values.Text(E::BACnet_SM2), QStringLiteral("0"));
+    EXPECT_TRUE(saved.Values.Text(E::BACnet_NAME_STA).isEmpty());
+
+    // A failing check comes first, alone.
+    Show(w);
+    Messages.Messages.clear();
+    w.E_IEC61850_Client_IP1->setText(QStringLiteral("256"));
+    w.Btn_OK->click();
+    ASSERT_EQ(Messages.Messages.size(), 1u);
+    EXPECT_EQ(Messages.Messages[0].Kind, TMessage_Kind::Error);
     w.reject();
 }
 

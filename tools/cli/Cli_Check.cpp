@@ -2,10 +2,13 @@
 //
 // Runs the checks the step windows run before they save, over the project's
 // files, and prints one line per check: "communication: ", "iec61850: " and
-// "bacnet: ", each followed by "ok", the message the window would show, or "error: " and
-// why the file cannot be loaded. A missing file is "ok".
-// Exit status: 0 every line ok, 1 some line not, 2 wrong arguments or no
-// such project folder.
+// "bacnet: ", each followed by "ok", the message the window would show, or
+// "error: " and why the file cannot be loaded (a missing file is "ok"); then
+// "image: " and "ok" or the message the compiler stops with (it compiles in
+// memory and writes nothing); then a "warning: " line for each setting that
+// passes but may leave the device unreachable.
+// Exit status: 0 every line up to "image" ok, 1 some line not (warnings do
+// not count), 2 wrong arguments or no such project folder.
 #include "Cli_Commands.h"
 
 #include "Project_Check.h"
@@ -30,8 +33,8 @@ int Cli_Check(const QStringList& args)
                      QDir::toNativeSeparators(dir).toLocal8Bit().constData());
         return 2;
     }
-    const std::vector<TProject_Check_Line> lines = Check_Project(dir);
-    for (const TProject_Check_Line& line : lines)
-        std::printf("%s\n", line.Text().toLocal8Bit().constData());
-    return Project_Check_Passed(lines) ? 0 : 1;
+    const TProject_Check check = Check_Project(dir);
+    for (const QString& line : check.Text())
+        std::printf("%s\n", line.toLocal8Bit().constData());
+    return check.Passed() ? 0 : 1;
 }

@@ -20,6 +20,7 @@ int Cli_Ede(const QStringList& args);
 int Cli_Check(const QStringList& args);
 
 // Parses the arguments of one command with the options already added to
-// parser. There is no --help or --version: the usage text lists the commands.
+// parser. Commands have no --help or --version of their own: "tessitor-cli
+// --help" lists the commands.
 // Returns false when an option is unknown or lacks its value.
 bool Cli_Parse(QCommandLineParser& parser, const char* command, const QStringList& args);

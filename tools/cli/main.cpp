@@ -14,17 +14,19 @@ constexpr TCli_Command Commands[] = {
     {"scl", "FILE [--ied NAME | --list-ieds]", "print the SCL model of FILE as JSON", Cli_Scl},
     {"ede", "PROJECT_DIR OUT.csv [OPTIONS]",
      "write the BACnet EDE file (--name PROJECT_NAME, --layout stated|standard, --layout-version 2.3|2)", Cli_Ede},
-    {"check", "PROJECT_DIR", "run the windows' checks over the project's files", Cli_Check},
+    {"check", "PROJECT_DIR", "run the windows' checks and the compiler over the project's files", Cli_Check},
 };
 
-int Usage()
+// The usage text: on stdout when asked for (--help, status 0), on stderr
+// after a wrong command line (status 2).
+int Usage(std::FILE* out, int status)
 {
-    std::fprintf(stderr, "usage: tessitor-cli COMMAND ...\ncommands:\n");
+    std::fprintf(out, "usage: tessitor-cli COMMAND ...\n       tessitor-cli --help\ncommands:\n");
     for (const TCli_Command& c : Commands) {
         const QByteArray call = QByteArray(c.Name) + ' ' + c.Synopsis;
-        std::fprintf(stderr, "  %-38s %s\n", call.constData(), c.Summary);
+        std::fprintf(out, "  %-38s %s\n", call.constData(), c.Summary);
     }
-    return 2;
+    return status;
 }
 
 } // namespace
@@ -39,9 +41,11 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     if (args.isEmpty())
-        return Usage();
+        return Usage(stderr, 2);
+    if (args.size() == 1 && (args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")))
+        return Usage(stdout, 0);
     for (const TCli_Command& c : Commands)
         if (args.first() == QLatin1String(c.Name))
             return c.Run(args.mid(1));
-    return Usage();
+    return Usage(stderr, 2);
 }
