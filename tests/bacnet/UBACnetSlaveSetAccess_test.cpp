@@ -268,12 +268,12 @@ TEST_F(TAccess_Window, Unit_Choice_Goes_Through_The_Selector)
                  {});
     Show();
     QString shown_code, shown_name;
-    // OK after picking "Electrical" / "ohms-meters" writes 172 back.
+    // OK after picking "Electrical" / "ohm-meters" writes 172 back.
     QTimer::singleShot(0, [&] {
         shown_code = Selector.E_Selected_EU->text();
         shown_name = Selector.Label5->text();
         Selector.CB_Select_Type->setCurrentIndex(Selector.CB_Select_Type->findText("Electrical"));
-        Selector.CB_Select_Unit->setCurrentIndex(Selector.CB_Select_Unit->findText("ohms-meters"));
+        Selector.CB_Select_Unit->setCurrentIndex(Selector.CB_Select_Unit->findText("ohm-meters"));
         Selector.Btn_Select_Eng_Unit->click();
         EXPECT_EQ(Selector.Label5->text(), QStringLiteral("-> ohm-meters"));
         Selector.Btn_OK->click();
@@ -348,7 +348,7 @@ TEST_F(TAccess_Window, Selector_Button_Without_A_Picked_Entry_Changes_Nothing)
     Selector.Btn_Select_Eng_Unit->click();
     EXPECT_EQ(Selector.E_Selected_EU->text(), QStringLiteral("62"));
     Selector.CB_Select_Type->setCurrentIndex(Selector.CB_Select_Type->findText("Velocity"));
-    Selector.CB_Select_Unit->setCurrentIndex(Selector.CB_Select_Unit->findText("feet-per-meters"));
+    Selector.CB_Select_Unit->setCurrentIndex(Selector.CB_Select_Unit->findText("feet-per-minute"));
     Selector.Btn_Select_Eng_Unit->click();
     EXPECT_EQ(Selector.E_Selected_EU->text(), QStringLiteral("77"));
     EXPECT_EQ(Selector.size(), QSize(548, 306));
