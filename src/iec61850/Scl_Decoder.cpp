@@ -38,8 +38,9 @@ constexpr std::string_view Scl_Namespace = "http://www.iec.ch/61850/2003/SCL";
 // the elements of such a document get their local names once, after parsing;
 // an unprefixed element there is in no namespace (or another one) and gets a
 // name no SCL element has. The namespaces are those the root declares. A
-// document whose root is a plain "SCL" declaring no such prefix is left as
-// it is: it costs a look at the root's attributes.
+// document whose root is a plain "SCL" is left as it is unless its root's
+// children use such a prefix: it costs a look at the root's attributes and
+// children.
 void Use_Local_Scl_Names(pugi::xml_document& doc)
 {
     const pugi::xml_node root = doc.document_element();
@@ -62,13 +63,21 @@ void Use_Local_Scl_Names(pugi::xml_document& doc)
         const std::size_t colon = name.find(':');
         return colon == std::string_view::npos ? std::string_view() : name.substr(0, colon);
     };
+    const auto is_scl = [&](std::string_view prefix) { return std::ranges::find(prefixes, prefix) != prefixes.end(); };
     const std::string_view root_prefix = prefix_of(root.name());
     if (root_prefix.empty()) {
         // A plain root keeps its unprefixed elements as they are read today.
+        // Many files declare a prefix for the SCL namespace and never use
+        // it: the document is walked only when the root's children use it.
         if (std::strcmp(root.name(), "SCL") != 0)
             return;
         default_scl = true;
-    } else if (std::ranges::find(prefixes, root_prefix) == prefixes.end()) {
+        bool used = false;
+        for (pugi::xml_node c = root.first_child(); c && !used; c = c.next_sibling())
+            used = c.type() == pugi::node_element && is_scl(prefix_of(c.name()));
+        if (!used)
+            return;
+    } else if (!is_scl(root_prefix)) {
         return; // a root of another namespace: no SCL file
     }
     // Pre-order, without recursion: a document may nest deeply. The new
@@ -84,7 +93,7 @@ void Use_Local_Scl_Names(pugi::xml_document& doc)
                     local.assign("{}").append(name);
                     n.set_name(local.c_str());
                 }
-            } else if (std::ranges::find(prefixes, prefix) != prefixes.end()) {
+            } else if (is_scl(prefix)) {
                 local.assign(name.substr(prefix.size() + 1));
                 n.set_name(local.c_str());
             }

@@ -698,6 +698,8 @@ TEST(Scl_Decoder, ElementsAreReadByTheirNameInTheSclNamespace)
         {"prefix scl", "<scl:SCL xmlns:scl=" + ns + ">" + ied("scl:") + "<scl:DataTypeTemplates/></scl:SCL>", "E1", 1},
         {"any prefix name",
          "<x61850:SCL xmlns:x61850=" + ns + ">" + ied("x61850:") + "<x61850:DataTypeTemplates/></x61850:SCL>", "E1", 1},
+        {"a prefix declared and not used",
+         "<SCL xmlns=" + ns + " xmlns:scl=" + ns + ">" + ied("") + "<DataTypeTemplates/></SCL>", "E1", 1},
         {"default namespace and a prefix for it",
          "<SCL xmlns=" + ns + " xmlns:s=" + ns + ">" + ied("s:") + "<DataTypeTemplates/></SCL>", "E1", 1},
         {"two prefixes for it",
