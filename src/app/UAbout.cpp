@@ -1,6 +1,7 @@
 #include "UAbout.h"
 
 #include "Maker_Site.h"
+#include "Text_Slots.h"
 #include "UStyle.h"
 #include "Version_Check.h"
 
@@ -11,11 +12,10 @@
 
 TFAbout::TFAbout(TApp_State& state, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint)
+                          Qt::WindowCloseButtonHint),
+      State(state)
 {
-    Q_UNUSED(state);
     setObjectName(QStringLiteral("FAbout"));
-    setWindowTitle(QStringLiteral("About..."));
     setFixedSize(425, 148);
     Style::Paint_Window(this);
 
@@ -32,32 +32,48 @@ TFAbout::TFAbout(TApp_State& state, QWidget* parent)
             l->setFont(Style::Scaled_Font(font(), 0, true));
         return l;
     };
-    Label1 = label(128, 24, 280, QStringLiteral("Software Tessitor "), true);
+    Label1 = label(128, 24, 280, QString(), true);
     Label2 = label(128, 39, 290, QString());
-    Label6 = label(128, 62, 110, QStringLiteral("Software Code : "));
+    Label6 = label(128, 62, 110, QString());
     Label9 = label(240, 62, 170, QString());
-    Label3 = label(128, 77, 110, QStringLiteral("Version :"));
+    Label3 = label(128, 77, 110, QString());
     Label10 = label(240, 77, 170, QString());
-    Label8 = label(128, 93, 110, QStringLiteral("Document Code :"));
+    Label8 = label(128, 93, 110, QString());
     Label12 = label(240, 93, 170, QString());
     Label4 = label(300, 128, 118, QString::fromLatin1(Maker_Site_Display));
     Label4->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Label4->setCursor(Qt::PointingHandCursor);
     Style::Set_Text_Colour(Label4, Style::Link_Colour);
 
-    LbButton1 = new QPushButton(QStringLiteral("OK"), this);
+    LbButton1 = new QPushButton(this);
     LbButton1->setGeometry(32, 115, 81, 22);
     LbButton1->setDefault(true);
     connect(LbButton1, &QPushButton::clicked, this, &QDialog::accept);
 
     Image2->installEventFilter(this);
     Label4->installEventFilter(this);
+    Set_Lang();
+}
+
+void TFAbout::Set_Lang()
+{
+    setWindowTitle(State.Text(Text_About_Caption));
+    Label1->setText(State.Text(Text_About_Product));
+    Label2->setText(State.Text(Text_About_Description));
+    Label6->setText(State.Text(Text_About_SW_Code));
+    Label3->setText(State.Text(Text_About_Version));
+    Label8->setText(State.Text(Text_About_Doc_Code));
+    LbButton1->setText(State.Text(Text_About_OK));
+    // The logo and the address are links: named by their hint.
+    for (QLabel* link : {Image2, Label4}) {
+        link->setToolTip(State.Text(Text_About_Home_Hint));
+        link->setAccessibleName(State.Text(Text_About_Home_Hint));
+    }
 }
 
 void TFAbout::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    Label2->setText(QString::fromLatin1(SW_Desc_Text));
     Label9->setText(QString::fromLatin1(SW_Code_Text));
     // The same text the version check compares with the maker's answer.
     Label10->setText(QString::fromLatin1(Own_Version_Text));

@@ -7,11 +7,15 @@
 #include <QPushButton>
 
 // The about box: name, software code, version and manual code, with links to
-// the maker's home page. Fixed English texts: it has no Set_Lang.
+// the maker's home page. Its captions come from the text table (Set_Lang);
+// the codes and the version beside them are the same in every language. The
+// state must outlive the window.
 class TFAbout : public QDialog
 {
 public:
     explicit TFAbout(TApp_State& state, QWidget* parent = nullptr);
+
+    void Set_Lang();
 
     QLabel* Image2 = nullptr;
     QLabel* Label1 = nullptr;
@@ -31,4 +35,6 @@ protected:
 
 private:
     void Label4Click();
+
+    TApp_State& State;
 };

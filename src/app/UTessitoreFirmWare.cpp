@@ -249,6 +249,8 @@ void TFTessitoreFirmWare::Change_Language()
         FNew_Project->Set_Lang();
     if (FOpenConf)
         FOpenConf->Set_Lang();
+    if (FAbout)
+        FAbout->Set_Lang();
     if (FSoftOptions)
         FSoftOptions->Set_Lang();
     if (FBoot)

@@ -29,7 +29,7 @@ constexpr TBACnet_Eng_Unit Units_Electrical[] = {
     {"farads", 170},
     {"henrys", 171},
     {"ohms", 4},
-    {"ohms-meters", 172},
+    {"ohm-meters", 172},
     {"milliohms", 145},
     {"kilohms", 122},
     {"megohms", 123},
@@ -82,7 +82,7 @@ constexpr TBACnet_Eng_Unit Units_Entropy[] = {
     {"joules-per-degree-Kelvin", 127},
     {"kilojoules-per-degree-Kelvin", 151},
     {"megajoules-per-degree-Kelvin", 152},
-    {"btus-per-kilogram-degree-Kelvin", 128},
+    {"joules-per-kilogram-degree-Kelvin", 128},
 };
 constexpr TBACnet_Eng_Unit Units_Force[] = {
     {"newton", 153},
@@ -120,7 +120,7 @@ constexpr TBACnet_Eng_Unit Units_Power[] = {
     {"milliwatts", 132},   {"watts", 47},
     {"kilowatts", 48},     {"megawatts", 49},
     {"btus-per-hour", 50}, {"kilo-btus-per-hour", 157},
-    {"housepower", 51},    {"tons-refrigeration", 52},
+    {"horsepower", 51},    {"tons-refrigeration", 52},
 };
 constexpr TBACnet_Eng_Unit Units_Pressure[] = {
     {"pascals", 53},
@@ -154,7 +154,7 @@ constexpr TBACnet_Eng_Unit Units_Torque[] = {
 constexpr TBACnet_Eng_Unit Units_Velocity[] = {
     {"millimeters-per-second", 161}, {"millimeters-per-minute", 162}, {"meters-per-second", 74},
     {"meters-per-minute", 163},      {"meters-per-hour", 164},        {"kilometers-per-hour", 75},
-    {"feet-per-second", 76},         {"feet-per-meters", 77},         {"miles-per-hour", 78},
+    {"feet-per-second", 76},         {"feet-per-minute", 77},         {"miles-per-hour", 78},
 };
 constexpr TBACnet_Eng_Unit Units_Volume[] = {
     {"cubic-feet", 79},   {"cubic-meters", 80}, {"imperial-gallons", 81},
@@ -191,7 +191,7 @@ constexpr TBACnet_Eng_Unit Units_Other[] = {
     {"per-minute", 100},
     {"per-second", 101},
     {"psi-per-degree-Fahrenheit", 102},
-    {"radiants", 103},
+    {"radians", 103},
     {"radians-per-second", 184},
     {"revolutions-per-minute", 104},
     {"square-meters-per-Newton", 185},
@@ -257,26 +257,12 @@ constexpr TBACnet_Unit_Category Categories[] = {
 
 static_assert(std::size(Categories) == BACnet_Unit_Category_Count);
 
-// The name table differs from the category lists in three names.
-struct TName_Exception
-{
-    int Code;
-    const char* Name;
-};
-constexpr TName_Exception Name_Exceptions[] = {
-    {139, "megajoules-hours-per-square-meter"},
-    {140, "megajoules-hours-per-square-foot"},
-    {172, "ohm-meters"},
-};
-
 std::array<const char*, BACnet_Eng_Unit_Count> Build_Names()
 {
     std::array<const char*, BACnet_Eng_Unit_Count> names{};
     for (const TBACnet_Unit_Category& c : Categories)
         for (const TBACnet_Eng_Unit& u : c.Units)
             names[u.Code] = u.Name;
-    for (const TName_Exception& e : Name_Exceptions)
-        names[e.Code] = e.Name;
     return names;
 }
 

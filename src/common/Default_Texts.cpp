@@ -485,6 +485,38 @@ constexpr TDefault_Entry Default_Entries[] = {
     // IEC 61850 access window
     {1440, "The configuration is saved, but the compiler refuses it; the device cannot be updated until it "
            "is mended:"},
+
+    // IEC 61850 access window: pages, data-set table, members table
+    {1450, "Variables"},
+    {1451, "DataSet"},
+    {1452, "N"},
+    {1453, "Index"},
+    {1454, "Reference"},
+    {1455, "Goose Name"},
+    {1456, "En. Goose"},
+    {1457, "IP Address"},
+    {1458, "Port"},
+    {1459, "Time (ms)"},
+    {1460, "Mnemonic"},
+    {1461, "N"},
+    {1462, "bType"},
+    {1463, "Reference"},
+    {1464, "Position"},
+    {1465, "Start Bit"},
+    {1466, "Convertion"},
+    {1467, "Mult Fact"},
+    {1468, "Mnemonic"},
+    {1469, "DataSet members"},
+
+    // About box
+    {1480, "About..."},
+    {1481, "Software Tessitor "},
+    {1482, "IEC61850 Client / BACnet IP Slave - Converter"},
+    {1483, "Software Code : "},
+    {1484, "Version :"},
+    {1485, "Document Code :"},
+    {1486, "OK"},
+    {1487, "Opens the maker's home page"},
 };
 
 // Built once; QStringList is implicitly shared, so handing out copies is cheap.

@@ -8,7 +8,9 @@
 //   1410..1419  message boxes and the wait for a started program (common)
 //   1420..1429  communication parameters window
 //   1430..1439  update window
-//   1440..1449  IEC 61850 access window
+//   1440..1449  IEC 61850 access window: messages
+//   1450..1479  IEC 61850 access window: pages, data-set and member tables
+//   1480..1489  about box
 //
 // Texts holding %1, %2 ... get a value put in (a file name, a number of
 // seconds, an address); a translation keeps the marks.
@@ -53,29 +55,39 @@ inline constexpr int Text_Updater_No_Output = 1437;
 // it; the compiler's message follows.
 inline constexpr int Text_IEC_Not_Compilable = 1440;
 
+// IEC 61850 access window: the captions of its two pages (also the names of
+// their tables), the headers of the data-set table (grid columns 0..8) and
+// of the members table (grid columns 0..7), and the members table's name.
+inline constexpr int Text_IEC_Page_Variables = 1450;
+inline constexpr int Text_IEC_Page_DataSet = 1451;
+inline constexpr int Text_IEC_DataSet_Headers = 1452; // .. 1460
+inline constexpr int Text_IEC_Member_Headers = 1461;  // .. 1468
+inline constexpr int Text_IEC_Members_Name = 1469;
+
+// About box: caption, the texts of its labels (the values beside them are
+// codes, not texts), its button, and the hint of the links to the maker's
+// home page.
+inline constexpr int Text_About_Caption = 1480;
+inline constexpr int Text_About_Product = 1481;
+inline constexpr int Text_About_Description = 1482;
+inline constexpr int Text_About_SW_Code = 1483;
+inline constexpr int Text_About_Version = 1484;
+inline constexpr int Text_About_Doc_Code = 1485;
+inline constexpr int Text_About_OK = 1486;
+inline constexpr int Text_About_Home_Hint = 1487;
+
 // Every slot above, for the checks that each carries a text in every language.
+// Then the IEC 61850 access window's 1450..1469 and the about box's 1480..1487.
 inline constexpr int Added_Text_Slots[] = {
-    Text_Box_Error,
-    Text_Box_Warning,
-    Text_Box_Information,
-    Text_Box_Confirm,
-    Text_Wait_For_Program,
-    Text_ParGen_Unreadable_Note,
-    Text_Updater_Not_Started,
-    Text_Updater_Still_Running,
-    Text_Update_Succeeded,
-    Text_Updater_Failed,
-    Text_Updater_Crashed,
-    Text_Update_Outcome_Unknown,
-    Text_Updater_Last_Output,
-    Text_Updater_No_Output,
-    Text_ParGen_Warnings,
-    Text_ParGen_Warnings_Question,
-    Text_ParGen_Warn_No_Address,
-    Text_ParGen_Warn_Broadcast,
-    Text_ParGen_Warn_Mask,
-    Text_ParGen_Warn_Gateway,
-    Text_ParGen_Warn_No_Device_Name,
-    Text_ParGen_Warn_Wildcard_Instance,
-    Text_IEC_Not_Compilable,
+    Text_Box_Error, Text_Box_Warning, Text_Box_Information, Text_Box_Confirm, Text_Wait_For_Program,
+    Text_ParGen_Unreadable_Note, Text_Updater_Not_Started, Text_Updater_Still_Running, Text_Update_Succeeded,
+    Text_Updater_Failed, Text_Updater_Crashed, Text_Update_Outcome_Unknown, Text_Updater_Last_Output,
+    Text_Updater_No_Output, Text_ParGen_Warnings, Text_ParGen_Warnings_Question, Text_ParGen_Warn_No_Address,
+    Text_ParGen_Warn_Broadcast, Text_ParGen_Warn_Mask, Text_ParGen_Warn_Gateway, Text_ParGen_Warn_No_Device_Name,
+    Text_ParGen_Warn_Wildcard_Instance, Text_IEC_Not_Compilable,
+    // clang-format off
+    1450, 1451, 1452, 1453, 1454, 1455, 1456, 1457, 1458, 1459,
+    1460, 1461, 1462, 1463, 1464, 1465, 1466, 1467, 1468, 1469,
+    1480, 1481, 1482, 1483, 1484, 1485, 1486, 1487,
+    // clang-format on
 };

@@ -5,13 +5,16 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStringListModel>
+#include <QTextDocument>
 #include <QTimer>
+#include <QToolTip>
 
 namespace {
 
@@ -233,4 +236,50 @@ bool TGrid_Delegate::eventFilter(QObject* object, QEvent* event)
         }
     }
     return QStyledItemDelegate::eventFilter(object, event);
+}
+
+bool TGrid_Delegate::Text_Cut(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    if (Editor_Of(index) == TGrid_Editor::Check_Box)
+        return false;
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    if (opt.text.isEmpty())
+        return false;
+    // The room the style gives the text, less the margins it keeps on both
+    // sides when it elides (as QCommonStyle draws an item view's text).
+    QStyle* style = Style_Of(option);
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, option.widget) + 1;
+    const int room = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, option.widget).width() - 2 * margin;
+    return opt.fontMetrics.horizontalAdvance(opt.text) > room;
+}
+
+QString TGrid_Delegate::Tool_Tip(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const QString own = index.data(Qt::ToolTipRole).toString();
+    if (!Text_Cut(option, index))
+        return own;
+    const QString text = index.data(Qt::DisplayRole).toString();
+    return own.isEmpty() ? text : text + QLatin1Char('\n') + own;
+}
+
+QString TGrid_Delegate::Tip_Of_Plain(const QString& text)
+{
+    if (!Qt::mightBeRichText(text))
+        return text;
+    return QStringLiteral("<p style='white-space:pre'>") +
+           text.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")) + QStringLiteral("</p>");
+}
+
+bool TGrid_Delegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                               const QModelIndex& index)
+{
+    if (!event || event->type() != QEvent::ToolTip || !index.isValid())
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    const QString tip = Tool_Tip(option, index);
+    if (tip.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(event->globalPos(), Tip_Of_Plain(tip), view, option.rect);
+    return true;
 }

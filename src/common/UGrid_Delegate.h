@@ -8,7 +8,8 @@
 // column's shared item list (Drop_Down: no copy per item, so 1500 entries open
 // at once), or nothing (Read_Only, Check_Box). Check boxes are painted centred
 // and toggled by a click on the box or the space key, without an editor.
-// Column backgrounds are painted from Grid_Background_Role.
+// Column backgrounds are painted from Grid_Background_Role. A cell whose text
+// is cut by its column's width shows the whole text as its tool tip.
 //
 // An index whose model is not a TGrid_Model is handled as a text cell.
 class TGrid_Delegate : public QStyledItemDelegate
@@ -24,6 +25,16 @@ public:
     void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
                               const QModelIndex& index) const override;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+    // The tool tip of a cell: its text in full where the cell shows it cut,
+    // above the model's own tool tip if it has one; otherwise the model's tool
+    // tip alone. Empty when there is none.
+    QString Tool_Tip(const QStyleOptionViewItem& option, const QModelIndex& index) const;
+    // Whether the cell shows its text cut (elided) in option.rect.
+    bool Text_Cut(const QStyleOptionViewItem& option, const QModelIndex& index) const;
+    // A tool tip showing text as written: a text that Qt would take for rich
+    // text is escaped (and kept on its lines).
+    static QString Tip_Of_Plain(const QString& text);
 
     // Whether a drop-down editor made now opens its list at once: the view
     // sets it for edits begun by the mouse, where a closed list would take
@@ -41,6 +52,8 @@ protected:
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
                      const QModelIndex& index) override;
     bool eventFilter(QObject* object, QEvent* event) override;
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
 
 private:
     QRect Check_Rect(const QStyleOptionViewItem& option, const QModelIndex& index) const;

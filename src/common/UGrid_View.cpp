@@ -5,10 +5,12 @@
 
 #include <QAbstractButton>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionHeader>
+#include <QToolTip>
 
 TGrid_View::TGrid_View(TApp_State& state, QWidget* parent) : QTableView(parent), State(state)
 {
@@ -42,6 +44,9 @@ TGrid_View::TGrid_View(TApp_State& state, QWidget* parent) : QTableView(parent),
     // the user enabled it, as for the section itself.
     disconnect(hh, &QHeaderView::sectionHandleDoubleClicked, this, nullptr);
     connect(hh, &QHeaderView::sectionHandleDoubleClicked, this, &TGrid_View::Header_Double_Click);
+
+    // Header tool tips name a cut header in full.
+    hh->viewport()->installEventFilter(this);
 
     // The corner above the row numbers is the header of grid column 0.
     for (auto* button : findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly)) {
@@ -250,8 +255,61 @@ int TGrid_View::sizeHintForColumn(int column) const
     return widest + margin + (showGrid() ? 1 : 0);
 }
 
+bool TGrid_View::Header_Text_Cut(int c) const
+{
+    if (!Model || c < 0 || c >= Model->columnCount())
+        return false;
+    const QHeaderView* hh = horizontalHeader();
+    const QString text = Model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+    // Qt 6.4 draws the label centred and clips it at the section's edges;
+    // later releases elide it to the style's label rectangle less a header
+    // margin on each side. The narrower room counts, so a header at the edge
+    // of its section also shows its text in its tool tip.
+    QStyleOptionHeader opt;
+    opt.initFrom(hh);
+    opt.rect = QRect(0, 0, hh->sectionSize(c), hh->height());
+    opt.section = c;
+    opt.text = text;
+    opt.orientation = Qt::Horizontal;
+    const int room = style()->subElementRect(QStyle::SE_HeaderLabel, &opt, hh).width() -
+                     2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, hh);
+    return hh->fontMetrics().horizontalAdvance(text) > room;
+}
+
+QString TGrid_View::Header_Tool_Tip(int c) const
+{
+    if (!Model || c < 0 || c >= Model->columnCount())
+        return {};
+    const QString hint = Model->headerData(c, Qt::Horizontal, Qt::ToolTipRole).toString();
+    if (!Header_Text_Cut(c))
+        return hint;
+    const QString text = Model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+    return hint.isEmpty() ? text : text + QLatin1Char('\n') + hint;
+}
+
+QString TGrid_View::Cell_Tool_Tip(int row, int column) const
+{
+    if (!Model || row < 1 || row >= Model->Grid_Row_Count() || column < 1 || column >= Model->Grid_Column_Count())
+        return {};
+    const QModelIndex i = Model->index(row - 1, column - 1);
+    QStyleOptionViewItem opt;
+    initViewItemOption(&opt);
+    opt.rect = visualRect(i);
+    return Cell_Delegate->Tool_Tip(opt, i);
+}
+
 bool TGrid_View::eventFilter(QObject* object, QEvent* event)
 {
+    if (object == horizontalHeader()->viewport() && event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const int c = horizontalHeader()->logicalIndexAt(help->pos());
+        const QString tip = Header_Tool_Tip(c);
+        if (tip.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), TGrid_Delegate::Tip_Of_Plain(tip), horizontalHeader());
+        return true;
+    }
     if (object == Corner && event->type() == QEvent::Paint && Model) {
         // The stock corner button paints an empty header section; give it the
         // row-number column's header text.

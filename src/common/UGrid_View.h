@@ -14,6 +14,8 @@ class TGrid_Delegate;
 // - Grid column 0 (the row numbers) is the vertical header; the corner above
 //   it shows the model's Row_Number_Header(). Grid row 0 is the horizontal
 //   header, whose tool tips are the column hints.
+// - A header or cell whose text its column's width cuts shows the whole text
+//   as its tool tip (a translated header may be longer than its column).
 // - Column widths and hidden flags come from the column descriptions when
 //   they are set; later reloads of the rows keep the widths the user made.
 // - Enter goes through Grid_Enter_Jump (Enable_Jump_Field_Tables); with the
@@ -69,6 +71,13 @@ public:
     // typed. A window calls it before reading the model (OK by keyboard
     // shortcut moves no focus, so nothing else would commit the editor).
     void Finish_Edit();
+
+    // Tool tips. A header section's: the column's hint, with the header text
+    // in full above it when the section shows the text cut. A data cell's
+    // (grid numbering): see TGrid_Delegate::Tool_Tip. Empty: no tool tip.
+    QString Header_Tool_Tip(int c) const;
+    bool Header_Text_Cut(int c) const;
+    QString Cell_Tool_Tip(int row, int column) const;
 
     // Sizes model column c to its widest text, header included (all rows are
     // measured, each distinct text once).

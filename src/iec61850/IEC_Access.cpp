@@ -2,6 +2,7 @@
 
 #include "Number_Text.h"
 #include "Tessitor_Error.h"
+#include "Text_Slots.h"
 #include "Text_Table.h"
 
 #include <QDir>
@@ -75,36 +76,40 @@ QList<TGrid_Column> DA_Columns()
 QList<TGrid_Column> DataSet_Columns()
 {
     using E = TGrid_Editor;
+    // Headers of grid columns 1..8 (the window sets them again from the
+    // language in use).
+    const auto h = [](int c) { return Default_Text(Text_IEC_DataSet_Headers + c); };
     return {
-        Column(QStringLiteral("Index"), 60, E::Text, {}),
-        Column(QStringLiteral("Reference"), 150, E::Read_Only, Ref_Blue),
-        Column(QStringLiteral("Goose Name"), 80, E::Read_Only, Ref_Blue),
-        Column(QStringLiteral("En. Goose"), 60, E::Check_Box, Convert_Orange),
-        Column(QStringLiteral("IP Address"), 70, E::Text, Net_Yellow),
-        Column(QStringLiteral("Port"), 45, E::Text, Net_Yellow),
-        Column(QStringLiteral("Time (ms)"), 70, E::Text, Trigger_Green),
-        Column(QStringLiteral("Mnemonic"), 100, E::Text, {}),
+        Column(h(1), 60, E::Text, {}),
+        Column(h(2), 150, E::Read_Only, Ref_Blue),
+        Column(h(3), 80, E::Read_Only, Ref_Blue),
+        Column(h(4), 60, E::Check_Box, Convert_Orange),
+        Column(h(5), 70, E::Text, Net_Yellow),
+        Column(h(6), 45, E::Text, Net_Yellow),
+        Column(h(7), 70, E::Text, Trigger_Green),
+        Column(h(8), 100, E::Text, {}),
     };
 }
 
 QList<TGrid_Column> Member_Columns()
 {
     using E = TGrid_Editor;
+    const auto h = [](int c) { return Default_Text(Text_IEC_Member_Headers + c); };
     return {
-        Column(QStringLiteral("bType"), 60, E::Read_Only, Ref_Blue),
-        Column(QStringLiteral("Reference"), 150, E::Read_Only, Ref_Blue),
-        Column(QStringLiteral("Position"), 55, E::Text, Memory_Pink),
-        Column(QStringLiteral("Start Bit"), 70, E::Drop_Down, Memory_Pink, Start_Bits()),
-        Column(QStringLiteral("Convertion"), 70, E::Drop_Down, Convert_Orange, Conversions()),
-        Column(QStringLiteral("Mult Fact"), 64, E::Text, Convert_Orange),
-        Column(QStringLiteral("Mnemonic"), 150, E::Text, {}),
+        Column(h(1), 60, E::Read_Only, Ref_Blue),
+        Column(h(2), 150, E::Read_Only, Ref_Blue),
+        Column(h(3), 55, E::Text, Memory_Pink),
+        Column(h(4), 70, E::Drop_Down, Memory_Pink, Start_Bits()),
+        Column(h(5), 70, E::Drop_Down, Convert_Orange, Conversions()),
+        Column(h(6), 64, E::Text, Convert_Orange),
+        Column(h(7), 150, E::Text, {}),
     };
 }
 
-void Init_Grid(TGrid_Model& grid, const QList<TGrid_Column>& columns)
+void Init_Grid(TGrid_Model& grid, const QList<TGrid_Column>& columns, int row_number_header)
 {
     grid.Set_Columns(columns);
-    grid.Set_Row_Number_Column(QStringLiteral("N"), 40);
+    grid.Set_Row_Number_Column(Default_Text(row_number_header), 40);
     grid.Set_Row_Count(1);
 }
 
@@ -148,9 +153,9 @@ QString From_View(std::string_view v)
 
 TIEC_Access_Config::TIEC_Access_Config()
 {
-    Init_Grid(DA_Rows, DA_Columns());
-    Init_Grid(DataSet_Rows, DataSet_Columns());
-    Init_Grid(Member_Rows, Member_Columns());
+    Init_Grid(DA_Rows, DA_Columns(), 1218);
+    Init_Grid(DataSet_Rows, DataSet_Columns(), Text_IEC_DataSet_Headers);
+    Init_Grid(Member_Rows, Member_Columns(), Text_IEC_Member_Headers);
     List_DataSet.resize(1);
     QObject::connect(&Member_Rows, &TGrid_Model::Cell_Edited, &Member_Rows,
                      [this](int row, int column) { Member_Edited(row, column); });

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <type_traits>
 #include <unordered_map>
@@ -30,6 +31,85 @@ QString Native(const QString& path)
     return QDir::toNativeSeparators(path);
 }
 
+constexpr std::string_view Scl_Namespace = "http://www.iec.ch/61850/2003/SCL";
+
+// Some SCL editors qualify every element with a prefix bound to the SCL
+// namespace (<scl:SCL xmlns:scl="...">). The decoder compares plain names, so
+// the elements of such a document get their local names once, after parsing;
+// an unprefixed element there is in no namespace (or another one) and gets a
+// name no SCL element has. The namespaces are those the root declares. A
+// document whose root is a plain "SCL" is left as it is unless its root's
+// children use such a prefix: it costs a look at the root's attributes and
+// children.
+void Use_Local_Scl_Names(pugi::xml_document& doc)
+{
+    const pugi::xml_node root = doc.document_element();
+    if (!root)
+        return;
+    std::vector<std::string_view> prefixes; // bound to the SCL namespace
+    bool default_scl = false;               // so is the default namespace
+    for (pugi::xml_attribute a = root.first_attribute(); a; a = a.next_attribute()) {
+        const std::string_view name(a.name());
+        if (a.value() != Scl_Namespace)
+            continue;
+        if (name == "xmlns")
+            default_scl = true;
+        else if (name.starts_with("xmlns:") && name.size() > 6)
+            prefixes.push_back(name.substr(6));
+    }
+    if (prefixes.empty())
+        return;
+    const auto prefix_of = [](std::string_view name) {
+        const std::size_t colon = name.find(':');
+        return colon == std::string_view::npos ? std::string_view() : name.substr(0, colon);
+    };
+    const auto is_scl = [&](std::string_view prefix) { return std::ranges::find(prefixes, prefix) != prefixes.end(); };
+    const std::string_view root_prefix = prefix_of(root.name());
+    if (root_prefix.empty()) {
+        // A plain root keeps its unprefixed elements as they are read today.
+        // Many files declare a prefix for the SCL namespace and never use
+        // it: the document is walked only when the root's children use it.
+        if (std::strcmp(root.name(), "SCL") != 0)
+            return;
+        default_scl = true;
+        bool used = false;
+        for (pugi::xml_node c = root.first_child(); c && !used; c = c.next_sibling())
+            used = c.type() == pugi::node_element && is_scl(prefix_of(c.name()));
+        if (!used)
+            return;
+    } else if (!is_scl(root_prefix)) {
+        return; // a root of another namespace: no SCL file
+    }
+    // Pre-order, without recursion: a document may nest deeply. The new
+    // name is copied out first: pugixml copies it into the old name's memory.
+    std::string local;
+    pugi::xml_node n = root;
+    while (n) {
+        if (n.type() == pugi::node_element) {
+            const std::string_view name(n.name());
+            const std::string_view prefix = prefix_of(name);
+            if (prefix.empty()) {
+                if (!default_scl) {
+                    local.assign("{}").append(name);
+                    n.set_name(local.c_str());
+                }
+            } else if (is_scl(prefix)) {
+                local.assign(name.substr(prefix.size() + 1));
+                n.set_name(local.c_str());
+            }
+        }
+        if (pugi::xml_node c = n.first_child()) {
+            n = c;
+            continue;
+        }
+        while (n != root && !n.next_sibling())
+            n = n.parent();
+        if (n == root)
+            break;
+        n = n.next_sibling();
+    }
+}
+
 } // namespace
 
 void Load_Scl_Document(pugi::xml_document& doc, const QString& path)
@@ -37,6 +117,7 @@ void Load_Scl_Document(pugi::xml_document& doc, const QString& path)
     const TXml_Load_Result r = Try_Load_Xml(path, doc, TFile_Kind::Scl, Scl_Parse_Options);
     if (r.Status != TXml_Status::Ok)
         throw TTessitor_Error(r.Message);
+    Use_Local_Scl_Names(doc);
 }
 
 // ---------------------------------------------------------------------------
@@ -305,6 +386,7 @@ bool TScl_File::Load(const QString& path)
         return false;
     if (r.Status != TXml_Status::Ok)
         throw TTessitor_Error(r.Message);
+    Use_Local_Scl_Names(Doc);
     return true;
 }
 

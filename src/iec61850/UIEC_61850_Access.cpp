@@ -182,9 +182,6 @@ void TFIEC_61850_Access::FormCreate()
     ACG_DS_Vars = new TGrid_View(State);
     ACG_DS_Vars->setObjectName(QStringLiteral("ACG_DS_Vars"));
     ACG_DS_Vars->Set_Grid(&Config.Member_Rows);
-    ACG_DA->setAccessibleName(QStringLiteral("Variables"));
-    ACG_DataSet->setAccessibleName(QStringLiteral("DataSet"));
-    ACG_DS_Vars->setAccessibleName(QStringLiteral("DataSet members"));
 
     TS_DA = Column_Panel("TS_DA", {ACG_DA}, ACG_DA);
     Splitter_DS = new QSplitter(Qt::Vertical);
@@ -195,8 +192,8 @@ void TFIEC_61850_Access::FormCreate()
     TS_DataSet = Column_Panel("TS_DataSet", {Splitter_DS}, Splitter_DS);
     PC_DA_DataSet = new QTabWidget;
     PC_DA_DataSet->setObjectName(QStringLiteral("PC_DA_DataSet"));
-    PC_DA_DataSet->addTab(TS_DA, QStringLiteral("Variables"));
-    PC_DA_DataSet->addTab(TS_DataSet, QStringLiteral("DataSet"));
+    PC_DA_DataSet->addTab(TS_DA, QString());
+    PC_DA_DataSet->addTab(TS_DataSet, QString());
 
     Splitter_Main = new QSplitter(Qt::Horizontal);
     Splitter_Main->setObjectName(QStringLiteral("Splitter_Main"));
@@ -297,6 +294,17 @@ void TFIEC_61850_Access::Set_Lang()
     for (int c = 0; c < IEC_DA_Attr_Count; ++c) {
         vars.Set_Header(c, State.Text(1219 + c));
         vars.Set_Hint(c, State.Text(1236 + c));
+    }
+    PC_DA_DataSet->setTabText(PC_DA_DataSet->indexOf(TS_DA), State.Text(Text_IEC_Page_Variables));
+    PC_DA_DataSet->setTabText(PC_DA_DataSet->indexOf(TS_DataSet), State.Text(Text_IEC_Page_DataSet));
+    ACG_DA->setAccessibleName(State.Text(Text_IEC_Page_Variables));
+    ACG_DataSet->setAccessibleName(State.Text(Text_IEC_Page_DataSet));
+    ACG_DS_Vars->setAccessibleName(State.Text(Text_IEC_Members_Name));
+    for (auto [grid, first] : {std::pair{&Config.DataSet_Rows, Text_IEC_DataSet_Headers},
+                               std::pair{&Config.Member_Rows, Text_IEC_Member_Headers}}) {
+        grid->Set_Row_Number_Column(State.Text(first), 40);
+        for (int c = 0; c < grid->columnCount(); ++c)
+            grid->Set_Header(c, State.Text(first + 1 + c));
     }
     E_Tree_Filter->setPlaceholderText(State.Text(1261));
     E_Tree_Filter->setToolTip(State.Text(1262));

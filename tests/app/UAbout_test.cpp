@@ -1,4 +1,5 @@
 #include "Test_Support.h"
+#include "Text_Slots.h"
 #include "UAbout.h"
 #include "UTessitoreFirmWare.h"
 
@@ -7,24 +8,42 @@
 
 namespace {
 
-TEST(About_Box, shows_the_compared_version_and_stays_english)
+TEST(About_Box, takes_its_captions_from_the_text_table_and_keeps_the_codes)
 {
     TTest_Program program;
     TFTessitoreFirmWare w(program.State);
-    for (QString& t : program.State.Texts)
-        t = QStringLiteral("tradotto");
-    w.Change_Language();
-
     TFAbout* about = w.FAbout;
     ASSERT_NE(about, nullptr);
     about->show();
-    EXPECT_EQ(about->windowTitle(), QStringLiteral("About..."));
     EXPECT_EQ(about->size(), QSize(425, 148));
+    EXPECT_EQ(about->windowTitle(), QStringLiteral("About..."));
+    EXPECT_EQ(about->Label2->text(), QStringLiteral("IEC61850 Client / BACnet IP Slave - Converter"));
+    EXPECT_EQ(about->Label6->text(), QStringLiteral("Software Code : "));
+    EXPECT_EQ(about->LbButton1->text(), QStringLiteral("OK"));
+    EXPECT_FALSE(about->Image2->accessibleName().isEmpty());
+
+    // Every caption follows a change of language; the codes and the version
+    // (the text the version check compares) do not.
+    for (int n = Text_About_Caption; n <= Text_About_Home_Hint; ++n)
+        program.State.Texts[n] = QStringLiteral("T%1").arg(n);
+    w.Change_Language();
+    const std::pair<QString, int> captions[] = {
+        {about->windowTitle(), Text_About_Caption},
+        {about->Label1->text(), Text_About_Product},
+        {about->Label2->text(), Text_About_Description},
+        {about->Label6->text(), Text_About_SW_Code},
+        {about->Label3->text(), Text_About_Version},
+        {about->Label8->text(), Text_About_Doc_Code},
+        {about->LbButton1->text(), Text_About_OK},
+        {about->Label4->toolTip(), Text_About_Home_Hint},
+        {about->Image2->accessibleName(), Text_About_Home_Hint},
+    };
+    for (const auto& [shown, slot] : captions)
+        EXPECT_EQ(shown, QStringLiteral("T%1").arg(slot)) << slot;
     EXPECT_EQ(about->Label10->text(), QStringLiteral("1.001"));
     EXPECT_EQ(about->Label9->text(), QStringLiteral("KX40512"));
     EXPECT_EQ(about->Label12->text(), QStringLiteral("KM40512"));
-    EXPECT_EQ(about->Label2->text(), QStringLiteral("IEC61850 Client / BACnet IP Slave - Converter"));
-    EXPECT_EQ(about->Label6->text(), QStringLiteral("Software Code : "));
+
     about->LbButton1->click();
     EXPECT_EQ(about->result(), QDialog::Accepted);
 }

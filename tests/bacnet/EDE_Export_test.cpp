@@ -913,6 +913,26 @@ TEST(EDE_Export, Bad_Text_In_Both_Layouts)
     }
 }
 
+TEST(EDE_Export, Units_File_Names_Each_Unit_As_The_BACnet_Standard_Does)
+{
+    TProject p;
+    Write_Test_File(p.ParGen, ParGen_Xml("0"));
+    Write_Test_File(p.Access, Access_Xml({{"Analog Input", "51", "P"},
+                                          {"Analog Input", "77", "V"},
+                                          {"Analog Input", "103", "A"},
+                                          {"Analog Input", "128", "C"},
+                                          {"Analog Input", "139", "E"},
+                                          {"Analog Input", "172", "R"}},
+                                         {}));
+    const TEDE_Export ede = p.Build(TEDE_Layout::Standard);
+    ASSERT_EQ(ede.Files.size(), 3u);
+    EXPECT_EQ(Lines(ede.Files[2].Bytes),
+              (QStringList{QStringLiteral("# code;unit"), QStringLiteral("51;horsepower"),
+                           QStringLiteral("77;feet-per-minute"), QStringLiteral("103;radians"),
+                           QStringLiteral("128;joules-per-kilogram-degree-Kelvin"),
+                           QStringLiteral("139;megajoules-per-square-meter"), QStringLiteral("172;ohm-meters")}));
+}
+
 TEST(EDE_Export, Standard_Layout_Is_Utf8_And_Refuses_Unknown_Versions)
 {
     TProject p;

@@ -11,6 +11,7 @@
 #include "UBACnet_Eng_Unit.h"
 #include "UGrid_View.h"
 #include "UMessage.h"
+#include "UStyle.h"
 #include "UTessitoreFirmWare.h"
 
 #include <QApplication>
@@ -307,12 +308,12 @@ TEST_F(TAccess_Window, Unit_Choice_Goes_Through_The_Selector)
                  {});
     Show();
     QString shown_code, shown_name;
-    // OK after picking "Electrical" / "ohms-meters" writes 172 back.
+    // OK after picking "Electrical" / "ohm-meters" writes 172 back.
     QTimer::singleShot(0, [&] {
         shown_code = Selector.E_Selected_EU->text();
         shown_name = Selector.Label5->text();
         Selector.CB_Select_Type->setCurrentIndex(Selector.CB_Select_Type->findText("Electrical"));
-        Selector.CB_Select_Unit->setCurrentIndex(Selector.CB_Select_Unit->findText("ohms-meters"));
+        Selector.CB_Select_Unit->setCurrentIndex(Selector.CB_Select_Unit->findText("ohm-meters"));
         Selector.Btn_Select_Eng_Unit->click();
         EXPECT_EQ(Selector.Label5->text(), QStringLiteral("-> ohm-meters"));
         Selector.Btn_OK->click();
@@ -387,12 +388,34 @@ TEST_F(TAccess_Window, Selector_Button_Without_A_Picked_Entry_Changes_Nothing)
     Selector.Btn_Select_Eng_Unit->click();
     EXPECT_EQ(Selector.E_Selected_EU->text(), QStringLiteral("62"));
     Selector.CB_Select_Type->setCurrentIndex(Selector.CB_Select_Type->findText("Velocity"));
-    Selector.CB_Select_Unit->setCurrentIndex(Selector.CB_Select_Unit->findText("feet-per-meters"));
+    Selector.CB_Select_Unit->setCurrentIndex(Selector.CB_Select_Unit->findText("feet-per-minute"));
     Selector.Btn_Select_Eng_Unit->click();
     EXPECT_EQ(Selector.E_Selected_EU->text(), QStringLiteral("77"));
     EXPECT_EQ(Selector.size(), QSize(548, 306));
     EXPECT_EQ(Selector.CB_Select_Type->count(), 23);
     EXPECT_FALSE(Selector.E_Selected_EU->accessibleName().isEmpty());
+}
+
+TEST(BACnet_Access_Window, No_Header_Is_Cut_In_The_Shipped_Translations)
+{
+    // The program's font, the columns' stated widths.
+    const QFont before = QApplication::font();
+    QApplication::setFont(Style::Program_Font());
+    for (const char* language : {"German", "Italian"}) {
+        SCOPED_TRACE(language);
+        TTest_Program program;
+        Build_Default_Texts(program.State);
+        ASSERT_TRUE(Load_Language_File(
+            program.State, Test_Data(QStringLiteral("../../resources/LANGUAGE/%1.lng").arg(QLatin1String(language)))));
+        TFBACnet_Eng_Unit selector(program.State);
+        TFBACnetSlaveSetAccess window(program.State, &selector);
+        for (TGrid_View* view : {window.ACG_BACnet_in_Read, window.ACG_BACnet_in_Write})
+            for (int c = 0; c < view->Grid()->columnCount(); ++c)
+                EXPECT_FALSE(view->Header_Text_Cut(c))
+                    << view->Grid()->headerData(c, Qt::Horizontal).toString().toStdString() << " in "
+                    << view->columnWidth(c);
+    }
+    QApplication::setFont(before);
 }
 
 TEST(Main_Window_Step_4, Opens_The_BACnet_Access_Window_Of_The_Open_Project)

@@ -6,9 +6,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 namespace {
@@ -335,4 +337,47 @@ TEST(UGrid_View, Reloading_Rows_Keeps_Widths_And_Hidden_Columns)
     EXPECT_EQ(f.View.columnWidth(5), 200);
     EXPECT_TRUE(f.View.isColumnHidden(4));
     EXPECT_GE(f.View.verticalHeader()->width(), 40);
+}
+
+TEST(UGrid_View, A_Header_Or_Cell_Cut_By_Its_Column_Shows_The_Whole_Text_As_Tool_Tip)
+{
+    TView_Fixture f;
+    const QString wide = "a mnemonic far wider than the column";
+    f.Grid.Set_Hint(5, "the hint");
+    f.Grid.Set_Cell(0, 5, wide);
+    f.View.setColumnWidth(5, 100);
+
+    // Grid numbering: model column 5 is grid column 6.
+    EXPECT_EQ(f.View.Cell_Tool_Tip(1, 6), wide);
+    EXPECT_EQ(f.View.Cell_Tool_Tip(2, 6), QString()); // "m2" fits
+    EXPECT_EQ(f.View.Cell_Tool_Tip(1, 2), QString()); // a check box has no text
+    EXPECT_EQ(f.View.Header_Tool_Tip(5), "the hint");
+    f.Grid.Set_Header(5, "A header far wider than its column");
+    EXPECT_TRUE(f.View.Header_Text_Cut(5));
+    EXPECT_EQ(f.View.Header_Tool_Tip(5), "A header far wider than its column\nthe hint");
+    EXPECT_EQ(f.View.Header_Tool_Tip(0), QString()); // "Name" fits its 90 pixels, no hint
+    f.Grid.Set_Header(0, "Another header wider than its column");
+    EXPECT_EQ(f.View.Header_Tool_Tip(0), "Another header wider than its column");
+
+    f.View.setColumnWidth(5, f.View.fontMetrics().horizontalAdvance(wide) * 2);
+    EXPECT_EQ(f.View.Cell_Tool_Tip(1, 6), QString());
+    EXPECT_EQ(f.View.Header_Tool_Tip(5), "the hint");
+
+    // The tool tip a pointer resting on the cell and on the header brings up;
+    // a text that looks like markup is shown as written.
+    f.View.setColumnWidth(5, 100);
+    f.Grid.Set_Cell(0, 5, "<b>not bold</b> and far wider than the column");
+    QApplication::processEvents();
+    const auto rest_on = [](QWidget* w, QPoint at) {
+        QHelpEvent help(QEvent::ToolTip, at, w->mapToGlobal(at));
+        QApplication::sendEvent(w, &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    const QString cell_tip = rest_on(f.View.viewport(), f.View.visualRect(f.At(0, 5)).center());
+    EXPECT_TRUE(cell_tip.contains("&lt;b&gt;not bold&lt;/b&gt;")) << cell_tip.toStdString();
+    QHeaderView* header = f.View.horizontalHeader();
+    const QString header_tip =
+        rest_on(header->viewport(), QPoint(header->sectionViewportPosition(5) + 10, header->height() / 2));
+    EXPECT_EQ(header_tip, "A header far wider than its column\nthe hint");
+    QToolTip::hideText();
 }

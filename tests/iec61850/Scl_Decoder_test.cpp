@@ -1,6 +1,7 @@
 // The decoder's rules, pinned on small hand-made SCL files.
 #include "IEC_Model.h"
 #include "Scl_Decoder.h"
+#include "Scl_Json.h"
 #include "Tessitor_Error.h"
 #include "Test_Support.h"
 
@@ -568,10 +569,6 @@ TEST(Scl_Decoder, FilesWithoutWhatItNeedsGiveTheEmptyOrNamedDevice)
          "<?xml version=\"1.0\"?><!-- c --><SCL xmlns=\"http://www.iec.ch/61850/2006/SCL\"><!-- c -->" + ied + dtt +
              "</SCL>",
          "E1", 1},
-        {"prefixed root",
-         "<scl:SCL xmlns:scl=\"http://www.iec.ch/61850/2003/SCL\"><scl:IED name=\"E1\"/>"
-         "<scl:DataTypeTemplates/></scl:SCL>",
-         "", 0},
         {"root not SCL", "<Other>" + ied + dtt + "</Other>", "", 0},
         {"no IED", "<SCL>" + dtt + "</SCL>", "", 0},
         {"no DataTypeTemplates", "<SCL>" + ied + "</SCL>", "", 0},
@@ -639,4 +636,107 @@ TEST(Scl_Decoder, DeviceMovesWithoutInvalidatingMembers)
     const TIEC_DataSet& ds = LN_At(list[0], 0, 0).List_DataSet()[0];
     EXPECT_EQ(ds.List_DA()[0], member);
     EXPECT_EQ(ds.List_DA()[0], LN_At(list[0], 0, 1).List_DO()[0].Find_DA(QStringLiteral("mag")));
+}
+
+namespace {
+
+// The twin of an SCL file whose elements carry the prefix "scl", bound to the
+// SCL namespace on the root in place of the default namespace, as some SCL
+// editors write files. Elements already prefixed (vendor data) keep theirs.
+QByteArray Prefixed_Twin(const QByteArray& plain)
+{
+    QString text = QString::fromUtf8(plain);
+    text.replace(QRegularExpression(QStringLiteral("<(/?)([A-Za-z_][\\w.-]*)(?=[\\s/>])")),
+                 QStringLiteral("<\\1scl:\\2"));
+    text.replace(QStringLiteral("xmlns=\"http://www.iec.ch/61850/2003/SCL\""),
+                 QStringLiteral("xmlns:scl=\"http://www.iec.ch/61850/2003/SCL\""));
+    return text.toUtf8();
+}
+
+} // namespace
+
+TEST(Scl_Decoder, PrefixedFileDecodesLikeItsUnprefixedTwin)
+{
+    QTemporaryDir dir;
+    for (const char* fixture : {"rules.icd", "two_ieds.scd"}) {
+        SCOPED_TRACE(fixture);
+        const QString plain = Test_Data(QStringLiteral("scl/") + QLatin1String(fixture));
+        const QByteArray twin_bytes = Prefixed_Twin(Read_Test_File(plain));
+        ASSERT_TRUE(twin_bytes.contains("<scl:SCL xmlns:scl=")) << "the twin is not prefixed";
+        ASSERT_FALSE(twin_bytes.contains("<IED"));
+        // Same file name: the name is part of the model.
+        const QString twin = dir.filePath(QLatin1String(fixture));
+        Write_Test_File(twin, twin_bytes);
+
+        TScl_File a, b;
+        ASSERT_TRUE(a.Load(plain));
+        ASSERT_TRUE(b.Load(twin));
+        const QStringList names = a.IED_Names();
+        ASSERT_FALSE(names.isEmpty());
+        EXPECT_EQ(b.IED_Names(), names);
+        EXPECT_EQ(List_IED_Names(twin), names);
+        EXPECT_TRUE(b.Has_Data_Type_Templates());
+        for (const QString& name : names) {
+            TIEC_Device from_plain, from_twin;
+            a.Decode(from_plain, name);
+            b.Decode(from_twin, name);
+            EXPECT_FALSE(from_plain.List_LDevice().empty()) << name.toStdString();
+            EXPECT_EQ(Scl_Json(from_twin), Scl_Json(from_plain)) << name.toStdString();
+        }
+        EXPECT_EQ(Scl_Json(TIEC_Device(twin)), Scl_Json(TIEC_Device(plain)));
+    }
+}
+
+TEST(Scl_Decoder, ElementsAreReadByTheirNameInTheSclNamespace)
+{
+    struct TCase
+    {
+        const char* What;
+        QByteArray Xml;
+        const char* Name;
+        std::size_t LDevices;
+    };
+    const QByteArray ns = "\"http://www.iec.ch/61850/2003/SCL\"";
+    // An IED of one logical device, its elements prefixed by p (with the colon).
+    const auto ied = [](const QByteArray& p) {
+        return "<" + p + "IED name=\"E1\"><" + p + "AccessPoint><" + p + "Server><" + p + "LDevice inst=\"LD0\"/></" +
+               p + "Server></" + p + "AccessPoint></" + p + "IED>";
+    };
+    const TCase cases[] = {
+        {"prefix scl", "<scl:SCL xmlns:scl=" + ns + ">" + ied("scl:") + "<scl:DataTypeTemplates/></scl:SCL>", "E1", 1},
+        {"any prefix name",
+         "<x61850:SCL xmlns:x61850=" + ns + ">" + ied("x61850:") + "<x61850:DataTypeTemplates/></x61850:SCL>", "E1", 1},
+        {"a prefix declared and not used",
+         "<SCL xmlns=" + ns + " xmlns:scl=" + ns + ">" + ied("") + "<DataTypeTemplates/></SCL>", "E1", 1},
+        {"default namespace and a prefix for it",
+         "<SCL xmlns=" + ns + " xmlns:s=" + ns + ">" + ied("s:") + "<DataTypeTemplates/></SCL>", "E1", 1},
+        {"two prefixes for it",
+         "<a:SCL xmlns:a=" + ns + " xmlns:b=" + ns + ">" + ied("b:") + "<a:DataTypeTemplates/></a:SCL>", "E1", 1},
+        {"prefixed root, default namespace for the rest",
+         "<scl:SCL xmlns:scl=" + ns + " xmlns=" + ns + ">" + ied("") + "<DataTypeTemplates/></scl:SCL>", "E1", 1},
+        {"elements of another namespace are not SCL's",
+         "<scl:SCL xmlns:scl=" + ns +
+             " xmlns:e=\"urn:ext\"><scl:IED name=\"E1\"><scl:AccessPoint><scl:Server>"
+             "<e:LDevice inst=\"X\"/><scl:LDevice "
+             "inst=\"LD0\"/></scl:Server></scl:AccessPoint></scl:IED><scl:DataTypeTemplates/>"
+             "</scl:SCL>",
+         "E1", 1},
+        {"unprefixed elements of a prefixed file are in no namespace",
+         "<scl:SCL xmlns:scl=" + ns + ">" + ied("") + "<scl:DataTypeTemplates/></scl:SCL>", "", 0},
+        {"prefix bound to another namespace",
+         "<scl:SCL xmlns:scl=\"urn:other\">" + ied("scl:") + "<scl:DataTypeTemplates/></scl:SCL>", "", 0},
+        {"prefix bound to nothing", "<scl:SCL>" + ied("scl:") + "<scl:DataTypeTemplates/></scl:SCL>", "", 0},
+        {"root of another namespace",
+         "<o:SCL xmlns:o=\"urn:other\" xmlns:scl=" + ns + ">" + ied("scl:") + "<scl:DataTypeTemplates/></o:SCL>", "",
+         0},
+    };
+    QTemporaryDir dir;
+    for (const TCase& c : cases) {
+        const QString file = dir.filePath(QStringLiteral("case.icd"));
+        Write_Test_File(file, c.Xml);
+        const TIEC_Device dev(file);
+        EXPECT_EQ(dev.Name(), QString::fromUtf8(c.Name)) << c.What;
+        EXPECT_EQ(dev.List_LDevice().size(), c.LDevices) << c.What;
+        EXPECT_EQ(List_IED_Names(file).size(), *c.Name ? 1 : 0) << c.What;
+    }
 }

@@ -54,7 +54,10 @@ TEST(List_IED_Names, FindsTheIedsUnderTheRootAndNothingElse)
          {QString::fromUtf8("A&B\xE2\x82\xAC C")}},
         {"no name", "<SCL><IED/><IED name=\"B\"/></SCL>", {"", "B"}},
         {"root not SCL", "<Other><IED name=\"A\"/></Other>", {}},
-        {"prefixed root", "<s:SCL xmlns:s=\"http://www.iec.ch/61850/2003/SCL\"><s:IED name=\"A\"/></s:SCL>", {}},
+        {"prefixed SCL namespace",
+         "<s:SCL xmlns:s=\"http://www.iec.ch/61850/2003/SCL\"><s:IED name=\"A\"/><IED name=\"N\"/></s:SCL>",
+         {"A"}},
+        {"prefix of another namespace", "<s:SCL xmlns:s=\"urn:other\"><s:IED name=\"A\"/></s:SCL>", {}},
     };
     for (const TCase& c : cases)
         EXPECT_EQ(Scan(c.Xml), c.Expected) << c.What;

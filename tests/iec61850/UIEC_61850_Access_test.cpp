@@ -8,6 +8,7 @@
 #include "Text_Table.h"
 #include "UGrid_View.h"
 #include "UMessage.h"
+#include "UStyle.h"
 
 #include <QApplication>
 #include <QDir>
@@ -331,6 +332,53 @@ TEST_F(TAccess_Window, A_File_That_Cannot_Be_Loaded_Is_Reported_And_Kept_As_Bak_
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(Read_Test_File(File() + QStringLiteral(".bak")), broken);
     EXPECT_TRUE(Read_Test_File(File()).contains("<List_DA_Selected/>"));
+}
+
+TEST_F(TAccess_Window, Pages_And_Table_Headers_Follow_The_Language)
+{
+    TFIEC_61850_Access w(Program.State);
+    EXPECT_EQ(w.PC_DA_DataSet->tabText(0), QStringLiteral("Variables"));
+    EXPECT_EQ(w.PC_DA_DataSet->tabText(1), QStringLiteral("DataSet"));
+    EXPECT_EQ(w.Config.DataSet_Rows.headerData(2, Qt::Horizontal).toString(), QStringLiteral("Goose Name"));
+    EXPECT_EQ(w.Config.Member_Rows.headerData(4, Qt::Horizontal).toString(), QStringLiteral("Convertion"));
+
+    for (int n = Text_IEC_Page_Variables; n <= Text_IEC_Members_Name; ++n)
+        Program.State.Texts[n] = QStringLiteral("T%1").arg(n);
+    w.Set_Lang();
+    const auto t = [](int n) { return QStringLiteral("T%1").arg(n); };
+    EXPECT_EQ(w.PC_DA_DataSet->tabText(w.PC_DA_DataSet->indexOf(w.TS_DA)), t(Text_IEC_Page_Variables));
+    EXPECT_EQ(w.PC_DA_DataSet->tabText(w.PC_DA_DataSet->indexOf(w.TS_DataSet)), t(Text_IEC_Page_DataSet));
+    EXPECT_EQ(w.ACG_DA->accessibleName(), t(Text_IEC_Page_Variables));
+    EXPECT_EQ(w.ACG_DataSet->accessibleName(), t(Text_IEC_Page_DataSet));
+    EXPECT_EQ(w.ACG_DS_Vars->accessibleName(), t(Text_IEC_Members_Name));
+    for (auto [grid, first, columns] : {std::tuple{&w.Config.DataSet_Rows, Text_IEC_DataSet_Headers, 8},
+                                        std::tuple{&w.Config.Member_Rows, Text_IEC_Member_Headers, 7}}) {
+        ASSERT_EQ(grid->columnCount(), columns);
+        EXPECT_EQ(grid->Row_Number_Header(), t(first));
+        for (int c = 0; c < columns; ++c)
+            EXPECT_EQ(grid->headerData(c, Qt::Horizontal).toString(), t(first + 1 + c)) << first << " " << c;
+    }
+}
+
+TEST_F(TAccess_Window, No_Header_Is_Cut_In_The_Shipped_Translations)
+{
+    // The program's font, the columns' stated widths.
+    const QFont before = QApplication::font();
+    QApplication::setFont(Style::Program_Font());
+    for (const char* language : {"German", "Italian"}) {
+        SCOPED_TRACE(language);
+        Build_Default_Texts(Program.State);
+        ASSERT_TRUE(Load_Language_File(
+            Program.State, Test_Data(QStringLiteral("../../resources/LANGUAGE/%1.lng").arg(QLatin1String(language)))));
+        TFIEC_61850_Access w(Program.State);
+        for (TGrid_View* view : {w.ACG_DA, w.ACG_DataSet, w.ACG_DS_Vars})
+            for (int c = 0; c < view->Grid()->columnCount(); ++c)
+                EXPECT_FALSE(view->Header_Text_Cut(c))
+                    << view->objectName().toStdString() << " "
+                    << view->Grid()->headerData(c, Qt::Horizontal).toString().toStdString() << " in "
+                    << view->columnWidth(c);
+    }
+    QApplication::setFont(before);
 }
 
 } // namespace
