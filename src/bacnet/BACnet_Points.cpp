@@ -1,0 +1,93 @@
+#include "BACnet_Points.h"
+
+#include "BACnet_Access_Check.h"
+
+#include <array>
+
+namespace {
+
+using F = TBACnet_Field;
+
+QString Key(TBACnet_Field f)
+{
+    return QLatin1String(BACnet_Field_Name(f));
+}
+
+} // namespace
+
+std::span<const std::string_view> BACnet_Point_Keys()
+{
+    static const std::array<std::string_view, BACnet_Field_Count> keys = [] {
+        std::array<std::string_view, BACnet_Field_Count> k;
+        for (int f = 0; f < BACnet_Field_Count; ++f)
+            k[size_t(f)] = BACnet_Field_Name(static_cast<TBACnet_Field>(f));
+        return k;
+    }();
+    return keys;
+}
+
+QByteArray Export_BACnet_Points(TBACnet_Table_View rows, QChar separator)
+{
+    TCsv_Writer csv(separator);
+    csv.Add(BACnet_Point_Keys());
+    std::array<QString, BACnet_Field_Count> cells;
+    const qsizetype n = rows.Table_Rows();
+    for (qsizetype r = 0; r < n; ++r) {
+        for (int f = 0; f < BACnet_Field_Count; ++f)
+            cells[size_t(f)] = rows.Cell(r, static_cast<TBACnet_Field>(f));
+        csv.Add(cells);
+    }
+    return csv.Bytes();
+}
+
+TBACnet_Points_Import Import_BACnet_Points(const QByteArray& csv, TBACnet_Table t, const TBACnet_Access& tables,
+                                           bool append, bool desc_lenght, const QStringList& texts)
+{
+    TBACnet_Points_Import result;
+    TCsv_Read read = Read_Csv(csv, BACnet_Point_Keys());
+    std::vector<TCsv_Error>& errors = result.Errors;
+    errors = std::move(read.Errors);
+
+    // The rows the table keeps, then the imported ones.
+    QList<TBACnet_Row>& rows = result.Rows;
+    if (append)
+        rows = tables.Rows(t).mid(0, TBACnet_Table_View(tables.Rows(t)).Table_Rows());
+    const qsizetype first = rows.size();
+    rows.reserve(first + qsizetype(read.Rows.size()));
+    for (const TCsv_Row& r : read.Rows) {
+        TBACnet_Row row;
+        for (int f = 0; f < BACnet_Field_Count; ++f)
+            row.Cells[size_t(f)] = r.Cells[f];
+        rows.append(std::move(row));
+    }
+
+    const TBACnet_Table_View view(rows);
+    for (qsizetype i = first; i < rows.size(); ++i) {
+        const int line = read.Rows[size_t(i - first)].Line;
+        if (BACnet_Is_Blank(view.Cell(i, F::Data_Type))) {
+            errors.push_back({line, Key(F::Data_Type),
+                              QStringLiteral("the type is empty: a row without a type is no object and is not saved")});
+            continue;
+        }
+        const TBACnet_Check_Result check = BACnet_Check_Row(t, view, i, BACnet_Memory_Size);
+        if (!check.Passed())
+            errors.push_back({line, Key(check.Field), BACnet_Check_Message(check, texts)});
+    }
+
+    // The object count over both tables, at the first imported row beyond it.
+    const TBACnet_Table other = t == TBACnet_Table::Read ? TBACnet_Table::Write : TBACnet_Table::Read;
+    const qsizetype others = TBACnet_Table_View(tables.Rows(other)).Table_Rows();
+    const int limit = BACnet_Object_Limit(desc_lenght);
+    if (rows.size() > first && others + rows.size() > limit) {
+        const qsizetype over = std::max(first, limit - others);
+        TBACnet_Check_Result count;
+        count.Text = BACnet_Text_Too_Many;
+        count.Number = limit;
+        errors.push_back({read.Rows[size_t(over - first)].Line, Key(F::Data_Type), BACnet_Check_Message(count, texts)});
+    }
+
+    Sort_Csv_Errors(errors);
+    if (!errors.empty())
+        rows.clear();
+    return result;
+}
