@@ -15,7 +15,7 @@ constexpr TCli_Command Commands[] = {
     {"ede", "PROJECT_DIR OUT.csv [OPTIONS]",
      "write the BACnet EDE file (--name PROJECT_NAME, --layout stated|standard, --layout-version 2.3|2)", Cli_Ede},
     {"check", "PROJECT_DIR", "run the windows' checks over the project's files", Cli_Check},
-    {"points", "export|import PROJECT_DIR TABLE FILE.csv", "export or import a table as a CSV point list", Cli_Points},
+    {"points", "export|import PROJECT_DIR TABLE FILE.csv", "CSV point list of an access table", Cli_Points},
 };
 
 int Usage()
