@@ -70,8 +70,8 @@ void BM_Import_2000(benchmark::State& state)
 {
     TBench& b = Bench();
     for (auto _ : state) {
-        const TBACnet_Points_Import import =
-            Import_BACnet_Points(b.Csv, TBACnet_Table::Read, b.Tables, false, false, Default_Texts());
+        const TBACnet_Points_Import import = Import_BACnet_Points(b.Csv, TBACnet_Table::Read, b.Tables.Read,
+                                                                  b.Tables.Write, false, false, Default_Texts());
         if (!import.Ok() || import.Rows.size() != Rows)
             state.SkipWithError("the import failed");
         benchmark::DoNotOptimize(import.Rows.data());
@@ -88,7 +88,7 @@ void BM_Import_And_Save_2000(benchmark::State& state)
         Read_Guarded_File(b.Csv_Path, TFile_Kind::Project, csv);
         TBACnet_Access tables = b.Tables;
         const TBACnet_Points_Import import =
-            Import_BACnet_Points(csv, TBACnet_Table::Read, tables, false,
+            Import_BACnet_Points(csv, TBACnet_Table::Read, tables.Read, tables.Write, false,
                                  Read_Desc_Chars_Limit(b.Dir.filePath("ParGen.xml")), Default_Texts());
         if (!import.Ok())
             state.SkipWithError("the import failed");

@@ -148,12 +148,13 @@ void Fuzz_Points(const uint8_t* data, std::size_t size)
     const QByteArray csv = QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     for (const TBACnet_Table t : {TBACnet_Table::Read, TBACnet_Table::Write})
         for (const bool append : {false, true}) {
-            const TBACnet_Points_Import import = Import_BACnet_Points(csv, t, tables, append, false, texts.Texts);
+            const TBACnet_Points_Import import =
+                Import_BACnet_Points(csv, t, tables.Read, tables.Write, append, false, texts.Texts);
             if (!import.Ok())
                 continue;
             // What was imported is exported and read back unchanged.
-            const TBACnet_Points_Import again =
-                Import_BACnet_Points(Export_BACnet_Points(import.Rows, u'\t'), t, tables, false, false, texts.Texts);
+            const TBACnet_Points_Import again = Import_BACnet_Points(
+                Export_BACnet_Points(import.Rows, u'\t'), t, tables.Read, tables.Write, false, false, texts.Texts);
             if (!again.Ok() || again.Rows.size() != import.Rows.size())
                 std::abort();
             for (qsizetype r = 0; r < import.Rows.size(); ++r)

@@ -40,21 +40,29 @@ QByteArray Export_BACnet_Points(TBACnet_Table_View rows, QChar separator)
     return csv.Bytes();
 }
 
-TBACnet_Points_Import Import_BACnet_Points(const QByteArray& csv, TBACnet_Table t, const TBACnet_Access& tables,
-                                           bool append, bool desc_lenght, const QStringList& texts)
+TBACnet_Points_Import Import_BACnet_Points(const QByteArray& csv, TBACnet_Table t, TBACnet_Table_View read,
+                                           TBACnet_Table_View write, bool append, bool desc_lenght,
+                                           const QStringList& texts)
 {
+    const TBACnet_Table_View& table = t == TBACnet_Table::Read ? read : write;
+    const TBACnet_Table_View& other = t == TBACnet_Table::Read ? write : read;
     TBACnet_Points_Import result;
-    TCsv_Read read = Read_Csv(csv, BACnet_Point_Keys());
+    TCsv_Read parsed = Read_Csv(csv, BACnet_Point_Keys());
     std::vector<TCsv_Error>& errors = result.Errors;
-    errors = std::move(read.Errors);
+    errors = std::move(parsed.Errors);
 
     // The rows the table keeps, then the imported ones.
     QList<TBACnet_Row>& rows = result.Rows;
-    if (append)
-        rows = tables.Rows(t).mid(0, TBACnet_Table_View(tables.Rows(t)).Table_Rows());
+    if (append) {
+        const qsizetype kept = table.Table_Rows();
+        rows.resize(kept);
+        for (qsizetype r = 0; r < kept; ++r)
+            for (int f = 0; f < BACnet_Field_Count; ++f)
+                rows[r].Cells[size_t(f)] = table.Cell(r, static_cast<TBACnet_Field>(f));
+    }
     const qsizetype first = rows.size();
-    rows.reserve(first + qsizetype(read.Rows.size()));
-    for (const TCsv_Row& r : read.Rows) {
+    rows.reserve(first + qsizetype(parsed.Rows.size()));
+    for (const TCsv_Row& r : parsed.Rows) {
         TBACnet_Row row;
         for (int f = 0; f < BACnet_Field_Count; ++f)
             row.Cells[size_t(f)] = r.Cells[f];
@@ -63,7 +71,7 @@ TBACnet_Points_Import Import_BACnet_Points(const QByteArray& csv, TBACnet_Table 
 
     const TBACnet_Table_View view(rows);
     for (qsizetype i = first; i < rows.size(); ++i) {
-        const int line = read.Rows[size_t(i - first)].Line;
+        const int line = parsed.Rows[size_t(i - first)].Line;
         if (BACnet_Is_Blank(view.Cell(i, F::Data_Type))) {
             errors.push_back({line, Key(F::Data_Type),
                               QStringLiteral("the type is empty: a row without a type is no object and is not saved")});
@@ -75,15 +83,15 @@ TBACnet_Points_Import Import_BACnet_Points(const QByteArray& csv, TBACnet_Table 
     }
 
     // The object count over both tables, at the first imported row beyond it.
-    const TBACnet_Table other = t == TBACnet_Table::Read ? TBACnet_Table::Write : TBACnet_Table::Read;
-    const qsizetype others = TBACnet_Table_View(tables.Rows(other)).Table_Rows();
+    const qsizetype others = other.Table_Rows();
     const int limit = BACnet_Object_Limit(desc_lenght);
     if (rows.size() > first && others + rows.size() > limit) {
         const qsizetype over = std::max(first, limit - others);
         TBACnet_Check_Result count;
         count.Text = BACnet_Text_Too_Many;
         count.Number = limit;
-        errors.push_back({read.Rows[size_t(over - first)].Line, Key(F::Data_Type), BACnet_Check_Message(count, texts)});
+        errors.push_back(
+            {parsed.Rows[size_t(over - first)].Line, Key(F::Data_Type), BACnet_Check_Message(count, texts)});
     }
 
     Sort_Csv_Errors(errors);

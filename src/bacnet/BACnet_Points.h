@@ -32,14 +32,13 @@ struct TBACnet_Points_Import
     bool Ok() const { return Errors.empty(); }
 };
 
-// Reads csv (see Read_Csv) as rows of table t of tables, which is left
-// unchanged: they replace the table's rows or, with append, follow its last
-// row. Every imported row must have a type (a row with a blank Data_Type is
-// no object and would not be saved) and pass the row tests of the access
-// window's check (BACnet_Check_Row), and both tables together must stay
-// within the object limit (desc_lenght: the description limit is on). A
-// failed test gives the window's message, its texts from texts (a state's
-// table, or Default_Texts()), at the line of the row and the column of the
-// cell at fault. Never throws but std::bad_alloc.
-TBACnet_Points_Import Import_BACnet_Points(const QByteArray& csv, TBACnet_Table t, const TBACnet_Access& tables,
-                                           bool append, bool desc_lenght, const QStringList& texts);
+// Reads csv (see Read_Csv) as rows of table t, one of the two tables read
+// and write (a window's grids or loaded rows, left unchanged): they replace
+// the table's rows or, with append, follow its last row. Every imported row must have a type (a row with a blank
+// Data_Type is no object and would not be saved) and pass the row tests of the access window's check
+// (BACnet_Check_Row), and both tables together must stay within the object limit (desc_lenght: the description limit is
+// on). A failed test gives the window's message, its texts from texts (a state's table, or Default_Texts()), at the
+// line of the row and the column of the cell at fault. Never throws but std::bad_alloc.
+TBACnet_Points_Import Import_BACnet_Points(const QByteArray& csv, TBACnet_Table t, TBACnet_Table_View read,
+                                           TBACnet_Table_View write, bool append, bool desc_lenght,
+                                           const QStringList& texts);

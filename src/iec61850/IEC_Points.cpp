@@ -293,7 +293,10 @@ TIEC_DataSets_Import Import_IEC_DataSets(const QByteArray& csv, const TConfig& c
     const TGrid_Model& sets = config.DataSet_Rows;
     result.Rows = Kept_Rows(sets, IEC_Col(DS::Index), append);
     if (!result.Rows.isEmpty())
-        result.Records.assign(config.List_DataSet.begin(), config.List_DataSet.begin() + result.Rows.size());
+        result.Records.assign(config.List_DataSet.begin(),
+                              config.List_DataSet.begin() +
+                                  qMin(result.Rows.size(), qsizetype(config.List_DataSet.size())));
+    result.Records.resize(size_t(result.Rows.size()));
 
     // Without append, a row of a data set that was in the table keeps the
     // members of the first row of that data set not yet taken.

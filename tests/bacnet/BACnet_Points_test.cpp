@@ -24,7 +24,7 @@ QString Errors_Text(const std::vector<TCsv_Error>& errors)
 TBACnet_Points_Import Import(const QByteArray& csv, TBACnet_Table t, const TBACnet_Access& tables, bool append = false,
                              bool desc_lenght = false)
 {
-    return Import_BACnet_Points(csv, t, tables, append, desc_lenght, Default_Texts());
+    return Import_BACnet_Points(csv, t, tables.Read, tables.Write, append, desc_lenght, Default_Texts());
 }
 
 const QByteArray Keys = "Data_Type;Eng_Unit;Position;Bit;Length;Swap;Mnemonic\r\n";

@@ -130,8 +130,9 @@ int Import(const TApp_State& files, TPoints_Table table, const QString& in, bool
             tables = {};
             unreadable = e.message();
         }
-        const TBACnet_Points_Import import = Import_BACnet_Points(
-            csv, BACnet_Of(table), tables, append, Read_Desc_Chars_Limit(files.File_ParGen), texts.Texts);
+        const TBACnet_Points_Import import =
+            Import_BACnet_Points(csv, BACnet_Of(table), tables.Read, tables.Write, append,
+                                 Read_Desc_Chars_Limit(files.File_ParGen), texts.Texts);
         if (!import.Ok())
             return Refused(in, import.Errors);
         tables.Rows(BACnet_Of(table)) = import.Rows;
