@@ -58,8 +58,10 @@ public:
                 f.Was_Quoted = true;
                 ++Pos;
                 for (;;) {
-                    if (Pos >= Size)
-                        return fields.push_back(std::move(f)), TStatus::Unterminated;
+                    if (Pos >= Size) {
+                        fields.push_back(std::move(f));
+                        return TStatus::Unterminated;
+                    }
                     const char c = Data[Pos];
                     if (c == '"') {
                         if (Pos + 1 < Size && Data[Pos + 1] == '"') {
@@ -157,7 +159,8 @@ bool Csv_Is_Separator(QChar c)
 
 QString Csv_Error_Text(const QString& file, const TCsv_Error& error)
 {
-    return QStringLiteral("%1:%2: %3: %4").arg(file).arg(error.Line).arg(error.Column, error.Message);
+    // One pass: a "%1" in a file name or a cell is text, not a place holder.
+    return QStringLiteral("%1:%2: %3: %4").arg(file, QString::number(error.Line), error.Column, error.Message);
 }
 
 void Sort_Csv_Errors(std::vector<TCsv_Error>& errors)

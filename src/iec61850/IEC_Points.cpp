@@ -86,7 +86,8 @@ public:
             return nullptr;
         }
         if (!Str_To_Int(index_text, index) || index < 0 || index >= count) {
-            fault = QStringLiteral("\"%1\" is no device of the SCL file list (0 to %2)").arg(index_text).arg(count - 1);
+            fault = QStringLiteral("\"%1\" is no device of the SCL file list (0 to %2)")
+                        .arg(index_text, QString::number(count - 1));
             return nullptr;
         }
         const TIEC_Dev_Entry& e = Config.List_IEC_Dev[size_t(index)];
@@ -426,9 +427,7 @@ TIEC_Members_Import Import_IEC_Members(const QByteArray& csv, const TConfig& con
         if (place >= ds->List_DA().size()) {
             fault(Member_Col(MB::Reference),
                   QStringLiteral("the data set \"%1\" has %2 members; this would be member %3")
-                      .arg(ds->Reference())
-                      .arg(ds->List_DA().size())
-                      .arg(place + 1));
+                      .arg(ds->Reference(), QString::number(ds->List_DA().size()), QString::number(place + 1)));
             continue;
         }
         const TIEC_DA* member = ds->List_DA()[place];

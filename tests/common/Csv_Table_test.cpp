@@ -219,6 +219,12 @@ TEST(Csv_Reader, Table_Of_Faults_Each_With_Its_Line_And_Column)
     }
 }
 
+TEST(Csv_Errors, Text_Is_File_Line_Column_Message_Taken_Literally)
+{
+    EXPECT_EQ(Csv_Error_Text(QStringLiteral("in %1.csv"), {7, QStringLiteral("%2"), QStringLiteral("%3 is %4")}),
+              QStringLiteral("in %1.csv:7: %2: %3 is %4"));
+}
+
 TEST(Csv_Errors, Sort_By_Line_Keeping_The_Order_Within_A_Line)
 {
     std::vector<TCsv_Error> errors = {{5, QStringLiteral("A"), QStringLiteral("1")},

@@ -224,7 +224,7 @@ TEST(IEC_Points_Import, Variables_Faults_Name_Line_Column_And_Reason)
                            "0;;;P1LD0/MMXU1.TotW.mag;10.0.0.1;102;N;N;N;;4;;Read;None;None;\r\n"
                            // 5: no such device; 6: no number
                            "2;;;P1LD0/MMXU1.TotW.q;10.0.0.1;102;N;N;N;;4;;Read;None;None;\r\n"
-                           "x;;;P1LD0/MMXU1.TotW.q;10.0.0.1;102;N;N;N;;4;;Read;None;None;\r\n"
+                           "%1;;;P1LD0/MMXU1.TotW.q;10.0.0.1;102;N;N;N;;4;;Read;None;None;\r\n"
                            // 7: fc and 8: bType disagree
                            "0;;ST;P1LD0/MMXU1.TotW.q;10.0.0.1;102;N;N;N;;4;;Read;None;None;\r\n"
                            "0;FLOAT32;;P1LD0/MMXU1.TotW.q;10.0.0.1;102;N;N;N;;4;;Read;None;None;\r\n"
@@ -238,7 +238,7 @@ TEST(IEC_Points_Import, Variables_Faults_Name_Line_Column_And_Reason)
               "f.csv:3: Reference: device 1 (IED \"P2\") has no data attribute (without parts) of this reference\n"
               "f.csv:4: Reference: device 0 (IED \"P1\") has no data attribute (without parts) of this reference\n"
               "f.csv:5: Index: \"2\" is no device of the SCL file list (0 to 1)\n"
-              "f.csv:6: Index: \"x\" is no device of the SCL file list (0 to 1)\n"
+              "f.csv:6: Index: \"%1\" is no device of the SCL file list (0 to 1)\n"
               "f.csv:7: fc: does not agree with the device, whose fc is \"MX\"\n"
               "f.csv:8: bType: does not agree with the device, whose bType is \"Quality\"\n"
               "f.csv:9: Reference: the reference is empty\n"
