@@ -2,10 +2,12 @@
 
 #include "App_State.h"
 #include "BACnet_Access_File.h"
+#include "BACnet_Points.h"
 #include "Bank_Compiler.h"
 #include "IEC_Access.h"
 #include "IEC_Client_File.h"
 #include "IEC_Model.h"
+#include "IEC_Points.h"
 #include "ParGen_File.h"
 #include "Project_Check.h"
 #include "Scl_Decoder.h"
@@ -16,6 +18,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cstdlib>
 #include <string_view>
 
 namespace {
@@ -119,4 +122,48 @@ void Fuzz_Settings(const uint8_t* data, std::size_t size)
     Set_Program_Dirs(state, Work_Dir());
     Put(QStringLiteral("Tessitor.xml"), std::string_view(reinterpret_cast<const char*>(data), size));
     (void)Read_Settings(state);
+}
+
+void Fuzz_Points(const uint8_t* data, std::size_t size)
+{
+    static const TApp_State texts = [] {
+        TApp_State s;
+        Build_Default_Texts(s);
+        return s;
+    }();
+    static const TBACnet_Access tables = [] {
+        TBACnet_Access t;
+        TBACnet_Row row;
+        row.Cells = {QStringLiteral("Analog Input"),
+                     QStringLiteral("0"),
+                     QStringLiteral("0"),
+                     QString(),
+                     QStringLiteral("4"),
+                     QStringLiteral("N"),
+                     QStringLiteral("r")};
+        t.Read = {row, row};
+        t.Write = {row};
+        return t;
+    }();
+    const QByteArray csv = QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    for (const TBACnet_Table t : {TBACnet_Table::Read, TBACnet_Table::Write})
+        for (const bool append : {false, true}) {
+            const TBACnet_Points_Import import =
+                Import_BACnet_Points(csv, t, tables.Read, tables.Write, append, false, texts.Texts);
+            if (!import.Ok())
+                continue;
+            // What was imported is exported and read back unchanged.
+            const TBACnet_Points_Import again = Import_BACnet_Points(
+                Export_BACnet_Points(import.Rows, u'\t'), t, tables.Read, tables.Write, false, false, texts.Texts);
+            if (!again.Ok() || again.Rows.size() != import.Rows.size())
+                std::abort();
+            for (qsizetype r = 0; r < import.Rows.size(); ++r)
+                if (again.Rows[r].Cells != import.Rows[r].Cells)
+                    std::abort();
+        }
+    // No device: every IEC row ends in a resolution fault, after the reader.
+    static TIEC_Access_Config config;
+    (void)Import_IEC_Variables(csv, config, false, u',', texts);
+    (void)Import_IEC_DataSets(csv, config, true);
+    (void)Import_IEC_Members(csv, config, false);
 }

@@ -25,3 +25,8 @@ void Fuzz_Language(const uint8_t* data, std::size_t size);
 
 // The bytes as the settings file Tessitor.xml, read into a state.
 void Fuzz_Settings(const uint8_t* data, std::size_t size);
+
+// The bytes as a CSV point list, imported into each BACnet table (replaced
+// and appended; what imports must export and read back unchanged) and into
+// each IEC table of a configuration without devices.
+void Fuzz_Points(const uint8_t* data, std::size_t size);

@@ -67,42 +67,52 @@ int Length_Text(TBACnet_Table t, const TBACnet_Object_Type* type)
 // Checks the rows of one table; counts them into count.
 TBACnet_Check_Result Check_Table(TBACnet_Table t, TBACnet_Table_View rows, int size, int& count)
 {
-    const TTable_Texts& texts = t == TBACnet_Table::Read ? Read_Texts : Write_Texts;
     const qsizetype n = rows.Table_End();
     for (qsizetype r = 0; r < n; ++r) {
         if (!rows.In_Table(r))
             continue;
         ++count;
-        const int row = static_cast<int>(r + 1);
-        const auto fault = [&](int text, int number = -1) { return TBACnet_Check_Result{text, t, row, number}; };
-
-        const int eng_unit = Str_To_Int_Def(rows.Cell(r, F::Eng_Unit), -1);
-        if (eng_unit < 0 || eng_unit > 65535)
-            return fault(texts.Eng_Unit);
-        const int position = Str_To_Int_Def(rows.Cell(r, F::Position), -1);
-        if (position < 0 || position > size - 1)
-            return fault(texts.Position, size - 1);
-
-        const TBACnet_Object_Type* type = BACnet_Type_By_Display_Name(rows.Cell(r, F::Data_Type));
-        // 64 bits: Position + Length - 1 must not wrap for a huge Length.
-        qint64 last = position;
-        if (BACnet_Is_Binary(t, type)) {
-            if (rows.Cell(r, F::Bit).isEmpty())
-                return fault(texts.Bit);
-        } else {
-            const int length = Str_To_Int_Def(rows.Cell(r, F::Length), 0);
-            if (const int text = Length_Text(t, type);
-                text != 0 && (length < type->Length_Min || length > type->Length_Max))
-                return fault(text);
-            last = qint64(position) + length - 1;
-        }
-        if (last >= size)
-            return fault(texts.Memory_End);
+        if (TBACnet_Check_Result result = BACnet_Check_Row(t, rows, r, size); !result.Passed())
+            return result;
     }
     return {};
 }
 
 } // namespace
+
+TBACnet_Check_Result BACnet_Check_Row(TBACnet_Table t, TBACnet_Table_View rows, qsizetype r, int size)
+{
+    const TTable_Texts& texts = t == TBACnet_Table::Read ? Read_Texts : Write_Texts;
+    const int row = static_cast<int>(r + 1);
+    const auto fault = [&](int text, F field, int number = -1) {
+        return TBACnet_Check_Result{text, t, row, number, field};
+    };
+
+    const int eng_unit = Str_To_Int_Def(rows.Cell(r, F::Eng_Unit), -1);
+    if (eng_unit < 0 || eng_unit > 65535)
+        return fault(texts.Eng_Unit, F::Eng_Unit);
+    const int position = Str_To_Int_Def(rows.Cell(r, F::Position), -1);
+    if (position < 0 || position > size - 1)
+        return fault(texts.Position, F::Position, size - 1);
+
+    const TBACnet_Object_Type* type = BACnet_Type_By_Display_Name(rows.Cell(r, F::Data_Type));
+    // 64 bits: Position + Length - 1 must not wrap for a huge Length.
+    qint64 last = position;
+    const bool binary = BACnet_Is_Binary(t, type);
+    if (binary) {
+        if (rows.Cell(r, F::Bit).isEmpty())
+            return fault(texts.Bit, F::Bit);
+    } else {
+        const int length = Str_To_Int_Def(rows.Cell(r, F::Length), 0);
+        if (const int text = Length_Text(t, type);
+            text != 0 && (length < type->Length_Min || length > type->Length_Max))
+            return fault(text, F::Length);
+        last = qint64(position) + length - 1;
+    }
+    if (last >= size)
+        return fault(texts.Memory_End, binary ? F::Position : F::Length);
+    return {};
+}
 
 std::optional<QString> BACnet_Length_On_Pick(TBACnet_Table t, const QString& type, const QString& length)
 {

@@ -55,8 +55,15 @@ struct TBACnet_Check_Result
     TBACnet_Table Table = TBACnet_Table::Read; // the table of a row fault
     int Row = 0;                               // N (from 1) of a row fault; 0 for the object count
     int Number = -1;                           // appended after the rule text (size - 1, the limit); -1: none
+    // The cell the fault is in (the object count: Data_Type).
+    TBACnet_Field Field = TBACnet_Field::Data_Type;
     bool Passed() const { return Text == 0; }
 };
+
+// The row tests of Controllo_dati for row r (from 0) of a table, whose
+// memory holds size bytes; a fault names the row r + 1. The row must be one
+// of the table's (its Data_Type not blank). Never fails.
+TBACnet_Check_Result BACnet_Check_Row(TBACnet_Table t, TBACnet_Table_View rows, qsizetype r, int size);
 
 // Controllo_dati over the two tables. desc_lenght: the description limit is
 // on. nbyte_in / nbyte_out: the memory sizes of the Read and Write tables.

@@ -628,3 +628,8 @@ void Save_IEC_Access(const QString& path, const TIEC_Access_Config& config, bool
         Keep_Unreadable_Copy_Or_Throw(path);
     Write_File_Atomic(path, bytes);
 }
+
+bool IEC_Has_Entries(const TGrid_Model& grid, int index_column)
+{
+    return Has_Entries(grid, index_column);
+}

@@ -148,6 +148,11 @@ private:
     int Shown_Row = -1; // data-set row whose members Member_Rows shows
 };
 
+// Whether a table holds entries: a single row whose Index cell (model
+// column index_column) is empty counts as none, and is neither saved nor
+// exported.
+bool IEC_Has_Entries(const TGrid_Model& grid, int index_column);
+
 // The catalogue folder of a project: dir_project + "/ICD_Catalog".
 QString IEC_Catalog_Dir(const QString& dir_project);
 

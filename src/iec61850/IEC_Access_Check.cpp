@@ -14,6 +14,26 @@ bool In_Range(const QString& text, int low, int high)
     return v >= low && v <= high;
 }
 
+// The tests of one row whose cells cell(column) gives; row: its number.
+template <class TCell>
+TIEC_Check_Result Check_Row(const TCell& cell, int row, QChar separator)
+{
+    QString a, b, c, d;
+    if (!Split_IP_Address(cell(DA::IPAddress), a, b, c, d))
+        return {row, 1253, IEC_Col(DA::IPAddress)};
+    if (!In_Range(cell(DA::Port), 0, 65535))
+        return {row, 1254, IEC_Col(DA::Port)};
+    if (Trim_Ctl(cell(DA::OnTimer)) == QLatin1String("Y") && !In_Range(cell(DA::Time), 1, 100000000))
+        return {row, 1255, IEC_Col(DA::Time)};
+    if (!In_Range(cell(DA::Position), 0, IEC_Max_Position))
+        return {row, 1256, IEC_Col(DA::Position)};
+    const QString factor = cell(DA::MoltFact);
+    float value = 0;
+    if (Trim_Ctl(factor).toUpper() != QLatin1String("NONE") && !Str_To_Single(factor, separator, value))
+        return {row, 1257, IEC_Col(DA::MoltFact)};
+    return {};
+}
+
 } // namespace
 
 TIEC_Check_Result Controllo_dati(const TGrid_Model& variables, QChar separator)
@@ -22,22 +42,18 @@ TIEC_Check_Result Controllo_dati(const TGrid_Model& variables, QChar separator)
         const auto cell = [&](DA c) { return variables.Cell(r, IEC_Col(c)); };
         if (cell(DA::bType).isEmpty())
             continue;
-        const int row = r + 1;
-        QString a, b, c, d;
-        if (!Split_IP_Address(cell(DA::IPAddress), a, b, c, d))
-            return {row, 1253, IEC_Col(DA::IPAddress)};
-        if (!In_Range(cell(DA::Port), 0, 65535))
-            return {row, 1254, IEC_Col(DA::Port)};
-        if (Trim_Ctl(cell(DA::OnTimer)) == QLatin1String("Y") && !In_Range(cell(DA::Time), 1, 100000000))
-            return {row, 1255, IEC_Col(DA::Time)};
-        if (!In_Range(cell(DA::Position), 0, IEC_Max_Position))
-            return {row, 1256, IEC_Col(DA::Position)};
-        const QString factor = cell(DA::MoltFact);
-        float value = 0;
-        if (Trim_Ctl(factor).toUpper() != QLatin1String("NONE") && !Str_To_Single(factor, separator, value))
-            return {row, 1257, IEC_Col(DA::MoltFact)};
+        if (const TIEC_Check_Result result = Check_Row(cell, r + 1, separator); !result.Passed())
+            return result;
     }
     return {};
+}
+
+TIEC_Check_Result IEC_Check_DA_Row(const QStringList& cells, int row, QChar separator)
+{
+    const auto cell = [&](DA c) { return cells.value(IEC_Col(c)); };
+    if (cell(DA::bType).isEmpty())
+        return {};
+    return Check_Row(cell, row, separator);
 }
 
 QString IEC_Check_Message(const TApp_State& state, const TIEC_Check_Result& result)

@@ -31,6 +31,11 @@ struct TIEC_Check_Result
 // separator: the user's decimal separator (Read_Decimal_Separator()).
 TIEC_Check_Result Controllo_dati(const TGrid_Model& variables, QChar separator);
 
+// The same tests for one row of the variables table, its sixteen cells in
+// column order; row: its number in messages (from 1). A row whose bType is
+// empty passes, as Controllo_dati skips it.
+TIEC_Check_Result IEC_Check_DA_Row(const QStringList& cells, int row, QChar separator);
+
 // The message of a failed check: text 1252, the row number, the check's text
 // (and 1399 for the position); empty for a pass.
 QString IEC_Check_Message(const TApp_State& state, const TIEC_Check_Result& result);

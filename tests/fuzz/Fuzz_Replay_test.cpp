@@ -31,8 +31,11 @@ TEST(Fuzz_Replay, InputsThatOnceFailedAndTheSeedsRunToTheEnd)
         const char* Name;
         std::function<void(const uint8_t*, std::size_t)> Entry;
     };
-    const TTarget targets[] = {
-        {"scl", Fuzz_Scl}, {"project", Fuzz_Project}, {"language", Fuzz_Language}, {"settings", Fuzz_Settings}};
+    const TTarget targets[] = {{"scl", Fuzz_Scl},
+                               {"project", Fuzz_Project},
+                               {"language", Fuzz_Language},
+                               {"settings", Fuzz_Settings},
+                               {"points", Fuzz_Points}};
     for (const TTarget& t : targets) {
         int count = 0;
         Replay(Test_Data(QStringLiteral("fuzz/") + QLatin1String(t.Name)), t.Entry, count);

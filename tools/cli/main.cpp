@@ -15,6 +15,7 @@ constexpr TCli_Command Commands[] = {
     {"ede", "PROJECT_DIR OUT.csv [OPTIONS]",
      "write the BACnet EDE file (--name PROJECT_NAME, --layout stated|standard, --layout-version 2.3|2)", Cli_Ede},
     {"check", "PROJECT_DIR", "run the windows' checks and the compiler over the project's files", Cli_Check},
+    {"points", "export|import PROJECT_DIR TABLE FILE.csv", "CSV point list of an access table", Cli_Points},
 };
 
 // The usage text: on stdout when asked for (--help, status 0), on stderr
