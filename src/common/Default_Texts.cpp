@@ -464,6 +464,10 @@ constexpr TDefault_Entry Default_Entries[] = {
     // Update window
     {1430, "The updater could not be started:"},
     {1431, "The updater is still running after %1 s; Tessitor no longer waits for it."},
+
+    // IEC 61850 access window: the servers' addresses from the SCL files
+    {1490, "Fill addresses"},
+    {1491, "Fill the empty IP Address and Port cells of every row from the SCL file of its IED"},
 };
 
 // Built once; QStringList is implicitly shared, so handing out copies is cheap.

@@ -504,14 +504,14 @@ TEST(IEC_Access_Rules, A_Member_Its_Fcda_Cannot_Resolve_Keeps_Its_Place_And_Text
 {
     TLoaded t;
     TConfig& c = t.C;
-    EXPECT_EQ(c.Add_DataSet(0, t.Set(0, "P1LD0/LLN0.Mixed")), 0);
+    EXPECT_EQ(c.Add_DataSet(1, t.Set(1, "P2LD0/LLN0.Mixed")), 0);
     ASSERT_EQ(c.List_DataSet[0].List_DAs.size(), 3u);
     c.Show_DataSet_DAs(0);
-    EXPECT_EQ(c.Member_Rows.Row_Texts(1), QStringList({"", "P1LD0/MMXU9.TotW.q", "", "", "", "", ""}));
+    EXPECT_EQ(c.Member_Rows.Row_Texts(1), QStringList({"", "P2LD0/GGIO9.Ind1.stVal", "", "", "", "", ""}));
     for (int m = 0; m < 3; ++m)
         c.Member_Rows.setData(c.Member_Rows.index(m, IEC_Col(MB::Position)), QString::number(10 + m));
     const QByteArray saved = Saved(t.P, c);
-    EXPECT_TRUE(saved.contains("<DataSet_DA_Item bType=\"\" Reference=\"P1LD0/MMXU9.TotW.q\" Position=\"11\""));
+    EXPECT_TRUE(saved.contains("<DataSet_DA_Item bType=\"\" Reference=\"P2LD0/GGIO9.Ind1.stVal\" Position=\"11\""));
 
     // Loaded again, each stored member is matched with the member at its own
     // place: the placeholder too, and the member after it keeps its texts.
@@ -519,7 +519,7 @@ TEST(IEC_Access_Rules, A_Member_Its_Fcda_Cannot_Resolve_Keeps_Its_Place_And_Text
     ASSERT_EQ(t.P.Load(again, saved).Status, TXml_Status::Ok);
     ASSERT_EQ(again.List_DataSet[0].List_DAs.size(), 3u);
     EXPECT_EQ(again.List_DataSet[0].List_DAs[1].Position, QStringLiteral("11"));
-    EXPECT_EQ(again.List_DataSet[0].List_DAs[2].Select_DA->Reference(), QStringLiteral("P1LD0/MMXU1.Hz.q"));
+    EXPECT_EQ(again.List_DataSet[0].List_DAs[2].Select_DA->Reference(), QStringLiteral("P2LD0/GGIO1.Ind1.q"));
     EXPECT_EQ(again.List_DataSet[0].List_DAs[2].Position, QStringLiteral("12"));
     EXPECT_EQ(Saved(t.P, again), saved);
 }
