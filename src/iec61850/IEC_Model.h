@@ -19,8 +19,9 @@
 // object sees its children as a std::span into those blocks. Nothing is
 // resized, copied or moved once built, so a pointer to any object of the
 // tree stays valid for the life of the device (moving the device keeps it
-// valid too). A data set's members are plain pointers into the data-object
-// tree of the same device: they are owned there, once.
+// valid too). A data set's members point into the data-object tree of the
+// same device, where their attributes are owned, once; a member whose FCDA
+// names no attribute holds its own texts.
 //
 // An attribute holds no texts of its own: its name, bType and fc are those of
 // the DA or BDA definition it was built from, kept once by the device; its fc
