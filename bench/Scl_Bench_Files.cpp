@@ -88,9 +88,15 @@ bool Make_Big_Ied(const QString& out, int lds, int lns_per_ld, int data_sets_per
         for (int d = 0; d < data_sets_per_ld; ++d) {
             s += "\t\t\t\t\t\t<DataSet name=\"DS" + std::to_string(d) + "\">\n";
             for (int m = 0; m < members_per_data_set; ++m) {
-                const TLN_Kind& k = kinds[m % 4];
-                s += "\t\t\t\t\t\t\t<FCDA ldInst=\"" + inst + "\" lnClass=\"" + k.Class + "\" lnInst=\"" +
-                     std::to_string(m + 1) + "\" doName=\"" + k.DOs[3 + m % 3] + "\" fc=\"ST\"/>\n";
+                // Each member a data object of a node of the logical device,
+                // named as a client names it, with an fc the object has.
+                const int n = m % lns_per_ld;
+                const TLN_Kind& k = kinds[n % 4];
+                const std::string do_name = k.DOs[3 + m % 3];
+                const char* fc = n % 4 == 0 ? "MX" : do_name == "StrVal" ? "SP" : "ST";
+                s += "\t\t\t\t\t\t\t<FCDA ldInst=\"" + inst + "\" prefix=\"Q" + std::to_string(n % 7) +
+                     "\" lnClass=\"" + k.Class + "\" lnInst=\"" + std::to_string(n + 1) + "\" doName=\"" + do_name +
+                     "\" fc=\"" + fc + "\"/>\n";
             }
             s += "\t\t\t\t\t\t</DataSet>\n";
             s += "\t\t\t\t\t\t<GSEControl name=\"GC" + std::to_string(d) + "\" datSet=\"DS" + std::to_string(d) +

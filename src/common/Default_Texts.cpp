@@ -517,6 +517,10 @@ constexpr TDefault_Entry Default_Entries[] = {
     {1485, "Document Code :"},
     {1486, "OK"},
     {1487, "Opens the maker's home page"},
+
+    // IEC 61850 access window: the servers' addresses from the SCL files
+    {1490, "Fill addresses"},
+    {1491, "Fill the empty IP Address and Port cells of every row from the SCL file of its IED"},
 };
 
 // Built once; QStringList is implicitly shared, so handing out copies is cheap.

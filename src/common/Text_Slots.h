@@ -11,6 +11,7 @@
 //   1440..1449  IEC 61850 access window: messages
 //   1450..1479  IEC 61850 access window: pages, data-set and member tables
 //   1480..1489  about box
+//   1490..1499  IEC 61850 access window: the servers' addresses from the SCL files
 //
 // Texts holding %1, %2 ... get a value put in (a file name, a number of
 // seconds, an address); a translation keeps the marks.
@@ -76,6 +77,11 @@ inline constexpr int Text_About_Doc_Code = 1485;
 inline constexpr int Text_About_OK = 1486;
 inline constexpr int Text_About_Home_Hint = 1487;
 
+// IEC 61850 access window: the button that fills the empty IP Address and
+// Port cells from the SCL files, its caption and its hint.
+inline constexpr int Text_IEC_Fill_Addresses = 1490;
+inline constexpr int Text_IEC_Fill_Addresses_Hint = 1491;
+
 // Every slot above, for the checks that each carries a text in every language.
 // Then the IEC 61850 access window's 1450..1469 and the about box's 1480..1487.
 inline constexpr int Added_Text_Slots[] = {
@@ -84,7 +90,7 @@ inline constexpr int Added_Text_Slots[] = {
     Text_Updater_Failed, Text_Updater_Crashed, Text_Update_Outcome_Unknown, Text_Updater_Last_Output,
     Text_Updater_No_Output, Text_ParGen_Warnings, Text_ParGen_Warnings_Question, Text_ParGen_Warn_No_Address,
     Text_ParGen_Warn_Broadcast, Text_ParGen_Warn_Mask, Text_ParGen_Warn_Gateway, Text_ParGen_Warn_No_Device_Name,
-    Text_ParGen_Warn_Wildcard_Instance, Text_IEC_Not_Compilable,
+    Text_ParGen_Warn_Wildcard_Instance, Text_IEC_Not_Compilable, Text_IEC_Fill_Addresses, Text_IEC_Fill_Addresses_Hint,
     // clang-format off
     1450, 1451, 1452, 1453, 1454, 1455, 1456, 1457, 1458, 1459,
     1460, 1461, 1462, 1463, 1464, 1465, 1466, 1467, 1468, 1469,

@@ -106,6 +106,7 @@ constexpr TText_Block Text_Blocks[] = {
     {1420, "Communication parameters window: further texts"},
     {1430, "Update window: further texts"},
     {1440, "IEC 61850 access window: further texts"},
+    {1490, "IEC 61850 access window: addresses from the SCL files"},
 };
 
 } // namespace

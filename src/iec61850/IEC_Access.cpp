@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <array>
+#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -147,6 +149,14 @@ QString From_View(std::string_view v)
     return QString::fromUtf8(v.data(), static_cast<qsizetype>(v.size()));
 }
 
+// The IP Address and Port cells a row naming device gets: empty without a
+// device or an address in its file.
+std::pair<QString, QString> Address_Of(const TIEC_Device* device)
+{
+    const QString ip = device ? device->IP_Address() : QString();
+    return {ip, ip.isEmpty() ? QString() : QString::number(IEC_MMS_Port)};
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -216,6 +226,7 @@ int TIEC_Access_Config::Add_DA(int device_index, const TIEC_DA& da)
     cells[IEC_Col(DA::bType)] = da.bType();
     cells[IEC_Col(DA::fc)] = da.FC();
     cells[IEC_Col(DA::Reference)] = da.Reference();
+    std::tie(cells[IEC_Col(DA::IPAddress)], cells[IEC_Col(DA::Port)]) = Address_Of(Device(device_index));
     for (DA c : {DA::OnChange, DA::OnCMD, DA::OnTimer})
         cells[IEC_Col(c)] = QStringLiteral("N");
     if (row == DA_Rows.rowCount()) {
@@ -237,12 +248,13 @@ int TIEC_Access_Config::Add_DataSet(int device_index, const TIEC_DataSet& data_s
     cells[IEC_Col(DS::Reference)] = data_set.Reference();
     cells[IEC_Col(DS::GooseName)] = data_set.GooseName();
     cells[IEC_Col(DS::EnGoose)] = data_set.GooseName().isEmpty() ? QStringLiteral("N") : QStringLiteral("Y");
+    std::tie(cells[IEC_Col(DS::IPAddress)], cells[IEC_Col(DS::Port)]) = Address_Of(Device(device_index));
 
     TDataSet record;
     record.Select_DataSet = &data_set;
     record.List_DAs.resize(data_set.List_DA().size());
     for (std::size_t m = 0; m < record.List_DAs.size(); ++m)
-        record.List_DAs[m].Select_DA = data_set.List_DA()[m];
+        record.List_DAs[m].Select_DA = &data_set.List_DA()[m];
 
     if (row == DataSet_Rows.rowCount()) {
         List_DataSet.push_back(std::move(record));
@@ -308,6 +320,27 @@ int TIEC_Access_Config::Move_DataSet_Row(int row, int delta)
     else if (Shown_Row == to)
         Shown_Row = row;
     return to;
+}
+
+int TIEC_Access_Config::Fill_Addresses()
+{
+    int filled = 0;
+    const auto fill = [&](TGrid_Model& grid, int index, int ip, int port) {
+        TGrid_Update batch(grid);
+        for (int r = 0; r < grid.rowCount(); ++r) {
+            const auto [address, mms] = Address_Of(Device(Str_To_Int_Def(grid.Cell(r, index), -1)));
+            if (address.isEmpty())
+                continue;
+            for (const auto& [column, text] : {std::pair{ip, address}, std::pair{port, mms}})
+                if (grid.Cell(r, column).trimmed().isEmpty()) {
+                    grid.Set_Cell(r, column, text);
+                    ++filled;
+                }
+        }
+    };
+    fill(DA_Rows, IEC_Col(DA::Index), IEC_Col(DA::IPAddress), IEC_Col(DA::Port));
+    fill(DataSet_Rows, IEC_Col(DS::Index), IEC_Col(DS::IPAddress), IEC_Col(DS::Port));
+    return filled;
 }
 
 bool TIEC_Access_Config::Device_In_Use(int p) const
@@ -539,14 +572,14 @@ TIEC_Load_Report Load_IEC_Access(const QString& path, const QString& catalogue_d
         TIEC_Access_Config::TDataSet record;
         record.Select_DataSet = scope == TIEC_Load_Scope::Everything ? config.Get_DataSet(index, reference) : nullptr;
         if (record.Select_DataSet) {
-            const std::vector<const TIEC_DA*>& members = record.Select_DataSet->List_DA();
+            const std::vector<TIEC_DataSet_Member>& members = record.Select_DataSet->List_DA();
             const auto& stored = data_sets[d].Members;
             // Each stored member is compared with the member at its own
             // position: one that no longer matches is dropped, the others
             // keep their places.
             for (std::size_t k = 0; k < stored.size() && k < members.size(); ++k) {
                 doc.Values(stored[k], mv, mp);
-                const TIEC_DA* member = members[k];
+                const TIEC_DataSet_Member* member = &members[k];
                 if (!mp[IEC_Col(MB::bType)] || !mp[IEC_Col(MB::Reference)] ||
                     member->bType() != From_View(mv[IEC_Col(MB::bType)]) ||
                     member->Reference() != From_View(mv[IEC_Col(MB::Reference)]))

@@ -32,6 +32,10 @@ using TIEC_Member_Col = TIEC_Member_Attr;
 
 inline constexpr int IEC_Max_Position = 1399;
 
+// The port a row reaching an IED at the address of its SCL file gets: the
+// ISO transport port, on which IEC 61850 servers take MMS.
+inline constexpr int IEC_MMS_Port = 102;
+
 // One SCL file of the list. Its position in the list is the "Index" that the
 // table rows name.
 struct TIEC_Dev_Entry
@@ -60,10 +64,11 @@ class TIEC_Access_Config
 {
 public:
     // A member picked for a data-set row: the member of the SCL model it
-    // stands for (not owned) and the texts the user typed for it.
+    // stands for (not owned; an attribute or a placeholder) and the texts the
+    // user typed for it.
     struct TDataSet_DA
     {
-        const TIEC_DA* Select_DA = nullptr;
+        const TIEC_DataSet_Member* Select_DA = nullptr;
         QString Position;
         QString bitAddress;
         QString conversion;
@@ -109,7 +114,9 @@ public:
     // otherwise a new row at the end. The variable row gets Index, bType, fc,
     // Reference and "N" for the three triggers; the data-set row Index,
     // Reference, GooseName and EnGoose ("Y" when there is a GOOSE name), and
-    // its record one member per member of the data set, texts empty.
+    // its record one member per member of the data set, texts empty. Both
+    // get the device's IP address (TIEC_Device::IP_Address) and Port
+    // IEC_MMS_Port when its file gives one; else those cells stay empty.
     // Returns the target row. No limit, no duplicate check.
     int Add_DA(int device_index, const TIEC_DA& da);
     int Add_DataSet(int device_index, const TIEC_DataSet& data_set);
@@ -124,6 +131,12 @@ public:
     // move (no such row, or at the table's end).
     int Move_DA_Row(int row, int delta);
     int Move_DataSet_Row(int row, int delta);
+
+    // Fills every empty (or blank) IP Address and Port cell of both tables
+    // from the file of the device the row's Index names, as Add_DA does;
+    // rows whose device gives no IP address, or whose Index names none, are
+    // left alone. Returns the number of cells filled.
+    int Fill_Addresses();
 
     // Whether a row of either table names device p in its Index cell, or a
     // data-set row's members come from it (whatever its Index cell says).

@@ -43,6 +43,7 @@ const TIEC_DO* Find_DO_In(std::span<const TIEC_DO> list, const QString& name)
 
 const TIEC_DA_Def TIEC_DA::No_Def;
 const QString TIEC_DO::No_Name;
+const QString TIEC_DataSet_Member::No_bType;
 
 const QString& TIEC_DA::FC() const noexcept
 {
@@ -144,4 +145,18 @@ const TIEC_LDevice* TIEC_Device::Find_LDevice(const QString& LD_Name) const
         if (ld.Name() == LD_Name)
             return &ld;
     return nullptr;
+}
+
+const TIEC_AP_Address* TIEC_Device::Server_Address() const
+{
+    for (const TIEC_AP_Address& ap : fList_AP_Address)
+        if (!ap.IP.isEmpty())
+            return &ap;
+    return nullptr;
+}
+
+QString TIEC_Device::IP_Address() const
+{
+    const TIEC_AP_Address* ap = Server_Address();
+    return ap ? ap->IP : QString();
 }

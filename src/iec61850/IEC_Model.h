@@ -19,8 +19,9 @@
 // object sees its children as a std::span into those blocks. Nothing is
 // resized, copied or moved once built, so a pointer to any object of the
 // tree stays valid for the life of the device (moving the device keeps it
-// valid too). A data set's members are plain pointers into the data-object
-// tree of the same device: they are owned there, once.
+// valid too). A data set's members point into the data-object tree of the
+// same device, where their attributes are owned, once; a member whose FCDA
+// names no attribute holds its own texts.
 //
 // An attribute holds no texts of its own: its name, bType and fc are those of
 // the DA or BDA definition it was built from, kept once by the device; its fc
@@ -133,6 +134,33 @@ private:
     bool fTop = true;
 };
 
+// One member of a data set: what one FCDA names. Resolved, it is an attribute
+// of the same device's tree (not owned); an FCDA that names none of the IED's
+// attributes gives a placeholder that keeps its place in the data set, with
+// the reference and fc the FCDA writes and an empty bType.
+class TIEC_DataSet_Member
+{
+public:
+    // The attribute, or nullptr for a placeholder.
+    const TIEC_DA* DA() const noexcept { return fDA; }
+    bool Resolved() const noexcept { return fDA != nullptr; }
+    // The attribute's reference; for a placeholder IED name + ldInst + "/" +
+    // prefix + lnClass + lnInst + "." + doName, then "." + daName when the
+    // FCDA has one.
+    QString Reference() const { return fDA ? fDA->Reference() : fReference; }
+    // The attribute's fc; for a placeholder the FCDA's.
+    const QString& FC() const noexcept { return fDA ? fDA->FC() : fFC; }
+    // The attribute's bType; empty for a placeholder.
+    const QString& bType() const noexcept { return fDA ? fDA->bType() : No_bType; }
+
+private:
+    friend class TScl_Decoder;
+    static const QString No_bType;
+    const TIEC_DA* fDA = nullptr;
+    QString fReference; // of a placeholder
+    QString fFC;        // of a placeholder
+};
+
 class TIEC_DataSet
 {
 public:
@@ -147,9 +175,9 @@ public:
     const QString& Reference() const noexcept { return fReference; }
     // Name of the GSEControl of the same logical node publishing it, or empty.
     const QString& GooseName() const noexcept { return fGooseName; }
-    // The members, one per resolvable FCDA: not owned (they belong to the
-    // data-object tree of the same device).
-    const std::vector<const TIEC_DA*>& List_DA() const noexcept { return fList_DA; }
+    // The members, one per FCDA, in FCDA order (see Scl_Decoder.h for how an
+    // FCDA is resolved).
+    const std::vector<TIEC_DataSet_Member>& List_DA() const noexcept { return fList_DA; }
 
     mutable TIEC_Tree_Handle TreeNode = 0;
 
@@ -158,7 +186,7 @@ private:
     QString fName;
     QString fReference;
     QString fGooseName;
-    std::vector<const TIEC_DA*> fList_DA;
+    std::vector<TIEC_DataSet_Member> fList_DA;
 };
 
 class TIEC_LN // an LN0 or an LN
@@ -223,6 +251,31 @@ private:
     std::vector<TIEC_LN> fList_LN;
 };
 
+// Where the file's Communication section says a GOOSE control block of the
+// IED publishes (a GSE of its ConnectedAP). Texts as written, trimmed; empty
+// where the file gives none.
+struct TIEC_GSE_Address
+{
+    QString ldInst;
+    QString cbName;
+    QString MAC_Address; // P "MAC-Address"
+    QString APPID;       // P "APPID"
+    QString VLAN_ID;     // P "VLAN-ID"
+};
+
+// One access point of the IED in the file's Communication section (a
+// ConnectedAP naming the IED). Texts as written, trimmed; empty where the
+// file gives none.
+struct TIEC_AP_Address
+{
+    QString SubNetwork; // "name" of the SubNetwork holding it
+    QString apName;
+    QString IP;         // P "IP"
+    QString IP_Subnet;  // P "IP-SUBNET"
+    QString IP_Gateway; // P "IP-GATEWAY"
+    std::vector<TIEC_GSE_Address> List_GSE;
+};
+
 class TIEC_Device // one per SCL file
 {
 public:
@@ -256,6 +309,15 @@ public:
     // Logical device whose Name (its "inst") equals.
     const TIEC_LDevice* Find_LDevice(const QString& LD_Name) const;
 
+    // The IED's access points in the file's Communication section, in
+    // document order; empty without that section.
+    const std::vector<TIEC_AP_Address>& List_AP_Address() const noexcept { return fList_AP_Address; }
+    // The access point a client reaches the IED at: the first with an IP
+    // address, in document order; nullptr when none has one.
+    const TIEC_AP_Address* Server_Address() const;
+    // Its IP address, or empty.
+    QString IP_Address() const;
+
     mutable TIEC_Tree_Handle TreeNode = 0;
 
 private:
@@ -266,6 +328,7 @@ private:
     std::vector<std::unique_ptr<TIEC_DO[]>> fDO_Blocks;
     std::vector<std::unique_ptr<TIEC_DA[]>> fDA_Blocks;
     std::vector<TIEC_LDevice> fList_LDevice;
+    std::vector<TIEC_AP_Address> fList_AP_Address;
 };
 
 // Names of the IED elements of an SCL file (children of its root "SCL"), in

@@ -12,7 +12,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <unordered_map>
 
 namespace {
@@ -138,6 +137,29 @@ struct TScl_Decoder::TDA_Item // a DA of a DOType or a BDA of a DAType
     int Type = -1; // DAType to expand, or -1 (no "type", bType "Enum", or no definition)
 };
 
+struct TScl_Decoder::TLN_Name // what names a logical node in its logical device
+{
+    QString Prefix;
+    QString lnClass;
+    QString Inst;
+    bool operator==(const TLN_Name&) const = default;
+    friend std::size_t qHash(const TLN_Name& n, std::size_t seed = 0)
+    {
+        return qHashMulti(seed, n.Prefix, n.lnClass, n.Inst);
+    }
+};
+
+struct TScl_Decoder::TFCDA // the attributes of an FCDA, "" where absent
+{
+    QString ldInst;
+    QString Prefix;
+    QString lnClass;
+    QString lnInst;
+    QString doName;
+    QString daName;
+    QString FC;
+};
+
 namespace {
 
 bool Is_Enum(const char* btype)
@@ -238,16 +260,23 @@ struct TScl_Decoder::TState
     std::size_t Objects = 0; // data objects and attributes built so far
     std::size_t Counted = 0; // objects counted by the measure under way
 
-    // Look-up tables of the data-set members, giving the same answer as the
-    // search they replace (the first match in that search's order): a search
-    // per FCDA over a big tree is what made hostile files take minutes. The
-    // table of a logical node's data objects, or of a data object's
-    // attributes, is built once, when a search there first runs too long.
+    // Look-up tables of the data-set members, giving the same answer as a
+    // search in list order (the first match): a search per FCDA over a big
+    // tree is what made hostile files take minutes. Each is built once, when
+    // first needed.
     QHash<QString, const TIEC_LDevice*> LD_By_Name; // of the device being decoded
     bool LD_Indexed = false;
-    std::unordered_map<const TIEC_LDevice*, QHash<QString, const TIEC_LN*>> LN_By_Class;
-    std::unordered_map<const TIEC_LN*, QHash<QString, const TIEC_DO*>> DO_By_Name; // Find_DO of a node
-    std::unordered_map<const TIEC_DO*, QHash<QString, const TIEC_DA*>> DA_By_Name; // Find_DA of an object
+    std::unordered_map<const TIEC_LDevice*, QHash<TLN_Name, const TIEC_LN*>> LN_By_Name;
+    // The children of a long list by name, keyed by the list's first child.
+    std::unordered_map<const TIEC_DO*, QHash<QString, const TIEC_DO*>> DO_Children;
+    std::unordered_map<const TIEC_DA*, QHash<QString, const TIEC_DA*>> DA_Children;
+    // The first leaf of a big data object, and the first of each fc.
+    struct TLeaves
+    {
+        const TIEC_DA* First = nullptr;
+        QHash<QString, const TIEC_DA*> By_FC;
+    };
+    std::unordered_map<const TIEC_DO*, TLeaves> Leaves;
 
     const QString& Text(const char* s)
     {
@@ -449,8 +478,50 @@ void TScl_Decoder::Decode_Document(TIEC_Device& device, const TScl_File& file, c
         state.Index_Types(dtt);
         TScl_Decoder(state).Decode_IED(result, ied);
         result.fTexts = state.Release_Texts();
+        Decode_Communication(result, scl, ied);
     }
     device = std::move(result);
+}
+
+namespace {
+
+// The first P of each type named in `wanted` (type, field) among the
+// children of an Address element, its text trimmed.
+void Read_Address(const pugi::xml_node& address, std::initializer_list<std::pair<const char*, QString*>> wanted)
+{
+    for (const auto& [type, field] : wanted)
+        for (const pugi::xml_node& p : address.children("P"))
+            if (std::strcmp(p.attribute("type").value(), type) == 0) {
+                *field = Q(p.text().get()).trimmed();
+                break;
+            }
+}
+
+} // namespace
+
+void TScl_Decoder::Decode_Communication(TIEC_Device& device, pugi::xml_node scl, pugi::xml_node ied)
+{
+    // A ConnectedAP names its IED; an IED without a name has no address.
+    const char* name = ied.attribute("name").value();
+    if (!*name)
+        return;
+    for (const pugi::xml_node& net : scl.child("Communication").children("SubNetwork"))
+        for (const pugi::xml_node& ap : net.children("ConnectedAP")) {
+            if (std::strcmp(ap.attribute("iedName").value(), name) != 0)
+                continue;
+            TIEC_AP_Address& a = device.fList_AP_Address.emplace_back();
+            a.SubNetwork = Q(net.attribute("name").value());
+            a.apName = Q(ap.attribute("apName").value());
+            Read_Address(ap.child("Address"),
+                         {{"IP", &a.IP}, {"IP-SUBNET", &a.IP_Subnet}, {"IP-GATEWAY", &a.IP_Gateway}});
+            for (const pugi::xml_node& gse : ap.children("GSE")) {
+                TIEC_GSE_Address& g = a.List_GSE.emplace_back();
+                g.ldInst = Q(gse.attribute("ldInst").value());
+                g.cbName = Q(gse.attribute("cbName").value());
+                Read_Address(gse.child("Address"),
+                             {{"MAC-Address", &g.MAC_Address}, {"APPID", &g.APPID}, {"VLAN-ID", &g.VLAN_ID}});
+            }
+        }
 }
 
 void TScl_Decoder::Too_Many_Objects(std::size_t reached) const
@@ -804,88 +875,140 @@ const TIEC_LDevice* TScl_Decoder::Find_LDevice_Cached(const TIEC_Device& device,
     return S.LD_By_Name.value(inst, nullptr);
 }
 
-const TIEC_LN* TScl_Decoder::Find_LN_Cached(const TIEC_LDevice& ld, const QString& lnClass)
+const TIEC_LN* TScl_Decoder::Find_LN_Cached(const TIEC_LDevice& ld, const TLN_Name& name)
 {
-    // The same answer as Find_LN (the first node of the class), without a
-    // linear search per FCDA in logical devices of thousands of nodes.
-    auto [it, fresh] = S.LN_By_Class.try_emplace(&ld);
-    QHash<QString, const TIEC_LN*>& by_class = it->second;
+    // The first node of that prefix, class and inst, without a linear search
+    // per FCDA in logical devices of thousands of nodes.
+    auto [it, fresh] = S.LN_By_Name.try_emplace(&ld);
+    QHash<TLN_Name, const TIEC_LN*>& by_name = it->second;
     if (fresh) {
-        // Backwards, so the first node of a class is the one that stays.
+        // Backwards, so the first node of a name is the one that stays.
         for (auto i = ld.fList_LN.rbegin(); i != ld.fList_LN.rend(); ++i)
-            by_class.insert(i->flnClass, &*i);
+            by_name.insert({i->fPrefix, i->flnClass, i->fInst}, &*i);
     }
-    return by_class.value(lnClass, nullptr);
+    return by_name.value(name, nullptr);
 }
 
 namespace {
 
-template <class T>
-std::span<const T> Children(const T& o)
-{
-    if constexpr (std::is_same_v<T, TIEC_DO>)
-        return o.List_DO();
-    else
-        return o.List_DA();
-}
+// Lists of children longer than this are looked up in a table of their
+// names, built once per list; shorter ones, nearly all of a real file, are
+// searched. Likewise a search for a data object's first leaf that passes
+// this many objects gives way to a table of its leaves.
+constexpr std::size_t Search_Budget = 32;
 
-// The pre-order search of Find_DO and Find_DA, giving up after `budget`
-// objects: nullptr with budget < 0 means "not searched to the end".
+// The first child of that name: a table per long list, keyed by its first
+// child, since a hostile file may name the last of a hundred thousand
+// children in each of thousands of FCDAs.
 template <class T>
-const T* Search_Names(std::span<const T> list, const QString& name, int& budget)
+const T* Child_Named(std::span<const T> list, const QString& name,
+                     std::unordered_map<const T*, QHash<QString, const T*>>& tables)
 {
-    for (const T& o : list) {
-        if (--budget < 0)
-            return nullptr;
-        if (o.Name() == name)
-            return &o;
-        if (const T* found = Search_Names(Children(o), name, budget))
-            return found;
-        if (budget < 0)
-            return nullptr;
+    if (list.size() <= Search_Budget) {
+        for (const T& o : list)
+            if (o.Name() == name)
+                return &o;
+        return nullptr;
     }
-    return nullptr;
+    auto [it, fresh] = tables.try_emplace(list.data());
+    if (fresh)
+        for (auto i = list.rbegin(); i != list.rend(); ++i)
+            it->second.insert(i->Name(), &*i);
+    return it->second.value(name, nullptr);
 }
 
-// The first object of each name in the same pre-order.
-template <class T>
-void Index_Names(QHash<QString, const T*>& index, std::span<const T> list)
+// Walks the objects below a data object in the tree's order: its
+// sub-objects first, each with everything below it, then its attributes,
+// each followed by its sub-attributes. step(a) is called for each attribute
+// and step(nullptr) for each sub-object; the walk stops when step returns
+// true, and then returns true.
+template <class F>
+bool Walk(std::span<const TIEC_DA> list, F& step)
 {
-    for (const T& o : list) {
-        if (const auto it = index.constFind(o.Name()); it == index.cend())
-            index.insert(o.Name(), &o);
-        Index_Names(index, Children(o));
-    }
+    for (const TIEC_DA& a : list)
+        if (step(&a) || Walk(a.List_DA(), step))
+            return true;
+    return false;
 }
 
-// Objects a search may visit before the tree gets a table of its names. Real
-// logical nodes and data objects are mostly below it, and searching them
-// costs less than building a table; one with a million objects named by
-// thousands of FCDAs is searched through its table.
-constexpr int Search_Budget = 256;
+template <class F>
+bool Walk(const TIEC_DO& d, F& step)
+{
+    for (const TIEC_DO& sdo : d.List_DO())
+        if (step(nullptr) || Walk(sdo, step))
+            return true;
+    return Walk(d.List_DA(), step);
+}
+
+bool Is_Leaf(const TIEC_DA* a)
+{
+    return a && a->List_DA().empty();
+}
 
 } // namespace
 
-const TIEC_DO* TScl_Decoder::Find_DO_Indexed(const TIEC_LN& ln, const QString& DO_Name)
+const TIEC_DA* TScl_Decoder::First_Leaf(const TIEC_DO& d, const QString& fc)
 {
-    int budget = Search_Budget;
-    if (const TIEC_DO* d = Search_Names(ln.List_DO(), DO_Name, budget); d || budget >= 0)
-        return d;
-    auto [it, fresh] = S.DO_By_Name.try_emplace(&ln);
-    if (fresh)
-        Index_Names(it->second, ln.List_DO());
-    return it->second.value(DO_Name, nullptr);
+    std::size_t left = Search_Budget;
+    bool gave_up = false;
+    const TIEC_DA* found = nullptr;
+    auto search = [&](const TIEC_DA* a) {
+        if (left-- == 0)
+            return gave_up = true;
+        if (Is_Leaf(a) && (fc.isEmpty() || a->FC() == fc)) {
+            found = a;
+            return true;
+        }
+        return false;
+    };
+    Walk(d, search);
+    if (!gave_up)
+        return found;
+    auto [it, fresh] = S.Leaves.try_emplace(&d);
+    TState::TLeaves& leaves = it->second;
+    if (fresh) {
+        auto index = [&leaves](const TIEC_DA* a) {
+            if (Is_Leaf(a)) {
+                if (!leaves.First)
+                    leaves.First = a;
+                if (!leaves.By_FC.contains(a->FC()))
+                    leaves.By_FC.insert(a->FC(), a);
+            }
+            return false;
+        };
+        Walk(d, index);
+    }
+    return fc.isEmpty() ? leaves.First : leaves.By_FC.value(fc, nullptr);
 }
 
-const TIEC_DA* TScl_Decoder::Find_DA_Indexed(const TIEC_DO& d, const QString& DA_Name)
+const TIEC_DA* TScl_Decoder::Resolve_FCDA(const TIEC_Device& device, const TFCDA& f)
 {
-    int budget = Search_Budget;
-    if (const TIEC_DA* a = Search_Names(d.List_DA(), DA_Name, budget); a || budget >= 0)
-        return a;
-    auto [it, fresh] = S.DA_By_Name.try_emplace(&d);
-    if (fresh)
-        Index_Names(it->second, d.List_DA());
-    return it->second.value(DA_Name, nullptr);
+    const TIEC_LDevice* ld = Find_LDevice_Cached(device, f.ldInst);
+    if (!ld)
+        return nullptr;
+    const TIEC_LN* ln = Find_LN_Cached(*ld, {f.Prefix, f.lnClass, f.lnInst});
+    if (!ln)
+        return nullptr;
+    // Each part of a dotted name is a child of the one before, by name.
+    const TIEC_DO* d = nullptr;
+    std::span<const TIEC_DO> objects = ln->List_DO();
+    for (const QString& part : f.doName.split(QLatin1Char('.'))) {
+        d = Child_Named(objects, part, S.DO_Children);
+        if (!d)
+            return nullptr;
+        objects = d->List_DO();
+    }
+    if (f.daName.isEmpty())
+        return First_Leaf(*d, f.FC);
+    const TIEC_DA* a = nullptr;
+    std::span<const TIEC_DA> attributes = d->List_DA();
+    for (const QString& part : f.daName.split(QLatin1Char('.'))) {
+        a = Child_Named(attributes, part, S.DA_Children);
+        if (!a)
+            return nullptr;
+        attributes = a->List_DA();
+    }
+    return f.FC.isEmpty() || a->FC() == f.FC ? a : nullptr;
 }
 
 void TScl_Decoder::Decode_DataSet(TIEC_DataSet& ds, pugi::xml_node DataSet, const QString& str_Reference,
@@ -898,27 +1021,20 @@ void TScl_Decoder::Decode_DataSet(TIEC_DataSet& ds, pugi::xml_node DataSet, cons
         ++count;
     ds.fList_DA.reserve(count);
     for (pugi::xml_node c = DataSet.child("FCDA"); c; c = c.next_sibling("FCDA")) {
-        // Each step needs a non-empty name; an FCDA that does not resolve is
-        // left out without a word. prefix, lnInst and fc are not read.
-        const QString& ld_inst = S.Text(c.attribute("ldInst").value());
-        const QString& ln_class = S.Text(c.attribute("lnClass").value());
-        const QString& do_name = S.Text(c.attribute("doName").value());
-        const QString& da_name = S.Text(c.attribute("daName").value());
-        if (ld_inst.isEmpty() || ln_class.isEmpty() || do_name.isEmpty())
+        const TFCDA f{S.Text(c.attribute("ldInst").value()),  S.Text(c.attribute("prefix").value()),
+                      S.Text(c.attribute("lnClass").value()), S.Text(c.attribute("lnInst").value()),
+                      S.Text(c.attribute("doName").value()),  S.Text(c.attribute("daName").value()),
+                      S.Text(c.attribute("fc").value())};
+        TIEC_DataSet_Member& m = ds.fList_DA.emplace_back();
+        m.fDA = Resolve_FCDA(IEC_Device, f);
+        if (m.fDA)
             continue;
-        // The same answers as Find_LDevice, Find_LN, Find_DO and Find_DA,
-        // through tables built once.
-        const TIEC_LDevice* ld = Find_LDevice_Cached(IEC_Device, ld_inst);
-        if (!ld)
-            continue;
-        const TIEC_LN* ln = Find_LN_Cached(*ld, ln_class);
-        if (!ln)
-            continue;
-        const TIEC_DO* d = Find_DO_Indexed(*ln, do_name);
-        if (!d)
-            continue;
-        const TIEC_DA* a = da_name.isEmpty() ? d->Find_First_DA() : Find_DA_Indexed(*d, da_name);
-        if (a)
-            ds.fList_DA.push_back(a);
+        // Kept in its place, so the members after it keep theirs: a client
+        // reading the data set gets its values in FCDA order.
+        m.fReference = IEC_Device.fName + f.ldInst + QLatin1Char('/') + f.Prefix + f.lnClass + f.lnInst +
+                       QLatin1Char('.') + f.doName;
+        if (!f.daName.isEmpty())
+            m.fReference += QLatin1Char('.') + f.daName;
+        m.fFC = f.FC;
     }
 }

@@ -10,16 +10,36 @@
 
 // Decoding an SCL file into a TIEC_Device (used by its constructor).
 //
-// Only the IED section and DataTypeTemplates are read. The file is parsed
-// once with pugixml; the type definitions (LNodeType, DOType, DAType) are
-// indexed by "id" once, a list of definitions per id in document order, so
-// a duplicated id contributes its children twice; then the chosen IED is
-// built in one walk, and a second walk over the logical nodes already built
-// resolves the data sets, so an FCDA may name a logical device that comes
-// later in the file. Where searching for an FCDA's names would run long (a
-// logical node of many objects), they are looked up in a table built once
-// for that node. The document is released when decoding ends; the model
-// holds its own texts.
+// The IED section, DataTypeTemplates and the IED's addresses in the
+// Communication section are read. The file is parsed once with pugixml; the
+// type definitions (LNodeType, DOType, DAType) are indexed by "id" once, a
+// list of definitions per id in document order, so a duplicated id
+// contributes its children twice; then the chosen IED is built in one walk,
+// and a second walk over the logical nodes already built resolves the data
+// sets, so an FCDA may name a logical device that comes later in the file.
+// The document is released when decoding ends; the model holds its own texts.
+//
+// Each FCDA gives one member, in FCDA order, resolved as the IED sends it
+// (an attribute absent from the FCDA reads as ""):
+//  - in the first logical device whose inst is ldInst, the first LN0 or LN
+//    whose prefix, lnClass and inst are the FCDA's prefix, lnClass, lnInst;
+//  - doName's dot-separated parts: a data object of that node, then
+//    sub-objects, each the first direct child of that name; daName's parts
+//    likewise: an attribute of that object, then sub-attributes;
+//  - with a daName, that attribute (a structured one too), whose fc must be
+//    the FCDA's when the FCDA has one;
+//  - without, the object's first leaf attribute in the tree's order
+//    (sub-objects first, then attributes, depth-first) whose fc is the
+//    FCDA's (any fc when the FCDA has none).
+// An FCDA that resolves to nothing gives a placeholder (TIEC_DataSet_Member).
+// Where a look-up would run long (a list of many children, a data object of
+// many objects) it goes through a table built once for that list or object.
+//
+// Addresses: for each ConnectedAP of the Communication section whose
+// iedName is the IED's name (a nameless IED has none), in document order,
+// the "IP", "IP-SUBNET" and "IP-GATEWAY" of its Address, and for each of its
+// GSE the "MAC-Address", "APPID" and "VLAN-ID" (the first P of each type,
+// its text trimmed).
 
 // pugixml options of the decoder, also used by the benchmark's baseline:
 // attribute values with references expanded and whitespace normalised as
@@ -94,6 +114,8 @@ private:
     struct TState;
     struct TDO_Ref;
     struct TDA_Item;
+    struct TLN_Name;
+    struct TFCDA;
     explicit TScl_Decoder(TState& state) : S(state) {}
 
     void Decode_IED(TIEC_Device& device, pugi::xml_node ied);
@@ -108,10 +130,13 @@ private:
     void Decode_DA(TIEC_DA& a, const TDA_Item& def, const void* up, bool top, int depth);
     void Decode_DataSet(TIEC_DataSet& ds, pugi::xml_node DataSet, const QString& str_Reference,
                         const TIEC_Device& IEC_Device);
+    // The attribute an FCDA names, or nullptr.
+    const TIEC_DA* Resolve_FCDA(const TIEC_Device& device, const TFCDA& f);
     const TIEC_LDevice* Find_LDevice_Cached(const TIEC_Device& device, const QString& inst);
-    const TIEC_LN* Find_LN_Cached(const TIEC_LDevice& ld, const QString& lnClass);
-    const TIEC_DO* Find_DO_Indexed(const TIEC_LN& ln, const QString& DO_Name);
-    const TIEC_DA* Find_DA_Indexed(const TIEC_DO& d, const QString& DA_Name);
+    const TIEC_LN* Find_LN_Cached(const TIEC_LDevice& ld, const TLN_Name& name);
+    // The first leaf below d whose fc is fc (any when fc is empty).
+    const TIEC_DA* First_Leaf(const TIEC_DO& d, const QString& fc);
+    static void Decode_Communication(TIEC_Device& device, pugi::xml_node scl, pugi::xml_node ied);
     // Size of an expansion before it is built (see Scl_Decoder.cpp).
     struct TMeasure;
     std::size_t Measure_LN(int type);

@@ -128,11 +128,11 @@ private:
             Key(",", "gooseName", ds.GooseName());
             Buf += ",\"members\":[";
             bool first_member = true;
-            for (const TIEC_DA* m : ds.List_DA()) {
+            for (const TIEC_DataSet_Member& m : ds.List_DA()) {
                 Sep(first_member);
-                Key("{", "reference", m->Reference());
-                Key(",", "fc", m->FC());
-                Key(",", "bType", m->bType());
+                Key("{", "reference", m.Reference());
+                Key(",", "fc", m.FC());
+                Key(",", "bType", m.bType());
                 Buf += '}';
             }
             Buf += "]}";
@@ -194,6 +194,56 @@ QByteArray Scl_Json(const TIEC_Device& device)
     buffer.open(QIODevice::WriteOnly);
     Write_Scl_Json(device, buffer);
     return bytes;
+}
+
+QByteArray Scl_Communication_Json(const TIEC_Device& device)
+{
+    QByteArray out;
+    const auto key = [&out](const char* lead, const char* name, const QString& value) {
+        out += lead;
+        out += '"';
+        out += name;
+        out += "\":";
+        Append_Json_String(out, value);
+    };
+    const auto address = [&](const TIEC_AP_Address& ap) {
+        key("{", "subNetwork", ap.SubNetwork);
+        key(",", "apName", ap.apName);
+        key(",", "ip", ap.IP);
+        key(",", "ipSubnet", ap.IP_Subnet);
+        key(",", "ipGateway", ap.IP_Gateway);
+    };
+    key("{", "name", device.Name());
+    key(",", "fileName", device.FileName());
+    if (const TIEC_AP_Address* server = device.Server_Address()) {
+        out += ",\"address\":";
+        address(*server);
+        out += '}';
+    }
+    out += ",\"accessPoints\":[";
+    bool first = true;
+    for (const TIEC_AP_Address& ap : device.List_AP_Address()) {
+        if (!first)
+            out += ',';
+        first = false;
+        address(ap);
+        out += ",\"gse\":[";
+        bool first_gse = true;
+        for (const TIEC_GSE_Address& g : ap.List_GSE) {
+            if (!first_gse)
+                out += ',';
+            first_gse = false;
+            key("{", "ldInst", g.ldInst);
+            key(",", "cbName", g.cbName);
+            key(",", "macAddress", g.MAC_Address);
+            key(",", "appId", g.APPID);
+            key(",", "vlanId", g.VLAN_ID);
+            out += '}';
+        }
+        out += "]}";
+    }
+    out += "]}\n";
+    return out;
 }
 
 QByteArray Json_String_Array(const QStringList& texts)

@@ -20,6 +20,16 @@
 bool Write_Scl_Json(const TIEC_Device& device, QIODevice& out);
 QByteArray Scl_Json(const TIEC_Device& device);
 
+// The IED's addresses from the file's Communication section, as JSON (UTF-8,
+// one line, then a line break), keys in this order, lists in file order:
+//   {"name","fileName","address":ADDRESS,"accessPoints":[ADDRESS + "gse"]}
+//   ADDRESS = {"subNetwork","apName","ip","ipSubnet","ipGateway"}
+//   "gse":[{"ldInst","cbName","macAddress","appId","vlanId"}]
+// "address" is the access point a client reaches the IED at, the first with
+// an IP address (TIEC_Device::Server_Address); it is left out when none has
+// one. A text the file does not give is "".
+QByteArray Scl_Communication_Json(const TIEC_Device& device);
+
 // A list of texts as a JSON array on one line, then a line break.
 QByteArray Json_String_Array(const QStringList& texts);
 

@@ -218,6 +218,10 @@ void TFIEC_61850_Access::FormCreate()
         b->setMinimumWidth(Button_Width);
         button_layout->addWidget(b);
     }
+    // Beside the table buttons: it works on the rows of both tables.
+    Btn_Fill_Addresses = Make_Button(nullptr, "Btn_Fill_Addresses");
+    Btn_Fill_Addresses->setMinimumWidth(Button_Width);
+    button_layout->addWidget(Btn_Fill_Addresses);
     button_layout->addStretch(1);
 
     auto* body_layout = new QVBoxLayout(Body);
@@ -250,6 +254,7 @@ void TFIEC_61850_Access::FormCreate()
     connect(Btn_RemoveVar, &QPushButton::clicked, this, &TFIEC_61850_Access::Btn_RemoveVarClick);
     connect(Btn_MoveUp, &QPushButton::clicked, this, [this] { Btn_MoveClick(-1); });
     connect(Btn_ModeDown, &QPushButton::clicked, this, [this] { Btn_MoveClick(1); });
+    connect(Btn_Fill_Addresses, &QPushButton::clicked, this, &TFIEC_61850_Access::Btn_Fill_AddressesClick);
     connect(Btn_OK, &QPushButton::clicked, this, &TFIEC_61850_Access::Btn_OKClick);
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     // The members shown are those of the data-set row the cursor is on,
@@ -289,6 +294,8 @@ void TFIEC_61850_Access::Set_Lang()
     set(Btn_ModeDown, State.Text(1207), State.Text(1215));
     set(Btn_Add_IEC_Device, State.Text(1208), State.Text(1216));
     set(Btn_Remove_IEC_Device, State.Text(1209), State.Text(1217));
+    set(Btn_Fill_Addresses, State.Text(Text_IEC_Fill_Addresses), State.Text(Text_IEC_Fill_Addresses_Hint));
+    Btn_Fill_Addresses->setAccessibleName(State.Text(Text_IEC_Fill_Addresses));
     TGrid_Model& vars = Config.DA_Rows;
     vars.Set_Row_Number_Column(State.Text(1218), 40);
     for (int c = 0; c < IEC_DA_Attr_Count; ++c) {
@@ -393,6 +400,9 @@ void TFIEC_61850_Access::Fill_Device_List()
         QString text = e.IED_Name().isEmpty() ? e.File_Name : e.IED_Name();
         auto* item = new QListWidgetItem(LB_IEC_Devices);
         if (e.Readable()) {
+            // The address the rows of this IED get, as its file gives it.
+            if (const QString ip = e.Device->IP_Address(); !ip.isEmpty())
+                text += QStringLiteral(" (") + ip + QLatin1Char(')');
             item->setToolTip(e.File_Name);
         } else {
             text += QLatin1Char(' ') + State.Text(e.State == TIEC_Dev_Entry::TState::Missing ? 1265 : 1266);
@@ -533,6 +543,14 @@ void TFIEC_61850_Access::Btn_MoveClick(int delta)
     const int to = vars ? Config.Move_DA_Row(from, delta) : Config.Move_DataSet_Row(from, delta);
     if (to >= 0)
         view->Set_Current_Cell(to + 1, column);
+}
+
+void TFIEC_61850_Access::Btn_Fill_AddressesClick()
+{
+    // Typing still open in a cell counts: an address typed there stays.
+    ACG_DA->Finish_Edit();
+    ACG_DataSet->Finish_Edit();
+    Config.Fill_Addresses();
 }
 
 void TFIEC_61850_Access::Btn_Add_IEC_DeviceClick()

@@ -53,6 +53,9 @@ public:
     void Btn_RemoveVarClick();
     // Moves the current row of the page shown by delta (-1 up, +1 down).
     void Btn_MoveClick(int delta);
+    // Fills the empty IP Address and Port cells of both tables from the SCL
+    // files of the rows' devices (TIEC_Access_Config::Fill_Addresses).
+    void Btn_Fill_AddressesClick();
     // Checks, then saves and closes with Accepted; a failed check or save
     // shows its message and the window stays open with every edit. When the
     // image compiler would refuse the saved file (IEC_Compile_Fault), a
@@ -85,6 +88,7 @@ public:
     QPushButton* Btn_RemoveVar = nullptr;
     QPushButton* Btn_MoveUp = nullptr;
     QPushButton* Btn_ModeDown = nullptr;
+    QPushButton* Btn_Fill_Addresses = nullptr;
     QPushButton* Btn_Add_IEC_Device = nullptr;
     QPushButton* Btn_Remove_IEC_Device = nullptr;
     QListWidget* LB_IEC_Devices = nullptr;

@@ -36,7 +36,7 @@ TEST(Cli_Scl, PrintsTheModelOfTheChosenIed)
     const QJsonObject ds = First_LN(dev)[QStringLiteral("dataSets")][0].toObject();
     EXPECT_EQ(ds[QStringLiteral("reference")].toString(), "E1LD0/LLN0.DS1");
     EXPECT_EQ(ds[QStringLiteral("gooseName")].toString(), "GC_late");
-    EXPECT_EQ(ds[QStringLiteral("members")].toArray().size(), 5);
+    EXPECT_EQ(ds[QStringLiteral("members")].toArray().size(), 13); // one per FCDA
 
     const TCli_Run e2 = Cli({file, QStringLiteral("--ied"), QStringLiteral("E2")});
     ASSERT_EQ(e2.Exit, 0) << e2.Err.toStdString();
@@ -51,6 +51,38 @@ TEST(Cli_Scl, PrintsTheModelOfTheChosenIed)
     EXPECT_EQ(unknown.Exit, 0);
     EXPECT_EQ(QJsonDocument::fromJson(unknown.Out).object()[QStringLiteral("name")].toString(), "E1");
     EXPECT_TRUE(unknown.Err.contains(QStringLiteral("E9"))) << unknown.Err.toStdString();
+}
+
+TEST(Cli_Scl, PrintsTheAddressesOfTheChosenIed)
+{
+    const QString file = Test_Data(QStringLiteral("scl/two_ieds.scd"));
+    struct TCase
+    {
+        QStringList Args;
+        const char* Name;
+        const char* IP; // of "address", or nothing
+    };
+    const TCase cases[] = {
+        {{file, QStringLiteral("--communication")}, "P1", "127.0.0.11"},
+        {{QStringLiteral("--communication"), QStringLiteral("--ied"), QStringLiteral("P2"), file}, "P2", nullptr},
+        {{file, QStringLiteral("--communication"), QStringLiteral("--ied"), QStringLiteral("P1")}, "P1", "127.0.0.11"},
+    };
+    for (const TCase& c : cases) {
+        const TCli_Run r = Cli(c.Args);
+        ASSERT_EQ(r.Exit, 0) << r.Err.toStdString();
+        EXPECT_TRUE(r.Err.isEmpty()) << r.Err.toStdString();
+        const QJsonObject o = QJsonDocument::fromJson(r.Out).object();
+        EXPECT_EQ(o[QStringLiteral("name")].toString(), QString::fromUtf8(c.Name));
+        EXPECT_EQ(o[QStringLiteral("accessPoints")].toArray().size(), 1);
+        EXPECT_EQ(o.contains(QStringLiteral("address")), c.IP != nullptr);
+        if (c.IP) {
+            EXPECT_EQ(o[QStringLiteral("address")][QStringLiteral("ip")].toString(), QString::fromUtf8(c.IP));
+        }
+    }
+    // The model's output does not change with the option's existence.
+    const TCli_Run model = Cli({file});
+    EXPECT_FALSE(model.Out.contains("accessPoints"));
+    EXPECT_TRUE(model.Out.contains("\"lDevices\""));
 }
 
 TEST(Cli_Scl, ListsTheIeds)
@@ -80,6 +112,8 @@ TEST(Cli_Scl, ExitStatusAndMessageForBadInput)
         {{}, 2, "usage"},
         {{malformed, QStringLiteral("--ied")}, 2, "usage"},
         {{malformed, QStringLiteral("--list-ieds"), QStringLiteral("--ied"), QStringLiteral("E1")}, 2, "usage"},
+        {{malformed, QStringLiteral("--list-ieds"), QStringLiteral("--communication")}, 2, "usage"},
+        {{malformed, QStringLiteral("--communication")}, 1, "malformed.icd: line 5: "},
         {{malformed, QStringLiteral("--bogus")}, 2, "usage"},
     };
     for (const TCase& c : cases) {

@@ -416,17 +416,22 @@ TEST(IEC_Access_Rules, Adding_Fills_The_Empty_Row_First_Then_Appends)
     TLoaded t;
     TConfig& c = t.C;
     const TIEC_DA& q = t.Attr(0, "LD0", "MMXU", "TotW", "q");
+    // P1's file gives its IP address: the row reaches it there, on the MMS
+    // port. P2's gives none: those cells stay empty.
     EXPECT_EQ(c.Add_DA(0, q), 0);
-    EXPECT_EQ(c.DA_Rows.Row_Texts(0), QStringList({"0", "Quality", "MX", "P1LD0/MMXU1.TotW.q", "", "", "N", "N", "N",
-                                                   "", "", "", "", "", "", ""}));
+    EXPECT_EQ(c.DA_Rows.Row_Texts(0), QStringList({"0", "Quality", "MX", "P1LD0/MMXU1.TotW.q", "127.0.0.11", "102", "N",
+                                                   "N", "N", "", "", "", "", "", "", ""}));
     EXPECT_EQ(c.Add_DA(1, t.Attr(1, "LD0", "GGIO", "Ind1", "stVal")), 1); // no duplicate check either
+    EXPECT_EQ(c.DA_Rows.Cell(1, IEC_Col(DA::IPAddress)), QString());
+    EXPECT_EQ(c.DA_Rows.Cell(1, IEC_Col(DA::Port)), QString());
     EXPECT_EQ(c.Add_DA(0, q), 2);
     EXPECT_EQ(c.DA_Rows.rowCount(), 3);
 
     // A row typed into but without Index is reused too.
     c.DataSet_Rows.Set_Cell(0, IEC_Col(DS::Mnemonic), QStringLiteral("typed"));
     EXPECT_EQ(c.Add_DataSet(0, t.Set(0, "P1LD0/LLN0.Meas")), 0);
-    EXPECT_EQ(c.DataSet_Rows.Row_Texts(0), QStringList({"0", "P1LD0/LLN0.Meas", "GC1", "Y", "", "", "", ""}));
+    EXPECT_EQ(c.DataSet_Rows.Row_Texts(0),
+              QStringList({"0", "P1LD0/LLN0.Meas", "GC1", "Y", "127.0.0.11", "102", "", ""}));
     EXPECT_EQ(c.Add_DataSet(0, t.Set(0, "P1LD0/LLN0.Status")), 1);
     EXPECT_EQ(c.DataSet_Rows.Cell(1, IEC_Col(DS::EnGoose)), QStringLiteral("N"));
     ASSERT_EQ(c.List_DataSet.size(), 2u);
@@ -442,6 +447,81 @@ TEST(IEC_Access_Rules, Adding_Fills_The_Empty_Row_First_Then_Appends)
     ASSERT_EQ(u.C.List_DataSet.size(), 2u);
     EXPECT_TRUE(u.C.List_DataSet[0].List_DAs.empty());
     EXPECT_EQ(u.C.List_DataSet[1].List_DAs.size(), 2u);
+    EXPECT_EQ(u.C.DataSet_Rows.Row_Texts(1), QStringList({"1", "P2LD0/LLN0.Ind", "", "N", "", "", "", ""}));
+}
+
+TEST(IEC_Access_Rules, Fill_Addresses_Fills_Only_Empty_Cells_Of_Rows_Whose_File_Gives_An_Address)
+{
+    TLoaded t;
+    TConfig& c = t.C;
+    c.Add_DA(0, t.Attr(0, "LD0", "MMXU", "TotW", "q"));
+    c.Add_DA(1, t.Attr(1, "LD0", "GGIO", "Ind1", "q"));
+    c.Add_DataSet(0, t.Set(0, "P1LD0/LLN0.Meas"));
+    c.Add_DataSet(1, t.Set(1, "P2LD0/LLN0.Ind"));
+    // Rows of P1 as the user left them: cells emptied, blank, typed; an Index
+    // typed to name no device; a row of P2 (no address in its file).
+    struct TRow
+    {
+        const char* Index;
+        const char* IP;
+        const char* Port;
+        const char* IP_After;
+        const char* Port_After;
+    };
+    const TRow vars[] = {
+        {"0", "", "", "127.0.0.11", "102"},
+        {"0", "  ", "4102", "127.0.0.11", "4102"},
+        {"0", "10.1.1.1", "", "10.1.1.1", "102"},
+        {"7", "", "", "", ""},
+        {"x", "", "", "", ""},
+        {"1", "", "", "", ""},
+    };
+    c.DA_Rows.Set_Row_Count(static_cast<int>(std::size(vars)));
+    for (int r = 0; r < static_cast<int>(std::size(vars)); ++r) {
+        c.DA_Rows.Set_Cell(r, IEC_Col(DA::Index), QString::fromLatin1(vars[r].Index));
+        c.DA_Rows.Set_Cell(r, IEC_Col(DA::IPAddress), QString::fromLatin1(vars[r].IP));
+        c.DA_Rows.Set_Cell(r, IEC_Col(DA::Port), QString::fromLatin1(vars[r].Port));
+    }
+    c.DataSet_Rows.Set_Cell(0, IEC_Col(DS::IPAddress), QString());
+    c.DataSet_Rows.Set_Cell(0, IEC_Col(DS::Port), QString());
+    EXPECT_EQ(c.Fill_Addresses(), 2 + 1 + 1 + 2);
+    for (int r = 0; r < static_cast<int>(std::size(vars)); ++r) {
+        EXPECT_EQ(c.DA_Rows.Cell(r, IEC_Col(DA::IPAddress)), QString::fromLatin1(vars[r].IP_After)) << r;
+        EXPECT_EQ(c.DA_Rows.Cell(r, IEC_Col(DA::Port)), QString::fromLatin1(vars[r].Port_After)) << r;
+    }
+    EXPECT_EQ(c.DataSet_Rows.Row_Texts(0),
+              QStringList({"0", "P1LD0/LLN0.Meas", "GC1", "Y", "127.0.0.11", "102", "", ""}));
+    EXPECT_EQ(c.DataSet_Rows.Row_Texts(1), QStringList({"1", "P2LD0/LLN0.Ind", "", "N", "", "", "", ""}));
+    EXPECT_EQ(c.Fill_Addresses(), 0); // nothing left to fill
+
+    // The empty table's one row names no device.
+    TLoaded empty;
+    EXPECT_EQ(empty.C.Fill_Addresses(), 0);
+    EXPECT_EQ(empty.C.DA_Rows.Row_Texts(0), QStringList(IEC_DA_Attr_Count, QString()));
+}
+
+TEST(IEC_Access_Rules, A_Member_Its_Fcda_Cannot_Resolve_Keeps_Its_Place_And_Texts)
+{
+    TLoaded t;
+    TConfig& c = t.C;
+    EXPECT_EQ(c.Add_DataSet(1, t.Set(1, "P2LD0/LLN0.Mixed")), 0);
+    ASSERT_EQ(c.List_DataSet[0].List_DAs.size(), 3u);
+    c.Show_DataSet_DAs(0);
+    EXPECT_EQ(c.Member_Rows.Row_Texts(1), QStringList({"", "P2LD0/GGIO9.Ind1.stVal", "", "", "", "", ""}));
+    for (int m = 0; m < 3; ++m)
+        c.Member_Rows.setData(c.Member_Rows.index(m, IEC_Col(MB::Position)), QString::number(10 + m));
+    const QByteArray saved = Saved(t.P, c);
+    EXPECT_TRUE(saved.contains("<DataSet_DA_Item bType=\"\" Reference=\"P2LD0/GGIO9.Ind1.stVal\" Position=\"11\""));
+
+    // Loaded again, each stored member is matched with the member at its own
+    // place: the placeholder too, and the member after it keeps its texts.
+    TConfig again;
+    ASSERT_EQ(t.P.Load(again, saved).Status, TXml_Status::Ok);
+    ASSERT_EQ(again.List_DataSet[0].List_DAs.size(), 3u);
+    EXPECT_EQ(again.List_DataSet[0].List_DAs[1].Position, QStringLiteral("11"));
+    EXPECT_EQ(again.List_DataSet[0].List_DAs[2].Select_DA->Reference(), QStringLiteral("P2LD0/GGIO1.Ind1.q"));
+    EXPECT_EQ(again.List_DataSet[0].List_DAs[2].Position, QStringLiteral("12"));
+    EXPECT_EQ(Saved(t.P, again), saved);
 }
 
 TEST(IEC_Access_Rules, Removing_Rows)

@@ -74,6 +74,57 @@ TCounts File_Counts(const pugi::xml_node& scl, const pugi::xml_node& ied)
     return c;
 }
 
+QString Attr(const pugi::xml_node& n, const char* name)
+{
+    return QString::fromUtf8(n.attribute(name).value());
+}
+
+// Each data set of the model holds one member per FCDA of the file, in FCDA
+// order, and each is what its FCDA names: the reference the FCDA spells
+// (for an FCDA without daName an attribute below that object), with the
+// FCDA's fc when it has one. Walks the file's data sets beside the model's.
+void Expect_Members_As_Named(const TIEC_Device& dev, const pugi::xml_node& ied)
+{
+    std::size_t k = 0;
+    for (pugi::xml_node ld_node : ied.child("AccessPoint").child("Server").children("LDevice")) {
+        ASSERT_LT(k, dev.List_LDevice().size());
+        const TIEC_LDevice& ld = dev.List_LDevice()[k++];
+        std::size_t n = 0;
+        for (pugi::xml_node ln_node : ld_node.children()) {
+            if (std::strcmp(ln_node.name(), "LN0") != 0 && std::strcmp(ln_node.name(), "LN") != 0)
+                continue;
+            ASSERT_LT(n, ld.List_LN().size());
+            const TIEC_LN& ln = ld.List_LN()[n++];
+            std::size_t d = 0;
+            for (pugi::xml_node ds_node : ln_node.children("DataSet")) {
+                if (d >= ln.List_DataSet().size())
+                    break; // an untyped node has no data sets (counted above)
+                const TIEC_DataSet& ds = ln.List_DataSet()[d++];
+                std::size_t m = 0;
+                for (pugi::xml_node f : ds_node.children("FCDA")) {
+                    ASSERT_LT(m, ds.List_DA().size()) << ds.Reference().toStdString();
+                    const TIEC_DataSet_Member& member = ds.List_DA()[m++];
+                    QString spelled = dev.Name() + Attr(f, "ldInst") + QLatin1Char('/') + Attr(f, "prefix") +
+                                      Attr(f, "lnClass") + Attr(f, "lnInst") + QLatin1Char('.') + Attr(f, "doName");
+                    const QString da_name = Attr(f, "daName");
+                    if (!da_name.isEmpty())
+                        spelled += QLatin1Char('.') + da_name;
+                    if (da_name.isEmpty() && member.Resolved()) {
+                        EXPECT_TRUE(member.Reference().startsWith(spelled + QLatin1Char('.')))
+                            << member.Reference().toStdString();
+                    } else {
+                        EXPECT_EQ(member.Reference(), spelled);
+                    }
+                    if (!Attr(f, "fc").isEmpty()) {
+                        EXPECT_EQ(member.FC(), Attr(f, "fc")) << spelled.toStdString();
+                    }
+                }
+                EXPECT_EQ(m, ds.List_DA().size()) << ds.Reference().toStdString();
+            }
+        }
+    }
+}
+
 } // namespace
 
 TEST(Scl_Corpus, EveryIedOfEveryFileDecodesWithTheFilesCounts)
@@ -102,8 +153,8 @@ TEST(Scl_Corpus, EveryIedOfEveryFileDecodesWithTheFilesCounts)
         EXPECT_EQ(Model_Counts(first), File_Counts(scl, scl.child("IED")));
         ++decoded;
 
-        // Every IED by name; every data-set member is an attribute of the
-        // same IED, and the JSON of the model is valid.
+        // Every IED by name; every data-set member is what its FCDA names,
+        // and the JSON of the model is valid.
         for (pugi::xml_node ied : scl.children("IED")) {
             const QString name = QString::fromUtf8(ied.attribute("name").value());
             const TIEC_Device dev(file, name);
@@ -111,11 +162,7 @@ TEST(Scl_Corpus, EveryIedOfEveryFileDecodesWithTheFilesCounts)
                 continue;
             EXPECT_EQ(dev.Name(), name);
             EXPECT_EQ(Model_Counts(dev), File_Counts(scl, ied)) << name.toStdString();
-            for (const TIEC_LDevice& ld : dev.List_LDevice())
-                for (const TIEC_LN& ln : ld.List_LN())
-                    for (const TIEC_DataSet& ds : ln.List_DataSet())
-                        for (const TIEC_DA* m : ds.List_DA())
-                            EXPECT_TRUE(m->Reference().startsWith(name)) << m->Reference().toStdString();
+            Expect_Members_As_Named(dev, ied);
             QJsonParseError error;
             QJsonDocument::fromJson(Scl_Json(dev), &error);
             EXPECT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
@@ -174,5 +221,5 @@ TEST(Scl_Corpus, AKnownModelInDetail)
     EXPECT_EQ(f->Reference(), "IEDBiogasCHP/MMXU1.TotW.instMag.i");
     EXPECT_EQ(f->FC(), "MX");
     EXPECT_EQ(f->bType(), "INT32");
-    EXPECT_EQ(ds.List_DA()[0], f);
+    EXPECT_EQ(ds.List_DA()[0].DA(), f);
 }

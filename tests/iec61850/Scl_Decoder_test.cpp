@@ -47,11 +47,18 @@ QStringList Names(std::span<const TIEC_DO> list)
     return out;
 }
 
+// "reference fc bType" of every member; a placeholder's bType is empty.
 QStringList Members(const TIEC_DataSet& ds)
 {
     QStringList out;
-    for (const TIEC_DA* a : ds.List_DA())
-        out << a->Reference() + QLatin1Char(' ') + a->FC() + QLatin1Char(' ') + a->bType();
+    for (const TIEC_DataSet_Member& m : ds.List_DA()) {
+        out << m.Reference() + QLatin1Char(' ') + m.FC() + QLatin1Char(' ') + m.bType();
+        // A member resolved is the attribute itself; a placeholder has none.
+        EXPECT_EQ(m.Resolved(), m.DA() != nullptr);
+        if (m.DA()) {
+            EXPECT_EQ(m.Reference(), m.DA()->Reference());
+        }
+    }
     return out;
 }
 
@@ -157,21 +164,26 @@ TEST_F(Rules, DataSetMembersResolveAsTheFcdaRulesSay)
     EXPECT_EQ(ds1.Name(), "DS1");
     EXPECT_EQ(ds1.Reference(), "E1LD0/LLN0.DS1");
     EXPECT_EQ(Members(ds1), QStringList({
-                                "E1LD0/MMXU1.TotW.mag MX Struct",           // lnInst 2 ignored: first MMXU
-                                "E1LD0/MMXU1.TotW.mag.f MX FLOAT32",        // doName only: first leaf
-                                                                            // dotted daName, dotted doName,
-                                                                            // a data object of sub-objects only:
-                                                                            // nothing
-                                "E1LD0/MMXU1.A.phsA.cVal.mag.f MX FLOAT32", // pre-order through sub-objects
+                                "E1LD0/MMXU2.TotW.mag MX ",                 // no MMXU2 (XMMXU2 has a prefix)
+                                "E1LD0/MMXU1.TotW.mag.f MX FLOAT32",        // doName only: first leaf of its fc
+                                "E1LD0/MMXU1.TotW.mag.f MX FLOAT32",        // dotted daName
+                                "E1LD0/MMXU1.A.phsA.cVal MX Struct",        // dotted doName
+                                "E1LD0/MMXU1.A.phsA.cVal.mag.f MX FLOAT32", // through sub-objects
+                                "E1LD0/MMXU1.phsA.f MX ",                   // not children of the node
                                 "E1LD1/Q0XCBR1.Pos.stVal ST Dbpos",         // a logical device later in the file
+                                "E1/LLN0.Mod.stVal ST Enum",                // ldInst "": the LDevice without inst
                                 "E1LD0/LLN0.Mod.stVal ST Enum",
+                                "E1LD9/LLN0.Mod ST ",
+                                "E1LD0/.Mod ST ",
+                                "E1LD0/LLN0..stVal ST ",
+                                "E1LD0/MMXU.TotW.nope MX ",
                             }));
     // Members are the very objects of the tree, not copies.
     const TIEC_DO* totw =
         Dev->Find_LDevice(QStringLiteral("LD0"))->Find_LN(QStringLiteral("MMXU"))->Find_DO(QStringLiteral("TotW"));
     ASSERT_NE(totw, nullptr);
-    EXPECT_EQ(ds1.List_DA()[0], totw->Find_DA(QStringLiteral("mag")));
-    EXPECT_EQ(ds1.List_DA()[1], totw->Find_First_DA());
+    EXPECT_EQ(ds1.List_DA()[1].DA(), totw->Find_First_DA());
+    EXPECT_EQ(ds1.List_DA()[0].DA(), nullptr);
 
     EXPECT_EQ(lln0.List_DataSet()[1].Name(), "DS&2");
     EXPECT_EQ(Members(lln0.List_DataSet()[1]), QStringList({"E1LD0/LLN0.Mod.q ST Quality"}));
@@ -204,6 +216,125 @@ TEST_F(Rules, LookUpsTakeTheFirstMatchInPreOrder)
     EXPECT_EQ(cval->Find_DA(QStringLiteral("mag.f")), nullptr);
     EXPECT_EQ(cval->Find_First_DA(), &cval->List_DA()[0].List_DA()[0]);
     EXPECT_EQ(cval->List_DA()[0].List_DA()[0].Find_First_DA(), nullptr); // a leaf has no leaf below it
+}
+
+namespace {
+
+// An IED "F" whose one data set holds the FCDAs given (their attributes).
+// LD0 holds two CSWI told apart by prefix and inst (as bay IEDs name their
+// switches) and two MMXU told apart by inst; LD1 an LLN0.
+QByteArray Fcda_Scl(const std::vector<const char*>& fcdas)
+{
+    QByteArray s = "<SCL><IED name=\"F\"><AccessPoint><Server><LDevice inst=\"LD0\">"
+                   "<LN0 lnClass=\"LLN0\" lnType=\"LLN0_T\"><DataSet name=\"DS\">";
+    for (const char* f : fcdas)
+        s += QByteArray("<FCDA ") + f + "/>";
+    s += "</DataSet></LN0>"
+         "<LN prefix=\"CB52\" lnClass=\"CSWI\" inst=\"1\" lnType=\"CSWI_T\"/>"
+         "<LN prefix=\"ISO89A\" lnClass=\"CSWI\" inst=\"2\" lnType=\"CSWI_T\"/>"
+         "<LN lnClass=\"MMXU\" inst=\"1\" lnType=\"MMXU_T\"/>"
+         "<LN lnClass=\"MMXU\" inst=\"2\" lnType=\"MMXU_T\"/></LDevice>"
+         "<LDevice inst=\"LD1\"><LN0 lnClass=\"LLN0\" lnType=\"LLN0_T\"/></LDevice>"
+         "</Server></AccessPoint></IED><DataTypeTemplates>"
+         "<LNodeType id=\"LLN0_T\"><DO name=\"Mod\" type=\"ENC\"/></LNodeType>"
+         "<LNodeType id=\"CSWI_T\"><DO name=\"Pos\" type=\"DPC\"/></LNodeType>"
+         "<LNodeType id=\"MMXU_T\"><DO name=\"TotW\" type=\"MV\"/><DO name=\"A\" type=\"WYE\"/></LNodeType>"
+         "<DOType id=\"ENC\"><DA name=\"stVal\" bType=\"Enum\" fc=\"ST\" type=\"Beh\"/>"
+         "<DA name=\"q\" bType=\"Quality\" fc=\"ST\"/></DOType>"
+         "<DOType id=\"DPC\"><DA name=\"stVal\" bType=\"Dbpos\" fc=\"ST\"/><DA name=\"q\" bType=\"Quality\" fc=\"ST\"/>"
+         "<DA name=\"Oper\" bType=\"Struct\" fc=\"CO\" type=\"Oper\"/>"
+         "<DA name=\"ctlModel\" bType=\"Enum\" fc=\"CF\" type=\"CtlModels\"/></DOType>"
+         "<DOType id=\"MV\"><DA name=\"mag\" bType=\"Struct\" fc=\"MX\" type=\"AV\"/>"
+         "<DA name=\"q\" bType=\"Quality\" fc=\"MX\"/><DA name=\"units\" bType=\"Struct\" fc=\"CF\" type=\"Unit\"/>"
+         "</DOType>"
+         "<DOType id=\"WYE\"><SDO name=\"phsA\" type=\"CMV\"/><SDO name=\"phsB\" type=\"CMV\"/>"
+         "<DA name=\"angRef\" bType=\"Enum\" fc=\"CF\" type=\"AngRef\"/>"
+         "<DA name=\"d\" bType=\"VisString255\" fc=\"DC\"/></DOType>"
+         "<DOType id=\"CMV\"><DA name=\"cVal\" bType=\"Struct\" fc=\"MX\" type=\"Vec\"/>"
+         "<DA name=\"q\" bType=\"Quality\" fc=\"MX\"/></DOType>"
+         "<DAType id=\"AV\"><BDA name=\"f\" bType=\"FLOAT32\"/></DAType>"
+         "<DAType id=\"Vec\"><BDA name=\"mag\" bType=\"Struct\" type=\"AV\"/></DAType>"
+         "<DAType id=\"Unit\"><BDA name=\"SIUnit\" bType=\"Enum\" type=\"SIUnit\"/></DAType>"
+         "<DAType id=\"Oper\"><BDA name=\"ctlVal\" bType=\"BOOLEAN\"/></DAType>"
+         "</DataTypeTemplates></SCL>";
+    return s;
+}
+
+} // namespace
+
+TEST(Scl_Decoder, EachFcdaGivesTheMemberItNamesInItsPlace)
+{
+    struct TCase
+    {
+        const char* Fcda;
+        const char* Member; // reference, fc, bType; a placeholder has no bType
+    };
+    const TCase cases[] = {
+        // The node by prefix, lnClass and lnInst: not the first CSWI.
+        {R"(ldInst="LD0" prefix="ISO89A" lnClass="CSWI" lnInst="2" doName="Pos" daName="stVal" fc="ST")",
+         "FLD0/ISO89ACSWI2.Pos.stVal ST Dbpos"},
+        {R"(ldInst="LD0" prefix="CB52" lnClass="CSWI" lnInst="1" doName="Pos" daName="stVal" fc="ST")",
+         "FLD0/CB52CSWI1.Pos.stVal ST Dbpos"},
+        {R"(ldInst="LD0" lnClass="MMXU" lnInst="2" doName="TotW" daName="mag" fc="MX")",
+         "FLD0/MMXU2.TotW.mag MX Struct"}, // a structured attribute
+        {R"(ldInst="LD1" lnClass="LLN0" doName="Mod" daName="q" fc="ST")", "FLD1/LLN0.Mod.q ST Quality"},
+        // Dotted names, part by part.
+        {R"(ldInst="LD0" lnClass="MMXU" lnInst="1" doName="TotW" daName="mag.f" fc="MX")",
+         "FLD0/MMXU1.TotW.mag.f MX FLOAT32"},
+        {R"(ldInst="LD0" lnClass="MMXU" lnInst="1" doName="A.phsB" daName="cVal.mag.f" fc="MX")",
+         "FLD0/MMXU1.A.phsB.cVal.mag.f MX FLOAT32"},
+        {R"(ldInst="LD0" lnClass="MMXU" lnInst="1" doName="A.phsB" fc="MX")",
+         "FLD0/MMXU1.A.phsB.cVal.mag.f MX FLOAT32"},
+        // A whole object: its first leaf of the FCDA's fc, sub-objects first.
+        {R"(ldInst="LD0" lnClass="MMXU" lnInst="1" doName="A" fc="MX")", "FLD0/MMXU1.A.phsA.cVal.mag.f MX FLOAT32"},
+        {R"(ldInst="LD0" lnClass="MMXU" lnInst="1" doName="A" fc="CF")", "FLD0/MMXU1.A.angRef CF Enum"},
+        {R"(ldInst="LD0" lnClass="MMXU" lnInst="1" doName="A" fc="DC")", "FLD0/MMXU1.A.d DC VisString255"},
+        {R"(ldInst="LD0" lnClass="MMXU" lnInst="1" doName="TotW" fc="CF")",
+         "FLD0/MMXU1.TotW.units.SIUnit CF Enum"}, // a leaf of a structure, its fc inherited
+        {R"(ldInst="LD0" prefix="CB52" lnClass="CSWI" lnInst="1" doName="Pos" fc="CO")",
+         "FLD0/CB52CSWI1.Pos.Oper.ctlVal CO BOOLEAN"},
+        {R"(ldInst="LD0" prefix="CB52" lnClass="CSWI" lnInst="1" doName="Pos" fc="CF")",
+         "FLD0/CB52CSWI1.Pos.ctlModel CF Enum"},
+        {R"(ldInst="LD0" prefix="CB52" lnClass="CSWI" lnInst="1" doName="Pos")",
+         "FLD0/CB52CSWI1.Pos.stVal ST Dbpos"}, // no fc: any fc
+        {R"(ldInst="LD0" prefix="CB52" lnClass="CSWI" lnInst="1" doName="Pos" daName="q")",
+         "FLD0/CB52CSWI1.Pos.q ST Quality"},
+        // An fc that differs.
+        {R"(ldInst="LD0" prefix="CB52" lnClass="CSWI" lnInst="1" doName="Pos" daName="stVal" fc="MX")",
+         "FLD0/CB52CSWI1.Pos.stVal MX "},
+        {R"(ldInst="LD0" lnClass="MMXU" lnInst="1" doName="TotW" fc="ST")", "FLD0/MMXU1.TotW ST "},
+        // Nothing of that name where the FCDA says.
+        {R"(ldInst="LD9" lnClass="LLN0" doName="Mod" daName="q" fc="ST")", "FLD9/LLN0.Mod.q ST "},
+        {R"(ldInst="LD0" lnClass="CSWI" lnInst="1" doName="Pos" daName="stVal" fc="ST")",
+         "FLD0/CSWI1.Pos.stVal ST "}, // prefix missing
+        {R"(ldInst="LD0" prefix="CB52" lnClass="CSWI" lnInst="2" doName="Pos" fc="ST")", "FLD0/CB52CSWI2.Pos ST "},
+        {R"(ldInst="LD0" lnClass="MMXU" doName="TotW" daName="q" fc="MX")", "FLD0/MMXU.TotW.q MX "}, // lnInst missing
+        {R"(ldInst="LD0" lnClass="MMXU" lnInst="1" doName="phsA" fc="MX")", "FLD0/MMXU1.phsA MX "},  // a sub-object
+        {R"(ldInst="LD0" lnClass="MMXU" lnInst="1" doName="A.phsC" fc="MX")", "FLD0/MMXU1.A.phsC MX "},
+        {R"(ldInst="LD0" lnClass="MMXU" lnInst="1" doName="TotW.mag" fc="MX")", "FLD0/MMXU1.TotW.mag MX "},
+        {R"(ldInst="LD0" lnClass="MMXU" lnInst="1" doName="TotW" daName="f" fc="MX")", "FLD0/MMXU1.TotW.f MX "},
+        {R"(ldInst="LD0" lnClass="MMXU" lnInst="1" doName="TotW" daName="mag.i" fc="MX")", "FLD0/MMXU1.TotW.mag.i MX "},
+        {R"(ldInst="LD0" lnClass="MMXU" lnInst="1" doName="TotW" daName="mag..f" fc="MX")",
+         "FLD0/MMXU1.TotW.mag..f MX "},
+        {R"(ldInst="LD0" lnClass="MMXU" lnInst="1" daName="q" fc="MX")", "FLD0/MMXU1..q MX "}, // doName missing
+    };
+    std::vector<const char*> fcdas;
+    for (const TCase& c : cases)
+        fcdas.push_back(c.Fcda);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("fcda.icd"));
+    Write_Test_File(file, Fcda_Scl(fcdas));
+    const TIEC_Device dev(file);
+    const TIEC_DataSet& ds = LN_At(dev, 0, 0).List_DataSet().at(0);
+    const QStringList members = Members(ds);
+    // One member per FCDA, in FCDA order: a placeholder keeps the place of
+    // the FCDA it stands for.
+    ASSERT_EQ(members.size(), static_cast<qsizetype>(std::size(cases)));
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(members[static_cast<qsizetype>(i)], QString::fromUtf8(cases[i].Member)) << cases[i].Fcda;
+    EXPECT_EQ(ds.Reference(), "FLD0/LLN0.DS"); // unchanged by the members
+    // A resolved member is the attribute of the tree, not a copy.
+    EXPECT_EQ(ds.List_DA()[0].DA(), &LN_At(dev, 0, 2).List_DO()[0].List_DA()[0]);
 }
 
 TEST(Scl_Decoder, ChoosesAnIedByName)
@@ -445,33 +576,35 @@ TEST(Scl_Decoder, TheObjectLimitCountsExactlyWhatIsBuilt)
 namespace {
 
 // A small file whose types fan out into a million data objects, with
-// thousands of FCDAs naming objects that are not there: searched for in the
-// tree one by one, they took minutes.
+// thousands of FCDAs naming big objects: searched through one by one, they
+// would take minutes.
 //  - LLN0's DO "Big": a DA "st" of DAType D0; D0 to D4 each hold ten BDAs
-//    "b<level>_0" to "b<level>_9" of the next type: 111 110 attributes.
+//    "b<level>_0" to "b<level>_9" of the next type: 111 110 attributes, all
+//    of fc MX.
 //  - LLN0's DO "Root": DOTypes T0 to T5 each hold ten SDOs "a<level>_0" to
-//    "a<level>_9" of the next type and a DA "q"; T6 is empty: 1 111 111 data
-//    objects.
-//  - The data set: `missing` FCDAs naming no attribute of Big, three that
-//    resolve, each far into its tree and with namesakes further on, and
-//    `missing` naming no data object.
+//    "a<level>_9" of the next type and a DA "q" (fc ST); T1 also a DA "c"
+//    (fc CF), after its sub-objects; T6 is empty: 1 111 111 data objects.
+//  - The data set: `missing` FCDAs naming Root with an fc none of its leaves
+//    has, four that resolve (three far into the trees), and `missing` naming
+//    Big with an fc none of its leaves has.
 QByteArray Hostile_Scl(int missing)
 {
     QByteArray s = "<SCL><IED name=\"H\"><AccessPoint><Server><LDevice inst=\"LD\">"
                    "<LN0 lnClass=\"LLN0\" lnType=\"L\"><DataSet name=\"DS\">";
-    const auto fcda = [&](const char* do_name, const char* da_name) {
+    const auto fcda = [&](const char* do_name, const char* da_name, const char* fc) {
         s += QByteArray("<FCDA ldInst=\"LD\" lnClass=\"LLN0\" doName=\"") + do_name + '"';
         if (*da_name)
             s += QByteArray(" daName=\"") + da_name + '"';
-        s += " fc=\"ST\"/>";
+        s += QByteArray(" fc=\"") + fc + "\"/>";
     };
     for (int i = 0; i < missing; ++i)
-        fcda("Big", "nowhere");
-    fcda("a2_3", "");
-    fcda("Big", "b2_7");
-    fcda("a4_9", "");
+        fcda("Root", "", "MX");
+    fcda("Root", "", "CF");
+    fcda("Root.a0_0.a1_0.a2_3", "", "ST");
+    fcda("Big", "st.b0_0.b1_0.b2_7", "MX");
+    fcda("Big", "", "MX");
     for (int i = 0; i < missing; ++i)
-        fcda("Nowhere", "");
+        fcda("Big", "", "ST");
     s += "</DataSet></LN0></LDevice></Server></AccessPoint></IED><DataTypeTemplates>"
          "<LNodeType id=\"L\"><DO name=\"Big\" type=\"B\"/><DO name=\"Root\" type=\"T0\"/></LNodeType>"
          "<DOType id=\"B\"><DA name=\"st\" bType=\"Struct\" fc=\"MX\" type=\"D0\"/></DOType>";
@@ -480,7 +613,10 @@ QByteArray Hostile_Scl(int missing)
         for (int k = 0; k < 10; ++k)
             s += "<SDO name=\"a" + QByteArray::number(level) + '_' + QByteArray::number(k) + "\" type=\"T" +
                  QByteArray::number(level + 1) + "\"/>";
-        s += "<DA name=\"q\" bType=\"BOOLEAN\" fc=\"ST\"/></DOType>";
+        s += "<DA name=\"q\" bType=\"BOOLEAN\" fc=\"ST\"/>";
+        if (level == 1)
+            s += "<DA name=\"c\" bType=\"INT32\" fc=\"CF\"/>";
+        s += "</DOType>";
     }
     s += "<DOType id=\"T6\"/>";
     for (int level = 0; level < 5; ++level) {
@@ -496,38 +632,45 @@ QByteArray Hostile_Scl(int missing)
 
 } // namespace
 
-TEST(Scl_Decoder, HostileFanOutWithThousandsOfMissingMembersLoadsAtOnce)
+TEST(Scl_Decoder, HostileFanOutWithThousandsOfMembersLoadsAtOnce)
 {
+    constexpr int missing = 5000;
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("hostile.icd"));
-    Write_Test_File(file, Hostile_Scl(5000));
+    Write_Test_File(file, Hostile_Scl(missing));
     const TIEC_Device dev(file);
     const TIEC_LN& lln0 = LN_At(dev, 0, 0);
-    // Below Root: 1 111 110 data objects and the 111 110 attributes "q" of
-    // those with types T1 to T5.
-    EXPECT_EQ(Objects_Below(lln0.List_DO()[1].List_DO()), 1222220u);
+    // Below Root: 1 111 110 data objects, the 111 110 attributes "q" of those
+    // with types T1 to T5, and the ten "c" of those of T1.
+    EXPECT_EQ(Objects_Below(lln0.List_DO()[1].List_DO()), 1222230u);
 
-    // The members that resolve are the first match in pre-order, as the
-    // searches of the model find them.
+    // The members that resolve are the first leaf of their fc in the tree's
+    // order, far beyond where a short search gives way to a table.
     ASSERT_EQ(lln0.List_DataSet().size(), 1u);
-    const TIEC_DataSet& ds = lln0.List_DataSet()[0];
-    EXPECT_EQ(Members(ds),
-              QStringList({"HLD/LLN0.Root.a0_0.a1_0.a2_3.q ST BOOLEAN", "HLD/LLN0.Big.st.b0_0.b1_0.b2_7 MX Struct",
-                           "HLD/LLN0.Root.a0_0.a1_0.a2_0.a3_0.a4_9.q ST BOOLEAN"}));
-    ASSERT_EQ(ds.List_DA().size(), 3u);
-    EXPECT_EQ(ds.List_DA()[0], lln0.Find_DO(QStringLiteral("a2_3"))->Find_First_DA());
-    EXPECT_EQ(ds.List_DA()[1], lln0.Find_DO(QStringLiteral("Big"))->Find_DA(QStringLiteral("b2_7")));
+    const QStringList members = Members(lln0.List_DataSet()[0]);
+    ASSERT_EQ(members.size(), 2 * missing + 4);
+    EXPECT_EQ(
+        members.mid(missing - 1, 6),
+        QStringList({"HLD/LLN0.Root MX ", "HLD/LLN0.Root.a0_0.c CF INT32",
+                     "HLD/LLN0.Root.a0_0.a1_0.a2_3.a3_0.a4_0.q ST BOOLEAN", "HLD/LLN0.Big.st.b0_0.b1_0.b2_7 MX Struct",
+                     "HLD/LLN0.Big.st.b0_0.b1_0.b2_0.b3_0.b4_0 MX Struct", "HLD/LLN0.Big ST "}));
+    EXPECT_EQ(members.count(QStringLiteral("HLD/LLN0.Root MX ")), missing);
+    EXPECT_EQ(members.count(QStringLiteral("HLD/LLN0.Big ST ")), missing);
 }
 
-TEST(Scl_Decoder, ManyLogicalDevicesAndDataSetsResolveToTheFirstOfAName)
+TEST(Scl_Decoder, ManyLogicalDevicesDataSetsAndChildrenResolveToTheFirstOfAName)
 {
     // Enough of each that they are looked up in tables: the first of a name
     // still wins. The first logical device "X" has an LLN0 without data
     // objects, the second one its Mod; the first data set "D" is published.
+    // LLN0 has 40 data objects, "Dup" twice; the data object "W" 40
+    // attributes, "z" twice.
     QByteArray s = "<SCL><IED name=\"M\"><AccessPoint><Server>"
                    "<LDevice inst=\"L0\"><LN0 lnClass=\"LLN0\" lnType=\"L\"><DataSet name=\"D\">"
                    "<FCDA ldInst=\"X\" lnClass=\"LLN0\" doName=\"Mod\"/>"
-                   "<FCDA ldInst=\"L3\" lnClass=\"LLN0\" doName=\"Mod\"/></DataSet>";
+                   "<FCDA ldInst=\"L3\" lnClass=\"LLN0\" doName=\"Mod\"/>"
+                   "<FCDA ldInst=\"L1\" lnClass=\"LLN0\" doName=\"Dup\" fc=\"ST\"/>"
+                   "<FCDA ldInst=\"L1\" lnClass=\"LLN0\" doName=\"W\" daName=\"z\"/></DataSet>";
     for (int i = 0; i < 18; ++i)
         s += "<DataSet name=\"S" + QByteArray::number(i) + "\"/>";
     s += "<DataSet name=\"D\"/><GSEControl name=\"G\" datSet=\"D\"/></LN0></LDevice>";
@@ -536,8 +679,18 @@ TEST(Scl_Decoder, ManyLogicalDevicesAndDataSetsResolveToTheFirstOfAName)
     s += "<LDevice inst=\"X\"><LN0 lnClass=\"LLN0\" lnType=\"E\"/></LDevice>"
          "<LDevice inst=\"X\"><LN0 lnClass=\"LLN0\" lnType=\"L\"/></LDevice>"
          "</Server></AccessPoint></IED><DataTypeTemplates><LNodeType id=\"E\"/>"
-         "<LNodeType id=\"L\"><DO name=\"Mod\" type=\"ENC\"/></LNodeType>"
-         "<DOType id=\"ENC\"><DA name=\"stVal\" bType=\"Enum\" fc=\"ST\"/></DOType></DataTypeTemplates></SCL>";
+         "<LNodeType id=\"L\"><DO name=\"Mod\" type=\"ENC\"/><DO name=\"W\" type=\"Wide\"/>";
+    for (int i = 0; i < 38; ++i)
+        s += i == 34   ? "<DO name=\"Dup\" type=\"ENC\"/>"
+             : i == 36 ? "<DO name=\"Dup\" type=\"Other\"/>"
+                       : "<DO name=\"F" + QByteArray::number(i) + "\" type=\"ENC\"/>";
+    s += "</LNodeType><DOType id=\"ENC\"><DA name=\"stVal\" bType=\"Enum\" fc=\"ST\"/></DOType>"
+         "<DOType id=\"Other\"><DA name=\"other\" bType=\"BOOLEAN\" fc=\"ST\"/></DOType><DOType id=\"Wide\">";
+    for (int i = 0; i < 40; ++i)
+        s += i == 34   ? "<DA name=\"z\" bType=\"INT32\" fc=\"ST\"/>"
+             : i == 36 ? "<DA name=\"z\" bType=\"FLOAT32\" fc=\"MX\"/>"
+                       : "<DA name=\"a" + QByteArray::number(i) + "\" bType=\"BOOLEAN\" fc=\"ST\"/>";
+    s += "</DOType></DataTypeTemplates></SCL>";
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("many.icd"));
     Write_Test_File(file, s);
@@ -545,9 +698,93 @@ TEST(Scl_Decoder, ManyLogicalDevicesAndDataSetsResolveToTheFirstOfAName)
     ASSERT_EQ(dev.List_LDevice().size(), 20u);
     const std::vector<TIEC_DataSet>& sets = LN_At(dev, 0, 0).List_DataSet();
     ASSERT_EQ(sets.size(), 20u);
-    EXPECT_EQ(Members(sets.front()), QStringList({"ML3/LLN0.Mod.stVal ST Enum"}));
+    EXPECT_EQ(Members(sets.front()), QStringList({"MX/LLN0.Mod  ", "ML3/LLN0.Mod.stVal ST Enum",
+                                                  "ML1/LLN0.Dup.stVal ST Enum", "ML1/LLN0.W.z ST INT32"}));
     EXPECT_EQ(sets.front().GooseName(), "G");
     EXPECT_EQ(sets.back().GooseName(), "");
+}
+
+namespace {
+
+// "subNetwork/apName ip mask gateway" of each access point, then its GSE
+// blocks as "  ldInst/cbName mac appid vlan".
+QStringList Addresses(const TIEC_Device& dev)
+{
+    QStringList out;
+    for (const TIEC_AP_Address& ap : dev.List_AP_Address()) {
+        out << ap.SubNetwork + QLatin1Char('/') + ap.apName + QLatin1Char(' ') + ap.IP + QLatin1Char(' ') +
+                   ap.IP_Subnet + QLatin1Char(' ') + ap.IP_Gateway;
+        for (const TIEC_GSE_Address& g : ap.List_GSE)
+            out << QStringLiteral("  ") + g.ldInst + QLatin1Char('/') + g.cbName + QLatin1Char(' ') + g.MAC_Address +
+                       QLatin1Char(' ') + g.APPID + QLatin1Char(' ') + g.VLAN_ID;
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(Scl_Decoder, AddressesComeFromTheCommunicationSection)
+{
+    const QByteArray ieds = "<IED name=\"A\"><AccessPoint name=\"P1\"><Server><LDevice inst=\"LD0\"/></Server>"
+                            "</AccessPoint></IED><IED name=\"B\"/><IED name=\"C\"/>";
+    // A's station bus access point has no IP address but publishes GOOSE;
+    // its process bus one has (with a second "IP", which does not count);
+    // a third has one too. B is connected without an address; C is not
+    // connected; a nameless IED is not either, whatever a nameless
+    // ConnectedAP says.
+    const QByteArray communication =
+        "<Communication><SubNetwork name=\"Station\" type=\"8-MMS\">"
+        "<ConnectedAP iedName=\"A\" apName=\"P1\"><Address><P type=\"OSI-PSEL\">00000001</P></Address>"
+        "<GSE ldInst=\"LD0\" cbName=\"GC1\"><Address><P type=\"VLAN-PRIORITY\">4</P>"
+        "<P type=\"MAC-Address\">01-0C-CD-01-00-01</P><P type=\"APPID\">3001</P><P type=\"VLAN-ID\">005</P></Address>"
+        "<MinTime unit=\"s\" multiplier=\"m\">4</MinTime></GSE><GSE cbName=\"GC2\"/></ConnectedAP>"
+        "<ConnectedAP iedName=\"B\" apName=\"S1\"/><ConnectedAP apName=\"S1\"><Address><P type=\"IP\">10.0.0.99</P>"
+        "</Address></ConnectedAP></SubNetwork><SubNetwork name=\"Process\">"
+        "<ConnectedAP iedName=\"A\" apName=\"P2\"><Address><P type=\"IP-SUBNET\">255.255.255.0</P>"
+        "<P type=\"IP\">\n\t10.0.0.5 </P><P type=\"IP-GATEWAY\">10.0.0.1</P><P type=\"IP\">10.9.9.9</P></Address>"
+        "</ConnectedAP><ConnectedAP iedName=\"A\" apName=\"P3\"><Address><P type=\"IP\">10.0.1.5</P></Address>"
+        "</ConnectedAP></SubNetwork></Communication>";
+    struct TCase
+    {
+        const char* What;
+        QByteArray Xml;
+        const char* IED;
+        QStringList Addresses;
+        const char* IP; // of the access point a client reaches the IED at
+    };
+    const QByteArray dtt = "<DataTypeTemplates/>";
+    const TCase cases[] = {
+        {"an IED with access points on two subnetworks",
+         "<SCL>" + communication + ieds + dtt + "</SCL>",
+         "A",
+         {"Station/P1   ", "  LD0/GC1 01-0C-CD-01-00-01 3001 005", "  /GC2   ",
+          "Process/P2 10.0.0.5 255.255.255.0 10.0.0.1", "Process/P3 10.0.1.5  "},
+         "10.0.0.5"},
+        {"an IED connected without an address",
+         "<SCL>" + ieds + dtt + communication + "</SCL>",
+         "B",
+         {"Station/S1   "},
+         ""},
+        {"an IED not connected", "<SCL>" + ieds + communication + dtt + "</SCL>", "C", {}, ""},
+        {"a nameless IED", "<SCL><IED/>" + communication + dtt + "</SCL>", "", {}, ""},
+        {"a file without a Communication section", "<SCL>" + ieds + dtt + "</SCL>", "A", {}, ""},
+    };
+    QTemporaryDir dir;
+    for (const TCase& c : cases) {
+        const QString file = dir.filePath(QStringLiteral("comm.scd"));
+        Write_Test_File(file, c.Xml);
+        TScl_File scl;
+        ASSERT_TRUE(scl.Load(file));
+        TIEC_Device dev;
+        scl.Decode(dev, QString::fromUtf8(c.IED)); // the nameless IED: the first
+        EXPECT_EQ(dev.Name(), QString::fromUtf8(c.IED)) << c.What;
+        EXPECT_EQ(Addresses(dev), c.Addresses) << c.What;
+        EXPECT_EQ(dev.IP_Address(), QString::fromUtf8(c.IP)) << c.What;
+        EXPECT_EQ(dev.Server_Address() != nullptr, *c.IP != '\0') << c.What;
+        if (dev.Server_Address()) {
+            EXPECT_EQ(dev.Server_Address(), &dev.List_AP_Address()[1]) << c.What;
+        }
+    }
 }
 
 TEST(Scl_Decoder, FilesWithoutWhatItNeedsGiveTheEmptyOrNamedDevice)
@@ -629,13 +866,15 @@ TEST(Scl_Decoder, AttributeTextsAreDecodedAsXmlSays)
 TEST(Scl_Decoder, DeviceMovesWithoutInvalidatingMembers)
 {
     TIEC_Device dev(Test_Data(QStringLiteral("scl/rules.icd")));
-    const TIEC_DA* member = LN_At(dev, 0, 0).List_DataSet()[0].List_DA()[0];
+    const TIEC_DataSet_Member* member = &LN_At(dev, 0, 0).List_DataSet()[0].List_DA()[1];
+    const TIEC_DA* attribute = member->DA();
     std::vector<TIEC_Device> list;
     list.push_back(std::move(dev));
     list.emplace_back(); // grows the list: the devices move again
     const TIEC_DataSet& ds = LN_At(list[0], 0, 0).List_DataSet()[0];
-    EXPECT_EQ(ds.List_DA()[0], member);
-    EXPECT_EQ(ds.List_DA()[0], LN_At(list[0], 0, 1).List_DO()[0].Find_DA(QStringLiteral("mag")));
+    EXPECT_EQ(&ds.List_DA()[1], member);
+    EXPECT_EQ(ds.List_DA()[1].DA(), attribute);
+    EXPECT_EQ(attribute, LN_At(list[0], 0, 1).List_DO()[0].Find_First_DA());
 }
 
 namespace {
@@ -682,6 +921,7 @@ TEST(Scl_Decoder, PrefixedFileDecodesLikeItsUnprefixedTwin)
             b.Decode(from_twin, name);
             EXPECT_FALSE(from_plain.List_LDevice().empty()) << name.toStdString();
             EXPECT_EQ(Scl_Json(from_twin), Scl_Json(from_plain)) << name.toStdString();
+            EXPECT_EQ(Scl_Communication_Json(from_twin), Scl_Communication_Json(from_plain)) << name.toStdString();
         }
         EXPECT_EQ(Scl_Json(TIEC_Device(twin)), Scl_Json(TIEC_Device(plain)));
     }

@@ -68,3 +68,19 @@ TEST(Scl_Json, NamesFromTheFileReachJsonIntact)
     const QJsonObject o = QJsonDocument::fromJson(Scl_Json(TIEC_Device(file))).object();
     EXPECT_EQ(o.value(QStringLiteral("name")).toString(), QString::fromUtf8("A\"B\\C\n\xC3\xA9"));
 }
+
+TEST(Scl_Json, AddressesWithKeysInOrder)
+{
+    const QString file = Test_Data(QStringLiteral("scl/two_ieds.scd"));
+    EXPECT_EQ(Scl_Communication_Json(TIEC_Device(file, QStringLiteral("P1"))),
+              "{\"name\":\"P1\",\"fileName\":\"two_ieds.scd\",\"address\":{\"subNetwork\":\"Station\","
+              "\"apName\":\"AP1\",\"ip\":\"127.0.0.11\",\"ipSubnet\":\"255.0.0.0\",\"ipGateway\":\"127.0.0.1\"},"
+              "\"accessPoints\":[{\"subNetwork\":\"Station\",\"apName\":\"AP1\",\"ip\":\"127.0.0.11\","
+              "\"ipSubnet\":\"255.0.0.0\",\"ipGateway\":\"127.0.0.1\",\"gse\":[{\"ldInst\":\"LD0\",\"cbName\":\"GC1\","
+              "\"macAddress\":\"01-0C-CD-01-00-01\",\"appId\":\"0001\",\"vlanId\":\"000\"}]}]}\n");
+    // Connected without an address: no "address".
+    EXPECT_EQ(Scl_Communication_Json(TIEC_Device(file, QStringLiteral("P2"))),
+              "{\"name\":\"P2\",\"fileName\":\"two_ieds.scd\",\"accessPoints\":[{\"subNetwork\":\"Station\","
+              "\"apName\":\"AP1\",\"ip\":\"\",\"ipSubnet\":\"\",\"ipGateway\":\"\",\"gse\":[]}]}\n");
+    EXPECT_EQ(Scl_Communication_Json(TIEC_Device()), "{\"name\":\"\",\"fileName\":\"\",\"accessPoints\":[]}\n");
+}

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -84,7 +85,7 @@ TEST_F(TAccess_Window, A_Click_On_An_Attribute_And_Add_Fills_The_Row)
     Show(w);
     EXPECT_EQ(w.Tree_Model.rowCount(), 0); // empty until a device is chosen
     ASSERT_EQ(w.LB_IEC_Devices->count(), 1);
-    EXPECT_EQ(w.LB_IEC_Devices->item(0)->text(), QStringLiteral("P1"));
+    EXPECT_EQ(w.LB_IEC_Devices->item(0)->text(), QStringLiteral("P1 (127.0.0.11)")); // the address its file gives
     QTest::mouseClick(w.LB_IEC_Devices->viewport(), Qt::LeftButton, {},
                       w.LB_IEC_Devices->visualItemRect(w.LB_IEC_Devices->item(0)).center());
     ASSERT_EQ(w.Tree_Model.rowCount(), 1);
@@ -104,8 +105,8 @@ TEST_F(TAccess_Window, A_Click_On_An_Attribute_And_Add_Fills_The_Row)
     Click_Node(w, Attr(w, "LLN0", "Mod", "stVal"));
     ASSERT_NE(w.Selected_IEC_DA, nullptr);
     w.Btn_AddVar->click();
-    EXPECT_EQ(w.Config.DA_Rows.Row_Texts(0), QStringList({"0", "Enum", "ST", "P1LD0/LLN0.Mod.stVal", "", "", "N", "N",
-                                                          "N", "", "", "", "", "", "", ""}));
+    EXPECT_EQ(w.Config.DA_Rows.Row_Texts(0), QStringList({"0", "Enum", "ST", "P1LD0/LLN0.Mod.stVal", "127.0.0.11",
+                                                          "102", "N", "N", "N", "", "", "", "", "", "", ""}));
     EXPECT_EQ(w.PC_DA_DataSet->currentWidget(), w.TS_DA);
     EXPECT_EQ(w.ACG_DA->Current_Grid_Row(), 1);
     EXPECT_EQ(w.ACG_DA->Current_Grid_Column(), IEC_Col(DA::IPAddress) + 1);
@@ -116,6 +117,35 @@ TEST_F(TAccess_Window, A_Click_On_An_Attribute_And_Add_Fills_The_Row)
     EXPECT_EQ(w.PC_DA_DataSet->currentWidget(), w.TS_DataSet);
     EXPECT_EQ(w.Config.DataSet_Rows.Cell(0, static_cast<int>(DS::Reference)), QStringLiteral("P1LD0/LLN0.Meas"));
     EXPECT_EQ(w.Config.Member_Rows.rowCount(), 3);
+    EXPECT_TRUE(Messages.Messages.empty());
+}
+
+TEST_F(TAccess_Window, Fill_Addresses_Fills_The_Empty_Cells_Of_Both_Tables)
+{
+    With_Device();
+    TFIEC_61850_Access w(Program.State);
+    Show(w);
+    EXPECT_EQ(w.Btn_Fill_Addresses->text(), QStringLiteral("Fill addresses"));
+    EXPECT_EQ(w.Btn_Fill_Addresses->accessibleName(), QStringLiteral("Fill addresses"));
+    EXPECT_FALSE(w.Btn_Fill_Addresses->toolTip().isEmpty());
+    w.LB_IEC_Devices->setCurrentRow(0);
+    w.Config.Add_DA(0, Attr(w, "MMXU", "TotW", "q"));
+    w.Config.Add_DataSet(0, *w.Config.Get_DataSet(0, QStringLiteral("P1LD0/LLN0.Meas")));
+    for (int c : {IEC_Col(DA::IPAddress), IEC_Col(DA::Port)})
+        w.Config.DA_Rows.Set_Cell(0, c, QString());
+    w.Config.DataSet_Rows.Set_Cell(0, IEC_Col(DS::IPAddress), QString());
+    // A port typed into the data-set row, its editor still open.
+    w.PC_DA_DataSet->setCurrentWidget(w.TS_DataSet);
+    w.ACG_DataSet->Set_Current_Cell(1, IEC_Col(DS::Port) + 1);
+    QTest::keyClick(w.ACG_DataSet, Qt::Key_4); // opens the cell's editor
+    auto* editor = w.ACG_DataSet->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QStringLiteral("102"));
+    w.Btn_Fill_Addresses->click();
+    EXPECT_EQ(w.Config.DA_Rows.Cell(0, IEC_Col(DA::IPAddress)), QStringLiteral("127.0.0.11"));
+    EXPECT_EQ(w.Config.DA_Rows.Cell(0, IEC_Col(DA::Port)), QStringLiteral("102"));
+    EXPECT_EQ(w.Config.DataSet_Rows.Cell(0, IEC_Col(DS::IPAddress)), QStringLiteral("127.0.0.11"));
+    EXPECT_EQ(w.Config.DataSet_Rows.Cell(0, IEC_Col(DS::Port)), QStringLiteral("4102"));
     EXPECT_TRUE(Messages.Messages.empty());
 }
 

@@ -1,7 +1,8 @@
-// tessitor-cli scl FILE [--ied NAME | --list-ieds]
+// tessitor-cli scl FILE [--ied NAME] [--communication] | FILE --list-ieds
 //
-// Prints the model of one IED of an SCL file as JSON (see Scl_Json.h), or
-// with --list-ieds the names of the file's IEDs as a JSON array.
+// Prints the model of one IED of an SCL file as JSON (see Scl_Json.h), with
+// --communication that IED's addresses from the file's Communication section
+// instead, or with --list-ieds the names of the file's IEDs as a JSON array.
 // Exit status: 0 done, 1 the file is not well-formed or cannot be read,
 // 2 the file does not exist or the arguments are wrong.
 #include "Cli_Commands.h"
@@ -22,7 +23,7 @@ namespace {
 
 int Scl_Usage()
 {
-    std::fprintf(stderr, "usage: tessitor-cli scl FILE [--ied NAME | --list-ieds]\n");
+    std::fprintf(stderr, "usage: tessitor-cli scl FILE [--ied NAME] [--communication] | FILE --list-ieds\n");
     return 2;
 }
 
@@ -38,8 +39,10 @@ int Cli_Scl(const QStringList& args)
     QCommandLineParser parser;
     const QCommandLineOption ied_option(QStringLiteral("ied"), QString(), QStringLiteral("NAME"));
     const QCommandLineOption list_option(QStringLiteral("list-ieds"));
+    const QCommandLineOption communication_option(QStringLiteral("communication"));
     parser.addOption(ied_option);
     parser.addOption(list_option);
+    parser.addOption(communication_option);
     if (!Cli_Parse(parser, "scl", args) || parser.positionalArguments().size() != 1 ||
         parser.values(ied_option).size() > 1)
         return Scl_Usage();
@@ -47,7 +50,8 @@ int Cli_Scl(const QStringList& args)
     const QString ied = parser.value(ied_option);
     const bool ied_given = parser.isSet(ied_option);
     const bool list_ieds = parser.isSet(list_option);
-    if (list_ieds && ied_given)
+    const bool communication = parser.isSet(communication_option);
+    if (list_ieds && (ied_given || communication))
         return Scl_Usage();
 
     // The model turns a missing file into an empty device; here the user
@@ -89,7 +93,12 @@ int Cli_Scl(const QStringList& args)
             Error_Line(QStringLiteral("%1: no IED named \"%2\"; showing the first IED").arg(where, ied));
         if (!names.isEmpty() && !scl.Has_Data_Type_Templates())
             Error_Line(QStringLiteral("%1: no DataTypeTemplates element, so the IED has no data").arg(where));
-        if (!Write_Scl_Json(device, out) || !out.flush()) {
+        const bool written = communication ? [&] {
+            const QByteArray json = Scl_Communication_Json(device);
+            return out.write(json) == json.size();
+        }()
+                                           : Write_Scl_Json(device, out);
+        if (!written || !out.flush()) {
             Error_Line(QStringLiteral("cannot write to standard output"));
             return 1;
         }

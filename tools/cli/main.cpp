@@ -11,7 +11,8 @@ namespace {
 // A new command is one line here and one file beside this one.
 constexpr TCli_Command Commands[] = {
     {"compile", "PROJECT_DIR [--out DIR]", "compile the configuration image (bank1..3.bin)", Cli_Compile},
-    {"scl", "FILE [--ied NAME | --list-ieds]", "print the SCL model of FILE as JSON", Cli_Scl},
+    {"scl", "FILE [--ied NAME] [--communication] | FILE --list-ieds",
+     "print the SCL model of FILE as JSON (--communication: the IED's addresses)", Cli_Scl},
     {"ede", "PROJECT_DIR OUT.csv [OPTIONS]",
      "write the BACnet EDE file (--name PROJECT_NAME, --layout stated|standard, --layout-version 2.3|2)", Cli_Ede},
     {"check", "PROJECT_DIR", "run the windows' checks and the compiler over the project's files", Cli_Check},
