@@ -337,8 +337,8 @@ TIEC_DataSets_Import Import_IEC_DataSets(const QByteArray& csv, const TConfig& c
             if (const auto* kept = members_before(ds)) {
                 record.List_DAs = *kept;
             } else {
-                for (const TIEC_DA* member : ds->List_DA())
-                    record.List_DAs.push_back({member, {}, {}, {}, {}, {}});
+                for (const TIEC_DataSet_Member& member : ds->List_DA())
+                    record.List_DAs.push_back({&member, {}, {}, {}, {}, {}});
             }
         }
         result.Rows.append(cells);
@@ -430,7 +430,7 @@ TIEC_Members_Import Import_IEC_Members(const QByteArray& csv, const TConfig& con
                       .arg(ds->Reference(), QString::number(ds->List_DA().size()), QString::number(place + 1)));
             continue;
         }
-        const TIEC_DA* member = ds->List_DA()[place];
+        const TIEC_DataSet_Member* member = &ds->List_DA()[place];
         if (reference != member->Reference()) {
             fault(Member_Col(MB::Reference),
                   QStringLiteral("member %1 of the data set \"%2\" is \"%3\" (members keep the data set's order)")

@@ -343,7 +343,7 @@ TEST(IEC_Points_Import, Members_Stand_At_Their_Place_In_The_Data_Set)
     ASSERT_EQ(i.Members.size(), 3u);
     ASSERT_EQ(i.Members[0].size(), 2u);
     EXPECT_EQ(i.Members[0][1].Position, QStringLiteral("2"));
-    EXPECT_EQ(i.Members[0][1].Select_DA, c.List_DataSet[0].Select_DataSet->List_DA()[1]);
+    EXPECT_EQ(i.Members[0][1].Select_DA, &c.List_DataSet[0].Select_DataSet->List_DA()[1]);
     EXPECT_TRUE(i.Members[1].empty());
     EXPECT_TRUE(i.Members[2].empty());
 
