@@ -412,9 +412,10 @@ TEST(Text_Table, Shipped_Translations_Set_Exactly_The_Default_Slots)
 
 TEST(Text_Table, Added_Slots_Have_A_Text_In_Every_Language)
 {
-    // They lie in the free space after the last original block.
+    // They lie in free space: after the BACnet window's block (1367..1399)
+    // or after the last original block.
     for (int n : Added_Text_Slots) {
-        EXPECT_GT(n, 1408) << n;
+        EXPECT_TRUE((n >= 1367 && n <= 1399) || n > 1408) << n;
         EXPECT_LT(n, 1500) << n;
     }
 
