@@ -9,8 +9,8 @@
 //   1420..1429  communication parameters window
 //   1430..1439  update window
 //
-// and the BACnet access window's memory map page takes 1367..1399, after
-// that window's own block.
+// The BACnet access window's block grows into its free slots instead
+// (1365..1399): the memory map page's texts follow its own (below).
 //
 // Texts holding %1 or %2 get a value put in (a file name, a number of
 // seconds); a translation keeps the marks.
@@ -31,7 +31,8 @@ inline constexpr int Text_ParGen_Unreadable_Note = 1420;
 inline constexpr int Text_Updater_Not_Started = 1430;
 inline constexpr int Text_Updater_Still_Running = 1431;
 
-// BACnet access window, the memory map page (1367..1399): page caption,
+// BACnet access window, the memory map page (1367..1399, part of the
+// window's block, so not in Added_Text_Slots): page caption,
 // button and hint, a memory's title (%1 table, %2 objects, %3 free bytes,
 // %4 size, %5 overlapping objects), the hover texts, the legend, the help
 // line, what the IEC side holds, the save dialog.
@@ -63,37 +64,7 @@ inline constexpr int Text_Map_Accessible = 1391;
 
 // Every slot above, for the checks that each carries a text in every language.
 inline constexpr int Added_Text_Slots[] = {
-    Text_Box_Error,
-    Text_Box_Warning,
-    Text_Box_Information,
-    Text_Box_Confirm,
-    Text_Wait_For_Program,
-    Text_ParGen_Unreadable_Note,
-    Text_Updater_Not_Started,
-    Text_Updater_Still_Running,
-    Text_Map_Page,
-    Text_Map_Save,
-    Text_Map_Save_Hint,
-    Text_Map_Title,
-    Text_Map_Row,
-    Text_Map_Bytes,
-    Text_Map_Bit,
-    Text_Map_Unfed,
-    Text_Map_Variable,
-    Text_Map_Member,
-    Text_Map_Unexposed,
-    Text_Map_Free_Byte,
-    Text_Map_Legend_Free,
-    Text_Map_Legend_Overlap,
-    Text_Map_Legend_Value,
-    Text_Map_Legend_Unexposed,
-    Text_Map_Legend_Unfed,
-    Text_Map_Legend_Other,
-    Text_Map_Help,
-    Text_Map_IEC_Values,
-    Text_Map_IEC_Unreadable,
-    Text_Map_Save_Title,
-    Text_Map_Filter_Svg,
-    Text_Map_Filter_Png,
-    Text_Map_Accessible,
+    Text_Box_Error,           Text_Box_Warning,           Text_Box_Information,
+    Text_Box_Confirm,         Text_Wait_For_Program,      Text_ParGen_Unreadable_Note,
+    Text_Updater_Not_Started, Text_Updater_Still_Running,
 };

@@ -13,7 +13,7 @@ namespace {
 
 // Slots of the original blocks that carry a text (step 5's included),
 // before the added slots.
-constexpr int Block_Slots_With_Text = 632;
+constexpr int Block_Slots_With_Text = 657;
 
 QString U(const char* utf8)
 {
@@ -102,7 +102,7 @@ TEST(Text_Table, Default_Table_Has_Every_Block_Filled_And_Nothing_Else)
     };
     const Block blocks[] = {
         {0, 30},      {70, 84},     {100, 110},   {200, 207},   {300, 321},   {400, 753},
-        {1000, 1037}, {1100, 1102}, {1103, 1105}, {1200, 1270}, {1300, 1366}, {1400, 1408},
+        {1000, 1037}, {1100, 1102}, {1103, 1105}, {1200, 1270}, {1300, 1391}, {1400, 1408},
     };
     const auto in_block = [&](int n) {
         for (const Block& b : blocks)
@@ -412,10 +412,9 @@ TEST(Text_Table, Shipped_Translations_Set_Exactly_The_Default_Slots)
 
 TEST(Text_Table, Added_Slots_Have_A_Text_In_Every_Language)
 {
-    // They lie in free space: after the BACnet window's block (1367..1399)
-    // or after the last original block.
+    // They lie in the free space after the last original block.
     for (int n : Added_Text_Slots) {
-        EXPECT_TRUE((n >= 1367 && n <= 1399) || n > 1408) << n;
+        EXPECT_GT(n, 1408) << n;
         EXPECT_LT(n, 1500) << n;
     }
 
