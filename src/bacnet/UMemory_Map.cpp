@@ -46,7 +46,7 @@ constexpr double Fit_Max = 24;
 // which are also hatched, so no mark rests on colour alone.
 constexpr QRgb Type_Colours[] = {
     0x9ecae1, 0x4f9fd1, 0xc6dbef, // Analog Input, Out, Value
-    0x41ab5d, 0x1d7a3a, 0xa1d99b, // Binary Input, Out, Value (bits: darker)
+    0x41ab5d, 0x2a8c4a, 0xa1d99b, // Binary Input, Out, Value (bits: darker)
     0xfdd0a2, 0xfdae6b, 0xfee391, // Positive Integer, Large Analog, Integer Value
     0xbcbddc, 0x9e9ac8, 0xdadaeb, // Multi State Input, Output, Value
     0xd8b365, 0xf6e8c3,           // Life Safety Point, Zone
@@ -82,6 +82,26 @@ QString Place_Text(const TMemory_Map_Texts& t, const TBACnet_Extent& e)
     return t.Bytes.arg(e.First).arg(e.Last);
 }
 
+QFont Bold(const QFont& font)
+{
+    QFont bold = font;
+    bold.setBold(true);
+    return bold;
+}
+
+// "BACnet in Read: 730 objects, 180 of 1500 bytes free, 7 objects overlap".
+QString Title_Of(const TMemory_Map_Scene& scene, int m)
+{
+    const TMemory_Map_Texts& t = *scene.Texts;
+    const TMemory_Occupancy& occ = *scene.Memories[size_t(m)];
+    return QString(t.Title)
+        .replace(QLatin1String("%1"), t.Table[size_t(m)])
+        .replace(QLatin1String("%2"), QString::number(occ.Rows()))
+        .replace(QLatin1String("%3"), QString::number(occ.Free_Bytes()))
+        .replace(QLatin1String("%4"), QString::number(occ.Size))
+        .replace(QLatin1String("%5"), QString::number(occ.Overlapping_Rows()));
+}
+
 // Diagonal lines over r, spaced step apart, clipped to r by hand (a clip
 // per cell would make the SVG picture heavy).
 void Hatch(QPainter& p, const QRectF& r, double step)
@@ -107,9 +127,11 @@ QPolygonF Triangle(const QRectF& cell, int bit)
     return QPolygonF({QPointF(cx - w / 2, top), QPointF(cx + w / 2, top), QPointF(cx, top + h)});
 }
 
+// A filled marker is framed in white, so that it stands out on dark blocks
+// too; a hollow one is white framed in black.
 void Draw_Marker(QPainter& p, const QRectF& cell, int bit, bool hollow)
 {
-    p.setPen(QPen(QColor(Marker_Ink), 1));
+    p.setPen(QPen(hollow ? QColor(Marker_Ink) : QColor(Qt::white), 1));
     p.setBrush(hollow ? QBrush(Qt::white) : QBrush(QColor(Marker_Ink)));
     p.drawPolygon(Triangle(cell, bit));
 }
@@ -138,8 +160,10 @@ void Draw_Swatch(QPainter& p, const TMemory_Map_Layout::TLegend_Item& item)
         p.setPen(QColor(Grid_Grey));
         p.setBrush(Qt::white);
         p.drawRect(r);
-        Draw_Marker(p, QRectF(r.left() + r.width() / 4, r.top(), r.width() / 2, r.height()), 4,
-                    item.Entry == TMemory_Map_Layout::Unexposed);
+        p.setPen(QColor(Marker_Ink));
+        p.setBrush(item.Entry == TMemory_Map_Layout::Unexposed ? QBrush(Qt::white) : QBrush(QColor(Marker_Ink)));
+        p.drawPolygon(QPolygonF({QPointF(r.left() + 2, r.top() + 2), QPointF(r.right() - 2, r.top() + 2),
+                                 QPointF(r.center().x(), r.bottom() - 2)}));
         break;
     case TMemory_Map_Layout::Unfed:
         p.setPen(QPen(QColor(Outline), 2));
@@ -341,29 +365,31 @@ TMemory_Map_Layout::TMemory_Map_Layout(const TMemory_Map_Scene& scene, const QFo
     if (unfed)
         Legend.push_back({Unfed, t.Legend_Unfed, {}, {}});
 
+    // The legend flows in lines as wide as the cells and their numbers.
     const double swatch = std::max(12.0, Font_Height - 2);
-    double column = 0;
-    for (const TLegend_Item& item : Legend)
-        column = std::max(column, swatch + 6 + std::ceil(fm.horizontalAdvance(item.Text)) + 18);
-    const double legend_width = std::max(cells_width + label_width, column);
-    const int columns = std::max(1, int(legend_width / column));
     const double line = std::max(swatch, Font_Height) + 4;
-    for (size_t i = 0; i < Legend.size(); ++i) {
-        const double x = Margin + double(int(i) % columns) * column;
-        const double y = Margin + double(int(i) / columns) * line;
-        Legend[i].Swatch = QRectF(x, y + (line - 4 - swatch) / 2, swatch, swatch);
-        Legend[i].Text_At = QPointF(x + swatch + 6, y + (line - 4 - Font_Height) / 2 + Font_Ascent);
+    const double right = Left + cells_width;
+    double x = Margin, y = Margin;
+    for (TLegend_Item& item : Legend) {
+        const double w = swatch + 6 + std::ceil(fm.horizontalAdvance(item.Text));
+        if (x > Margin && x + w > right) {
+            x = Margin;
+            y += line;
+        }
+        item.Swatch = QRectF(x, y + (line - 4 - swatch) / 2, swatch, swatch);
+        item.Text_At = QPointF(x + swatch + 6, y + (line - 4 - Font_Height) / 2 + Font_Ascent);
+        width = std::max(width, x + w + Margin);
+        x += w + 20;
     }
-    const int legend_lines = (int(Legend.size()) + columns - 1) / columns;
-    double y = Margin + legend_lines * line + 8;
-    width = std::max(width, Margin + columns * column + Margin);
+    y += line + 8;
 
     // Each memory: its title, the byte numbers of the columns, the cells.
     for (int m = 0; m < 2; ++m) {
         Title_Top[size_t(m)] = y;
         Cells_Top[size_t(m)] = y + Font_Height + 4 + Font_Height;
         y = Cells_Top[size_t(m)] + Lines[size_t(m)] * Cell + 16;
-        width = std::max(width, Margin + std::ceil(fm.horizontalAdvance(t.Title)) + 200);
+        width = std::max(width, Margin + std::ceil(QFontMetricsF(Bold(font)).horizontalAdvance(Title_Of(scene, m))) +
+                                    Margin);
     }
     Size = QSize(int(std::ceil(width)), int(std::ceil(y - 16 + Margin)));
 }
@@ -393,7 +419,6 @@ void Paint_Memory_Map(QPainter& p, const TMemory_Map_Scene& scene, const TMemory
 {
     p.save();
     p.setFont(font);
-    const TMemory_Map_Texts& t = *scene.Texts;
 
     for (const TMemory_Map_Layout::TLegend_Item& item : l.Legend) {
         Draw_Swatch(p, item);
@@ -402,18 +427,9 @@ void Paint_Memory_Map(QPainter& p, const TMemory_Map_Scene& scene, const TMemory
     }
 
     for (int m = 0; m < 2; ++m) {
-        const TMemory_Occupancy& occ = *scene.Memories[size_t(m)];
-        const QString title = QString(t.Title)
-                                  .replace(QLatin1String("%1"), t.Table[size_t(m)])
-                                  .replace(QLatin1String("%2"), QString::number(occ.Rows()))
-                                  .replace(QLatin1String("%3"), QString::number(occ.Free_Bytes()))
-                                  .replace(QLatin1String("%4"), QString::number(occ.Size))
-                                  .replace(QLatin1String("%5"), QString::number(occ.Overlapping_Rows()));
-        QFont bold = font;
-        bold.setBold(true);
-        p.setFont(bold);
+        p.setFont(Bold(font));
         p.setPen(Qt::black);
-        p.drawText(QPointF(l.Margin, l.Title_Top[size_t(m)] + l.Font_Ascent), title);
+        p.drawText(QPointF(l.Margin, l.Title_Top[size_t(m)] + l.Font_Ascent), Title_Of(scene, m));
         p.setFont(font);
 
         // Byte numbers: the columns every ten above, the lines on the left
