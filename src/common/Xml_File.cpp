@@ -157,6 +157,12 @@ QByteArray Xml_To_Bytes(const pugi::xml_document& doc, bool raw)
 
 void Write_File_Atomic(const QString& path, const QByteArray& data)
 {
+    // QSaveFile would rename its file over a FIFO or a device node (or over
+    // what a link points to): only a regular file is ever replaced.
+    const QFileInfo target(path);
+    if (target.exists() && !target.isFile())
+        throw TTessitor_Error(
+            QStringLiteral("Cannot write %1: not a regular file").arg(QDir::toNativeSeparators(path)));
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         throw TTessitor_Error(

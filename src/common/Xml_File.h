@@ -178,8 +178,10 @@ bool Child_Text(const pugi::xml_node& node, const char* name, QString& text);
 QByteArray Xml_To_Bytes(const pugi::xml_document& doc, bool raw);
 
 // Writes data to path through a temporary file in the same folder that is
-// renamed over the old file, so a failure leaves the old file whole. Throws
-// TTessitor_Error naming the file and the system's reason.
+// renamed over the old file, so a failure leaves the old file whole. A path
+// that holds something other than a regular file (a FIFO, a device, a
+// folder, or a link to one) is left alone. Throws TTessitor_Error naming the
+// file and the reason.
 void Write_File_Atomic(const QString& path, const QByteArray& data);
 
 // Xml_To_Bytes + Write_File_Atomic.
