@@ -388,8 +388,8 @@ TMemory_Map_Layout::TMemory_Map_Layout(const TMemory_Map_Scene& scene, const QFo
         Title_Top[size_t(m)] = y;
         Cells_Top[size_t(m)] = y + Font_Height + 4 + Font_Height;
         y = Cells_Top[size_t(m)] + Lines[size_t(m)] * Cell + 16;
-        width = std::max(width, Margin + std::ceil(QFontMetricsF(Bold(font)).horizontalAdvance(Title_Of(scene, m))) +
-                                    Margin);
+        width = std::max(width,
+                         Margin + std::ceil(QFontMetricsF(Bold(font)).horizontalAdvance(Title_Of(scene, m))) + Margin);
     }
     Size = QSize(int(std::ceil(width)), int(std::ceil(y - 16 + Margin)));
 }
@@ -721,6 +721,9 @@ QByteArray TMemory_Map_View::Svg_Picture(const QString& title) const
     buffer.open(QIODevice::WriteOnly);
     QSvgGenerator svg;
     svg.setOutputDevice(&buffer);
+    // At 96 dots per inch the stated size is the picture's size in CSS
+    // pixels, as browsers and drawing programs read it.
+    svg.setResolution(96);
     svg.setSize(l.Size);
     svg.setViewBox(QRect(QPoint(0, 0), l.Size));
     svg.setTitle(title);
