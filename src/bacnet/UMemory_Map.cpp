@@ -17,6 +17,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPaintEngine>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPolygonF>
 #include <QPushButton>
@@ -104,9 +106,8 @@ QString Title_Of(const TMemory_Map_Scene& scene, int m)
 
 // Diagonal lines over r, spaced step apart, clipped to r by hand (a clip
 // per cell would make the SVG picture heavy).
-void Hatch(QPainter& p, const QRectF& r, double step)
+void Hatch_Lines(const QRectF& r, double step, std::vector<QLineF>& lines)
 {
-    std::vector<QLineF> lines;
     const double w = r.width(), h = r.height();
     for (double c = step; c < w + h; c += step) {
         // Points of u + v = c inside the rectangle, v down from its top.
@@ -114,7 +115,29 @@ void Hatch(QPainter& p, const QRectF& r, double step)
         const QPointF b(r.left() + std::min(c, w), r.top() + std::max(0.0, c - w));
         lines.emplace_back(a, b);
     }
-    p.drawLines(lines.data(), int(lines.size()));
+}
+
+// The hatch as a tile: one red diagonal every step pixels, the rest
+// transparent; (x + y) % step repeats across tiles, so the lines run on.
+QBrush Hatch_Brush(int step)
+{
+    QImage tile(step, step, QImage::Format_ARGB32_Premultiplied);
+    tile.fill(Qt::transparent);
+    for (int x = 0; x < step; ++x)
+        tile.setPixel(x, step - 1 - x, QColor(Overlap_Red).rgba());
+    return QBrush(tile);
+}
+
+// A frame of width w inside r as four strips; the left and right ones only
+// where asked for (a block that goes on to the next line has no right edge).
+void Frame_Rects(const QRectF& r, double w, bool left, bool right, std::vector<QRectF>& out)
+{
+    out.emplace_back(r.left(), r.top(), r.width(), w);
+    out.emplace_back(r.left(), r.bottom() - w, r.width(), w);
+    if (left)
+        out.emplace_back(r.left(), r.top() + w, w, r.height() - 2 * w);
+    if (right)
+        out.emplace_back(r.right() - w, r.top() + w, w, r.height() - 2 * w);
 }
 
 QPolygonF Triangle(const QRectF& cell, int bit)
@@ -125,15 +148,6 @@ QPolygonF Triangle(const QRectF& cell, int bit)
     cx = std::clamp(cx, cell.left() + w / 2, cell.right() - w / 2);
     const double top = cell.top() + 1;
     return QPolygonF({QPointF(cx - w / 2, top), QPointF(cx + w / 2, top), QPointF(cx, top + h)});
-}
-
-// A filled marker is framed in white, so that it stands out on dark blocks
-// too; a hollow one is white framed in black.
-void Draw_Marker(QPainter& p, const QRectF& cell, int bit, bool hollow)
-{
-    p.setPen(QPen(hollow ? QColor(Marker_Ink) : QColor(Qt::white), 1));
-    p.setBrush(hollow ? QBrush(Qt::white) : QBrush(QColor(Marker_Ink)));
-    p.drawPolygon(Triangle(cell, bit));
 }
 
 void Draw_Swatch(QPainter& p, const TMemory_Map_Layout::TLegend_Item& item)
@@ -150,7 +164,11 @@ void Draw_Swatch(QPainter& p, const TMemory_Map_Layout::TLegend_Item& item)
         p.setPen(QPen(QColor(Overlap_Red), 1));
         p.setBrush(Qt::white);
         p.drawRect(r);
-        Hatch(p, r, 3);
+        {
+            std::vector<QLineF> lines;
+            Hatch_Lines(r, 3, lines);
+            p.drawLines(lines.data(), int(lines.size()));
+        }
         p.setPen(QPen(QColor(Overlap_Red), 2));
         p.setBrush(Qt::NoBrush);
         p.drawRect(r.adjusted(1, 1, -1, -1));
@@ -178,108 +196,182 @@ void Draw_Swatch(QPainter& p, const TMemory_Map_Layout::TLegend_Item& item)
     }
 }
 
-// One memory: ground and grid, byte blocks, bits, overlaps, markers.
-void Paint_Memory(QPainter& p, const TMemory_Map_Scene& scene, const TMemory_Map_Layout& l, int m)
+// Shapes of one style gathered, so that each style costs one call to the
+// paint engine: thousands of blocks are drawn in a few calls.
+struct TBatch
+{
+    std::vector<QRectF> Rects;
+    std::vector<QLineF> Lines;
+};
+
+// One memory: ground and grid, byte blocks, bits, overlaps, markers. Only
+// what meets clip is drawn.
+void Paint_Memory(QPainter& p, const TMemory_Map_Scene& scene, const TMemory_Map_Layout& l, int m, const QRectF& clip)
 {
     const TMemory_Occupancy& occ = *scene.Memories[size_t(m)];
     const std::vector<int>& kinds = *scene.Kinds[size_t(m)];
     const double c = l.Cell;
     const int per_line = TMemory_Map_Layout::Bytes_Per_Line;
     const int size = occ.Size;
+    const double top = l.Cells_Top[size_t(m)];
+    // The lines of cells that clip meets.
+    const int first_line = std::clamp(int(std::floor((clip.top() - top) / c)), 0, l.Lines[size_t(m)]);
+    const int end_line = std::clamp(int(std::ceil((clip.bottom() - top) / c)) + 1, 0, l.Lines[size_t(m)]);
+    if (first_line >= end_line)
+        return;
+    const int first_byte = first_line * per_line;
+    const int end_byte = std::min(size, end_line * per_line);
+    const auto shown = [&](int first, int last) { return last >= first_byte && first < end_byte; };
 
-    // Ground: white cells in a light grid.
+    // Ground: white cells in a light grid, of lines as long as they go.
+    TBatch ground;
+    for (int line = first_line; line < end_line; ++line) {
+        const int n = std::min(per_line, size - line * per_line);
+        const double y = top + line * c;
+        ground.Rects.emplace_back(l.Left, y, n * c, c);
+        ground.Lines.emplace_back(l.Left, y, l.Left + n * c, y);
+        ground.Lines.emplace_back(l.Left, y + c, l.Left + n * c, y + c);
+    }
+    const int full_end = std::min(end_line, size / per_line); // lines with every cell
+    for (int k = 0; k <= per_line; ++k) {
+        const double x = l.Left + k * c;
+        if (full_end > first_line)
+            ground.Lines.emplace_back(x, top + first_line * c, x, top + full_end * c);
+        if (full_end < end_line && k <= size % per_line)
+            ground.Lines.emplace_back(x, top + full_end * c, x, top + (full_end + 1) * c);
+    }
     p.setPen(Qt::NoPen);
     p.setBrush(Qt::white);
-    for (int line = 0; line < l.Lines[size_t(m)]; ++line) {
-        const int n = std::min(per_line, size - line * per_line);
-        p.drawRect(QRectF(l.Left, l.Cells_Top[size_t(m)] + line * c, n * c, c));
-    }
-    std::vector<QLineF> grid;
-    for (int line = 0; line < l.Lines[size_t(m)]; ++line) {
-        const int n = std::min(per_line, size - line * per_line);
-        const double y = l.Cells_Top[size_t(m)] + line * c;
-        grid.emplace_back(l.Left, y, l.Left + n * c, y);
-        grid.emplace_back(l.Left, y + c, l.Left + n * c, y + c);
-        for (int k = 0; k <= n; ++k)
-            grid.emplace_back(l.Left + k * c, y, l.Left + k * c, y + c);
-    }
+    p.drawRects(ground.Rects.data(), int(ground.Rects.size()));
     p.setPen(QPen(QColor(Grid_Grey), 0));
-    p.drawLines(grid.data(), int(grid.size()));
+    p.drawLines(ground.Lines.data(), int(ground.Lines.size()));
 
-    // Byte blocks, row after row (a later row lies on top), one rectangle
-    // per line they touch; the outline is left open where a block goes on.
+    // Byte blocks, one rectangle per line they touch, filled by colour (the
+    // fill of a hollow one is white); the outline is left open where a block
+    // goes on. Blocks of one colour are drawn together, so where two
+    // overlap the hatch, not the order, tells it.
+    const size_t colours = std::size(Type_Colours) + 1;
+    std::vector<TBatch> fills(colours), hollow(colours), bits(colours);
+    TBatch outlines, white;
+    const auto colour_index = [&](int r) {
+        const int k = kinds[size_t(r)];
+        return k < 0 ? colours - 1 : size_t(k);
+    };
     const bool labels = c >= 32;
+    std::vector<std::pair<QRectF, int>> label_at;
     for (int r = 0; r < occ.Rows(); ++r) {
         const TBACnet_Extent& e = occ.Extents[size_t(r)];
-        if (!e.Takes_Memory() || e.Bit >= 0 || e.Last >= size)
+        if (!e.Takes_Memory() || e.Last >= size || !shown(e.First, e.Last))
             continue;
-        const QColor colour = Memory_Map_Type_Colour(kinds[size_t(r)]);
-        const bool hollow = occ.Unfed[size_t(r)];
-        for (int b = e.First; b <= e.Last;) {
-            const int end = std::min(e.Last, (b / per_line + 1) * per_line - 1);
-            const QRectF first = l.Byte_Rect(m, b), last = l.Byte_Rect(m, end);
-            const QRectF seg(first.topLeft(), last.bottomRight());
-            p.setPen(Qt::NoPen);
-            p.setBrush(hollow ? QColor(Qt::white) : colour);
-            p.drawRect(seg);
-            const double in = hollow ? 1.0 : 0.5;
-            p.setPen(hollow ? QPen(colour.darker(160), 2) : QPen(QColor(Outline), 1));
-            const QRectF o = seg.adjusted(in, in, -in, -in);
-            p.drawLine(o.topLeft(), o.topRight());
-            p.drawLine(o.bottomLeft(), o.bottomRight());
-            if (b == e.First)
-                p.drawLine(o.topLeft(), o.bottomLeft());
-            if (end == e.Last)
-                p.drawLine(o.topRight(), o.bottomRight());
-            if (labels && b == e.First && kinds[size_t(r)] >= 0) {
-                const QString text = QString::fromLatin1(Type_Short[kinds[size_t(r)]]);
-                if (p.fontMetrics().horizontalAdvance(text) + 4 <= seg.width()) {
-                    p.setPen(QColor(Marker_Ink));
-                    p.drawText(seg.adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignBottom, text);
-                }
+        const size_t ci = colour_index(r);
+        if (e.Bit >= 0) {
+            // A bit: a strip of its byte, bit 0 on the left; a hollow bit
+            // keeps only its ends.
+            const QRectF cell = l.Byte_Rect(m, e.First);
+            const QRectF strip(cell.left() + e.Bit * c / 8, cell.top() + 1, c / 8, cell.height() - 2);
+            if (occ.Unfed[size_t(r)]) {
+                const double h = strip.height() / 3;
+                bits[ci].Rects.emplace_back(strip.left(), strip.top(), strip.width(), h);
+                bits[ci].Rects.emplace_back(strip.left(), strip.bottom() - h, strip.width(), h);
+            } else {
+                bits[ci].Rects.push_back(strip);
             }
+            continue;
+        }
+        const bool is_hollow = occ.Unfed[size_t(r)];
+        for (int b = std::max(e.First, first_byte); b <= e.Last && b < end_byte;) {
+            const int end = std::min(e.Last, (b / per_line + 1) * per_line - 1);
+            const QRectF seg(l.Byte_Rect(m, b).topLeft(), l.Byte_Rect(m, end).bottomRight());
+            const bool left = b == e.First, right = end == e.Last;
+            if (is_hollow) {
+                // Two pixels wide, as filled strips: cheaper than a wide pen.
+                white.Rects.push_back(seg);
+                Frame_Rects(seg, 2, left, right, hollow[ci].Rects);
+            } else {
+                fills[ci].Rects.push_back(seg);
+                Frame_Rects(seg, 1, left, right, outlines.Rects);
+            }
+            if (labels && b == e.First && kinds[size_t(r)] >= 0)
+                label_at.emplace_back(seg, kinds[size_t(r)]);
             b = end + 1;
         }
     }
-
-    // Bits: a strip of the byte, bit 0 on the left. A hollow bit keeps only
-    // its ends.
-    for (int r = 0; r < occ.Rows(); ++r) {
-        const TBACnet_Extent& e = occ.Extents[size_t(r)];
-        if (!e.Takes_Memory() || e.Bit < 0 || e.Last >= size)
+    p.setPen(Qt::NoPen);
+    for (size_t ci = 0; ci < colours; ++ci) {
+        if (fills[ci].Rects.empty())
             continue;
-        const QRectF cell = l.Byte_Rect(m, e.First);
-        const QRectF strip(cell.left() + e.Bit * c / 8, cell.top() + 1, c / 8, cell.height() - 2);
-        const QColor colour = Memory_Map_Type_Colour(kinds[size_t(r)]);
-        p.setPen(Qt::NoPen);
-        p.setBrush(colour);
-        if (occ.Unfed[size_t(r)]) {
-            const double h = strip.height() / 3;
-            p.drawRect(QRectF(strip.left(), strip.top(), strip.width(), h));
-            p.drawRect(QRectF(strip.left(), strip.bottom() - h, strip.width(), h));
-        } else {
-            p.drawRect(strip);
-        }
+        p.setBrush(Memory_Map_Type_Colour(ci + 1 == colours ? -1 : int(ci)));
+        p.drawRects(fills[ci].Rects.data(), int(fills[ci].Rects.size()));
+    }
+    p.setBrush(Qt::white);
+    p.drawRects(white.Rects.data(), int(white.Rects.size()));
+    p.setBrush(QColor(Outline));
+    p.drawRects(outlines.Rects.data(), int(outlines.Rects.size()));
+    for (size_t ci = 0; ci < colours; ++ci) {
+        if (hollow[ci].Rects.empty())
+            continue;
+        p.setBrush(Memory_Map_Type_Colour(ci + 1 == colours ? -1 : int(ci)).darker(160));
+        p.drawRects(hollow[ci].Rects.data(), int(hollow[ci].Rects.size()));
+    }
+    p.setPen(QColor(Marker_Ink));
+    for (const auto& [seg, kind] : label_at) {
+        const QString text = QString::fromLatin1(Type_Short[kind]);
+        if (p.fontMetrics().horizontalAdvance(text) + 4 <= seg.width())
+            p.drawText(seg.adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignBottom, text);
+    }
+    p.setPen(Qt::NoPen);
+    for (size_t ci = 0; ci < colours; ++ci) {
+        if (bits[ci].Rects.empty())
+            continue;
+        p.setBrush(Memory_Map_Type_Colour(ci + 1 == colours ? -1 : int(ci)));
+        p.drawRects(bits[ci].Rects.data(), int(bits[ci].Rects.size()));
     }
 
     // Overlaps: every byte where two values meet, hatched and framed in red.
+    // On screen and in PNG the hatch is a tiled brush; an SVG picture gets
+    // the lines themselves, which every SVG reader draws alike.
+    const bool hatch_lines = p.paintEngine() && p.paintEngine()->type() == QPaintEngine::SVG;
+    TBatch hatch;
+    std::vector<QRectF> hatched;
     const double step = std::max(3.0, c / 4);
-    for (int b = 0; b < size; ++b) {
+    for (int b = first_byte; b < end_byte; ++b) {
         if (!occ.Use.Byte_Shared(b))
             continue;
-        const QRectF cell = l.Byte_Rect(m, b);
-        p.setPen(QPen(QColor(Overlap_Red), 1));
-        Hatch(p, cell, step);
-        p.setPen(QPen(QColor(Overlap_Red), 2));
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(cell.adjusted(1, 1, -1, -1));
+        // The hatch runs over the shared bytes that follow on the line.
+        int end = b;
+        while (end + 1 < end_byte && (end + 1) % per_line != 0 && occ.Use.Byte_Shared(end + 1))
+            ++end;
+        const QRectF run(l.Byte_Rect(m, b).topLeft(), l.Byte_Rect(m, end).bottomRight());
+        if (hatch_lines)
+            Hatch_Lines(run, step, hatch.Lines);
+        else
+            hatched.push_back(run);
+        for (int k = b; k <= end; ++k)
+            Frame_Rects(l.Byte_Rect(m, k), 2, true, true, hatch.Rects);
+        b = end;
     }
+    p.setPen(QPen(QColor(Overlap_Red), 0));
+    p.drawLines(hatch.Lines.data(), int(hatch.Lines.size()));
+    p.setPen(Qt::NoPen);
+    if (!hatched.empty()) {
+        p.setBrush(Hatch_Brush(int(step)));
+        p.drawRects(hatched.data(), int(hatched.size()));
+    }
+    p.setBrush(QColor(Overlap_Red));
+    p.drawRects(hatch.Rects.data(), int(hatch.Rects.size()));
 
-    // The IEC values of this memory.
-    for (size_t k = 0; k < occ.Values.size(); ++k) {
-        const TIEC_Memory_Value& v = (*scene.Values)[size_t(occ.Values[k])];
-        if (v.Placed() && v.Position < size)
-            Draw_Marker(p, l.Byte_Rect(m, v.Position), v.Bit, occ.Unexposed[k]);
+    // The IEC values of this memory: filled triangles framed in white,
+    // hollow ones white framed in black.
+    // One-pixel pens are cosmetic: drawn as plain lines, never stroked.
+    for (const bool hollow_marks : {false, true}) {
+        p.setPen(QPen(hollow_marks ? QColor(Marker_Ink) : QColor(Qt::white), 0));
+        p.setBrush(hollow_marks ? QColor(Qt::white) : QColor(Marker_Ink));
+        for (size_t k = 0; k < occ.Values.size(); ++k) {
+            const TIEC_Memory_Value& v = (*scene.Values)[size_t(occ.Values[k])];
+            if (occ.Unexposed[k] != hollow_marks || !v.Placed() || v.Position >= size || !shown(v.Position, v.Position))
+                continue;
+            p.drawPolygon(Triangle(l.Byte_Rect(m, v.Position), v.Bit));
+        }
     }
 }
 
@@ -415,8 +507,10 @@ bool TMemory_Map_Layout::Place_At(QPointF p, int& m, int& byte, int& bit) const
     return false;
 }
 
-void Paint_Memory_Map(QPainter& p, const TMemory_Map_Scene& scene, const TMemory_Map_Layout& l, const QFont& font)
+void Paint_Memory_Map(QPainter& p, const TMemory_Map_Scene& scene, const TMemory_Map_Layout& l, const QFont& font,
+                      const QRectF& clip)
 {
+    const QRectF area = clip.isNull() ? QRectF(QPointF(0, 0), QSizeF(l.Size)) : clip;
     p.save();
     p.setFont(font);
 
@@ -444,7 +538,7 @@ void Paint_Memory_Map(QPainter& p, const TMemory_Map_Scene& scene, const TMemory
             p.drawText(QRectF(l.Margin, cell.top(), l.Left - l.Margin - 6, std::max(cell.height(), l.Font_Height)),
                        Qt::AlignRight | Qt::AlignTop, QString::number(line * TMemory_Map_Layout::Bytes_Per_Line));
         }
-        Paint_Memory(p, scene, l, m);
+        Paint_Memory(p, scene, l, m, area);
     }
     p.restore();
 }
@@ -607,11 +701,12 @@ void TMemory_Map_View::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
 }
 
-void TMemory_Map_View::paintEvent(QPaintEvent*)
+void TMemory_Map_View::paintEvent(QPaintEvent* event)
 {
     Refresh();
     QPainter p(this);
-    Paint_Memory_Map(p, Scene(), Layout, font());
+    // In a scroll area only the part in view is asked for.
+    Paint_Memory_Map(p, Scene(), Layout, font(), event->rect());
 }
 
 int TMemory_Map_View::Row_At(QPointF p, TBACnet_Table& table) const
@@ -622,8 +717,8 @@ int TMemory_Map_View::Row_At(QPointF p, TBACnet_Table& table) const
         return -1;
     table = Tables[m];
     const TMemory_Occupancy& occ = Memories[size_t(m)];
-    // What is drawn on top wins: the bit under the pointer, then the last
-    // byte block, then any bit of the byte.
+    // The bit under the pointer, then the last row's byte block, then any
+    // bit of the byte.
     int any_bit = -1;
     for (int r = occ.Rows() - 1; r >= 0; --r) {
         const TBACnet_Extent& e = occ.Extents[size_t(r)];

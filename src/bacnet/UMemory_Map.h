@@ -81,9 +81,10 @@ public:
 };
 
 // Paints the scene at the layout's scale from (0, 0): the screen, the SVG
-// and the PNG picture all come through here.
+// and the PNG picture all come through here. The cells and marks outside
+// clip are left out (a null clip: the whole picture).
 void Paint_Memory_Map(QPainter& painter, const TMemory_Map_Scene& scene, const TMemory_Map_Layout& layout,
-                      const QFont& font);
+                      const QFont& font, const QRectF& clip = QRectF());
 
 // The fill colour of a type (its place in BACnet_Object_Types(), -1 other).
 QColor Memory_Map_Type_Colour(int kind);
