@@ -549,7 +549,6 @@ TMemory_Map_View::TMemory_Map_View(TBACnet_Grid_Model* read, TBACnet_Grid_Model*
     : QWidget(parent), Grids{read, write}
 {
     setObjectName(QStringLiteral("Memory_Map_View"));
-    setMouseTracking(false);
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
@@ -619,22 +618,20 @@ void TMemory_Map_View::Set_Available_Width(int width)
     }
 }
 
-void TMemory_Map_View::Zoom(int steps)
+void TMemory_Map_View::Zoom(bool in)
 {
+    // The next step above or below the present side (which fitting the
+    // width may have put between two steps).
     const double now = Layout_Now().Cell;
     const auto* begin = std::begin(Zoom_Steps);
     const auto* end = std::end(Zoom_Steps);
-    // The step at or above the present side, then steps from there.
-    auto at = std::lower_bound(begin, end, now - 0.01);
-    int i = int(at - begin);
-    if (steps > 0 && at != end && *at <= now + 0.01)
-        i += steps;
-    else if (steps > 0)
-        i += steps - 1;
-    else
-        i += steps;
-    i = std::clamp(i, 0, int(std::size(Zoom_Steps)) - 1);
-    Set_Cell_Size(Zoom_Steps[i]);
+    if (in) {
+        const auto* next = std::upper_bound(begin, end, now + 0.01);
+        Set_Cell_Size(next != end ? *next : end[-1]);
+    } else {
+        const auto* next = std::lower_bound(begin, end, now - 0.01);
+        Set_Cell_Size(next != begin ? next[-1] : *begin);
+    }
 }
 
 void TMemory_Map_View::Refresh() const
@@ -856,6 +853,7 @@ TMemory_Map_Page::TMemory_Map_Page(TApp_State& state, TBACnet_Grid_Model* read, 
     Btn_Save_Picture->setObjectName(QStringLiteral("Btn_Save_Picture"));
     Btn_Save_Picture->setAutoDefault(false);
     L_Help = new QLabel(this);
+    L_Help->setWordWrap(true);
     L_IEC = new QLabel(this);
     L_IEC->setObjectName(QStringLiteral("L_IEC"));
     L_IEC->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -960,7 +958,7 @@ bool TMemory_Map_Page::eventFilter(QObject* object, QEvent* event)
         const QPointF at = wheel->position();
         const QPoint in_viewport = View->mapTo(Scroll->viewport(), at.toPoint());
         const double before = View->Cell_Size();
-        View->Zoom(wheel->angleDelta().y() > 0 ? 1 : -1);
+        View->Zoom(wheel->angleDelta().y() > 0);
         const double factor = View->Cell_Size() / before;
         Scroll->horizontalScrollBar()->setValue(int(at.x() * factor) - in_viewport.x());
         Scroll->verticalScrollBar()->setValue(int(at.y() * factor) - in_viewport.y());

@@ -108,8 +108,8 @@ public:
     void Set_Cell_Size(double cell);
     double Cell_Size() const { return Layout_Now().Cell; }
     void Set_Available_Width(int width);
-    // One step in (steps > 0) or out.
-    void Zoom(int steps);
+    // One step in or out, from the present side.
+    void Zoom(bool in);
 
     // The occupancy and layout as the cells now stand.
     const TMemory_Occupancy& Occupancy(TBACnet_Table t) const;
@@ -149,6 +149,8 @@ private:
     double Fixed_Cell = 0;
     int Available_Width = 0;
 
+    // Brought up to date when the map is shown or read; Refresh also sizes
+    // the widget to its layout, hence the const_cast there.
     mutable std::array<bool, 2> Stale{true, true};
     mutable bool Layout_Stale = true;
     mutable std::array<TMemory_Occupancy, 2> Memories;

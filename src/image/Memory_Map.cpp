@@ -6,6 +6,7 @@
 #include "Number_Text.h"
 
 #include <algorithm>
+#include <array>
 
 namespace {
 

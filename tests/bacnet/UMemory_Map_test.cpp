@@ -21,6 +21,7 @@
 #include <QSvgRenderer>
 #include <QTabWidget>
 #include <QTest>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -105,6 +106,30 @@ TEST_F(TMap_Window, Clicking_A_Block_Selects_Its_Row_On_Its_Page)
     QApplication::processEvents();
     QTest::mouseClick(view, Qt::LeftButton, {}, Point(view, 0, 700));
     EXPECT_EQ(Window.PageControl1->currentWidget(), Window.TS_Memory_Map);
+}
+
+TEST_F(TMap_Window, Ctrl_And_The_Wheel_Zoom)
+{
+    TMemory_Map_View* view = Show_Map();
+    const auto wheel = [&](int delta, Qt::KeyboardModifiers keys) {
+        const QPointF at = Point(view, 0, 0);
+        QWheelEvent e(at, view->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, keys, Qt::NoScrollPhase,
+                      false);
+        QApplication::sendEvent(view, &e);
+    };
+    const double fitted = view->Cell_Size();
+    wheel(120, Qt::NoModifier);
+    EXPECT_EQ(view->Cell_Size(), fitted);
+    wheel(120, Qt::ControlModifier);
+    const double bigger = view->Cell_Size();
+    EXPECT_GT(bigger, fitted);
+    EXPECT_EQ(view->size(), view->Layout_Now().Size);
+    wheel(-120, Qt::ControlModifier);
+    wheel(-120, Qt::ControlModifier);
+    EXPECT_LT(view->Cell_Size(), bigger);
+    for (int i = 0; i < 20; ++i)
+        wheel(-120, Qt::ControlModifier);
+    EXPECT_EQ(view->Cell_Size(), 8);
 }
 
 TEST_F(TMap_Window, Follows_Each_Edit_And_Names_The_Rows_That_Share_Memory)
