@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BACnet_Access_Check.h"
 #include "BACnet_Access_File.h"
 
 #include <QList>
@@ -17,9 +18,10 @@
 // is legitimate. The access window only marks such rows, so the user sees
 // them; nothing is refused.
 
-// The memory a row's value takes. A row whose place cannot be told (Position
-// outside the memory or no integer, a binary type without a Start Bit 0..7, a
-// Length below 1 or no integer) takes none.
+// The memory a row's value takes: the one rule of the overlap marks, the
+// memory map and "tessitor-cli map". A row whose place cannot be told
+// (Position outside the memory or no integer, a binary type without a Start
+// Bit 0..7, a Length below 1 or no integer) takes none.
 struct TBACnet_Extent
 {
     int First = -1; // first byte; -1: no memory
@@ -31,20 +33,63 @@ struct TBACnet_Extent
 };
 
 TBACnet_Extent BACnet_Row_Extent(TBACnet_Table t, const QString& data_type, const QString& position, const QString& bit,
-                                 const QString& length, int size = 1500);
+                                 const QString& length, int size = BACnet_Memory_Size);
 
 // The extents of the rows up to the table's last (Table_End); a row with a
 // blank Data_Type takes no memory.
-std::vector<TBACnet_Extent> BACnet_Table_Extents(TBACnet_Table t, TBACnet_Table_View rows, int size = 1500);
+std::vector<TBACnet_Extent> BACnet_Table_Extents(TBACnet_Table t, TBACnet_Table_View rows, int size = BACnet_Memory_Size);
 // The same for table t of a document, read from its texts as they stand
 // (no text is converted).
-std::vector<TBACnet_Extent> BACnet_Table_Extents(TBACnet_Table t, const TBACnet_Access_Document& doc, int size = 1500);
+std::vector<TBACnet_Extent> BACnet_Table_Extents(TBACnet_Table t, const TBACnet_Access_Document& doc,
+                                                 int size = BACnet_Memory_Size);
 
 bool BACnet_Extents_Overlap(const TBACnet_Extent& a, const TBACnet_Extent& b);
 
+// The memory two overlapping extents share: the bytes where two byte values
+// meet, or the bit (a bit taken twice, or a bit inside a byte value). No
+// memory when they do not overlap.
+TBACnet_Extent BACnet_Shared_Extent(const TBACnet_Extent& a, const TBACnet_Extent& b);
+
+// How the values of a table use each byte and bit of its memory. Extents
+// that reach past size (made for another size) are left out.
+struct TBACnet_Memory_Use
+{
+    int Size = 0;
+    std::vector<int> Byte_Values; // per byte: byte values (not bits) that take it
+    std::vector<int> Bits_Taken;  // per byte: bit values in it
+    std::vector<int> Bit_Values;  // per bit (byte * 8 + bit): bit values on it
+
+    // Two values share memory in byte b: two byte values, a byte value and a
+    // bit, or one bit twice.
+    bool Byte_Shared(int b) const;
+    // Bit k of byte b is taken twice, or lies inside a byte value.
+    bool Bit_Shared(int b, int k) const;
+    // Some value takes bit k of byte b.
+    bool Covers(int b, int k) const { return Byte_Values[size_t(b)] > 0 || Bit_Values[size_t(b) * 8 + size_t(k)] > 0; }
+    // No value takes any part of byte b.
+    bool Free(int b) const { return Byte_Values[size_t(b)] == 0 && Bits_Taken[size_t(b)] == 0; }
+};
+
+// Linear in the number of extents plus the memory size.
+TBACnet_Memory_Use BACnet_Memory_Use(std::span<const TBACnet_Extent> extents, int size = BACnet_Memory_Size);
+
+// One pair of rows whose values overlap (indexes from 0, First_Row <
+// Second_Row) and the memory they share.
+struct TBACnet_Overlap
+{
+    int First_Row = 0;
+    int Second_Row = 0;
+    TBACnet_Extent Shared;
+    friend bool operator==(const TBACnet_Overlap&, const TBACnet_Overlap&) = default;
+};
+
+// Every overlapping pair, ordered by the first row, then the second. Sorts
+// the extents once; beyond that the time follows the pairs found.
+std::vector<TBACnet_Overlap> BACnet_Overlap_Pairs(std::span<const TBACnet_Extent> extents);
+
 // One flag per extent: true when it overlaps another. Linear in the number of
 // rows plus the memory size, whatever the rows.
-std::vector<bool> BACnet_Overlap_Marks(std::span<const TBACnet_Extent> extents, int size = 1500);
+std::vector<bool> BACnet_Overlap_Marks(std::span<const TBACnet_Extent> extents, int size = BACnet_Memory_Size);
 
 // The indexes of the other extents that overlap extent i, ascending.
 QList<int> BACnet_Overlapping_Rows(std::span<const TBACnet_Extent> extents, int i);

@@ -5,8 +5,10 @@
 #include "Number_Text.h"
 #include "ParGen_File.h"
 #include "Tessitor_Error.h"
+#include "Text_Slots.h"
 #include "UBACnet_Eng_Unit.h"
 #include "UGrid_View.h"
+#include "UMemory_Map.h"
 #include "UMessage.h"
 #include "UTitle_Panel.h"
 
@@ -119,6 +121,10 @@ void TFBACnetSlaveSetAccess::FormCreate()
     connect(Read_Grid, &TGrid_Model::Cell_Edited, this,
             [this](int row, int column) { Type_Picked(TBACnet_Table::Read, row, column); });
 
+    TS_Memory_Map = new TMemory_Map_Page(State, Read_Grid, Write_Grid);
+    PageControl1->addTab(TS_Memory_Map, QString());
+    connect(TS_Memory_Map, &TMemory_Map_Page::Row_Clicked, this, &TFBACnetSlaveSetAccess::Show_Map_Row);
+
     P_Button = new QFrame(this);
     P_Button->setObjectName(QStringLiteral("P_Button"));
     QPushButton** buttons[] = {&Btn_OK, &Btn_Cancel, &Btn_DelRow, &Btn_InsRow, &Btn_CopyRow, &Btn_PasteRow};
@@ -138,6 +144,11 @@ void TFBACnetSlaveSetAccess::FormCreate()
     connect(Btn_InsRow, &QPushButton::clicked, this, &TFBACnetSlaveSetAccess::Btn_InsRowClick);
     connect(Btn_CopyRow, &QPushButton::clicked, this, &TFBACnetSlaveSetAccess::Btn_CopyRowClick);
     connect(Btn_PasteRow, &QPushButton::clicked, this, &TFBACnetSlaveSetAccess::Btn_PasteRowClick);
+    // The row buttons act on a table: none on the map page.
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int page) {
+        for (QPushButton* b : {Btn_DelRow, Btn_InsRow, Btn_CopyRow, Btn_PasteRow})
+            b->setEnabled(page != PageControl1->indexOf(TS_Memory_Map));
+    });
 
     // The stated client area is where the window opens; it may grow, since
     // the eight columns alone are wider than it and the tables are long.
@@ -174,6 +185,8 @@ void TFBACnetSlaveSetAccess::Set_Lang()
     }
     PageControl1->setTabText(0, State.Text(1308));
     PageControl1->setTabText(1, State.Text(1309));
+    PageControl1->setTabText(PageControl1->indexOf(TS_Memory_Map), State.Text(Text_Map_Page));
+    TS_Memory_Map->Set_Lang();
     ACG_BACnet_in_Read->setAccessibleName(State.Text(1308));
     ACG_BACnet_in_Write->setAccessibleName(State.Text(1309));
     for (auto [model, first] : {std::pair{Read_Grid, 1316}, std::pair{Write_Grid, 1324}}) {
@@ -229,6 +242,7 @@ void TFBACnetSlaveSetAccess::FormShow()
     }
     Read_Grid->Load_Rows(doc, rows);
     Write_Grid->Load_Rows(doc, rows);
+    TS_Memory_Map->Load_IEC(State.File_IEC_61850_Client);
     for (TGrid_View* grid : {ACG_BACnet_in_Read, ACG_BACnet_in_Write})
         grid->Set_Current_Cell(1, 1);
     Do_Copy_Read = false;
@@ -320,6 +334,15 @@ void TFBACnetSlaveSetAccess::Type_Picked(TBACnet_Table table, int row, int colum
     if (const std::optional<QString> length =
             BACnet_Length_On_Pick(table, grid->Cell(row, column), grid->Cell(row, Col(F::Length))))
         grid->Set_Cell(row, Col(F::Length), *length);
+}
+
+void TFBACnetSlaveSetAccess::Show_Map_Row(TBACnet_Table table, int row)
+{
+    TGrid_View* grid = table == TBACnet_Table::Read ? ACG_BACnet_in_Read : ACG_BACnet_in_Write;
+    PageControl1->setCurrentIndex(table == TBACnet_Table::Read ? 0 : 1);
+    grid->Set_Current_Cell(row + 1, Col(F::Position) + 1);
+    grid->selectRow(row);
+    grid->setFocus();
 }
 
 void TFBACnetSlaveSetAccess::Unit_Choice(TGrid_View* grid, int row)

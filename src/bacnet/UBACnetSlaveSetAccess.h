@@ -13,6 +13,7 @@ class QPushButton;
 class QTabWidget;
 class TFBACnet_Eng_Unit;
 class TGrid_View;
+class TMemory_Map_Page;
 
 // The BACnet access window ("Set BACnet Access", step 4 of the main window):
 // the two object tables of BACnet_Slave_SetAccess.xml on two pages. Every
@@ -70,6 +71,8 @@ public:
     QWidget* TS_BACnet_in_Write = nullptr;
     TGrid_View* ACG_BACnet_in_Read = nullptr;
     TGrid_View* ACG_BACnet_in_Write = nullptr;
+    // The third page: both memories drawn from the rows being edited.
+    TMemory_Map_Page* TS_Memory_Map = nullptr;
     TBACnet_Grid_Model* Read_Grid = nullptr;
     TBACnet_Grid_Model* Write_Grid = nullptr;
     QFrame* P_Button = nullptr;
@@ -91,6 +94,8 @@ private:
     // A type picked in a grid fills the row's Length (BACnet_Length_On_Pick).
     void Type_Picked(TBACnet_Table table, int row, int column);
     void Place_Controls();
+    // A block of the memory map clicked: its row (from 0) selected on its page.
+    void Show_Map_Row(TBACnet_Table table, int row);
 
     TApp_State& State;
     TFBACnet_Eng_Unit* Eng_Unit;

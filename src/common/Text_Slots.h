@@ -13,6 +13,9 @@
 //   1480..1489  about box
 //   1490..1499  IEC 61850 access window: the servers' addresses from the SCL files
 //
+// The BACnet access window's block grows into its free slots instead
+// (1365..1399): the memory map page's texts follow its own (below).
+//
 // Texts holding %1, %2 ... get a value put in (a file name, a number of
 // seconds, an address); a translation keeps the marks.
 
@@ -81,6 +84,37 @@ inline constexpr int Text_About_Home_Hint = 1487;
 // Port cells from the SCL files, its caption and its hint.
 inline constexpr int Text_IEC_Fill_Addresses = 1490;
 inline constexpr int Text_IEC_Fill_Addresses_Hint = 1491;
+
+// BACnet access window, the memory map page (1367..1399, part of the
+// window's block, so not in Added_Text_Slots): page caption,
+// button and hint, a memory's title (%1 table, %2 objects, %3 free bytes,
+// %4 size, %5 overlapping objects), the hover texts, the legend, the help
+// line, what the IEC side holds, the save dialog.
+inline constexpr int Text_Map_Page = 1367;
+inline constexpr int Text_Map_Save = 1368;
+inline constexpr int Text_Map_Save_Hint = 1369;
+inline constexpr int Text_Map_Title = 1370;
+inline constexpr int Text_Map_Row = 1371;   // %1 table, %2 row
+inline constexpr int Text_Map_Bytes = 1372; // %1 first, %2 last byte
+inline constexpr int Text_Map_Bit = 1373;   // %1 byte, %2 bit
+inline constexpr int Text_Map_Unfed = 1374;
+inline constexpr int Text_Map_Variable = 1375; // %1 variable, %2 reference, %3 place
+inline constexpr int Text_Map_Member = 1376;   // %1 data set, %2 member, %3 reference, %4 place
+inline constexpr int Text_Map_Unexposed = 1377;
+inline constexpr int Text_Map_Free_Byte = 1378; // %1 byte
+inline constexpr int Text_Map_Legend_Free = 1379;
+inline constexpr int Text_Map_Legend_Overlap = 1380;
+inline constexpr int Text_Map_Legend_Value = 1381;
+inline constexpr int Text_Map_Legend_Unexposed = 1382;
+inline constexpr int Text_Map_Legend_Unfed = 1383;
+inline constexpr int Text_Map_Legend_Other = 1384;
+inline constexpr int Text_Map_Help = 1385;
+inline constexpr int Text_Map_IEC_Values = 1386; // %1 on Read, %2 on Write
+inline constexpr int Text_Map_IEC_Unreadable = 1387;
+inline constexpr int Text_Map_Save_Title = 1388;
+inline constexpr int Text_Map_Filter_Svg = 1389;
+inline constexpr int Text_Map_Filter_Png = 1390;
+inline constexpr int Text_Map_Accessible = 1391;
 
 // Every slot above, for the checks that each carries a text in every language.
 // Then the IEC 61850 access window's 1450..1469 and the about box's 1480..1487.

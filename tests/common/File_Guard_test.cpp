@@ -234,3 +234,32 @@ TEST(File_Guard, AFileCutShortGetsTheMessageLoadFileGives)
 }
 
 } // namespace
+
+// The one save path replaces a regular file (through a link too) and leaves
+// anything else in place: a FIFO, a link to one, a folder.
+TEST(File_Guard, TheSavePathWritesOnlyOverARegularFile)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("pipe"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+    const QString to_fifo = dir.filePath(QStringLiteral("to_pipe"));
+    ASSERT_TRUE(QFile::link(fifo, to_fifo));
+    const QString folder = dir.filePath(QStringLiteral("folder"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const QString& path : {fifo, to_fifo, folder}) {
+        SCOPED_TRACE(path.toStdString());
+        const QString message = Error_Of([&] { Write_File_Atomic(path, "data"); });
+        EXPECT_TRUE(message.contains(QFileInfo(path).fileName())) << message.toStdString();
+        EXPECT_FALSE(QFileInfo(path).isFile());
+    }
+    EXPECT_FALSE(QFileInfo(fifo).isFile());
+
+    const QString file = dir.filePath(QStringLiteral("a.txt"));
+    Write_Test_File(file, "old");
+    const QString link = dir.filePath(QStringLiteral("link.txt"));
+    ASSERT_TRUE(QFile::link(file, link));
+    Write_File_Atomic(link, "new");
+    EXPECT_EQ(Read_Test_File(file), "new");
+    Write_File_Atomic(dir.filePath(QStringLiteral("b.txt")), "fresh");
+    EXPECT_EQ(Read_Test_File(dir.filePath(QStringLiteral("b.txt"))), "fresh");
+}

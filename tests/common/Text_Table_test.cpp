@@ -13,7 +13,7 @@ namespace {
 
 // Slots of the original blocks that carry a text (step 5's included),
 // before the added slots.
-constexpr int Block_Slots_With_Text = 635;
+constexpr int Block_Slots_With_Text = 660;
 
 QString U(const char* utf8)
 {
@@ -102,7 +102,7 @@ TEST(Text_Table, Default_Table_Has_Every_Block_Filled_And_Nothing_Else)
     };
     const Block blocks[] = {
         {0, 30},      {70, 87},     {100, 110},   {200, 207},   {300, 321},   {400, 753},
-        {1000, 1037}, {1100, 1102}, {1103, 1105}, {1200, 1270}, {1300, 1366}, {1400, 1408},
+        {1000, 1037}, {1100, 1102}, {1103, 1105}, {1200, 1270}, {1300, 1391}, {1400, 1408},
     };
     const auto in_block = [&](int n) {
         for (const Block& b : blocks)

@@ -18,6 +18,7 @@ int Cli_Compile(const QStringList& args);
 int Cli_Scl(const QStringList& args);
 int Cli_Ede(const QStringList& args);
 int Cli_Check(const QStringList& args);
+int Cli_Map(const QStringList& args);
 int Cli_Points(const QStringList& args);
 
 // Parses the arguments of one command with the options already added to

@@ -16,6 +16,7 @@ constexpr TCli_Command Commands[] = {
     {"ede", "PROJECT_DIR OUT.csv [OPTIONS]",
      "write the BACnet EDE file (--name PROJECT_NAME, --layout stated|standard, --layout-version 2.3|2)", Cli_Ede},
     {"check", "PROJECT_DIR", "run the windows' checks and the compiler over the project's files", Cli_Check},
+    {"map", "PROJECT_DIR", "print where the BACnet rows and IEC values sit in memory; exit 1 on overlaps", Cli_Map},
     {"points", "export|import PROJECT_DIR TABLE FILE.csv", "CSV point list of an access table", Cli_Points},
 };
 
