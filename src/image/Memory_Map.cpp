@@ -53,9 +53,10 @@ void Add_Memory_Lines(const TMemory_Occupancy& m, const std::vector<TIEC_Memory_
 {
     const QString word = Memory_Word(m.Memory);
     for (int r = 0; r < m.Rows(); ++r)
-        out.Lines << word + QStringLiteral(" row ") + QString::number(r + 1) + QLatin1Char(' ') +
-                         Memory_Map_Quoted(m.Types.at(r)) + QLatin1Char(' ') + Memory_Map_Quoted(m.Names.at(r)) +
-                         QLatin1Char(' ') + Place_Text(m.Extents[size_t(r)]);
+        if (!BACnet_Is_Blank(m.Types.at(r))) // a blank type is no object: nothing to place
+            out.Lines << word + QStringLiteral(" row ") + QString::number(r + 1) + QLatin1Char(' ') +
+                             Memory_Map_Quoted(m.Types.at(r)) + QLatin1Char(' ') + Memory_Map_Quoted(m.Names.at(r)) +
+                             QLatin1Char(' ') + Place_Text(m.Extents[size_t(r)]);
     const std::vector<TBACnet_Overlap> pairs = BACnet_Overlap_Pairs(m.Extents);
     out.Overlaps = out.Overlaps || !pairs.empty();
     for (const TBACnet_Overlap& o : pairs)

@@ -47,7 +47,8 @@ struct TMemory_Occupancy
     TBACnet_Table Memory = TBACnet_Table::Read;
     int Size = BACnet_Memory_Size;
 
-    // One entry per row of the table (up to the first blank Data_Type).
+    // One entry per row up to the table's last (a row with a blank Data_Type
+    // between them takes no memory).
     std::vector<TBACnet_Extent> Extents;
     QStringList Types; // the Data_Type cells as they stand
     QStringList Names; // the Mnemonic cells as they stand

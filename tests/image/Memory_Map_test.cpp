@@ -84,12 +84,12 @@ TEST(Memory_Map, Rows_Give_Extents_And_Overlapping_Pairs)
          {Row({"Binary Out", "1", "005", "0", "8"}), Row({"Analog Out", "1", "6", "", "1"})},
          {"bit 5.0", "bytes 6-6"},
          {}},
-        {"the table ends at the first blank Data Type",
+        {"a blank Data Type is no object; the rows after it are",
          R,
          {Row({"Analog Input", "1", "0", "", "4"}), Row({" ", "1", "0", "", "4"}),
           Row({"Analog Input", "1", "0", "", "4"})},
-         {"bytes 0-3"},
-         {}},
+         {"bytes 0-3", "no place", "bytes 0-3"},
+         {"rows 1,3 bytes 0-3"}},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
