@@ -37,7 +37,8 @@ TBACnet_Extent BACnet_Row_Extent(TBACnet_Table t, const QString& data_type, cons
 
 // The extents of the rows up to the table's last (Table_End); a row with a
 // blank Data_Type takes no memory.
-std::vector<TBACnet_Extent> BACnet_Table_Extents(TBACnet_Table t, TBACnet_Table_View rows, int size = BACnet_Memory_Size);
+std::vector<TBACnet_Extent> BACnet_Table_Extents(TBACnet_Table t, TBACnet_Table_View rows,
+                                                 int size = BACnet_Memory_Size);
 // The same for table t of a document, read from its texts as they stand
 // (no text is converted).
 std::vector<TBACnet_Extent> BACnet_Table_Extents(TBACnet_Table t, const TBACnet_Access_Document& doc,
