@@ -61,7 +61,7 @@ struct TBACnet_Check_Result
 // Controllo_dati over the two tables. desc_lenght: the description limit is
 // on. nbyte_in / nbyte_out: the memory sizes of the Read and Write tables.
 // Never fails: any text is checked, none is changed.
-TBACnet_Check_Result Controllo_dati(TBACnet_Table_View read, TBACnet_Table_View write, bool desc_lenght,
+TBACnet_Check_Result Controllo_dati(const QList<TBACnet_Row>& read, const QList<TBACnet_Row>& write, bool desc_lenght,
                                     int nbyte_in = BACnet_Memory_Size, int nbyte_out = BACnet_Memory_Size);
 
 // The message box text of a failed check: a row fault is text 1332, the row

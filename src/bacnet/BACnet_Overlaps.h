@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BACnet_Access_Check.h"
 #include "BACnet_Access_File.h"
 
 #include <QList>
@@ -31,20 +32,18 @@ struct TBACnet_Extent
 };
 
 TBACnet_Extent BACnet_Row_Extent(TBACnet_Table t, const QString& data_type, const QString& position, const QString& bit,
-                                 const QString& length, int size = 1500);
+                                 const QString& length, int size = BACnet_Memory_Size);
 
-// The extents of the rows up to the table's last (Table_End); a row with a
-// blank Data_Type takes no memory.
-std::vector<TBACnet_Extent> BACnet_Table_Extents(TBACnet_Table t, TBACnet_Table_View rows, int size = 1500);
-// The same for table t of a document, read from its texts as they stand
-// (no text is converted).
-std::vector<TBACnet_Extent> BACnet_Table_Extents(TBACnet_Table t, const TBACnet_Access_Document& doc, int size = 1500);
+// The extents of the rows up to the table's last (BACnet_Table_End); a row
+// with a blank Data_Type takes no memory.
+std::vector<TBACnet_Extent> BACnet_Table_Extents(TBACnet_Table t, const QList<TBACnet_Row>& rows,
+                                                 int size = BACnet_Memory_Size);
 
 bool BACnet_Extents_Overlap(const TBACnet_Extent& a, const TBACnet_Extent& b);
 
 // One flag per extent: true when it overlaps another. Linear in the number of
 // rows plus the memory size, whatever the rows.
-std::vector<bool> BACnet_Overlap_Marks(std::span<const TBACnet_Extent> extents, int size = 1500);
+std::vector<bool> BACnet_Overlap_Marks(std::span<const TBACnet_Extent> extents, int size = BACnet_Memory_Size);
 
 // The indexes of the other extents that overlap extent i, ascending.
 QList<int> BACnet_Overlapping_Rows(std::span<const TBACnet_Extent> extents, int i);
