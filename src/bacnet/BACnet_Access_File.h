@@ -62,6 +62,8 @@ inline bool BACnet_In_Table(const TBACnet_Row& row)
 // table's rows and the blank rows between them.
 qsizetype BACnet_Table_End(const QList<TBACnet_Row>& rows);
 
+// The two tables in their one form: the window's grids show these rows, and
+// the check, the save, the EDE export and the image compiler read them.
 struct TBACnet_Access
 {
     QList<TBACnet_Row> Read;

@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QStringBuilder>
 #include <QStringDecoder>
+#include <algorithm>
 #include <array>
 #include <bitset>
 #include <initializer_list>
@@ -183,7 +184,8 @@ struct TBACnet_EDE_Obj
     QString ObjectInstance;
     QString Description;
     QString UnitCode;
-    QString Address; // standard layout: the vendor-specific address
+    QString Address;      // standard layout: the vendor-specific address
+    bool Changed = false; // standard layout: a text was made fit for its field
 };
 
 // A bit per problem for every row of the two tables and for the two names of
@@ -205,7 +207,6 @@ struct TEDE_Objects
     std::vector<TBACnet_EDE_Obj> Objs;
     std::bitset<Max_EDE_Type + 1> Types; // object types the file lists
     std::set<int> Units;                 // standard layout: unit codes the objects use
-    bool Replacement = false;            // a written text of a row holds U+FFFD
 };
 
 // The objects of the device the image compiler makes: only rows whose type
@@ -239,11 +240,9 @@ TEDE_Objects Make_Objects(TEDE_Layout layout, const TEDE_Device& device, const T
             // the pair.
             if (name.size() < mnemonic.size() && !name.isEmpty() && name.back().isHighSurrogate())
                 name.chop(1);
-            QStringList written = {mnemonic, unit};
 
-            bool changed = false;
-            const auto field = [&](const QString& s) { return standard ? Standard_Field(s, changed) : s; };
             TBACnet_EDE_Obj& obj = out.Objs.emplace_back();
+            const auto field = [&](const QString& s) { return standard ? Standard_Field(s, obj.Changed) : s; };
             obj.Slot = i;
             obj.Table = t;
             obj.Keyname = dev + QLatin1Char('_') + field(mnemonic) + QLatin1Char('_') + QString::number(instance);
@@ -256,22 +255,11 @@ TEDE_Objects Make_Objects(TEDE_Layout layout, const TEDE_Device& device, const T
             if (standard) {
                 obj.Address =
                     (t == TBACnet_Table::Write ? QStringLiteral("W:") : QStringLiteral("R:")) + field(row[F::Position]);
-                written << row[F::Position];
-                if (Is_Binary(ede_type)) {
+                if (Is_Binary(ede_type))
                     obj.Address += QLatin1Char('.') + field(row[F::Bit]);
-                    written << row[F::Bit];
-                }
-                if (changed)
-                    w.Set(i, TEDE_Problem::Text_Changed);
                 if (const int code = Str_To_Int_Def(Trim_Ctl(unit), -1); code >= 0)
                     out.Units.insert(code);
-            } else if (Breaks_Line(mnemonic) || Breaks_Line(unit)) {
-                w.Set(i, TEDE_Problem::Column_Shift);
             }
-            if (obj.ObjectName.isEmpty())
-                w.Set(i, TEDE_Problem::Empty_Name);
-            for (const QString& s : written)
-                out.Replacement = out.Replacement || s.contains(QChar::ReplacementCharacter);
         }
     }
     return out;
@@ -295,6 +283,30 @@ void Mark_Repeated(const std::vector<TBACnet_EDE_Obj>& objs, QString TBACnet_EDE
             first.insert(t, o.Slot);
         }
     }
+}
+
+// What may break a reader in each object's own texts.
+void Mark_Objects(TEDE_Layout layout, const std::vector<TBACnet_EDE_Obj>& objs, TWarning_Set& w)
+{
+    for (const TBACnet_EDE_Obj& o : objs) {
+        // The keyname holds the whole mnemonic between two numbers.
+        if (layout == TEDE_Layout::Stated && (Breaks_Line(o.Keyname) || Breaks_Line(o.UnitCode)))
+            w.Set(o.Slot, TEDE_Problem::Column_Shift);
+        if (o.Changed)
+            w.Set(o.Slot, TEDE_Problem::Text_Changed);
+        if (o.ObjectName.isEmpty())
+            w.Set(o.Slot, TEDE_Problem::Empty_Name);
+    }
+}
+
+// Whether a text of the file made from a row holds U+FFFD (the keyname holds
+// the mnemonic, and so the object name).
+bool Holds_Replacement(const std::vector<TBACnet_EDE_Obj>& objs)
+{
+    return std::any_of(objs.cbegin(), objs.cend(), [](const TBACnet_EDE_Obj& o) {
+        return o.Keyname.contains(QChar::ReplacementCharacter) || o.UnitCode.contains(QChar::ReplacementCharacter) ||
+               o.Address.contains(QChar::ReplacementCharacter);
+    });
 }
 
 std::vector<TEDE_Warning> Warning_List(const TWarning_Set& w)
@@ -506,13 +518,14 @@ TEDE_Export Build_EDE_File(const QString& file_name, const QString& file_pargen,
     w.Read_Rows = size_t(access.Read.size());
     w.Flags.assign(w.Read_Rows + size_t(access.Write.size()), 0);
     const TEDE_Objects objects = Make_Objects(o.Layout, device, access, w);
+    Mark_Objects(o.Layout, objects.Objs, w);
     Mark_Repeated(objects.Objs, &TBACnet_EDE_Obj::Keyname, TEDE_Problem::Repeated_Keyname, w);
     Mark_Repeated(objects.Objs, &TBACnet_EDE_Obj::ObjectName, TEDE_Problem::Repeated_Name, w);
     w.No_Device_Instance = !device.Identity.Instance_From_File;
     // The device name is written by the standard layout only.
     if (device.Name_Not_Utf8 && o.Layout == TEDE_Layout::Standard)
         w.Not_Utf8_Files << file_pargen;
-    if (objects.Replacement && File_Not_Utf8(file_access))
+    if (Holds_Replacement(objects.Objs) && File_Not_Utf8(file_access))
         w.Not_Utf8_Files << file_access;
 
     TEDE_Export ede;
