@@ -1,37 +1,33 @@
-// The BACnet access window's work on its largest tables, 2000 Read and 2000
-// Write rows, against pugixml's parse of the file (load_file, the program's
-// parse options). Targets:
-//   showing: load and model fill <= 1.5 x the parse of the file
-//     (BM_Show_Over_Parse);
-//   OK: check and save of the 4000 rows <= 1.5 x the parse of the written
-//     file (BM_OK_Over_Parse);
-//   overlap marks recomputed after an edit of a 2000-row table <= 5 ms
-//     (BM_Overlaps_After_Edit).
+// The BACnet access window's user actions on its largest tables, 2000 Read
+// and 2000 Write rows, each with the share of it that is pugixml's own work.
+// It reports; it sets no target.
 //
-// The ratios use thread CPU time and take the two sides in turns, dividing
-// the sums, so they hold while a shared machine's speed drifts. Beside OK's
-// ratio, the same runs give those of the check and of pugixml's serialising
-// of the finished document, which no save through pugixml can avoid. The save's
-// wall time is reported beside it: its commit waits for the disk (fsync),
-// which is the price of never leaving a half-written file.
+//   BM_Show: the file read into the rows and given to both grids, with their
+//     overlap marks (bacnet_window_bench times the whole way to the first
+//     paint). pugixml_ms: its parse of the file (load_file, the program's
+//     parse options).
+//   BM_OK: the check and the save of the 4000 rows. pugixml_ms: building the
+//     same document from texts already in UTF-8, and serialising it. The
+//     save's wall time (ok_wall_ms) also waits for the disk (its fsync).
+//   BM_Overlaps_After_Edit: one Position cell of a 2000-row table edited
+//     through the user's edit path, the marks recomputed and repainted.
 //
-// 4000 rows are more objects than the device takes (2000), so a real OK stops
-// at the object count, after checking every row; the benchmark saves anyway.
-//
-// Showing gives the grids the loaded document's rows, made into texts as
-// they are read; the first paint makes the rows on screen and the overlap
-// marks (BM_First_Marks_4000; bacnet_window_bench times the whole way to the
-// first paint). OK reads every row, so it makes the rest first
-// (BM_Make_All_Rows_4000), then checks (BM_Check_4000), builds the document
-// (BM_Build_Document_4000), serialises it (BM_Serialise_4000) and writes it.
+// CPU times are of this thread; the action and pugixml's part are taken in
+// turns, so their ratio holds while a shared machine's speed drifts. 4000
+// rows are more objects than the device takes (2000): a real OK stops at
+// the object count after checking every row; the benchmark saves anyway.
 #include "BACnet_Access_Check.h"
 #include "BACnet_Access_File.h"
 #include "BACnet_Grid_Model.h"
 #include "Bench_Clock.h"
+#include "Bench_Report.h"
 
 #include <QTemporaryDir>
+#include <array>
 #include <benchmark/benchmark.h>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -92,28 +88,56 @@ void Parse(const QString& path)
     benchmark::DoNotOptimize(r.status);
 }
 
-QList<TGrid_Column> Columns()
-{
-    return QList<TGrid_Column>(BACnet_Field_Count);
-}
-
 // What the window does when it is shown, up to the first paint: read the
 // file and give both grids its rows.
 void Show_Load(const QString& path, TBACnet_Grid_Model& read, TBACnet_Grid_Model& write)
 {
-    auto doc = std::make_shared<TBACnet_Access_Document>();
-    doc->Load(path);
-    read.Load_Rows(doc, Rows);
-    write.Load_Rows(doc, Rows);
+    TBACnet_Access tables;
+    Load_BACnet_Access(path, tables);
+    read.Set_Table_Rows(std::move(tables.Read), Rows);
+    write.Set_Table_Rows(std::move(tables.Write), Rows);
 }
 
-void BM_Show_Over_Parse(benchmark::State& st)
+// pugixml's own part of a save: the document of the tables built from texts
+// already in UTF-8, and serialised.
+struct TUtf8_Tables
+{
+    std::vector<std::array<std::string, BACnet_Field_Count>> Rows[2];
+
+    explicit TUtf8_Tables(const TBACnet_Access& t)
+    {
+        for (int k = 0; k < 2; ++k)
+            for (const TBACnet_Row& r : k == 0 ? t.Read : t.Write) {
+                auto& cells = Rows[k].emplace_back();
+                for (int f = 0; f < BACnet_Field_Count; ++f)
+                    cells[size_t(f)] = r.Cells[size_t(f)].toStdString();
+            }
+    }
+
+    size_t Build_And_Serialise() const
+    {
+        pugi::xml_document doc;
+        pugi::xml_node root = doc.append_child("BACnet_to_Modbus");
+        doc.append_child(pugi::node_comment).set_value("SW_VERSION = 1.001");
+        for (int k = 0; k < 2; ++k) {
+            pugi::xml_node list =
+                root.append_child(BACnet_Table_Element(k == 0 ? TBACnet_Table::Read : TBACnet_Table::Write));
+            for (const auto& cells : Rows[k]) {
+                pugi::xml_node row = list.append_child("row");
+                for (int f = 0; f < BACnet_Field_Count; ++f)
+                    row.append_attribute(BACnet_Field_Name(static_cast<TBACnet_Field>(f)))
+                        .set_value(cells[size_t(f)].c_str());
+            }
+        }
+        return size_t(Xml_To_Bytes(doc, true).size());
+    }
+};
+
+void BM_Show(benchmark::State& st)
 {
     st.SetLabel("2000 + 2000 rows");
     const TBench_File& f = File();
     TBACnet_Grid_Model read(TBACnet_Table::Read), write(TBACnet_Table::Write);
-    read.Set_Columns(Columns());
-    write.Set_Columns(Columns());
     double parse = 0, show = 0;
     for (auto _ : st) {
         const double t0 = Thread_Seconds();
@@ -123,182 +147,58 @@ void BM_Show_Over_Parse(benchmark::State& st)
         const double t2 = Thread_Seconds();
         parse += t1 - t0;
         show += t2 - t1;
+        st.SetIterationTime(t2 - t1);
     }
-    const double n = static_cast<double>(st.iterations());
-    st.counters["parse_ms"] = 1e3 * parse / n;
-    st.counters["show_ms"] = 1e3 * show / n;
-    st.counters["show_over_parse"] = show / parse;
+    Report_Action(st, show, 0, parse);
 }
-BENCHMARK(BM_Show_Over_Parse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Show)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void BM_OK_Over_Parse(benchmark::State& st)
+void BM_OK(benchmark::State& st)
 {
     st.SetLabel("2000 + 2000 rows");
     TBench_File& f = File();
     TBACnet_Grid_Model read(TBACnet_Table::Read), write(TBACnet_Table::Write);
-    read.Set_Columns(Columns());
-    write.Set_Columns(Columns());
     Show_Load(f.Path, read, write);
-    Save_BACnet_Access(f.Out, read.View(), write.View());
-    pugi::xml_document built;
-    Build_BACnet_Access_Document(read.View(), write.View(), built);
-    double parse = 0, ok = 0, ok_wall = 0, check = 0, serialise = 0;
+    const TUtf8_Tables utf8(f.Tables);
+    double ok = 0, ok_wall = 0, own = 0;
     for (auto _ : st) {
-        // A fresh show: OK makes every row's texts, as for a user who
-        // presses OK without scrolling.
-        Show_Load(f.Path, read, write);
         const double t0 = Thread_Seconds();
-        Parse(f.Out);
+        const double w0 = Wall_Seconds();
+        const TBACnet_Check_Result r = Controllo_dati(read.Rows(), write.Rows(), false);
+        benchmark::DoNotOptimize(r.Text);
+        Save_BACnet_Access(f.Out, read.Rows(), write.Rows());
         const double t1 = Thread_Seconds();
         const double w1 = Wall_Seconds();
-        const TBACnet_Check_Result r = Controllo_dati(read.View(), write.View(), false);
-        benchmark::DoNotOptimize(r.Text);
-        const double t_check = Thread_Seconds();
-        Save_BACnet_Access(f.Out, read.View(), write.View());
+        benchmark::DoNotOptimize(utf8.Build_And_Serialise());
         const double t2 = Thread_Seconds();
-        const double w2 = Wall_Seconds();
-        // The part of the save no build of the document can avoid.
-        benchmark::DoNotOptimize(Xml_To_Bytes(built, true).size());
-        const double t3 = Thread_Seconds();
-        parse += t1 - t0;
-        ok += t2 - t1;
-        ok_wall += w2 - w1;
-        check += t_check - t1;
-        serialise += t3 - t2;
+        ok += t1 - t0;
+        ok_wall += w1 - w0;
+        own += t2 - t1;
+        st.SetIterationTime(w1 - w0);
     }
-    const double n = static_cast<double>(st.iterations());
-    st.counters["parse_ms"] = 1e3 * parse / n;
-    st.counters["ok_ms"] = 1e3 * ok / n;
-    st.counters["ok_wall_ms"] = 1e3 * ok_wall / n;
-    st.counters["ok_over_parse"] = ok / parse;
-    st.counters["check_over_parse"] = check / parse;
-    st.counters["serialise_over_parse"] = serialise / parse;
+    Report_Action(st, ok, ok_wall, own);
 }
-BENCHMARK(BM_OK_Over_Parse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OK)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The parts of showing and of OK, for finding where the time goes.
-void BM_Load_Document_4000(benchmark::State& st)
-{
-    const TBench_File& f = File();
-    for (auto _ : st) {
-        TBACnet_Access_Document doc;
-        benchmark::DoNotOptimize(doc.Load(f.Path));
-    }
-}
-BENCHMARK(BM_Load_Document_4000)->Unit(benchmark::kMillisecond);
-
-// Every row made, as when the window checks or saves them.
-void BM_Make_All_Rows_4000(benchmark::State& st)
-{
-    const TBench_File& f = File();
-    auto doc = std::make_shared<TBACnet_Access_Document>();
-    doc->Load(f.Path);
-    TBACnet_Grid_Model read(TBACnet_Table::Read), write(TBACnet_Table::Write);
-    read.Set_Columns(Columns());
-    write.Set_Columns(Columns());
-    for (auto _ : st) {
-        st.PauseTiming();
-        read.Load_Rows(doc, Rows);
-        write.Load_Rows(doc, Rows);
-        st.ResumeTiming();
-        benchmark::DoNotOptimize(read.Row_Major_Cells().size() + write.Row_Major_Cells().size());
-    }
-}
-BENCHMARK(BM_Make_All_Rows_4000)->Unit(benchmark::kMillisecond);
-
-// The marks of a loaded table, made at the first paint.
-void BM_First_Marks_4000(benchmark::State& st)
-{
-    const TBench_File& f = File();
-    auto doc = std::make_shared<TBACnet_Access_Document>();
-    doc->Load(f.Path);
-    TBACnet_Grid_Model read(TBACnet_Table::Read), write(TBACnet_Table::Write);
-    read.Set_Columns(Columns());
-    write.Set_Columns(Columns());
-    for (auto _ : st) {
-        st.PauseTiming();
-        read.Load_Rows(doc, Rows);
-        write.Load_Rows(doc, Rows);
-        st.ResumeTiming();
-        benchmark::DoNotOptimize(read.Overlap_Marks().size() + write.Overlap_Marks().size());
-    }
-}
-BENCHMARK(BM_First_Marks_4000)->Unit(benchmark::kMillisecond);
-
-void BM_Check_4000(benchmark::State& st)
-{
-    const TBench_File& f = File();
-    for (auto _ : st) {
-        const TBACnet_Check_Result r = Controllo_dati(f.Tables.Read, f.Tables.Write, false);
-        benchmark::DoNotOptimize(r.Text);
-    }
-}
-BENCHMARK(BM_Check_4000)->Unit(benchmark::kMillisecond);
-
-void BM_Build_Document_4000(benchmark::State& st)
-{
-    const TBench_File& f = File();
-    for (auto _ : st) {
-        pugi::xml_document doc;
-        Build_BACnet_Access_Document(f.Tables, doc);
-        benchmark::DoNotOptimize(doc.first_child());
-    }
-}
-BENCHMARK(BM_Build_Document_4000)->Unit(benchmark::kMillisecond);
-
-void BM_Serialise_4000(benchmark::State& st)
-{
-    const TBench_File& f = File();
-    pugi::xml_document doc;
-    Build_BACnet_Access_Document(f.Tables, doc);
-    for (auto _ : st)
-        benchmark::DoNotOptimize(Xml_To_Bytes(doc, true).size());
-}
-BENCHMARK(BM_Serialise_4000)->Unit(benchmark::kMillisecond);
-
-// An edit of one Position cell of a 2000-row table, through the user's edit
-// path, with the marks recomputed and their repaint sent. Every row overlaps
-// some other, the most the marks have to report.
+// Every row overlaps some other, the most the marks have to report.
 void BM_Overlaps_After_Edit(benchmark::State& st)
 {
     st.SetLabel("2000 rows");
     const TBench_File& f = File();
     TBACnet_Grid_Model grid(TBACnet_Table::Read);
-    grid.Set_Columns(Columns());
-    QList<QString> cells;
-    for (const TBACnet_Row& r : f.Tables.Read)
-        for (const QString& c : r.Cells)
-            cells << c;
-    grid.Set_Cells(Rows, cells);
+    grid.Set_Table_Rows(f.Tables.Read, Rows);
     const QModelIndex cell = grid.index(Rows / 2, int(TBACnet_Field::Position));
     int i = 0;
+    double edit = 0;
     for (auto _ : st) {
+        const double t0 = Thread_Seconds();
         grid.setData(cell, QString::number(i++ % 1400));
         benchmark::DoNotOptimize(grid.Overlap_Marks().size());
+        edit += Thread_Seconds() - t0;
     }
+    Report_Action(st, edit, 0, 0);
 }
 BENCHMARK(BM_Overlaps_After_Edit)->Unit(benchmark::kMillisecond);
-
-// The first edit after a show also makes the texts of every row of the
-// table, which the marks are then recomputed from.
-void BM_Overlaps_First_Edit_After_Show(benchmark::State& st)
-{
-    st.SetLabel("2000 rows");
-    const TBench_File& f = File();
-    auto doc = std::make_shared<TBACnet_Access_Document>();
-    doc->Load(f.Path);
-    TBACnet_Grid_Model grid(TBACnet_Table::Read);
-    grid.Set_Columns(Columns());
-    int i = 0;
-    for (auto _ : st) {
-        st.PauseTiming();
-        grid.Load_Rows(doc, Rows);
-        benchmark::DoNotOptimize(grid.Overlap_Marks().size()); // the first paint
-        st.ResumeTiming();
-        grid.setData(grid.index(Rows / 2, int(TBACnet_Field::Position)), QString::number(i++ % 1400));
-    }
-}
-BENCHMARK(BM_Overlaps_First_Edit_After_Show)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,22 +1,22 @@
-// The bank compiler on the largest projects the device takes, against two
-// baselines. Targets:
-//   compile and write <= 1.2 x writing the three bank files alone
-//     (BM_Compile_And_Write_Over_Write, wall time: the writes end with the
-//     files' commits, which wait on the disk);
-//   compile alone <= 3 x pugixml's parse of the three files
-//     (BM_Compile_Over_Parse, thread CPU time).
+// The bank compiler on the largest projects the device takes: the user's
+// "Update Device" compiles the image and writes the three bank files. Each
+// run reports the action's time and the share of it that is pugixml's parse
+// of the three project files; it sets no target.
 //
 // Projects: BACnet 2000 objects with 16-character names, or 1000 with 32; on
 // the IEC 61850 side 800 variables and 40 data sets of 25 members, which fills
 // about 90 % of the 131072 bytes that bank 2 may take before bank 3 begins.
 //
-// Both ratios come from runs that take the two sides in turns and divide the
-// sums, so they hold while the machine's speed drifts, which on a shared
-// machine moves separate runs by 10 % or more.
+// BM_Compile_And_Write: action_ms is the compile and the write in CPU time
+// of this thread, action_wall_ms in wall time (the writes end with the
+// files' commits, which wait on the disk); pugixml_ms is load_file of the
+// three files with the program's parse options, taken in turns with the
+// action so that the share holds while a shared machine's speed drifts.
+// BM_Compile: the compile alone, in memory, as "tessitor-cli check" runs it.
 #include "BACnet_Access_File.h"
 #include "Bank_Compiler.h"
 #include "Bench_Clock.h"
-#include "IEC_Client_File.h"
+#include "Bench_Report.h"
 #include "ParGen_File.h"
 
 #include <QTemporaryDir>
@@ -111,120 +111,64 @@ std::string Composition(bool desc_32)
                    : "2000 BACnet objects (16-char names), 800 IEC variables, 40 data sets x 25 members";
 }
 
-void BM_Parse_Only(benchmark::State& st)
+void Parse(const TProject_Files& f)
 {
-    st.SetLabel(Composition(st.range(0) != 0));
-    const TProject_Files& f = Project(st.range(0) != 0).Files;
-    for (auto _ : st) {
-        for (const QString* path : {&f.ParGen, &f.IEC_61850_Client, &f.BACnet_Slave_SetAccess}) {
-            pugi::xml_document doc;
-            const pugi::xml_parse_result r = doc.load_file(path->toLocal8Bit().constData(), pugi::parse_full);
-            benchmark::DoNotOptimize(r.status);
-        }
+    for (const QString* path : {&f.ParGen, &f.IEC_61850_Client, &f.BACnet_Slave_SetAccess}) {
+        pugi::xml_document doc;
+        const pugi::xml_parse_result r = doc.load_file(path->toLocal8Bit().constData(), Xml_Parse_Options);
+        benchmark::DoNotOptimize(r.status);
     }
 }
 
-void BM_Compile_Over_Parse(benchmark::State& st)
+void BM_Compile_And_Write(benchmark::State& st)
+{
+    st.SetLabel(Composition(st.range(0) != 0));
+    TBench_Project& p = Project(st.range(0) != 0);
+    const QString out = p.Dir.path() + QStringLiteral("/bin");
+    double parse = 0, action = 0, wall = 0;
+    for (auto _ : st) {
+        const double t0 = Thread_Seconds();
+        Parse(p.Files);
+        const double t1 = Thread_Seconds();
+        const double w1 = Wall_Seconds();
+        const TCompile_Summary s = Compile_And_Write(p.Dir.path(), out);
+        benchmark::DoNotOptimize(s.Checksum);
+        const double t2 = Thread_Seconds();
+        const double w2 = Wall_Seconds();
+        parse += t1 - t0;
+        action += t2 - t1;
+        wall += w2 - w1;
+        st.SetIterationTime(w2 - w1);
+    }
+    Report_Action(st, action, wall, parse);
+}
+
+void BM_Compile(benchmark::State& st)
 {
     st.SetLabel(Composition(st.range(0) != 0));
     const TProject_Files& f = Project(st.range(0) != 0).Files;
     TBank_Compiler c;
-    double parse = 0, compile = 0;
+    double parse = 0, action = 0;
     for (auto _ : st) {
         const double t0 = Thread_Seconds();
-        for (const QString* path : {&f.ParGen, &f.IEC_61850_Client, &f.BACnet_Slave_SetAccess}) {
-            pugi::xml_document doc;
-            const pugi::xml_parse_result r = doc.load_file(path->toLocal8Bit().constData(), pugi::parse_full);
-            benchmark::DoNotOptimize(r.status);
-        }
+        Parse(f);
         const double t1 = Thread_Seconds();
         const TCompile_Summary s = c.Compile_Image(f);
         benchmark::DoNotOptimize(s.Checksum);
         const double t2 = Thread_Seconds();
         parse += t1 - t0;
-        compile += t2 - t1;
-        st.SetIterationTime(t2 - t0);
+        action += t2 - t1;
+        st.SetIterationTime(t2 - t1);
     }
-    const double n = static_cast<double>(st.iterations());
-    st.counters["parse_ms"] = 1e3 * parse / n;
-    st.counters["compile_ms"] = 1e3 * compile / n;
-    st.counters["compile_over_parse"] = compile / parse;
-}
-
-void BM_Compile_And_Write_Over_Write(benchmark::State& st)
-{
-    st.SetLabel(Composition(st.range(0) != 0));
-    TBench_Project& p = Project(st.range(0) != 0);
-    const QString out = p.Dir.path() + QStringLiteral("/bin");
-    TBank_Compiler written;
-    written.Compile_Image(p.Files);
-    double write = 0, both = 0;
-    for (auto _ : st) {
-        const double t0 = Wall_Seconds();
-        written.Write_Bank_Files(out);
-        const double t1 = Wall_Seconds();
-        const TCompile_Summary s = Compile_And_Write(p.Dir.path(), out);
-        benchmark::DoNotOptimize(s.Checksum);
-        const double t2 = Wall_Seconds();
-        write += t1 - t0;
-        both += t2 - t1;
-        st.SetIterationTime(t2 - t0);
-    }
-    const double n = static_cast<double>(st.iterations());
-    st.counters["write_ms"] = 1e3 * write / n;
-    st.counters["compile_write_ms"] = 1e3 * both / n;
-    st.counters["compile_write_over_write"] = both / write;
-}
-
-// The compiler's own reading of the three files, without building the banks.
-void BM_Read_Documents(benchmark::State& st)
-{
-    const TProject_Files& f = Project(st.range(0) != 0).Files;
-    for (auto _ : st) {
-        const TParGen_Load p = Load_ParGen(f.ParGen, TParGen_Reader::Compiler);
-        TBACnet_Access_Document bacnet;
-        TIEC_Client_Document iec;
-        benchmark::DoNotOptimize(bacnet.Load(f.BACnet_Slave_SetAccess));
-        benchmark::DoNotOptimize(iec.Load(f.IEC_61850_Client));
-        benchmark::DoNotOptimize(p.Status);
-    }
-}
-
-void BM_Compile(benchmark::State& st)
-{
-    const TProject_Files& f = Project(st.range(0) != 0).Files;
-    TBank_Compiler c;
-    for (auto _ : st) {
-        const TCompile_Summary s = c.Compile_Image(f);
-        benchmark::DoNotOptimize(s.Checksum);
-    }
+    Report_Action(st, action, 0, parse);
     const TCompile_Summary& s = c.Summary();
     st.counters["objects"] = s.Object_Count;
-    st.counters["variables"] = s.Variable_Count;
-    st.counters["data_sets"] = s.DataSet_Count;
-    st.counters["members"] = s.Member_Count;
-    st.counters["bank2_bytes"] = static_cast<double>(s.Bank_Length[1]);
-    st.SetLabel(Composition(st.range(0) != 0));
-}
-
-void BM_Compile_And_Write(benchmark::State& st)
-{
-    TBench_Project& p = Project(st.range(0) != 0);
-    const QString out = p.Dir.path() + QStringLiteral("/bin");
-    for (auto _ : st) {
-        const TCompile_Summary s = Compile_And_Write(p.Dir.path(), out);
-        benchmark::DoNotOptimize(s.Checksum);
-    }
 }
 
 } // namespace
 
 // Argument: 0 = 2000 objects with 16-character names, 1 = 1000 with 32.
-BENCHMARK(BM_Compile_Over_Parse)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime();
-BENCHMARK(BM_Compile_And_Write_Over_Write)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime();
-BENCHMARK(BM_Parse_Only)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Read_Documents)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Compile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Compile_And_Write)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Compile_And_Write)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_Compile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 BENCHMARK_MAIN();

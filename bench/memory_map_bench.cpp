@@ -38,13 +38,12 @@ TBACnet_Row Row(TBACnet_Table t, int i)
     return r;
 }
 
-QList<QString> Cells(TBACnet_Table t)
+QList<TBACnet_Row> Table(TBACnet_Table t)
 {
-    QList<QString> cells;
+    QList<TBACnet_Row> rows;
     for (int i = 0; i < Rows; ++i)
-        for (const QString& c : Row(t, i).Cells)
-            cells << c;
-    return cells;
+        rows << Row(t, i);
+    return rows;
 }
 
 std::vector<TIEC_Memory_Value> Iec_Values()
@@ -69,8 +68,8 @@ struct TMap_Fixture
         Build_Default_Texts(State);
         for (auto* g : {&Read, &Write})
             g->Set_Columns(QList<TGrid_Column>(BACnet_Field_Count));
-        Read.Set_Cells(Rows, Cells(TBACnet_Table::Read));
-        Write.Set_Cells(Rows, Cells(TBACnet_Table::Write));
+        Read.Set_Table_Rows(Table(TBACnet_Table::Read), Rows);
+        Write.Set_Table_Rows(Table(TBACnet_Table::Write), Rows);
         TMemory_Map_Texts texts;
         texts.Set_Lang(State);
         View.Set_Texts(texts);
@@ -125,10 +124,10 @@ void BM_Occupancy_Of_One_Memory(benchmark::State& st)
 {
     TBACnet_Grid_Model grid(TBACnet_Table::Read);
     grid.Set_Columns(QList<TGrid_Column>(BACnet_Field_Count));
-    grid.Set_Cells(Rows, Cells(TBACnet_Table::Read));
+    grid.Set_Table_Rows(Table(TBACnet_Table::Read), Rows);
     const std::vector<TIEC_Memory_Value> values = Iec_Values();
     for (auto _ : st)
-        benchmark::DoNotOptimize(Memory_Occupancy(TBACnet_Table::Read, grid.View(), &values));
+        benchmark::DoNotOptimize(Memory_Occupancy(TBACnet_Table::Read, grid.Rows(), &values));
 }
 BENCHMARK(BM_Occupancy_Of_One_Memory)->Unit(benchmark::kMillisecond);
 

@@ -6,8 +6,7 @@
 #include "Tessitor_Error.h"
 #include "Text_Table.h"
 
-#include <array>
-#include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -57,7 +56,7 @@ int Length_Text(TBACnet_Table t, const TBACnet_Object_Type* type)
         return 0;
     const auto check = [type](const auto& list) {
         for (const TLength_Text& l : list)
-            if (std::strcmp(l.Type, type->Display_Name) == 0)
+            if (std::string_view(l.Type) == type->Display_Name)
                 return l.Text;
         return 0;
     };
@@ -65,11 +64,10 @@ int Length_Text(TBACnet_Table t, const TBACnet_Object_Type* type)
 }
 
 // Checks the rows of one table; counts them into count.
-TBACnet_Check_Result Check_Table(TBACnet_Table t, TBACnet_Table_View rows, int size, int& count)
+TBACnet_Check_Result Check_Table(TBACnet_Table t, const QList<TBACnet_Row>& rows, int size, int& count)
 {
-    const qsizetype n = rows.Table_End();
-    for (qsizetype r = 0; r < n; ++r) {
-        if (!rows.In_Table(r))
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        if (!BACnet_In_Table(rows[r]))
             continue;
         ++count;
         if (TBACnet_Check_Result result = BACnet_Check_Row(t, rows, r, size); !result.Passed())
@@ -80,7 +78,7 @@ TBACnet_Check_Result Check_Table(TBACnet_Table t, TBACnet_Table_View rows, int s
 
 } // namespace
 
-TBACnet_Check_Result BACnet_Check_Row(TBACnet_Table t, TBACnet_Table_View rows, qsizetype r, int size)
+TBACnet_Check_Result BACnet_Check_Row(TBACnet_Table t, const QList<TBACnet_Row>& rows, qsizetype r, int size)
 {
     const TTable_Texts& texts = t == TBACnet_Table::Read ? Read_Texts : Write_Texts;
     const int row = static_cast<int>(r + 1);
@@ -88,22 +86,22 @@ TBACnet_Check_Result BACnet_Check_Row(TBACnet_Table t, TBACnet_Table_View rows, 
         return TBACnet_Check_Result{text, t, row, number, field};
     };
 
-    const int eng_unit = Str_To_Int_Def(rows.Cell(r, F::Eng_Unit), -1);
+    const int eng_unit = Str_To_Int_Def(rows[r][F::Eng_Unit], -1);
     if (eng_unit < 0 || eng_unit > 65535)
         return fault(texts.Eng_Unit, F::Eng_Unit);
-    const int position = Str_To_Int_Def(rows.Cell(r, F::Position), -1);
+    const int position = Str_To_Int_Def(rows[r][F::Position], -1);
     if (position < 0 || position > size - 1)
         return fault(texts.Position, F::Position, size - 1);
 
-    const TBACnet_Object_Type* type = BACnet_Type_By_Display_Name(rows.Cell(r, F::Data_Type));
+    const TBACnet_Object_Type* type = BACnet_Type_By_Display_Name(rows[r][F::Data_Type]);
     // 64 bits: Position + Length - 1 must not wrap for a huge Length.
     qint64 last = position;
     const bool binary = BACnet_Is_Binary(t, type);
     if (binary) {
-        if (rows.Cell(r, F::Bit).isEmpty())
+        if (rows[r][F::Bit].isEmpty())
             return fault(texts.Bit, F::Bit);
     } else {
-        const int length = Str_To_Int_Def(rows.Cell(r, F::Length), 0);
+        const int length = Str_To_Int_Def(rows[r][F::Length], 0);
         if (const int text = Length_Text(t, type);
             text != 0 && (length < type->Length_Min || length > type->Length_Max))
             return fault(text, F::Length);
@@ -138,8 +136,8 @@ bool BACnet_Is_Binary(TBACnet_Table t, const TBACnet_Object_Type* type)
     return offered && rule == TBACnet_Length_Rule::Start_Bit;
 }
 
-TBACnet_Check_Result Controllo_dati(TBACnet_Table_View read, TBACnet_Table_View write, bool desc_lenght, int nbyte_in,
-                                    int nbyte_out)
+TBACnet_Check_Result Controllo_dati(const QList<TBACnet_Row>& read, const QList<TBACnet_Row>& write, bool desc_lenght,
+                                    int nbyte_in, int nbyte_out)
 {
     int count = 0;
     if (TBACnet_Check_Result r = Check_Table(TBACnet_Table::Read, read, nbyte_in, count); !r.Passed())

@@ -63,12 +63,12 @@ struct TBACnet_Check_Result
 // The row tests of Controllo_dati for row r (from 0) of a table, whose
 // memory holds size bytes; a fault names the row r + 1. The row must be one
 // of the table's (its Data_Type not blank). Never fails.
-TBACnet_Check_Result BACnet_Check_Row(TBACnet_Table t, TBACnet_Table_View rows, qsizetype r, int size);
+TBACnet_Check_Result BACnet_Check_Row(TBACnet_Table t, const QList<TBACnet_Row>& rows, qsizetype r, int size);
 
 // Controllo_dati over the two tables. desc_lenght: the description limit is
 // on. nbyte_in / nbyte_out: the memory sizes of the Read and Write tables.
 // Never fails: any text is checked, none is changed.
-TBACnet_Check_Result Controllo_dati(TBACnet_Table_View read, TBACnet_Table_View write, bool desc_lenght,
+TBACnet_Check_Result Controllo_dati(const QList<TBACnet_Row>& read, const QList<TBACnet_Row>& write, bool desc_lenght,
                                     int nbyte_in = BACnet_Memory_Size, int nbyte_out = BACnet_Memory_Size);
 
 // The message box text of a failed check: a row fault is text 1332, the row

@@ -5,9 +5,6 @@
 #include <QList>
 #include <QString>
 #include <array>
-#include <span>
-#include <string_view>
-#include <vector>
 
 // The two BACnet object tables and their project file BACnet_Slave_SetAccess.xml:
 //
@@ -55,35 +52,18 @@ struct TBACnet_Row
 // Data_Type that makes no object).
 bool BACnet_Is_Blank(const QString& text);
 
-// A table's rows without copying their texts: a list of rows, or a grid's
-// cells row-major, seven per row in field order. The texts must outlive the
-// view.
-class TBACnet_Table_View
+// Whether a row is one of its table's: its Data_Type is not blank.
+inline bool BACnet_In_Table(const TBACnet_Row& row)
 {
-public:
-    TBACnet_Table_View() = default;
-    TBACnet_Table_View(const QList<TBACnet_Row>& rows) : List(&rows), Count(rows.size()) {}
-    // cells.size() / 7 rows (a trailing part row is left out).
-    static TBACnet_Table_View Row_Major(const QList<QString>& cells);
+    return !BACnet_Is_Blank(row[TBACnet_Field::Data_Type]);
+}
 
-    qsizetype Row_Count() const { return Count; }
-    const QString& Cell(qsizetype row, TBACnet_Field f) const
-    {
-        const int i = static_cast<int>(f);
-        return List ? (*List)[row].Cells[i] : Flat[row * BACnet_Field_Count + i];
-    }
-    // Whether row is one of the table's: its Data_Type is not blank.
-    bool In_Table(qsizetype row) const { return !BACnet_Is_Blank(Cell(row, TBACnet_Field::Data_Type)); }
-    // Rows up to and including the table's last (0 when it has none): the
-    // table's rows and the blank rows between them.
-    qsizetype Table_End() const;
+// Rows up to and including the table's last (0 when it has none): the
+// table's rows and the blank rows between them.
+qsizetype BACnet_Table_End(const QList<TBACnet_Row>& rows);
 
-private:
-    const QList<TBACnet_Row>* List = nullptr;
-    const QString* Flat = nullptr;
-    qsizetype Count = 0;
-};
-
+// The two tables in their one form: the window's grids show these rows, and
+// the check, the save, the EDE export and the image compiler read them.
 struct TBACnet_Access
 {
     QList<TBACnet_Row> Read;
@@ -92,63 +72,24 @@ struct TBACnet_Access
     const QList<TBACnet_Row>& Rows(TBACnet_Table t) const { return t == TBACnet_Table::Read ? Read : Write; }
 };
 
-// A parsed BACnet_Slave_SetAccess.xml whose rows stay elements of the
-// document, for readers that go through many rows and need few conversions
-// (the image compiler). Owns the document; the texts live as long as it.
-class TBACnet_Access_Document
-{
-public:
-    using TRow = pugi::xml_node;
-
-    // Loads path. Returns false, with no rows, when the file does not exist.
-    // Throws TTessitor_Error naming the file when it cannot be read (also not
-    // a regular file, or larger than a project file may be), is not
-    // well-formed, or its root lacks BACnet_in_Read or BACnet_in_Write.
-    bool Load(const QString& path);
-
-    std::span<const TRow> Rows(TBACnet_Table t) const
-    {
-        return t == TBACnet_Table::Read ? std::span<const TRow>(Read_Rows) : std::span<const TRow>(Write_Rows);
-    }
-
-    // UTF-8 text of a field of a row; "" when the attribute is missing.
-    const char* Cell(TRow row, TBACnet_Field f) const;
-    // All seven fields of a row in one pass, indexed by TBACnet_Field; each
-    // view is followed by a zero.
-    void Cells(TRow row, std::array<std::string_view, BACnet_Field_Count>& cells) const;
-
-private:
-    pugi::xml_document Xml;
-    std::vector<TRow> Read_Rows;
-    std::vector<TRow> Write_Rows;
-};
-
-// The text of a cell read from the file. The texts that fill most cells (the
-// type names, "Y", "N", the numbers 0 to 1499 as written by the window) are
-// made once and shared, so a big table costs an allocation only for its
-// other texts (names, mostly).
-QString BACnet_Cell_Text(TBACnet_Field f, std::string_view utf8);
-
-// The seven texts of a row element of the document into cells[0..6] (empty
-// on entry), as BACnet_Cell_Text makes them; a missing attribute leaves its
-// cell empty, of a repeated one the first counts.
-void BACnet_Row_Texts(TBACnet_Access_Document::TRow row, QString* cells);
-
-// Reads path into tables (emptied first), every row of the file. Returns
-// false, tables empty, when the file does not exist; throws TTessitor_Error
-// as TBACnet_Access_Document::Load.
+// Reads path into tables (emptied first), every row of the file, each cell
+// the attribute's text exactly as stored (a byte that is not UTF-8 read as
+// U+FFFD). Returns false, tables empty, when the file does not exist. Throws
+// TTessitor_Error naming the file when it cannot be read (also not a regular
+// file, or larger than a project file may be), is not well-formed, or its
+// root lacks BACnet_in_Read or BACnet_in_Write; tables are then empty.
 bool Load_BACnet_Access(const QString& path, TBACnet_Access& tables);
 
 // The document Save_BACnet_Access writes. Each table is written with its
 // rows in order, leaving out every row whose Data_Type is blank after
 // trimming; cells unchanged, every attribute written even when empty.
-void Build_BACnet_Access_Document(TBACnet_Table_View read, TBACnet_Table_View write, pugi::xml_document& doc);
-void Build_BACnet_Access_Document(const TBACnet_Access& tables, pugi::xml_document& doc);
+void Build_BACnet_Access_Document(const QList<TBACnet_Row>& read, const QList<TBACnet_Row>& write,
+                                  pugi::xml_document& doc);
 
 // Writes the tables to path atomically, without declaration or indentation.
 // With keep_unreadable the existing file is first copied to path + ".bak"; if
 // that fails nothing is written. Throws TTessitor_Error naming the file and
 // reason; the old file is then whole.
-void Save_BACnet_Access(const QString& path, TBACnet_Table_View read, TBACnet_Table_View write,
+void Save_BACnet_Access(const QString& path, const QList<TBACnet_Row>& read, const QList<TBACnet_Row>& write,
                         bool keep_unreadable = false);
 void Save_BACnet_Access(const QString& path, const TBACnet_Access& tables, bool keep_unreadable = false);

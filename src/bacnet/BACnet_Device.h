@@ -17,6 +17,13 @@ inline int BACnet_Name_Chars(bool desc_32)
     return desc_32 ? 32 : 16;
 }
 
+// The object name of a row: its Mnemonic cut to BACnet_Name_Chars
+// characters (UTF-16 units), the whole Mnemonic when it is shorter.
+inline QString BACnet_Object_Name(const QString& mnemonic, bool desc_32)
+{
+    return mnemonic.left(BACnet_Name_Chars(desc_32));
+}
+
 struct TBACnet_Device_Identity
 {
     // Device instance as the image holds it (a u32): the element's integer,

@@ -28,30 +28,50 @@ bool Places_Value(int column)
 
 TBACnet_Grid_Model::TBACnet_Grid_Model(TBACnet_Table table, QObject* parent) : TGrid_Model(parent), Kind(table)
 {
-    connect(this, &QAbstractItemModel::modelReset, this, [this] {
-        Doc.reset();
-        Marks_Stale = true;
-    });
-    connect(this, &QAbstractItemModel::rowsInserted, this, &TBACnet_Grid_Model::Update_Overlaps);
+    Set_Columns(QList<TGrid_Column>(BACnet_Field_Count));
+    connect(this, &QAbstractItemModel::modelReset, this, [this] { Update_Overlaps(false); });
+    connect(this, &QAbstractItemModel::rowsInserted, this, [this] { Update_Overlaps(); });
+    connect(this, &QAbstractItemModel::rowsRemoved, this, [this] { Update_Overlaps(); });
     connect(this, &QAbstractItemModel::dataChanged, this, &TBACnet_Grid_Model::Cells_Changed);
 }
 
-void TBACnet_Grid_Model::Load_Rows(std::shared_ptr<const TBACnet_Access_Document> doc, int min_rows)
+int TBACnet_Grid_Model::Stored_Rows() const
 {
-    const int file_rows = doc ? int(doc->Rows(Kind).size()) : 0;
-    const int rows = std::max(file_rows, min_rows);
-    if (file_rows == 0) {
-        Set_Row_Count(rows);
-        return;
-    }
-    Set_Rows_From(rows, [doc, table = Kind](int row, QString* cells) {
-        const auto list = doc->Rows(table);
-        if (size_t(row) < list.size())
-            BACnet_Row_Texts(list[size_t(row)], cells);
+    return int(Table_Rows.size());
+}
+
+QString* TBACnet_Grid_Model::Row_Cells(int row)
+{
+    return Table_Rows[row].Cells.data();
+}
+
+const QString* TBACnet_Grid_Model::Row_Cells(int row) const
+{
+    return Table_Rows[row].Cells.data();
+}
+
+void TBACnet_Grid_Model::Store_Rows(int n)
+{
+    Table_Rows = QList<TBACnet_Row>(n);
+}
+
+void TBACnet_Grid_Model::Store_Insert(int row, int n)
+{
+    Table_Rows.insert(row, n, TBACnet_Row());
+}
+
+void TBACnet_Grid_Model::Store_Remove(int row)
+{
+    Table_Rows.remove(row);
+}
+
+void TBACnet_Grid_Model::Set_Table_Rows(QList<TBACnet_Row> rows, int min_rows)
+{
+    Reset_Rows([&] {
+        Table_Rows = std::move(rows);
+        if (Table_Rows.size() < min_rows)
+            Table_Rows.resize(min_rows);
     });
-    // The reset dropped the previous document; this one stands for the
-    // cells until a value changes.
-    Doc = std::move(doc);
 }
 
 void TBACnet_Grid_Model::Set_Memory_Size(int size)
@@ -62,31 +82,8 @@ void TBACnet_Grid_Model::Set_Memory_Size(int size)
     Update_Overlaps();
 }
 
-TBACnet_Table_View TBACnet_Grid_Model::View() const
-{
-    if (columnCount() != BACnet_Field_Count)
-        return {};
-    return TBACnet_Table_View::Row_Major(Row_Major_Cells());
-}
-
-void TBACnet_Grid_Model::Make_Marks() const
-{
-    if (!Marks_Stale)
-        return;
-    Extents = Doc ? BACnet_Table_Extents(Kind, *Doc, Memory_Size) : BACnet_Table_Extents(Kind, View(), Memory_Size);
-    Marks = BACnet_Overlap_Marks(Extents, Memory_Size);
-    Marks_Stale = false;
-}
-
-const std::vector<bool>& TBACnet_Grid_Model::Overlap_Marks() const
-{
-    Make_Marks();
-    return Marks;
-}
-
 QList<int> TBACnet_Grid_Model::Overlapping_Rows(int r) const
 {
-    Make_Marks();
     return BACnet_Overlapping_Rows(Extents, r);
 }
 
@@ -103,14 +100,13 @@ void TBACnet_Grid_Model::Cells_Changed(const QModelIndex& top_left, const QModel
         }
 }
 
-void TBACnet_Grid_Model::Update_Overlaps()
+void TBACnet_Grid_Model::Update_Overlaps(bool repaint)
 {
-    Make_Marks();
-    const std::vector<bool> old = Marks;
-    // A changed value: the document no longer stands for the cells.
-    Doc.reset();
-    Marks_Stale = true;
-    Make_Marks();
+    const std::vector<bool> old = std::move(Marks);
+    Extents = BACnet_Table_Extents(Kind, Table_Rows, Memory_Size);
+    Marks = BACnet_Overlap_Marks(Extents, Memory_Size);
+    if (!repaint)
+        return;
     const size_t n = std::max(old.size(), Marks.size());
     int first = -1, last = -1;
     for (size_t r = 0; r < n; ++r) {
@@ -135,8 +131,7 @@ QVariant TBACnet_Grid_Model::data(const QModelIndex& index, int role) const
     if ((role == Grid_Background_Role || role == Qt::ToolTipRole) && index.isValid() && index.model() == this) {
         const int r = index.row();
         if (index.column() == Col_Position) {
-            const std::vector<bool>& marks = Overlap_Marks();
-            if (r >= 0 && size_t(r) < marks.size() && marks[size_t(r)]) {
+            if (r >= 0 && size_t(r) < Marks.size() && Marks[size_t(r)]) {
                 if (role == Grid_Background_Role)
                     return uint(BACnet_Overlap_Colour);
                 return BACnet_Overlap_Hint(Prefix, Overlapping_Rows(r));

@@ -1,8 +1,6 @@
 #include "BACnet_Object_Types.h"
 
-#include <QByteArray>
 #include <array>
-#include <string_view>
 
 namespace {
 
@@ -56,26 +54,6 @@ constexpr bool Groups_Are_A_Permutation()
 static_assert(Groups_Are_A_Permutation(), "every image group must belong to exactly one type");
 static_assert(Types[16].Image_Group == BACnet_Group_Octet_String);
 
-struct TImage_Name
-{
-    std::string_view Name;
-    int Group;
-};
-
-constexpr std::array<TImage_Name, BACnet_Image_Groups> Build_Image_Names()
-{
-    std::array<TImage_Name, BACnet_Image_Groups> names{};
-    for (int i = 0; i < BACnet_Image_Groups; ++i)
-        names[i] = {Types[i].Image_Name, Types[i].Image_Group};
-    return names;
-}
-constexpr std::array<TImage_Name, BACnet_Image_Groups> Image_Names = Build_Image_Names();
-
-char Upper_Ascii(char c)
-{
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 QStringList Names_In_Item_Order(int TBACnet_Object_Type::*item)
 {
     QStringList names;
@@ -104,33 +82,18 @@ const TBACnet_Object_Type* BACnet_Type_Of_Group(int g)
     return &Types[Group_Index[g]];
 }
 
-int BACnet_Image_Group_Utf8(std::string_view data_type)
-{
-    // Only ASCII a..z change; any other byte (a blank, a non-ASCII letter's
-    // UTF-8 bytes) must match as it stands, which no image name allows.
-    // Called for every row of a big table: length, first and last letter
-    // sort out nearly every other name before the rest is compared.
-    const size_t n = data_type.size();
-    if (n == 0)
-        return -1;
-    const char first = Upper_Ascii(data_type[0]);
-    const char last = Upper_Ascii(data_type[n - 1]);
-    for (const TImage_Name& t : Image_Names) {
-        if (t.Name.size() != n || t.Name[0] != first || t.Name[n - 1] != last)
-            continue;
-        size_t i = 1;
-        while (i + 1 < n && t.Name[i] == Upper_Ascii(data_type[i]))
-            ++i;
-        if (i + 1 >= n)
-            return t.Group;
-    }
-    return -1;
-}
-
 int BACnet_Image_Group(const QString& data_type)
 {
-    const QByteArray utf8 = data_type.toUtf8();
-    return BACnet_Image_Group_Utf8(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
+    // Only a..z are raised: any other character (a blank, a non-ASCII
+    // letter) must match as it stands, which no image name allows.
+    QString upper = data_type;
+    for (QChar& c : upper)
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - u'a' + u'A');
+    for (const TBACnet_Object_Type& t : Types)
+        if (upper == QLatin1String(t.Image_Name))
+            return t.Image_Group;
+    return -1;
 }
 
 const TBACnet_Object_Type* BACnet_Type_By_Display_Name(const QString& text)

@@ -3,7 +3,6 @@
 #include <QString>
 #include <QStringList>
 #include <span>
-#include <string_view>
 
 // The one list of BACnet object types of the program. The access window takes
 // its drop-down lists and length rules from it, the image compiler its group
@@ -44,8 +43,6 @@ const TBACnet_Object_Type* BACnet_Type_Of_Group(int g);
 // a to z are raised to upper case, nothing is trimmed, and the result must
 // equal an image name exactly. -1 when no type matches.
 int BACnet_Image_Group(const QString& data_type);
-// The same for UTF-8 text straight from the XML document.
-int BACnet_Image_Group_Utf8(std::string_view data_type);
 
 // The type whose display name equals text exactly (the window's comparison);
 // nullptr when none.

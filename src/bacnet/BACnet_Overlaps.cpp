@@ -4,97 +4,33 @@
 #include "Number_Text.h"
 
 #include <algorithm>
-#include <array>
-#include <string_view>
-#include <utility>
 #include <vector>
-
-namespace {
-
-// The extent from the row's type and the three numbers as read (ok: the
-// text was an integer).
-TBACnet_Extent Extent_Of(TBACnet_Table t, const TBACnet_Object_Type* type, bool position_ok, int p, bool bit_ok, int b,
-                         bool length_ok, int n, int size)
-{
-    if (!position_ok || p < 0 || p >= size)
-        return {};
-    if (BACnet_Is_Binary(t, type)) {
-        if (!bit_ok || b < 0 || b > 7)
-            return {};
-        return {p, p, b};
-    }
-    if (!length_ok || n < 1)
-        return {};
-    return {p, int(std::min<qint64>(qint64(p) + n - 1, size - 1)), -1};
-}
-
-const TBACnet_Object_Type* Type_By_Display_Name_Utf8(std::string_view name)
-{
-    // Called for every row of a loaded table: the names' lengths once.
-    static const std::vector<std::pair<std::string_view, const TBACnet_Object_Type*>> names = [] {
-        std::vector<std::pair<std::string_view, const TBACnet_Object_Type*>> v;
-        for (const TBACnet_Object_Type& t : BACnet_Object_Types())
-            if (t.Display_Name[0] != '\0')
-                v.emplace_back(t.Display_Name, &t);
-        return v;
-    }();
-    for (const auto& [n, t] : names)
-        if (n == name)
-            return t;
-    return nullptr;
-}
-
-bool Is_Blank_Utf8(std::string_view text)
-{
-    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) <= 32; });
-}
-
-} // namespace
 
 TBACnet_Extent BACnet_Row_Extent(TBACnet_Table t, const QString& data_type, const QString& position, const QString& bit,
                                  const QString& length, int size)
 {
     int p = 0, b = 0, n = 0;
-    const bool p_ok = Str_To_Int(position, p);
-    const bool b_ok = Str_To_Int(bit, b);
-    const bool n_ok = Str_To_Int(length, n);
-    return Extent_Of(t, BACnet_Type_By_Display_Name(data_type), p_ok, p, b_ok, b, n_ok, n, size);
-}
-
-std::vector<TBACnet_Extent> BACnet_Table_Extents(TBACnet_Table t, TBACnet_Table_View rows, int size)
-{
-    using F = TBACnet_Field;
-    const qsizetype n = rows.Table_End();
-    std::vector<TBACnet_Extent> out(static_cast<size_t>(n));
-    for (qsizetype r = 0; r < n; ++r)
-        if (rows.In_Table(r))
-            out[static_cast<size_t>(r)] = BACnet_Row_Extent(t, rows.Cell(r, F::Data_Type), rows.Cell(r, F::Position),
-                                                            rows.Cell(r, F::Bit), rows.Cell(r, F::Length), size);
-    return out;
-}
-
-std::vector<TBACnet_Extent> BACnet_Table_Extents(TBACnet_Table t, const TBACnet_Access_Document& doc, int size)
-{
-    using F = TBACnet_Field;
-    std::vector<TBACnet_Extent> out;
-    out.reserve(doc.Rows(t).size());
-    std::array<std::string_view, BACnet_Field_Count> cells;
-    const auto cell = [&cells](F f) { return cells[size_t(f)]; };
-    size_t end = 0; // after the table's last row
-    for (const TBACnet_Access_Document::TRow row : doc.Rows(t)) {
-        doc.Cells(row, cells);
-        if (Is_Blank_Utf8(cell(F::Data_Type))) {
-            out.emplace_back(); // no object, no memory
-            continue;
-        }
-        int p = 0, b = 0, n = 0;
-        const bool p_ok = Str_To_Int_Utf8(cell(F::Position).data(), p);
-        const bool b_ok = Str_To_Int_Utf8(cell(F::Bit).data(), b);
-        const bool n_ok = Str_To_Int_Utf8(cell(F::Length).data(), n);
-        out.push_back(Extent_Of(t, Type_By_Display_Name_Utf8(cell(F::Data_Type)), p_ok, p, b_ok, b, n_ok, n, size));
-        end = out.size();
+    if (!Str_To_Int(position, p) || p < 0 || p >= size)
+        return {};
+    if (BACnet_Is_Binary(t, BACnet_Type_By_Display_Name(data_type))) {
+        if (!Str_To_Int(bit, b) || b < 0 || b > 7)
+            return {};
+        return {p, p, b};
     }
-    out.resize(end);
+    if (!Str_To_Int(length, n) || n < 1)
+        return {};
+    return {p, int(std::min<qint64>(qint64(p) + n - 1, size - 1)), -1};
+}
+
+std::vector<TBACnet_Extent> BACnet_Table_Extents(TBACnet_Table t, const QList<TBACnet_Row>& rows, int size)
+{
+    using F = TBACnet_Field;
+    std::vector<TBACnet_Extent> out(static_cast<size_t>(BACnet_Table_End(rows)));
+    for (size_t r = 0; r < out.size(); ++r) {
+        const TBACnet_Row& row = rows[qsizetype(r)];
+        if (BACnet_In_Table(row))
+            out[r] = BACnet_Row_Extent(t, row[F::Data_Type], row[F::Position], row[F::Bit], row[F::Length], size);
+    }
     return out;
 }
 

@@ -35,13 +35,9 @@ struct TBACnet_Extent
 TBACnet_Extent BACnet_Row_Extent(TBACnet_Table t, const QString& data_type, const QString& position, const QString& bit,
                                  const QString& length, int size = BACnet_Memory_Size);
 
-// The extents of the rows up to the table's last (Table_End); a row with a
-// blank Data_Type takes no memory.
-std::vector<TBACnet_Extent> BACnet_Table_Extents(TBACnet_Table t, TBACnet_Table_View rows,
-                                                 int size = BACnet_Memory_Size);
-// The same for table t of a document, read from its texts as they stand
-// (no text is converted).
-std::vector<TBACnet_Extent> BACnet_Table_Extents(TBACnet_Table t, const TBACnet_Access_Document& doc,
+// The extents of the rows up to the table's last (BACnet_Table_End); a row
+// with a blank Data_Type takes no memory.
+std::vector<TBACnet_Extent> BACnet_Table_Extents(TBACnet_Table t, const QList<TBACnet_Row>& rows,
                                                  int size = BACnet_Memory_Size);
 
 bool BACnet_Extents_Overlap(const TBACnet_Extent& a, const TBACnet_Extent& b);

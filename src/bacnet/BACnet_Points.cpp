@@ -26,28 +26,28 @@ std::span<const std::string_view> BACnet_Point_Keys()
     return keys;
 }
 
-QByteArray Export_BACnet_Points(TBACnet_Table_View rows, QChar separator)
+QByteArray Export_BACnet_Points(const QList<TBACnet_Row>& rows, QChar separator)
 {
     TCsv_Writer csv(separator);
     csv.Add(BACnet_Point_Keys());
     std::array<QString, BACnet_Field_Count> cells;
-    const qsizetype n = rows.Table_End();
+    const qsizetype n = BACnet_Table_End(rows);
     for (qsizetype r = 0; r < n; ++r) {
-        if (!rows.In_Table(r))
+        if (!BACnet_In_Table(rows[r]))
             continue;
         for (int f = 0; f < BACnet_Field_Count; ++f)
-            cells[size_t(f)] = rows.Cell(r, static_cast<TBACnet_Field>(f));
+            cells[size_t(f)] = rows[r][static_cast<TBACnet_Field>(f)];
         csv.Add(cells);
     }
     return csv.Bytes();
 }
 
-TBACnet_Points_Import Import_BACnet_Points(const QByteArray& csv, TBACnet_Table t, TBACnet_Table_View read,
-                                           TBACnet_Table_View write, bool append, bool desc_lenght,
+TBACnet_Points_Import Import_BACnet_Points(const QByteArray& csv, TBACnet_Table t, const QList<TBACnet_Row>& read,
+                                           const QList<TBACnet_Row>& write, bool append, bool desc_lenght,
                                            const QStringList& texts)
 {
-    const TBACnet_Table_View& table = t == TBACnet_Table::Read ? read : write;
-    const TBACnet_Table_View& other = t == TBACnet_Table::Read ? write : read;
+    const QList<TBACnet_Row>& table = t == TBACnet_Table::Read ? read : write;
+    const QList<TBACnet_Row>& other = t == TBACnet_Table::Read ? write : read;
     TBACnet_Points_Import result;
     TCsv_Read parsed = Read_Csv(csv, BACnet_Point_Keys());
     std::vector<TCsv_Error>& errors = result.Errors;
@@ -57,13 +57,13 @@ TBACnet_Points_Import Import_BACnet_Points(const QByteArray& csv, TBACnet_Table 
     QList<TBACnet_Row>& rows = result.Rows;
     if (append) {
         // Blank rows between the table's are not saved, so not kept either.
-        const qsizetype end = table.Table_End();
+        const qsizetype end = BACnet_Table_End(table);
         for (qsizetype r = 0; r < end; ++r) {
-            if (!table.In_Table(r))
+            if (!BACnet_In_Table(table[r]))
                 continue;
             TBACnet_Row& kept = rows.emplace_back();
             for (int f = 0; f < BACnet_Field_Count; ++f)
-                kept.Cells[size_t(f)] = table.Cell(r, static_cast<TBACnet_Field>(f));
+                kept.Cells[size_t(f)] = table[r][static_cast<TBACnet_Field>(f)];
         }
     }
     const qsizetype first = rows.size();
@@ -75,10 +75,10 @@ TBACnet_Points_Import Import_BACnet_Points(const QByteArray& csv, TBACnet_Table 
         rows.append(std::move(row));
     }
 
-    const TBACnet_Table_View view(rows);
+    const QList<TBACnet_Row>& view = rows;
     for (qsizetype i = first; i < rows.size(); ++i) {
         const int line = parsed.Rows[size_t(i - first)].Line;
-        if (BACnet_Is_Blank(view.Cell(i, F::Data_Type))) {
+        if (BACnet_Is_Blank(view[i][F::Data_Type])) {
             errors.push_back({line, Key(F::Data_Type),
                               QStringLiteral("the type is empty: a row without a type is no object and is not saved")});
             continue;
@@ -90,8 +90,8 @@ TBACnet_Points_Import Import_BACnet_Points(const QByteArray& csv, TBACnet_Table 
 
     // The object count over both tables, at the first imported row beyond it.
     qsizetype others = 0;
-    for (qsizetype r = 0; r < other.Table_End(); ++r)
-        others += other.In_Table(r) ? 1 : 0;
+    for (qsizetype r = 0; r < BACnet_Table_End(other); ++r)
+        others += BACnet_In_Table(other[r]) ? 1 : 0;
     const int limit = BACnet_Object_Limit(desc_lenght);
     if (rows.size() > first && others + rows.size() > limit) {
         const qsizetype over = std::max(first, limit - others);

@@ -21,7 +21,7 @@ std::span<const std::string_view> BACnet_Point_Keys();
 // The CSV text of a table: the key line, then every row the project file
 // would hold of it, each cell exactly as it stands. An empty table gives the
 // key line alone.
-QByteArray Export_BACnet_Points(TBACnet_Table_View rows, QChar separator);
+QByteArray Export_BACnet_Points(const QList<TBACnet_Row>& rows, QChar separator);
 
 struct TBACnet_Points_Import
 {
@@ -39,6 +39,6 @@ struct TBACnet_Points_Import
 // (BACnet_Check_Row), and both tables together must stay within the object limit (desc_lenght: the description limit is
 // on). A failed test gives the window's message, its texts from texts (a state's table, or Default_Texts()), at the
 // line of the row and the column of the cell at fault. Never throws but std::bad_alloc.
-TBACnet_Points_Import Import_BACnet_Points(const QByteArray& csv, TBACnet_Table t, TBACnet_Table_View read,
-                                           TBACnet_Table_View write, bool append, bool desc_lenght,
+TBACnet_Points_Import Import_BACnet_Points(const QByteArray& csv, TBACnet_Table t, const QList<TBACnet_Row>& read,
+                                           const QList<TBACnet_Row>& write, bool append, bool desc_lenght,
                                            const QStringList& texts);

@@ -12,25 +12,21 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
-#include <QSet>
+#include <QStringBuilder>
 #include <QStringDecoder>
+#include <algorithm>
 #include <array>
 #include <bitset>
-#include <charconv>
-#include <cstring>
 #include <initializer_list>
-#include <memory>
 #include <set>
-#include <string_view>
 
-// The export runs on the UTF-8 texts of the access file's document, without a
-// QString per cell: the lines are put together as UTF-8 bytes, which for the
-// stated layout are already its Windows-1252 bytes while they are ASCII. Only
-// rows with other characters take the way through QString.
+// The export reads both files into their one form (TParGen, the access
+// tables' rows), makes one typed object per row the device has, finds what
+// may break a reader of the file, and only then writes the texts.
 
 namespace {
 
-using std::string_view;
+using F = TBACnet_Field;
 
 constexpr int Standard_Fields = 16;
 constexpr int Max_EDE_Type = 48;
@@ -40,17 +36,6 @@ struct TEDE_Device
     TBACnet_Device_Identity Identity; // as the image compiler makes it
     bool Desc_32 = false;
     bool Name_Not_Utf8 = false; // the device name holds U+FFFD read from bytes that are not UTF-8
-};
-
-// One object of the file. Its texts are in the file's UTF-8 bytes; the
-// object keeps where its line, keyname and object name stand, for the
-// warnings and the encoding.
-struct TBACnet_EDE_Obj
-{
-    size_t Slot = 0; // its row over both tables, Read first
-    size_t Line_At = 0, Line_Size = 0;
-    size_t Key_At = 0, Key_Size = 0;
-    size_t Name_At = 0, Name_Size = 0;
 };
 
 // Whether a file holds bytes that are not UTF-8 (an unreadable file counts
@@ -84,49 +69,6 @@ bool Is_Binary(int ede_type)
     return ede_type == 3 || ede_type == 4 || ede_type == 5;
 }
 
-bool Is_Ascii(string_view s)
-{
-    // Eight bytes at a time: the whole file passes through here.
-    size_t i = 0;
-    uint64_t high = 0;
-    for (; i + 8 <= s.size(); i += 8) {
-        uint64_t w;
-        std::memcpy(&w, s.data() + i, 8);
-        high |= w;
-    }
-    for (; i < s.size(); ++i)
-        high |= static_cast<unsigned char>(s[i]);
-    return (high & 0x8080808080808080ULL) == 0;
-}
-
-string_view View(const QByteArray& b)
-{
-    return string_view(b.constData(), static_cast<size_t>(b.size()));
-}
-
-QString Utf8_To_QString(string_view s)
-{
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
-
-// A cell as valid UTF-8: the cell itself, or, when it holds bytes that are
-// not UTF-8, its text with each of them read as U+FFFD, kept in store.
-string_view Valid_Utf8(string_view cell, QByteArray& store, bool& not_utf8)
-{
-    if (Is_Ascii(cell) || QByteArrayView(cell.data(), static_cast<qsizetype>(cell.size())).isValidUtf8())
-        return cell;
-    not_utf8 = true;
-    store = Utf8_To_QString(cell).toUtf8();
-    return View(store);
-}
-
-void Append(std::string& out, int n)
-{
-    char buf[16];
-    const auto r = std::to_chars(buf, buf + sizeof buf, n);
-    out.append(buf, static_cast<size_t>(r.ptr - buf));
-}
-
 QString Two(int n)
 {
     return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
@@ -149,133 +91,102 @@ QString Stated_Time_Stamp(const QDateTime& t)
 // Windows-1252; ICU's does): the byte of each character above ASCII that it
 // holds, found by decoding each byte once. A character has a byte only when
 // that byte decodes back to it, so neither a best fit nor a character the
-// converter would skip can stand for another.
-class TCp1252
+// converter would skip can stand for another. Made when first needed.
+const QHash<char16_t, char>& Cp1252_Bytes()
 {
-public:
-    TCp1252()
-    {
+    static const QHash<char16_t, char> bytes = [] {
         QStringDecoder decoder("windows-1252", QStringConverter::Flag::Stateless);
         if (!decoder.isValid())
             throw TTessitor_Error(
                 QStringLiteral("The EDE file cannot be written: this Qt has no Windows-1252 converter (ICU)."));
+        QHash<char16_t, char> table;
         for (int b = 0x80; b <= 0xFF; ++b) {
             const char byte = static_cast<char>(b);
             const QString c = decoder.decode(QByteArrayView(&byte, 1));
             if (c.size() == 1 && c[0].unicode() >= 0x80 && c[0] != QChar::ReplacementCharacter)
-                Bytes.insert(c[0].unicode(), byte);
+                table.insert(c[0].unicode(), byte);
         }
-    }
-
-    // One byte per character (a surrogate pair is one character); a
-    // character the code page cannot hold becomes "?" and sets lost.
-    QByteArray Encode(string_view utf8, bool& lost) const
-    {
-        const QString text = Utf8_To_QString(utf8);
-        QByteArray out;
-        out.reserve(text.size());
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            const char16_t c = text[i].unicode();
-            if (c < 0x80) {
-                out += static_cast<char>(c);
-                continue;
-            }
-            const auto b = Bytes.constFind(c);
-            if (b != Bytes.constEnd()) {
-                out += *b;
-                continue;
-            }
-            out += '?';
-            lost = true;
-            if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-                ++i;
-        }
-        return out;
-    }
-
-private:
-    QHash<char16_t, char> Bytes;
-};
-
-// ---- Rows --------------------------------------------------------------------
-
-struct TRow_Text
-{
-    string_view Type, Unit, Position, Bit, Mnemonic;
-};
-
-// The rows of both tables in export order: Read then Write, each in file
-// order. The views live as long as doc.
-template <class F>
-void For_Each_Row(const TBACnet_Access_Document& doc, F f)
-{
-    std::array<string_view, BACnet_Field_Count> cells;
-    for (TBACnet_Table t : {TBACnet_Table::Read, TBACnet_Table::Write}) {
-        int n = 0;
-        for (const TBACnet_Access_Document::TRow row : doc.Rows(t)) {
-            doc.Cells(row, cells);
-            const auto cell = [&](TBACnet_Field c) { return cells[static_cast<int>(c)]; };
-            f(t, ++n,
-              TRow_Text{cell(TBACnet_Field::Data_Type), cell(TBACnet_Field::Eng_Unit), cell(TBACnet_Field::Position),
-                        cell(TBACnet_Field::Bit), cell(TBACnet_Field::Mnemonic)});
-        }
-    }
+        return table;
+    }();
+    return bytes;
 }
 
-// The first chars UTF-16 code units of a UTF-8 mnemonic, as UTF-8: a view of
-// it while it is ASCII, otherwise put into scratch. A cut that would split a
-// surrogate pair falls before the pair, which half a character cannot name.
-string_view Cut_Name(string_view mnemonic, size_t chars, QByteArray& scratch)
+// One byte per character (a surrogate pair is one character); a character
+// the code page cannot hold becomes "?" and sets lost.
+QByteArray Windows_1252(const QString& text, bool& lost)
 {
-    if (Is_Ascii(mnemonic))
-        return mnemonic.substr(0, chars);
-    QString name = Utf8_To_QString(mnemonic);
-    if (name.size() > static_cast<qsizetype>(chars)) {
-        name.truncate(static_cast<qsizetype>(chars));
-        if (!name.isEmpty() && name.back().isHighSurrogate())
-            name.chop(1);
+    QByteArray out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+            continue;
+        }
+        const QHash<char16_t, char>& bytes = Cp1252_Bytes();
+        if (const auto b = bytes.constFind(c); b != bytes.constEnd()) {
+            out += *b;
+            continue;
+        }
+        out += '?';
+        lost = true;
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
     }
-    scratch = name.toUtf8();
-    return View(scratch);
+    return out;
 }
 
-bool Breaks_Line(string_view s)
+// ---- Texts -------------------------------------------------------------------
+
+bool Breaks_Line(const QString& s)
 {
-    for (const char c : s)
-        if (c == ';' || c == '\r' || c == '\n')
-            return true;
-    return false;
+    return s.contains(QLatin1Char(';')) || s.contains(QLatin1Char('\r')) || s.contains(QLatin1Char('\n'));
 }
 
 // A text field of the standard layout: ";" would start a new field, a quote
 // a quoted one, a line break a new row. Sets changed when it alters text.
-void Append_Field(std::string& out, string_view s, bool& changed)
+QString Standard_Field(const QString& s, bool& changed)
 {
-    size_t plain = 0;
-    while (plain < s.size() && s[plain] != ';' && s[plain] != '"' && s[plain] != '\r' && s[plain] != '\n')
-        ++plain;
-    out += s.substr(0, plain);
-    if (plain == s.size())
-        return;
-    changed = true;
-    for (const char c : s.substr(plain)) {
-        switch (c) {
-        case ';':
-            out += ',';
+    QString out;
+    out.reserve(s.size());
+    for (const QChar c : s) {
+        switch (c.unicode()) {
+        case u';':
+            out += QLatin1Char(',');
             break;
-        case '"':
+        case u'"':
             break;
-        case '\r':
-        case '\n':
-            out += ' ';
+        case u'\r':
+        case u'\n':
+            out += QLatin1Char(' ');
             break;
         default:
             out += c;
+            continue;
         }
+        changed = true;
     }
+    return out;
 }
 
-// ---- Warnings --------------------------------------------------------------
+// ---- Objects -----------------------------------------------------------------
+
+// One object of the file, its columns as the layout writes them (in the
+// standard layout, its texts already fit for their fields).
+struct TBACnet_EDE_Obj
+{
+    size_t Slot = 0; // its row over both tables, Read first
+    TBACnet_Table Table = TBACnet_Table::Read;
+    QString Keyname;
+    QString DevObjInstance;
+    QString ObjectName;
+    QString ObjectType;
+    QString ObjectInstance;
+    QString Description;
+    QString UnitCode;
+    QString Address;      // standard layout: the vendor-specific address
+    bool Changed = false; // standard layout: a text was made fit for its field
+};
 
 // A bit per problem for every row of the two tables and for the two names of
 // the whole file, listed at the end in a fixed order.
@@ -291,28 +202,111 @@ struct TWarning_Set
     void Set(size_t slot, TEDE_Problem p) { Flags[slot] |= Bit(p); }
 };
 
-// Marks every object whose text (a slice of the file) is that of another
-// object, leaving empty texts to their own warning.
-void Mark_Repeated(const std::string& file, const std::vector<TBACnet_EDE_Obj>& objs, bool key, TEDE_Problem p,
-                   TWarning_Set& w)
+struct TEDE_Objects
 {
-    // 1 + index of the first object with each text; one look-up per object.
-    QHash<QByteArrayView, size_t> first;
-    first.reserve(static_cast<qsizetype>(objs.size()));
-    for (size_t i = 0; i < objs.size(); ++i) {
-        const TBACnet_EDE_Obj& o = objs[i];
-        const QByteArrayView t(file.data() + (key ? o.Key_At : o.Name_At),
-                               static_cast<qsizetype>(key ? o.Key_Size : o.Name_Size));
-        if (t.isEmpty())
-            continue;
-        size_t& at = first[t];
-        if (at == 0) {
-            at = i + 1;
-        } else {
-            w.Set(objs[at - 1].Slot, p);
-            w.Set(o.Slot, p);
+    std::vector<TBACnet_EDE_Obj> Objs;
+    std::bitset<Max_EDE_Type + 1> Types; // object types the file lists
+    std::set<int> Units;                 // standard layout: unit codes the objects use
+};
+
+// The objects of the device the image compiler makes: only rows whose type
+// name the compiler knows as written, each with the instance the device
+// gives it (one counter per object type, Read rows first). Any other row is
+// left out and takes no instance, with a warning.
+TEDE_Objects Make_Objects(TEDE_Layout layout, const TEDE_Device& device, const TBACnet_Access& access, TWarning_Set& w)
+{
+    const bool standard = layout == TEDE_Layout::Standard;
+    // The instance as the image holds it: digits only, nothing to replace.
+    const QString dev = QString::number(device.Identity.Instance);
+    TEDE_Objects out;
+    out.Objs.reserve(w.Flags.size());
+    std::array<int, Max_EDE_Type + 1> counter{};
+    size_t slot = 0;
+    for (TBACnet_Table t : {TBACnet_Table::Read, TBACnet_Table::Write}) {
+        for (const TBACnet_Row& row : access.Rows(t)) {
+            const size_t i = slot++;
+            const TBACnet_Object_Type* type = BACnet_Type_Of_Group(BACnet_Image_Group(row[F::Data_Type]));
+            if (!type) {
+                w.Set(i, TEDE_Problem::No_Device_Object);
+                continue;
+            }
+            const int ede_type = type->EDE_Type;
+            const int instance = counter[size_t(ede_type)]++;
+            out.Types.set(size_t(ede_type));
+            const QString& mnemonic = row[F::Mnemonic];
+            const QString& unit = row[F::Eng_Unit];
+            QString name = BACnet_Object_Name(mnemonic, device.Desc_32);
+            // Half a surrogate pair names no character: the cut falls before
+            // the pair.
+            if (name.size() < mnemonic.size() && !name.isEmpty() && name.back().isHighSurrogate())
+                name.chop(1);
+
+            TBACnet_EDE_Obj& obj = out.Objs.emplace_back();
+            const auto field = [&](const QString& s) { return standard ? Standard_Field(s, obj.Changed) : s; };
+            obj.Slot = i;
+            obj.Table = t;
+            obj.Keyname = dev + QLatin1Char('_') + field(mnemonic) + QLatin1Char('_') + QString::number(instance);
+            obj.DevObjInstance = dev;
+            obj.ObjectName = field(name);
+            obj.ObjectType = QString::number(ede_type);
+            obj.ObjectInstance = QString::number(instance);
+            obj.Description = obj.ObjectName;
+            obj.UnitCode = field(unit);
+            if (standard) {
+                obj.Address =
+                    (t == TBACnet_Table::Write ? QStringLiteral("W:") : QStringLiteral("R:")) + field(row[F::Position]);
+                if (Is_Binary(ede_type))
+                    obj.Address += QLatin1Char('.') + field(row[F::Bit]);
+                if (const int code = Str_To_Int_Def(Trim_Ctl(unit), -1); code >= 0)
+                    out.Units.insert(code);
+            }
         }
     }
+    return out;
+}
+
+// Marks every object whose text is that of another object, leaving empty
+// texts to their own warning.
+void Mark_Repeated(const std::vector<TBACnet_EDE_Obj>& objs, QString TBACnet_EDE_Obj::*text, TEDE_Problem p,
+                   TWarning_Set& w)
+{
+    QHash<QString, size_t> first; // the first object with each text
+    first.reserve(static_cast<qsizetype>(objs.size()));
+    for (const TBACnet_EDE_Obj& o : objs) {
+        const QString& t = o.*text;
+        if (t.isEmpty())
+            continue;
+        if (const auto at = first.constFind(t); at != first.constEnd()) {
+            w.Set(at.value(), p);
+            w.Set(o.Slot, p);
+        } else {
+            first.insert(t, o.Slot);
+        }
+    }
+}
+
+// What may break a reader in each object's own texts.
+void Mark_Objects(TEDE_Layout layout, const std::vector<TBACnet_EDE_Obj>& objs, TWarning_Set& w)
+{
+    for (const TBACnet_EDE_Obj& o : objs) {
+        // The keyname holds the whole mnemonic between two numbers.
+        if (layout == TEDE_Layout::Stated && (Breaks_Line(o.Keyname) || Breaks_Line(o.UnitCode)))
+            w.Set(o.Slot, TEDE_Problem::Column_Shift);
+        if (o.Changed)
+            w.Set(o.Slot, TEDE_Problem::Text_Changed);
+        if (o.ObjectName.isEmpty())
+            w.Set(o.Slot, TEDE_Problem::Empty_Name);
+    }
+}
+
+// Whether a text of the file made from a row holds U+FFFD (the keyname holds
+// the mnemonic, and so the object name).
+bool Holds_Replacement(const std::vector<TBACnet_EDE_Obj>& objs)
+{
+    return std::any_of(objs.cbegin(), objs.cend(), [](const TBACnet_EDE_Obj& o) {
+        return o.Keyname.contains(QChar::ReplacementCharacter) || o.UnitCode.contains(QChar::ReplacementCharacter) ||
+               o.Address.contains(QChar::ReplacementCharacter);
+    });
 }
 
 std::vector<TEDE_Warning> Warning_List(const TWarning_Set& w)
@@ -344,172 +338,92 @@ std::vector<TEDE_Warning> Warning_List(const TWarning_Set& w)
 
 // ---- The files -------------------------------------------------------------
 
-struct TBuilt
+// Seven header lines and a line per object, every field followed by ";",
+// in Windows-1252. The header (the project name) and each object's line (its
+// keyname holds the whole mnemonic) are encoded on their own, to tell where
+// a character was lost.
+QByteArray Stated_Bytes(const TEDE_Options& o, const TEDE_Objects& objects, TWarning_Set& w)
 {
-    std::string Text; // UTF-8
-    size_t Header_Size = 0;
-    std::vector<TBACnet_EDE_Obj> Objs;
-    TWarning_Set Warnings;
-    std::bitset<Max_EDE_Type + 1> Types;
-    QSet<QByteArrayView> Units; // distinct unit texts, views into the document
-};
-
-void Add_Header(std::string& out, const TEDE_Options& o, TWarning_Set& w)
-{
-    const QByteArray project = o.Project_Name.toUtf8();
-    if (o.Layout == TEDE_Layout::Stated) {
-        const QString end = QStringLiteral(";;;;;;\r\n");
-        QString h = QStringLiteral("PROJECT_NAME; Orvane-KD40417-") + o.Project_Name + end;
-        h += QStringLiteral("VERSION_OF_REFERENCEFILE;1.0") + end;
-        h += QStringLiteral("TIMESTAMP_OF_LAST_CHANGE;") + Stated_Time_Stamp(o.Time_Stamp) + end;
-        h += QStringLiteral("AUTHOR_OF_LAST_CHANGE;Orvane") + end;
-        h += QStringLiteral("VERSION_OF_LAYOUT;2") + end;
-        h += QStringLiteral("# mandatory;mandatory;mandatory;mandatory;mandatory;optional;optional;\r\n");
-        h += QStringLiteral("# keyname;device obj.-instance;object-name;object-type;object-instance;description;"
-                            "unit-code;\r\n");
-        out += View(h.toUtf8());
-        if (Breaks_Line(View(project)))
-            w.Project_Name |= TWarning_Set::Bit(TEDE_Problem::Column_Shift);
-        return;
+    const QLatin1String end(";;;;;;\r\n");
+    const QString header =
+        QStringLiteral("PROJECT_NAME; Orvane-KD40417-") % o.Project_Name % end %
+        QLatin1String("VERSION_OF_REFERENCEFILE;1.0") % end % QLatin1String("TIMESTAMP_OF_LAST_CHANGE;") %
+        Stated_Time_Stamp(o.Time_Stamp) % end % QLatin1String("AUTHOR_OF_LAST_CHANGE;Orvane") % end %
+        QLatin1String("VERSION_OF_LAYOUT;2") % end %
+        QLatin1String("# mandatory;mandatory;mandatory;mandatory;mandatory;optional;optional;\r\n"
+                      "# keyname;device obj.-instance;object-name;object-type;object-instance;description;"
+                      "unit-code;\r\n");
+    if (Breaks_Line(o.Project_Name))
+        w.Project_Name |= TWarning_Set::Bit(TEDE_Problem::Column_Shift);
+    bool lost = false;
+    QByteArray bytes = Windows_1252(header, lost);
+    if (lost)
+        w.Project_Name |= TWarning_Set::Bit(TEDE_Problem::Lost_Character);
+    const QLatin1Char sep(';');
+    for (const TBACnet_EDE_Obj& obj : objects.Objs) {
+        const QString line = obj.Keyname % sep % obj.DevObjInstance % sep % obj.ObjectName % sep % obj.ObjectType %
+                             sep % obj.ObjectInstance % sep % obj.Description % sep % obj.UnitCode %
+                             QLatin1String(";\r\n");
+        lost = false;
+        bytes += Windows_1252(line, lost);
+        if (lost)
+            w.Set(obj.Slot, TEDE_Problem::Lost_Character);
     }
-    const auto line = [&out](std::initializer_list<string_view> fields) {
+    return bytes;
+}
+
+// The B.I.G.-EU layout: eight preamble lines, sixteen fields on every line,
+// the device's row first; UTF-8.
+QByteArray Standard_Bytes(const TEDE_Options& o, const TEDE_Device& device, const TEDE_Objects& objects,
+                          TWarning_Set& w)
+{
+    QString text;
+    const auto line = [&text](std::initializer_list<QString> fields) {
         int n = 0;
-        for (string_view f : fields) {
+        for (const QString& f : fields) {
             if (n++)
-                out += ';';
-            out += f;
+                text += QLatin1Char(';');
+            text += f;
         }
         for (; n < Standard_Fields; ++n)
-            out += ';';
-        out += "\r\n";
+            text += QLatin1Char(';');
+        text += QLatin1String("\r\n");
     };
-    std::string name;
     bool changed = false;
-    Append_Field(name, View(project), changed);
+    const QString project = Standard_Field(o.Project_Name, changed);
     if (changed)
         w.Project_Name |= TWarning_Set::Bit(TEDE_Problem::Text_Changed);
-    line({"# Proposal_Engineering-Data-Exchange - B.I.G.-EU"});
-    line({"PROJECT_NAME", name});
-    line({"VERSION_OF_REFERENCEFILE", "1"});
-    line({"TIMESTAMP_OF_LAST_CHANGE", View(o.Time_Stamp.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8())});
-    line({"AUTHOR_OF_LAST_CHANGE", "Orvane"});
-    line({"VERSION_OF_LAYOUT", View(o.Layout_Version.toUtf8())});
-    out += "#mandatory;mandatory;mandatory;mandatory;mandatory;optional;optional;optional;optional;"
-           "optional;optional;optional;optional;optional;optional;optional\r\n";
-    out += "# keyname;device obj.-instance;object-name;object-type;object-instance;description;"
-           "present-value-default;min-present-value;max-present-value;settable;supports COV;"
-           "hi-limit;low-limit;state-text-reference;unit-code;vendor-specific-address\r\n";
+    line({QStringLiteral("# Proposal_Engineering-Data-Exchange - B.I.G.-EU")});
+    line({QStringLiteral("PROJECT_NAME"), project});
+    line({QStringLiteral("VERSION_OF_REFERENCEFILE"), QStringLiteral("1")});
+    line({QStringLiteral("TIMESTAMP_OF_LAST_CHANGE"), o.Time_Stamp.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
+    line({QStringLiteral("AUTHOR_OF_LAST_CHANGE"), QStringLiteral("Orvane")});
+    line({QStringLiteral("VERSION_OF_LAYOUT"), o.Layout_Version});
+    text += QLatin1String("#mandatory;mandatory;mandatory;mandatory;mandatory;optional;optional;optional;optional;"
+                          "optional;optional;optional;optional;optional;optional;optional\r\n"
+                          "# keyname;device obj.-instance;object-name;object-type;object-instance;description;"
+                          "present-value-default;min-present-value;max-present-value;settable;supports COV;"
+                          "hi-limit;low-limit;state-text-reference;unit-code;vendor-specific-address\r\n");
+
+    const QString dev = QString::number(device.Identity.Instance);
+    changed = false;
+    const QString name = Standard_Field(device.Identity.Name, changed);
+    if (changed)
+        w.Device_Name |= TWarning_Set::Bit(TEDE_Problem::Text_Changed);
+    const QLatin1Char sep(';');
+    text += dev % QLatin1Char('_') % name % QLatin1Char('_') % dev % sep % dev % sep % name % sep %
+            QString::number(EDE_Type_Device) % sep % dev % sep % name % QLatin1String(";;;;N;N;;;;;\r\n");
+    for (const TBACnet_EDE_Obj& obj : objects.Objs)
+        text += obj.Keyname % sep % obj.DevObjInstance % sep % obj.ObjectName % sep % obj.ObjectType % sep %
+                obj.ObjectInstance % sep % obj.Description % sep %
+                (obj.Table == TBACnet_Table::Write ? QLatin1String(";;;Y;N;;;;") : QLatin1String(";;;N;N;;;;")) %
+                obj.UnitCode % sep % obj.Address % QLatin1String("\r\n");
+    return text.toUtf8();
 }
 
-// The header and one line per object of the device, in UTF-8.
-TBuilt Build_Text(const TEDE_Options& o, const TEDE_Device& device, const TBACnet_Access_Document& doc,
-                  bool& access_not_utf8)
+QByteArray Object_Types_Bytes(std::bitset<Max_EDE_Type + 1> types)
 {
-    const bool standard = o.Layout == TEDE_Layout::Standard;
-    TBuilt b;
-    TWarning_Set& w = b.Warnings;
-    w.Read_Rows = doc.Rows(TBACnet_Table::Read).size();
-    const size_t rows = w.Read_Rows + doc.Rows(TBACnet_Table::Write).size();
-    b.Objs.reserve(rows);
-    w.Flags.assign(rows, 0);
-    std::string& out = b.Text;
-    out.reserve(1024 + rows * (standard ? 140 : 110));
-    Add_Header(out, o, w);
-    b.Header_Size = out.size();
-
-    // The instance as the image holds it: digits only, nothing to replace.
-    const std::string dev = std::to_string(device.Identity.Instance);
-    if (standard) {
-        std::string name;
-        bool changed = false;
-        Append_Field(name, View(device.Identity.Name.toUtf8()), changed);
-        if (changed)
-            w.Device_Name |= TWarning_Set::Bit(TEDE_Problem::Text_Changed);
-        out += dev + '_' + name + '_' + dev + ';' + dev + ';' + name + ';';
-        Append(out, EDE_Type_Device);
-        out += ';' + dev + ';' + name + ";;;;N;N;;;;;\r\n";
-        b.Types.set(EDE_Type_Device);
-    }
-
-    const size_t name_chars = static_cast<size_t>(BACnet_Name_Chars(device.Desc_32));
-    std::array<QByteArray, 5> scratch;           // texts of a row that had to be converted
-    std::array<int, Max_EDE_Type + 1> counter{}; // one instance counter per EDE object type
-    size_t slot = 0;
-    For_Each_Row(doc, [&](TBACnet_Table table, int, const TRow_Text& r) {
-        const size_t i = slot++;
-        // The device has an object only for a type name the compiler knows as
-        // written; any other row is left out and takes no instance, so the
-        // instances stay those of the device.
-        const TBACnet_Object_Type* type = BACnet_Type_Of_Group(BACnet_Image_Group_Utf8(r.Type));
-        if (!type) {
-            w.Set(i, TEDE_Problem::No_Device_Object);
-            return;
-        }
-        const int ede_type = type->EDE_Type;
-        const int instance = counter[ede_type]++;
-        TBACnet_EDE_Obj obj;
-        obj.Slot = i;
-        b.Types.set(ede_type);
-        const string_view mnemonic = Valid_Utf8(r.Mnemonic, scratch[0], access_not_utf8);
-        const string_view unit = Valid_Utf8(r.Unit, scratch[1], access_not_utf8);
-        const string_view name = Cut_Name(mnemonic, name_chars, scratch[2]);
-        bool changed = false;
-        const auto field = [&](string_view s) {
-            if (standard)
-                Append_Field(out, s, changed);
-            else
-                out += s;
-        };
-
-        obj.Line_At = obj.Key_At = out.size();
-        out += dev;
-        out += '_';
-        field(mnemonic);
-        out += '_';
-        Append(out, instance);
-        obj.Key_Size = out.size() - obj.Key_At;
-        out += ';';
-        out += dev;
-        out += ';';
-        obj.Name_At = out.size();
-        field(name);
-        obj.Name_Size = out.size() - obj.Name_At;
-        out += ';';
-        Append(out, ede_type);
-        out += ';';
-        Append(out, instance);
-        out += ';';
-        out.append(out, obj.Name_At, obj.Name_Size); // description
-        out += ';';
-        if (!standard) {
-            out += unit;
-            out += ";\r\n";
-            if (Breaks_Line(mnemonic) || Breaks_Line(unit))
-                w.Set(i, TEDE_Problem::Column_Shift);
-        } else {
-            out += table == TBACnet_Table::Write ? ";;;Y;N;;;;" : ";;;N;N;;;;";
-            field(unit);
-            out += table == TBACnet_Table::Write ? ";W:" : ";R:";
-            field(Valid_Utf8(r.Position, scratch[3], access_not_utf8));
-            if (Is_Binary(ede_type)) {
-                out += '.';
-                field(Valid_Utf8(r.Bit, scratch[4], access_not_utf8));
-            }
-            out += "\r\n";
-            if (changed)
-                w.Set(i, TEDE_Problem::Text_Changed);
-            b.Units.insert(QByteArrayView(r.Unit.data(), static_cast<qsizetype>(r.Unit.size())));
-        }
-        obj.Line_Size = out.size() - obj.Line_At;
-        if (obj.Name_Size == 0)
-            w.Set(i, TEDE_Problem::Empty_Name);
-        b.Objs.push_back(obj);
-    });
-    return b;
-}
-
-QByteArray Object_Types_Bytes(const std::bitset<Max_EDE_Type + 1>& types)
-{
+    types.set(EDE_Type_Device);
     QByteArray out = "# code;object-type\r\n";
     for (int t = 0; t <= Max_EDE_Type; ++t)
         if (types.test(static_cast<size_t>(t)))
@@ -517,14 +431,8 @@ QByteArray Object_Types_Bytes(const std::bitset<Max_EDE_Type + 1>& types)
     return out;
 }
 
-QByteArray Units_Bytes(const QSet<QByteArrayView>& units)
+QByteArray Units_Bytes(const std::set<int>& codes)
 {
-    std::set<int> codes;
-    for (const QByteArrayView u : units) {
-        const int code = Str_To_Int_Def(Trim_Ctl(QString::fromUtf8(u)), -1);
-        if (code >= 0)
-            codes.insert(code);
-    }
     QByteArray out = "# code;unit\r\n";
     for (int c : codes)
         out += QByteArray::number(c) + ';' + Desc_Unit(c).toLatin1() + "\r\n";
@@ -602,47 +510,33 @@ TEDE_Export Build_EDE_File(const QString& file_name, const QString& file_pargen,
                                   .arg(o.Layout_Version, EDE_Layout_Versions().join(QStringLiteral(", "))));
 
     const TEDE_Device device = Read_EDE_Device(file_pargen);
-    TBACnet_Access_Document doc;
-    doc.Load(file_access); // a missing file gives no rows
-    bool access_not_utf8 = false;
-    TBuilt b = Build_Text(o, device, doc, access_not_utf8);
-    TWarning_Set& w = b.Warnings;
-    Mark_Repeated(b.Text, b.Objs, true, TEDE_Problem::Repeated_Keyname, w);
-    Mark_Repeated(b.Text, b.Objs, false, TEDE_Problem::Repeated_Name, w);
+    TBACnet_Access access;
+    Load_BACnet_Access(file_access, access); // a missing file gives no rows
+
+    // The objects, then what may break a reader, then the bytes.
+    TWarning_Set w;
+    w.Read_Rows = size_t(access.Read.size());
+    w.Flags.assign(w.Read_Rows + size_t(access.Write.size()), 0);
+    const TEDE_Objects objects = Make_Objects(o.Layout, device, access, w);
+    Mark_Objects(o.Layout, objects.Objs, w);
+    Mark_Repeated(objects.Objs, &TBACnet_EDE_Obj::Keyname, TEDE_Problem::Repeated_Keyname, w);
+    Mark_Repeated(objects.Objs, &TBACnet_EDE_Obj::ObjectName, TEDE_Problem::Repeated_Name, w);
     w.No_Device_Instance = !device.Identity.Instance_From_File;
     // The device name is written by the standard layout only.
     if (device.Name_Not_Utf8 && o.Layout == TEDE_Layout::Standard)
         w.Not_Utf8_Files << file_pargen;
-    if (access_not_utf8)
+    if (Holds_Replacement(objects.Objs) && File_Not_Utf8(file_access))
         w.Not_Utf8_Files << file_access;
 
     TEDE_Export ede;
-    ede.Object_Count = static_cast<int>(b.Objs.size());
+    ede.Object_Count = static_cast<int>(objects.Objs.size());
     const QStringList paths = EDE_Output_Paths(file_name, o.Layout);
     if (o.Layout == TEDE_Layout::Stated) {
-        QByteArray bytes(b.Text.data(), static_cast<qsizetype>(b.Text.size()));
-        // ASCII is already Windows-1252; otherwise the header (the project
-        // name) and each object's line (its keyname holds the whole mnemonic)
-        // are encoded on their own, to tell where a character was lost.
-        if (!Is_Ascii(b.Text)) {
-            const TCp1252 cp1252;
-            const string_view text(b.Text);
-            bool lost = false;
-            bytes = cp1252.Encode(text.substr(0, b.Header_Size), lost);
-            if (lost)
-                w.Project_Name |= TWarning_Set::Bit(TEDE_Problem::Lost_Character);
-            for (const TBACnet_EDE_Obj& obj : b.Objs) {
-                lost = false;
-                bytes += cp1252.Encode(text.substr(obj.Line_At, obj.Line_Size), lost);
-                if (lost)
-                    w.Set(obj.Slot, TEDE_Problem::Lost_Character);
-            }
-        }
-        ede.Files.push_back({paths[0], bytes});
+        ede.Files.push_back({paths[0], Stated_Bytes(o, objects, w)});
     } else {
-        ede.Files.push_back({paths[0], QByteArray(b.Text.data(), static_cast<qsizetype>(b.Text.size()))});
-        ede.Files.push_back({paths[1], Object_Types_Bytes(b.Types)});
-        ede.Files.push_back({paths[2], Units_Bytes(b.Units)});
+        ede.Files.push_back({paths[0], Standard_Bytes(o, device, objects, w)});
+        ede.Files.push_back({paths[1], Object_Types_Bytes(objects.Types)});
+        ede.Files.push_back({paths[2], Units_Bytes(objects.Units)});
     }
     ede.Warnings = Warning_List(w);
     return ede;

@@ -21,7 +21,6 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <memory>
 
 namespace {
 
@@ -228,20 +227,17 @@ void TFBACnetSlaveSetAccess::FormShow()
     Desc_Lenght = Read_Desc_Chars_Limit(State.File_ParGen);
     const int rows = BACnet_Object_Limit(Desc_Lenght);
 
-    // Both grids show the rows of one document, converted as they are read.
-    auto doc = std::make_shared<TBACnet_Access_Document>();
+    TBACnet_Access tables;
     Load_Message.clear();
     Keep_Unreadable = false;
     try {
-        if (!doc->Load(State.File_BACnet_Slave_SetAccess))
-            doc.reset();
+        Load_BACnet_Access(State.File_BACnet_Slave_SetAccess, tables);
     } catch (const TTessitor_Error& e) {
         Load_Message = e.message();
         Keep_Unreadable = true;
-        doc.reset();
     }
-    Read_Grid->Load_Rows(doc, rows);
-    Write_Grid->Load_Rows(doc, rows);
+    Read_Grid->Set_Table_Rows(std::move(tables.Read), rows);
+    Write_Grid->Set_Table_Rows(std::move(tables.Write), rows);
     TS_Memory_Map->Load_IEC(State.File_IEC_61850_Client);
     for (TGrid_View* grid : {ACG_BACnet_in_Read, ACG_BACnet_in_Write})
         grid->Set_Current_Cell(1, 1);
@@ -257,7 +253,7 @@ TGrid_View* TFBACnetSlaveSetAccess::Active_Grid() const
 bool TFBACnetSlaveSetAccess::Controllo_dati()
 {
     const TBACnet_Check_Result r =
-        ::Controllo_dati(Read_Grid->View(), Write_Grid->View(), Desc_Lenght, NByte_IN, NByte_OUT);
+        ::Controllo_dati(Read_Grid->Rows(), Write_Grid->Rows(), Desc_Lenght, NByte_IN, NByte_OUT);
     if (r.Passed())
         return true;
     Show_Message(this, TMessage_Kind::Error, BACnet_Check_Message(r, State.Texts));
@@ -271,7 +267,7 @@ void TFBACnetSlaveSetAccess::bitbtn1Click()
     if (!Controllo_dati())
         return;
     try {
-        Save_BACnet_Access(State.File_BACnet_Slave_SetAccess, Read_Grid->View(), Write_Grid->View(), Keep_Unreadable);
+        Save_BACnet_Access(State.File_BACnet_Slave_SetAccess, Read_Grid->Rows(), Write_Grid->Rows(), Keep_Unreadable);
     } catch (const TTessitor_Error& e) {
         Show_Message(this, TMessage_Kind::Error, e.message());
         return;

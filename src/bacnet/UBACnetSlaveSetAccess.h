@@ -27,7 +27,8 @@ class TFBACnetSlaveSetAccess : public QDialog
 public:
     TFBACnetSlaveSetAccess(TApp_State& state, TFBACnet_Eng_Unit* eng_unit, QWidget* parent = nullptr);
 
-    // Memory sizes of the Read and Write tables; 1500 at every show.
+    // Memory sizes of the Read and Write tables; BACnet_Memory_Size at every
+    // show.
     int NByte_IN = BACnet_Memory_Size;
     int NByte_OUT = BACnet_Memory_Size;
     // The description limit is on (ParGen.xml's BACnet_Desc_Chars_Limit is

@@ -640,7 +640,7 @@ void TMemory_Map_View::Refresh() const
         if (!Stale[size_t(m)])
             continue;
         const TBACnet_Grid_Model* g = Grids[size_t(m)];
-        Memories[size_t(m)] = Memory_Occupancy(Tables[m], g ? g->View() : TBACnet_Table_View(),
+        Memories[size_t(m)] = Memory_Occupancy(Tables[m], g ? g->Rows() : QList<TBACnet_Row>(),
                                                Values_Known ? &Values : nullptr, BACnet_Memory_Size);
         std::vector<int>& kinds = Kinds[size_t(m)];
         kinds.clear();

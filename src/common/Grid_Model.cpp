@@ -1,51 +1,74 @@
 #include "Grid_Model.h"
 
+#include <algorithm>
+
 TGrid_Model::TGrid_Model(QObject* parent) : QAbstractTableModel(parent) {}
 
 // checkIndex() would warn on the invalid indexes that views legitimately ask about.
 bool TGrid_Model::Is_Cell(const QModelIndex& index) const
 {
-    return index.isValid() && index.model() == this && index.row() < Rows && index.column() < Cols.size();
+    return index.isValid() && index.model() == this && index.row() < rowCount() && index.column() < Cols.size();
 }
 
-void TGrid_Model::Make_Unmade_Row(int row) const
+int TGrid_Model::Stored_Rows() const
 {
-    Unmade[size_t(row)] = false;
-    --Unmade_Rows;
-    Maker(row, Cells.data() + qsizetype(row) * Cols.size());
-    if (Unmade_Rows == 0)
-        const_cast<TGrid_Model*>(this)->Drop_Maker();
+    return Own_Rows;
 }
 
-void TGrid_Model::Make_All_Rows() const
+QString* TGrid_Model::Row_Cells(int row)
 {
-    for (size_t r = 0; Unmade_Rows > 0 && r < Unmade.size(); ++r)
-        if (Unmade[r])
-            Make_Unmade_Row(int(r));
+    return Cells.data() + qsizetype(row) * Cols.size();
 }
 
-void TGrid_Model::Drop_Maker()
+const QString* TGrid_Model::Row_Cells(int row) const
 {
-    Maker = nullptr;
-    Unmade.clear();
-    Unmade_Rows = 0;
+    return Cells.constData() + qsizetype(row) * Cols.size();
+}
+
+void TGrid_Model::Store_Rows(int n)
+{
+    Own_Rows = n;
+    Cells = QList<QString>(qsizetype(n) * Cols.size());
+}
+
+void TGrid_Model::Store_Insert(int row, int n)
+{
+    Cells.insert(qsizetype(row) * Cols.size(), qsizetype(n) * Cols.size(), QString());
+    Own_Rows += n;
+}
+
+void TGrid_Model::Store_Remove(int row)
+{
+    Cells.remove(qsizetype(row) * Cols.size(), Cols.size());
+    --Own_Rows;
+}
+
+void TGrid_Model::Reset_Rows(const std::function<void()>& replace)
+{
+    beginResetModel();
+    replace();
+    Clear_Dirty();
+    endResetModel();
 }
 
 void TGrid_Model::Set_Columns(const QList<TGrid_Column>& columns)
 {
-    Make_All_Rows();
     beginResetModel();
-    const int old_n = Cols.size();
-    const int new_n = columns.size();
-    if (old_n != new_n) {
-        QList<QString> cells(qsizetype(Rows) * new_n);
-        const int keep = qMin(old_n, new_n);
-        for (int r = 0; r < Rows; ++r)
-            for (int c = 0; c < keep; ++c)
-                cells[r * new_n + c] = Cells[r * old_n + c];
-        Cells = std::move(cells);
+    if (columns.size() != Cols.size()) {
+        // The texts by column position, cut or padded.
+        const int rows = rowCount();
+        QList<QStringList> texts;
+        texts.reserve(rows);
+        for (int r = 0; r < rows; ++r)
+            texts << Row_Texts(r);
+        Cols = columns;
+        Store_Rows(rows);
+        const int n = Cols.size();
+        for (int r = 0; r < rows; ++r)
+            std::copy_n(texts.at(r).cbegin(), std::min<qsizetype>(texts.at(r).size(), n), Row_Cells(r));
+    } else {
+        Cols = columns;
     }
-    Cols = columns;
     Clear_Dirty();
     endResetModel();
     emit Columns_Changed();
@@ -91,108 +114,62 @@ void TGrid_Model::Set_Row_Number_Column(const QString& header, int width)
 
 void TGrid_Model::Set_Rows(const QList<QStringList>& rows)
 {
-    beginResetModel();
-    Drop_Maker();
-    const int n = Cols.size();
-    Rows = rows.size();
-    Cells = QList<QString>(qsizetype(Rows) * n);
-    for (int r = 0; r < Rows; ++r) {
-        const QStringList& src = rows.at(r);
-        const int m = qMin<int>(src.size(), n);
-        for (int c = 0; c < m; ++c)
-            Cells[r * n + c] = src.at(c);
-    }
-    Clear_Dirty();
-    endResetModel();
+    Reset_Rows([&] {
+        const int n = Cols.size();
+        Store_Rows(rows.size());
+        for (int r = 0; r < rows.size(); ++r) {
+            const QStringList& src = rows.at(r);
+            std::copy_n(src.cbegin(), std::min<qsizetype>(src.size(), n), Row_Cells(r));
+        }
+    });
 }
 
 void TGrid_Model::Set_Row_Count(int n)
 {
-    beginResetModel();
-    Drop_Maker();
-    Rows = qMax(0, n);
-    Cells = QList<QString>(qsizetype(Rows) * Cols.size());
-    Clear_Dirty();
-    endResetModel();
-}
-
-void TGrid_Model::Set_Cells(int rows, QList<QString> cells)
-{
-    beginResetModel();
-    Drop_Maker();
-    Rows = qMax(0, rows);
-    if (cells.size() != qsizetype(Rows) * Cols.size())
-        cells.resize(qsizetype(Rows) * Cols.size());
-    Cells = std::move(cells);
-    Clear_Dirty();
-    endResetModel();
-}
-
-void TGrid_Model::Set_Rows_From(int rows, TGrid_Row_Maker make)
-{
-    beginResetModel();
-    Drop_Maker();
-    Rows = qMax(0, rows);
-    Cells = QList<QString>(qsizetype(Rows) * Cols.size());
-    if (make && Rows > 0 && !Cols.isEmpty()) {
-        Maker = std::move(make);
-        Unmade.assign(size_t(Rows), true);
-        Unmade_Rows = Rows;
-    }
-    Clear_Dirty();
-    endResetModel();
+    Reset_Rows([&] { Store_Rows(qMax(0, n)); });
 }
 
 void TGrid_Model::Append_Rows(int n)
 {
     if (n <= 0)
         return;
-    beginInsertRows(QModelIndex(), Rows, Rows + n - 1);
-    Rows += n;
-    Cells.resize(qsizetype(Rows) * Cols.size());
+    const int rows = rowCount();
+    beginInsertRows(QModelIndex(), rows, rows + n - 1);
+    Store_Insert(rows, n);
     endInsertRows();
 }
 
 void TGrid_Model::Insert_Row(int row, const QStringList& texts)
 {
-    if (row < 0 || row > Rows)
+    if (row < 0 || row > rowCount())
         return;
-    // Rows still to be made shift with the insertion: make them all first.
-    Make_All_Rows();
-    const int n = Cols.size();
     beginInsertRows(QModelIndex(), row, row);
-    const qsizetype at = qsizetype(row) * n;
-    Cells.insert(at, n, QString());
-    for (int c = 0; c < qMin<int>(texts.size(), n); ++c)
-        Cells[at + c] = texts.at(c);
-    ++Rows;
+    Store_Insert(row, 1);
+    std::copy_n(texts.cbegin(), std::min<qsizetype>(texts.size(), Cols.size()), Row_Cells(row));
     Shift_Dirty(row);
     endInsertRows();
 }
 
 void TGrid_Model::Remove_Row(int row)
 {
-    if (row < 0 || row >= Rows)
+    if (row < 0 || row >= rowCount())
         return;
-    Make_All_Rows();
-    const int n = Cols.size();
     beginRemoveRows(QModelIndex(), row, row);
-    Cells.remove(qsizetype(row) * n, n);
-    --Rows;
+    Store_Remove(row);
     Shift_Dirty(row);
     endRemoveRows();
 }
 
 QString TGrid_Model::Cell(int row, int column) const
 {
-    if (row < 0 || row >= Rows || column < 0 || column >= Cols.size())
+    if (row < 0 || row >= rowCount() || column < 0 || column >= Cols.size())
         return QString();
     return At(row, column);
 }
 
 void TGrid_Model::Set_Cell(int row, int column, const QString& text)
 {
-    if (row < 0 || row >= Rows || column < 0 || column >= Cols.size())
+    if (row < 0 || row >= rowCount() || column < 0 || column >= Cols.size())
         return;
     QString& cell = At(row, column);
     if (cell == text)
@@ -203,11 +180,10 @@ void TGrid_Model::Set_Cell(int row, int column, const QString& text)
 
 QStringList TGrid_Model::Row_Texts(int row) const
 {
-    if (row < 0 || row >= Rows)
+    if (row < 0 || row >= rowCount())
         return {};
-    Make_Row(row);
-    const int n = Cols.size();
-    return QStringList(Cells.cbegin() + row * n, Cells.cbegin() + (row + 1) * n);
+    const QString* cells = Row_Cells(row);
+    return QStringList(cells, cells + Cols.size());
 }
 
 void TGrid_Model::Begin_Update()
@@ -239,12 +215,13 @@ void TGrid_Model::Shift_Dirty(int row)
 {
     if (Dirty_Top < 0)
         return;
-    if (Rows == 0) {
+    const int rows = rowCount();
+    if (rows == 0) {
         Clear_Dirty();
         return;
     }
-    Dirty_Top = qMin(qMin(Dirty_Top, row), Rows - 1);
-    Dirty_Bottom = Rows - 1;
+    Dirty_Top = qMin(qMin(Dirty_Top, row), rows - 1);
+    Dirty_Bottom = rows - 1;
 }
 
 void TGrid_Model::Touch(int row, int column)
@@ -267,7 +244,7 @@ void TGrid_Model::Touch(int row, int column)
 
 int TGrid_Model::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : Rows;
+    return parent.isValid() ? 0 : Stored_Rows();
 }
 
 int TGrid_Model::columnCount(const QModelIndex& parent) const
@@ -354,7 +331,7 @@ Qt::ItemFlags TGrid_Model::flags(const QModelIndex& index) const
 QVariant TGrid_Model::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation == Qt::Vertical) {
-        if (section < 0 || section >= Rows)
+        if (section < 0 || section >= rowCount())
             return {};
         if (role == Qt::DisplayRole)
             return QString::number(section + 1);

@@ -6,7 +6,6 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
-#include <vector>
 
 // The table behind every grid of the program.
 //
@@ -88,17 +87,6 @@ public:
     void Set_Rows(const QList<QStringList>& rows);
     // Set_Row_Count: n empty rows (n < 0 reads as 0).
     void Set_Row_Count(int n);
-    // Set_Cells: rows rows whose texts come row-major in cells, moved in
-    // without a copy per row (big tables); a list of another size than
-    // rows * columnCount() is cut or padded with empty texts.
-    void Set_Cells(int rows, QList<QString> cells);
-    // Set_Rows_From: rows rows whose texts are made when a row is first
-    // read: make(row, cells) fills the row's columnCount() texts, which are
-    // empty on entry, once per row. For big tables read from a file, so that
-    // showing them converts only the rows on screen. The model keeps make
-    // (and what it refers to) until its rows are replaced.
-    using TGrid_Row_Maker = std::function<void(int row, QString* cells)>;
-    void Set_Rows_From(int rows, TGrid_Row_Maker make);
     // Adds n empty rows at the end without a reset, so the view keeps its
     // current cell and scroll position (n <= 0: nothing).
     void Append_Rows(int n);
@@ -112,13 +100,6 @@ public:
 
     // Text of a cell; empty for a cell outside the table.
     QString Cell(int row, int column) const;
-    // Every cell, row-major (rowCount() * columnCount() texts), for readers
-    // that go through big tables without copying each text.
-    const QList<QString>& Row_Major_Cells() const
-    {
-        Make_All_Rows();
-        return Cells;
-    }
     // Sets a cell from the program (not a user edit: Cell_Edited is not
     // emitted). Outside the table: ignored. An unchanged text emits nothing.
     void Set_Cell(int row, int column, const QString& text);
@@ -151,38 +132,35 @@ signals:
     // Widths or hidden flags changed: the view re-applies them.
     void Columns_Changed();
 
+protected:
+    // Where the texts live. By default the model keeps them itself; a model
+    // that shows a list of records of its own overrides all six below, so
+    // that its records stay the one copy of the texts. The model calls them
+    // only within rowCount() and columnCount(), and resets or signals around
+    // them.
+    virtual int Stored_Rows() const;
+    // The columnCount() texts of a row, contiguous.
+    virtual QString* Row_Cells(int row);
+    virtual const QString* Row_Cells(int row) const;
+    // n empty rows in place of every row.
+    virtual void Store_Rows(int n);
+    // n empty rows before row (row == rowCount(): at the end); one row out.
+    virtual void Store_Insert(int row, int n);
+    virtual void Store_Remove(int row);
+    // Replaces every row at once, as a reset: replace changes the store.
+    void Reset_Rows(const std::function<void()>& replace);
+
 private:
     bool Is_Cell(const QModelIndex& index) const;
     void Touch(int row, int column);
     void Clear_Dirty();
-    QString& At(int row, int column)
-    {
-        Make_Row(row);
-        return Cells[row * Cols.size() + column];
-    }
-    const QString& At(int row, int column) const
-    {
-        Make_Row(row);
-        return Cells.at(row * Cols.size() + column);
-    }
-    // Rows of Set_Rows_From are made on first use; const readers make them
-    // too, hence the mutable cells.
-    void Make_Row(int row) const
-    {
-        if (Unmade_Rows > 0 && size_t(row) < Unmade.size() && Unmade[size_t(row)])
-            Make_Unmade_Row(row);
-    }
-    void Make_Unmade_Row(int row) const;
-    void Make_All_Rows() const;
-    void Drop_Maker();
+    QString& At(int row, int column) { return Row_Cells(row)[column]; }
+    const QString& At(int row, int column) const { return Row_Cells(row)[column]; }
     void Shift_Dirty(int row);
 
     QList<TGrid_Column> Cols;
-    mutable QList<QString> Cells; // row-major, Rows * Cols.size()
-    TGrid_Row_Maker Maker;
-    mutable std::vector<bool> Unmade; // per row of Set_Rows_From: not made yet
-    mutable int Unmade_Rows = 0;
-    int Rows = 0;
+    QList<QString> Cells; // the model's own store: row-major, Own_Rows * Cols.size()
+    int Own_Rows = 0;
     QString Row_Header = QStringLiteral("N");
     int Row_Width = 40;
 

@@ -134,8 +134,8 @@ int TMemory_Occupancy::Overlapping_Rows() const
     return int(std::count(marks.begin(), marks.end(), true));
 }
 
-TMemory_Occupancy Memory_Occupancy(TBACnet_Table t, TBACnet_Table_View rows, const std::vector<TIEC_Memory_Value>* iec,
-                                   int size)
+TMemory_Occupancy Memory_Occupancy(TBACnet_Table t, const QList<TBACnet_Row>& rows,
+                                   const std::vector<TIEC_Memory_Value>* iec, int size)
 {
     TMemory_Occupancy m;
     m.Memory = t;
@@ -145,8 +145,8 @@ TMemory_Occupancy Memory_Occupancy(TBACnet_Table t, TBACnet_Table_View rows, con
     m.Types.reserve(n);
     m.Names.reserve(n);
     for (qsizetype r = 0; r < n; ++r) {
-        m.Types << rows.Cell(r, TBACnet_Field::Data_Type);
-        m.Names << rows.Cell(r, TBACnet_Field::Mnemonic);
+        m.Types << rows[r][TBACnet_Field::Data_Type];
+        m.Names << rows[r][TBACnet_Field::Mnemonic];
     }
     m.Use = BACnet_Memory_Use(m.Extents, m.Size);
     m.Unfed.assign(m.Extents.size(), false);

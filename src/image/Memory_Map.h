@@ -73,8 +73,8 @@ struct TMemory_Occupancy
 // The occupancy of memory t by rows (a table view) and by the IEC values of
 // iec that lie on it. iec null: the IEC side is not known (its file could
 // not be read): no markers and no hints.
-TMemory_Occupancy Memory_Occupancy(TBACnet_Table t, TBACnet_Table_View rows, const std::vector<TIEC_Memory_Value>* iec,
-                                   int size = BACnet_Memory_Size);
+TMemory_Occupancy Memory_Occupancy(TBACnet_Table t, const QList<TBACnet_Row>& rows,
+                                   const std::vector<TIEC_Memory_Value>* iec, int size = BACnet_Memory_Size);
 
 // The text of "tessitor-cli map" for a project: per memory, Read then Write,
 // a line per row, a line per overlapping pair, a line per IEC value, then

@@ -7,7 +7,6 @@
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <memory>
 
 namespace {
 
@@ -23,22 +22,33 @@ TEST(BACnet_Access_File, Missing_File_Gives_Empty_Tables)
     EXPECT_TRUE(t.Write.isEmpty());
 }
 
-TEST(BACnet_Access_File, Reads_Rows_As_Typed)
+TEST(BACnet_Access_File, Reads_Rows_As_Stored)
 {
     QTemporaryDir d;
     const QString path = d.path() + QStringLiteral("/BACnet_Slave_SetAccess.xml");
     // Element names of rows are not compared; attributes may come in any
-    // order; a missing one reads as empty.
+    // order; a missing one reads as empty. Of a repeated attribute the first
+    // counts; references are read as the characters they stand for; a byte
+    // that is not UTF-8 reads as U+FFFD; a leading U+FEFF is part of the
+    // text (the compiler and the EDE export see it too), not dropped as a
+    // byte order mark.
     Write_Test_File(path, "<Anything><BACnet_in_Write/><BACnet_in_Read>"
                           "<row Mnemonic=\"M\xC3\xBC\" Data_Type=\" Analog Input\" Eng_Unit=\"007\" Position=\"1\" "
                           "Bit=\"\" Length=\"4\" Swap=\"Y\"/><!-- a note -->"
-                          "<line Data_Type=\"Binary Input\" Bit=\"3\"/></BACnet_in_Read></Anything>");
+                          "<line Data_Type=\"Binary Input\" Bit=\"3\"/>"
+                          "<row Data_Type=\"Analog Input\" Data_Type=\"Binary Input\" Position=\"0\" Position=\"1\" "
+                          "Mnemonic=\"a&amp;b&#59;&#x263A;\" Eng_Unit=\"6\xFF\" Bit=\"\xEF\xBB\xBF"
+                          "5\"/>"
+                          "</BACnet_in_Read></Anything>");
     TBACnet_Access t;
     ASSERT_TRUE(Load_BACnet_Access(path, t));
-    ASSERT_EQ(t.Read.size(), 2);
+    ASSERT_EQ(t.Read.size(), 3);
     EXPECT_TRUE(t.Write.isEmpty());
     EXPECT_EQ(t.Read[0].Cells, Row({" Analog Input", "007", "1", "", "4", "Y", "M\xC3\xBC"}).Cells);
     EXPECT_EQ(t.Read[1].Cells, Row({"Binary Input", "", "", "3", "", "", ""}).Cells);
+    TBACnet_Row third = Row({"Analog Input", "6\xEF\xBF\xBD", "0", "", "", "", "a&b;\xE2\x98\xBA"});
+    third[TBACnet_Field::Bit] = QString(QChar(0xFEFF)) + QLatin1Char('5'); // fromUtf8 would drop it
+    EXPECT_EQ(t.Read[2].Cells, third.Cells);
 }
 
 TEST(BACnet_Access_File, Unreadable_Files_Stop_With_A_Message)
@@ -127,33 +137,7 @@ TEST(BACnet_Access_File, Empty_Tables_And_Swap_Cells)
     EXPECT_TRUE(Read_Test_File(path).contains("Bit=\"\" Length=\"4\" Swap=\"\" Mnemonic=\"\"/>"));
 }
 
-TEST(BACnet_Access_File, Shared_Cell_Texts_Are_The_Texts_As_Read)
-{
-    using F = TBACnet_Field;
-    const std::pair<F, const char*> cases[] = {
-        {F::Position, "0"},
-        {F::Position, "1499"},
-        {F::Position, "1500"},
-        {F::Position, "007"},
-        {F::Position, "-1"},
-        {F::Position, "12a"},
-        {F::Eng_Unit, "65535"},
-        {F::Length, " 4"},
-        {F::Swap, "Y"},
-        {F::Swap, "y"},
-        {F::Swap, "N"},
-        {F::Data_Type, "Analog Input"},
-        {F::Data_Type, "Analog Input "},
-        {F::Data_Type, "DATETIME VALUE"},
-        {F::Mnemonic, "4"},
-        {F::Mnemonic, "T\xC3\xA4"},
-    };
-    for (const auto& [field, text] : cases)
-        EXPECT_EQ(BACnet_Cell_Text(field, text), QString::fromUtf8(text)) << text;
-    EXPECT_TRUE(BACnet_Cell_Text(F::Mnemonic, "").isEmpty());
-}
-
-TEST(BACnet_Access_File, Grid_Cells_Hold_Every_Row_And_Save_From_Them)
+TEST(BACnet_Access_File, Grid_Rows_Hold_Every_Row_And_Save_From_Them)
 {
     QTemporaryDir d;
     const QString path = d.path() + QStringLiteral("/BACnet_Slave_SetAccess.xml");
@@ -163,34 +147,31 @@ TEST(BACnet_Access_File, Grid_Cells_Hold_Every_Row_And_Save_From_Them)
                           "Swap=\"Y\" Mnemonic=\"a\"/><row Data_Type=\"\"/>"
                           "<row Data_Type=\"Binary Input\" Bit=\"1\"/></BACnet_in_Read>"
                           "<BACnet_in_Write/></BACnet_to_Modbus><!--SW_VERSION = 1.001-->");
-    auto doc = std::make_shared<TBACnet_Access_Document>();
-    ASSERT_TRUE(doc->Load(path));
+    TBACnet_Access t;
+    ASSERT_TRUE(Load_BACnet_Access(path, t));
     TBACnet_Grid_Model read(TBACnet_Table::Read), write(TBACnet_Table::Write);
-    read.Set_Columns(QList<TGrid_Column>(BACnet_Field_Count));
-    write.Set_Columns(QList<TGrid_Column>(BACnet_Field_Count));
-    read.Load_Rows(doc, 5);
-    write.Load_Rows(doc, 0);
-    doc.reset(); // the grids keep what they need
+    read.Set_Table_Rows(t.Read, 5);
+    write.Set_Table_Rows(t.Write, 0);
     ASSERT_EQ(read.rowCount(), 5);
     EXPECT_EQ(write.rowCount(), 0);
     EXPECT_EQ(read.Row_Texts(0), QStringList({"Analog Input", "62", "0", "", "4", "Y", "a"}));
     EXPECT_EQ(read.Row_Texts(2), QStringList({"Binary Input", "", "", "1", "", "", ""}));
     EXPECT_EQ(read.Row_Texts(4), QStringList({"", "", "", "", "", "", ""}));
-    const TBACnet_Table_View view = read.View();
-    EXPECT_EQ(view.Row_Count(), 5);
-    EXPECT_EQ(view.Table_End(), 3);
-    EXPECT_EQ(write.View().Table_End(), 0);
-    EXPECT_FALSE(view.In_Table(1));
-    EXPECT_TRUE(view.In_Table(2));
-    EXPECT_EQ(view.Cell(2, TBACnet_Field::Bit), QStringLiteral("1"));
+    EXPECT_EQ(read.Rows().size(), 5);
+    EXPECT_EQ(BACnet_Table_End(read.Rows()), 3);
+    EXPECT_EQ(BACnet_Table_End(write.Rows()), 0);
+    EXPECT_FALSE(BACnet_In_Table(read.Rows()[1]));
+    EXPECT_TRUE(BACnet_In_Table(read.Rows()[2]));
 
-    // Saving the grid's cells writes the table's rows and leaves the blank
-    // ones out.
-    Save_BACnet_Access(path, view, write.View());
+    // An edit through the grid is in the rows the save reads; the blank rows
+    // are left out.
+    ASSERT_TRUE(read.setData(read.index(2, int(TBACnet_Field::Mnemonic)), QStringLiteral("b")));
+    EXPECT_EQ(read.Rows()[2][TBACnet_Field::Mnemonic], QStringLiteral("b"));
+    Save_BACnet_Access(path, read.Rows(), write.Rows());
     EXPECT_EQ(Read_Test_File(path),
               QByteArray("<BACnet_to_Modbus><BACnet_in_Read><row Data_Type=\"Analog Input\" Eng_Unit=\"62\" "
                          "Position=\"0\" Bit=\"\" Length=\"4\" Swap=\"Y\" Mnemonic=\"a\"/><row Data_Type=\"Binary "
-                         "Input\" Eng_Unit=\"\" Position=\"\" Bit=\"1\" Length=\"\" Swap=\"\" Mnemonic=\"\"/>"
+                         "Input\" Eng_Unit=\"\" Position=\"\" Bit=\"1\" Length=\"\" Swap=\"\" Mnemonic=\"b\"/>"
                          "</BACnet_in_Read><BACnet_in_Write/></BACnet_to_Modbus><!--SW_VERSION = 1.001-->"));
 }
 

@@ -60,10 +60,8 @@ TEST(BACnet_Object_Types, Compiler_Matching)
         {"POSITIVE INTEGER VALUE and more", -1},
         {"\xC3\xA1nalog input", -1}, // only a..z are raised
     };
-    for (const TCase& c : cases) {
-        EXPECT_EQ(BACnet_Image_Group_Utf8(c.Text), c.Group) << c.Text;
+    for (const TCase& c : cases)
         EXPECT_EQ(BACnet_Image_Group(QString::fromUtf8(c.Text)), c.Group) << c.Text;
-    }
 }
 
 TEST(BACnet_Object_Types, Window_Lists_And_EDE_Numbers)

@@ -2,11 +2,9 @@
 // that keeps them in step with the cells.
 #include "BACnet_Grid_Model.h"
 #include "BACnet_Overlaps.h"
-#include "Test_Support.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -113,12 +111,10 @@ TEST(BACnet_Overlaps, Grid_Model_Marks_Follow_The_Cells)
     QAbstractItemModelTester tester(&grid, QAbstractItemModelTester::FailureReportingMode::Warning);
     grid.Set_Columns(QList<TGrid_Column>(BACnet_Field_Count));
     grid.Set_Overlap_Prefix(QStringLiteral("Memory shared with rows: "));
-    QList<QString> cells;
-    for (const TBACnet_Row& r :
-         {Row("Analog Input", "0", "", "4"), Row("Analog Input", "4", "", "4"), Row("Binary Input", "9", "0", "")})
-        for (const QString& c : r.Cells)
-            cells << c;
-    grid.Set_Cells(2000, cells);
+    grid.Set_Table_Rows(
+        {Row("Analog Input", "0", "", "4"), Row("Analog Input", "4", "", "4"), Row("Binary Input", "9", "0", "")},
+        2000);
+    ASSERT_EQ(grid.rowCount(), 2000);
     const int position = int(F::Position);
     EXPECT_EQ(grid.Overlap_Marks(), std::vector<bool>({false, false, false}));
     EXPECT_FALSE(grid.data(grid.index(0, position), Grid_Background_Role).isValid());
@@ -163,31 +159,6 @@ TEST(BACnet_Overlaps, Grid_Model_Marks_Follow_The_Cells)
     EXPECT_FALSE(grid.data(grid.index(0, position), Qt::ToolTipRole).isValid());
     grid.Set_Cell(2, int(F::Position), QStringLiteral("3"));
     EXPECT_EQ(grid.Overlap_Marks(), std::vector<bool>({true, false, true}));
-}
-
-TEST(BACnet_Overlaps, Marks_From_A_Loaded_File_Match_The_Cells)
-{
-    // The marks of a freshly loaded table come from the document; after an
-    // edit, from the cells. Both pass over a blank type the same way.
-    QTemporaryDir d;
-    const QString path = d.path() + QStringLiteral("/BACnet_Slave_SetAccess.xml");
-    Write_Test_File(path, "<BACnet_to_Modbus><BACnet_in_Read>"
-                          "<row Data_Type=\"Analog Input\" Position=\"0\" Length=\"4\"/>"
-                          "<row Data_Type=\" \" Position=\"0\" Length=\"4\"/>"
-                          "<row Data_Type=\"Analog Input\" Position=\"2\" Length=\"4\"/>"
-                          "<row Data_Type=\"\" Position=\"0\" Length=\"4\"/>"
-                          "</BACnet_in_Read><BACnet_in_Write/></BACnet_to_Modbus>");
-    auto doc = std::make_shared<TBACnet_Access_Document>();
-    ASSERT_TRUE(doc->Load(path));
-    TBACnet_Grid_Model grid(TBACnet_Table::Read);
-    grid.Set_Columns(QList<TGrid_Column>(BACnet_Field_Count));
-    grid.Load_Rows(doc, 10);
-    const std::vector<bool> from_file = grid.Overlap_Marks();
-    EXPECT_EQ(from_file, std::vector<bool>({true, false, true}));
-    // A Length typed into an empty row moves nothing, but the marks are now
-    // made from the cells.
-    grid.Set_Cell(5, int(F::Length), QStringLiteral("4"));
-    EXPECT_EQ(grid.Overlap_Marks(), from_file);
 }
 
 } // namespace

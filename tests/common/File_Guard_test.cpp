@@ -120,8 +120,8 @@ const TReader Readers[] = {
     {"BACnet_Slave_SetAccess.xml", TFile_Kind::Project, "BACnet_Slave_SetAccess.xml",
      [](TTest_Program&, const QString& path) {
          return Error_Of([&] {
-             TBACnet_Access_Document doc;
-             doc.Load(path);
+             TBACnet_Access tables;
+             Load_BACnet_Access(path, tables);
          });
      }},
     {"IEC_61850_Client.xml", TFile_Kind::Project, "IEC_61850_Client.xml",

@@ -66,8 +66,6 @@ TEST(Grid_Model, Passes_The_Item_Model_Tester_Through_Every_Change)
         grid.Set_Cell(0, 3, "0");
         grid.Set_Cell(1, 4, "m");
     }
-    grid.Set_Cells(3, {"x", "y"});
-    grid.Set_Rows_From(4, [](int row, QString* cells) { cells[0] = QString::number(row); });
     grid.Append_Rows(2);
     grid.Append_Rows(0);
     grid.Set_Row_Count(2000);
@@ -77,15 +75,15 @@ TEST(Grid_Model, Passes_The_Item_Model_Tester_Through_Every_Change)
     EXPECT_TRUE(TWarnings::Seen().isEmpty()) << TWarnings::Seen().join('\n').toStdString();
 }
 
-TEST(Grid_Model, Set_Cells_Takes_Rows_Row_Major_And_Append_Keeps_Them)
+TEST(Grid_Model, Set_Rows_Cuts_Or_Pads_And_Append_Keeps_Them)
 {
     TGrid_Model grid;
     grid.Set_Columns(Every_Kind().mid(0, 2));
-    grid.Set_Cells(2, {"a", "b", "c"}); // short list: the last cell is empty
+    grid.Set_Rows({{"a", "b"}, {"c"}}); // short row: the last cell is empty
     ASSERT_EQ(grid.rowCount(), 2);
     EXPECT_EQ(grid.Row_Texts(0), QStringList({"a", "b"}));
     EXPECT_EQ(grid.Row_Texts(1), QStringList({"c", ""}));
-    grid.Set_Cells(1, {"d", "e", "f", "g"}); // long list: cut
+    grid.Set_Rows({{"d", "e", "f"}}); // long row: cut
     EXPECT_EQ(grid.rowCount(), 1);
     EXPECT_EQ(grid.Row_Texts(0), QStringList({"d", "e"}));
 
@@ -99,47 +97,12 @@ TEST(Grid_Model, Set_Cells_Takes_Rows_Row_Major_And_Append_Keeps_Them)
     EXPECT_EQ(grid.rowCount(), 3);
     EXPECT_EQ(grid.Row_Texts(0), QStringList({"d", "e"}));
     EXPECT_EQ(grid.Row_Texts(2), QStringList({"", ""}));
-}
 
-TEST(Grid_Model, Rows_From_A_Maker_Are_Made_Once_When_First_Read)
-{
-    TGrid_Model grid;
+    // Fewer or more columns keep each row's texts by column position.
     grid.Set_Columns(Every_Kind().mid(0, 3));
-    QList<int> made;
-    grid.Set_Rows_From(5, [&made](int row, QString* cells) {
-        made << row;
-        cells[0] = QStringLiteral("r%1").arg(row);
-        cells[2] = QStringLiteral("Y");
-    });
-    EXPECT_EQ(grid.rowCount(), 5);
-    EXPECT_TRUE(made.isEmpty());
-    EXPECT_EQ(grid.data(grid.index(3, 0)).toString(), QStringLiteral("r3"));
-    EXPECT_EQ(grid.data(grid.index(3, 2), Qt::CheckStateRole).toInt(), int(Qt::Checked));
-    EXPECT_EQ(grid.Cell(3, 0), QStringLiteral("r3"));
-    EXPECT_EQ(made, QList<int>({3}));
-
-    // An edit of a row not yet made starts from its made texts.
-    EXPECT_TRUE(grid.setData(grid.index(1, 0), QStringLiteral("edited")));
-    EXPECT_EQ(grid.Row_Texts(1), QStringList({"edited", "", "Y"}));
-    grid.Append_Rows(1);
-    EXPECT_EQ(grid.Row_Texts(5), QStringList({"", "", ""}));
-    EXPECT_EQ(made, QList<int>({3, 1}));
-
-    const QList<QString>& all = grid.Row_Major_Cells();
-    EXPECT_EQ(made.size(), 5);
-    EXPECT_EQ(all.at(0), QStringLiteral("r0"));
-    EXPECT_EQ(all.at(4 * 3), QStringLiteral("r4"));
-    EXPECT_EQ(all.at(5 * 3), QString());
-    EXPECT_EQ(grid.Row_Texts(1), QStringList({"edited", "", "Y"}));
-
-    // New rows drop the maker.
-    grid.Set_Rows_From(2, [&made](int row, QString* cells) {
-        cells[1] = QString::number(row);
-        made << -1;
-    });
-    grid.Set_Row_Count(2);
-    EXPECT_EQ(grid.Row_Texts(0), QStringList({"", "", ""}));
-    EXPECT_EQ(made.size(), 5);
+    EXPECT_EQ(grid.Row_Texts(0), QStringList({"d", "e", ""}));
+    grid.Set_Columns(Every_Kind().mid(0, 1));
+    EXPECT_EQ(grid.Row_Texts(0), QStringList({"d"}));
 }
 
 TEST(Grid_Model, Check_Box_Cells_Hold_Y_And_N)
