@@ -169,7 +169,15 @@ void Data_Sets(const TConfig& config, std::vector<TIEC_Difference>& out)
             } else if (m.Origin == TConfig::TOrigin::Stored) {
                 const bool moved = file_order[c] != m.Stored_Index;
                 ++c;
-                if (m.Stored_bType != m.Select_DA->bType()) {
+                const TIEC_Dev_Entry* e = nullptr;
+                if (m.Stored_bType != m.Select_DA->bType() && !m.Select_DA->Resolved() &&
+                    (e = Entry_Of(config, rows.Cell(r, IEC_Col(DS::Index))))) {
+                    // The FCDA is there but names nothing the IED has (any more).
+                    d.Kind = TKind::Not_In_IED;
+                    d.A = e->Device->Name();
+                    d.B = e->File_Name;
+                    out.push_back(d);
+                } else if (m.Stored_bType != m.Select_DA->bType()) {
                     d.Kind = TKind::bType_Changed;
                     d.A = m.Stored_bType;
                     d.B = m.Select_DA->bType();

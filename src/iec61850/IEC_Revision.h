@@ -27,7 +27,8 @@
 // A member is "moved" when its index among the members present both in the
 // file and in the data set differs between the two (so a swap moves two, and
 // a member added or removed elsewhere moves none); a member whose bType
-// changed is reported once, as that.
+// changed is reported once, as that, or as not in the IED when its FCDA now
+// names nothing the IED has (a placeholder, TIEC_DataSet_Member).
 
 class TIEC_Access_Config;
 
