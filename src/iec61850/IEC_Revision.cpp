@@ -3,6 +3,7 @@
 #include "IEC_Access.h"
 #include "Number_Text.h"
 #include "Text_Slots.h"
+#include "Text_Table.h"
 
 #include <algorithm>
 #include <span>
@@ -257,4 +258,20 @@ QString IEC_Difference_Line(const TIEC_Difference& d, const TIEC_Text_Of& text_o
     if (d.Is_Member())
         where += QStringLiteral(" member ") + QString::number(d.Member + 1);
     return where + QStringLiteral(": ") + d.Reference + QStringLiteral(": ") + IEC_Difference_Change(d, text_of);
+}
+
+TIEC_References_Check Check_IEC_References(const QString& path, const QString& catalogue_dir)
+{
+    TIEC_References_Check check;
+    TIEC_Access_Config config;
+    const TIEC_Load_Report loaded = Load_IEC_Access(path, catalogue_dir, config);
+    if (loaded.Status == TXml_Status::Malformed) {
+        check.Result = {TFile_Check::TStatus::Unreadable, loaded.Message};
+        return check;
+    }
+    for (const TIEC_Difference& d : config.Revision())
+        check.Lines << IEC_Difference_Line(d, Default_Text);
+    if (!check.Lines.isEmpty())
+        check.Result = {TFile_Check::TStatus::Fault, QString::number(check.Lines.size())};
+    return check;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "File_Check.h"
 #include "IEC_Model.h"
 
 #include <QList>
@@ -82,3 +83,16 @@ QString IEC_Difference_Line(const TIEC_Difference& d, const TIEC_Text_Of& text_o
 // where a type definition repeats a name. Follows the names through the
 // tree, so it costs the length of the path, not the size of the device.
 QList<const TIEC_DA*> Find_IEC_Attributes(const TIEC_Device& device, const QString& reference);
+
+// The check of the references of a project (tessitor-cli check): the
+// configuration at path loaded with the SCL files of catalogue_dir, then its
+// report. Result is Ok when nothing differs or there is no file; Fault with
+// the number of differences as Message and one line per difference in Lines
+// (IEC_Difference_Line, English texts); Unreadable, with the load's message,
+// when the file cannot be loaded whole. Never throws but std::bad_alloc.
+struct TIEC_References_Check
+{
+    TFile_Check Result;
+    QStringList Lines;
+};
+TIEC_References_Check Check_IEC_References(const QString& path, const QString& catalogue_dir);
