@@ -214,9 +214,18 @@ QList<const TIEC_DA*> Find_IEC_Attributes(const TIEC_Device& device, const QStri
             continue;
         const QStringView after_ld = after_ied.mid(ld.Name().size() + 1);
         for (const TIEC_LN& ln : ld.List_LN()) {
-            const QString name = ln.Prefix() + ln.lnClass() + ln.Inst();
-            if (Begins(after_ld, name, QLatin1Char('.')))
-                Find_In(ln.List_DO(), after_ld.mid(name.size() + 1), found);
+            // prefix + lnClass + inst, compared piece by piece: no text is
+            // made per node.
+            QStringView rest = after_ld;
+            bool named = true;
+            for (const QString* part : {&ln.Prefix(), &ln.lnClass(), &ln.Inst()}) {
+                named = rest.startsWith(*part);
+                if (!named)
+                    break;
+                rest = rest.mid(part->size());
+            }
+            if (named && rest.startsWith(QLatin1Char('.')))
+                Find_In(ln.List_DO(), rest.mid(1), found);
         }
     }
     return found;

@@ -5,10 +5,13 @@
 #include "IEC_Client_File.h"
 #include "IEC_Revision.h"
 #include "IEC_Revision_Cases.h"
+#include "Tessitor_Error.h"
 #include "Test_Support.h"
 #include "Text_Slots.h"
 #include "Text_Table.h"
 
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -265,6 +268,70 @@ TEST(IEC_Revision, Rows_Added_Or_Without_Reference_Are_Not_Compared)
     c.Add_DataSet(5, device.List_LDevice()[0].List_LN()[0].List_DataSet()[0]);
     EXPECT_EQ(c.Revision().size(), 7u);
     c.Clear(); // before the device the record points into
+}
+
+void Add_Leaves(TConfig& c, const TIEC_DA& a)
+{
+    if (a.List_DA().empty())
+        c.Add_DA(0, a);
+    for (const TIEC_DA& part : a.List_DA())
+        Add_Leaves(c, part);
+}
+
+void Add_Leaves(TConfig& c, const TIEC_DO& d)
+{
+    for (const TIEC_DO& sub : d.List_DO())
+        Add_Leaves(c, sub);
+    for (const TIEC_DA& a : d.List_DA())
+        Add_Leaves(c, a);
+}
+
+TEST(IEC_Revision, Real_SCL_Files_Unchanged_Report_Nothing_And_Save_As_Loaded)
+{
+    // Every attribute and data set of each file's first IED, saved and
+    // loaded again against the same file: no difference, and the next save
+    // writes the same bytes (members with placeholders and repeated FCDAs
+    // included).
+    if (Scl_Corpus_Dir().isEmpty())
+        GTEST_SKIP() << "no SCL corpus";
+    QDirIterator it(Scl_Corpus_Dir(), QDir::Files, QDirIterator::Subdirectories);
+    int compared = 0;
+    while (it.hasNext()) {
+        const QFileInfo file(it.next());
+        if (file.suffix() == QLatin1String("md"))
+            continue;
+        SCOPED_TRACE(file.filePath().toStdString());
+        TConfig c;
+        TIEC_Dev_Entry e;
+        try {
+            e.Device = std::make_unique<TIEC_Device>(file.filePath());
+        } catch (const TTessitor_Error&) {
+            continue; // the corpus's broken file
+        }
+        if (e.Device->List_LDevice().empty())
+            continue;
+        e.File_Name = file.fileName();
+        e.Stored_Name = e.Device->Name();
+        c.List_IEC_Dev.push_back(std::move(e));
+        const TIEC_Device& dev = *c.Device(0);
+        for (const TIEC_LDevice& ld : dev.List_LDevice())
+            for (const TIEC_LN& ln : ld.List_LN()) {
+                for (const TIEC_DO& d : ln.List_DO())
+                    Add_Leaves(c, d);
+                for (const TIEC_DataSet& ds : ln.List_DataSet())
+                    c.Add_DataSet(0, ds);
+            }
+        TProject p;
+        Save_IEC_Access(p.File(), c);
+        const QByteArray saved = Read_Test_File(p.File());
+        TConfig again;
+        ASSERT_EQ(Load_IEC_Access(p.File(), file.absolutePath(), again).Status, TXml_Status::Ok);
+        EXPECT_EQ(Lines(again), QStringList());
+        Save_IEC_Access(p.File(), again);
+        EXPECT_EQ(Read_Test_File(p.File()), saved);
+        ++compared;
+    }
+    EXPECT_GT(compared, 50);
 }
 
 } // namespace
