@@ -447,8 +447,10 @@ void TFIEC_61850_Access::Fill_Revision_List()
         items.append(item);
     }
     LB_Revision->addTopLevelItems(items);
+    // The reference is what the user looks for: never cut while there is room.
     if (!items.isEmpty())
-        LB_Revision->resizeColumnToContents(0);
+        for (int c = 0; c < 3; ++c)
+            LB_Revision->resizeColumnToContents(c);
     P_Revision->setVisible(!items.isEmpty());
 }
 
