@@ -569,6 +569,7 @@ bool TIEC_Access_Config::Remove_Device(int p)
     };
     lower(DA_Rows, IEC_Col(DA::Index));
     lower(DataSet_Rows, IEC_Col(DS::Index));
+    Revision_Stale();
     return true;
 }
 

@@ -158,6 +158,10 @@ public:
     // Called whenever the report may have changed (a window refreshes what
     // it shows from it); the report itself is made when next asked for.
     std::function<void()> Revision_Changed;
+    // Makes the report again when next asked for, repaints the marks and
+    // calls Revision_Changed. Changes of the tables do it themselves; a
+    // change of List_IEC_Dev from outside (an import) calls it.
+    void Revision_Stale();
 
     // Frees every device and record; each table keeps one empty row.
     void Clear();
@@ -216,8 +220,6 @@ public:
 private:
     // A user edit of Member_Rows: stored into the shown record's member.
     void Member_Edited(int row, int column);
-    // The tables changed in what the report depends on.
-    void Revision_Stale();
     void Make_Revision() const;
     QString Mark_Of(TIEC_Difference::TTable table, int row) const;
     QString Member_Mark_Of(int member_row) const;

@@ -5,6 +5,7 @@
 #include "IEC_Client_File.h"
 #include "IEC_Revision.h"
 #include "IEC_Revision_Cases.h"
+#include "Scl_Import.h"
 #include "Tessitor_Error.h"
 #include "Test_Support.h"
 #include "Text_Slots.h"
@@ -251,6 +252,29 @@ TEST(IEC_Revision, Marks_Name_What_Changed_And_Follow_The_Rows)
     EXPECT_EQ(Mark(c.DA_Rows, 2, ref), QStringLiteral("bType: BOOLEAN -> INT32"));
     ASSERT_TRUE(c.Remove_DataSet_Row(1));
     EXPECT_EQ(Lines(c).size(), 1);
+}
+
+TEST(IEC_Revision, The_Report_Follows_The_List_Of_SCL_Files)
+{
+    // A variable naming device 1 while the list has one: no readable file,
+    // until an import adds device 1; removing device 0 lowers the Index.
+    TProject p;
+    ASSERT_TRUE(Lay_Out_Revision(p.Dir.path(), IEC_Revision_Cases()[0]));
+    TConfig c;
+    p.Load(c);
+    c.DA_Rows.Set_Cell(2, IEC_Col(DA::Index), QStringLiteral("1"));
+    EXPECT_EQ(Lines(c), QStringList({"variables row 3: BCU402LD0/XCBR1.Pos.stVal: no readable SCL file at Index 1"}));
+    int told = 0;
+    c.Revision_Changed = [&told] { ++told; };
+    TScl_Import_Hooks hooks;
+    hooks.Ask_Overwrite = [] { return TScl_Overwrite::No; };
+    ASSERT_EQ(Import_Scl_File(c, p.Catalogue(), p.Catalogue() + QStringLiteral("/BCU_402T.scd"), hooks).Status,
+              TScl_Import_Result::TStatus::Added);
+    EXPECT_GT(told, 0);
+    EXPECT_EQ(Lines(c), QStringList());
+    c.DA_Rows.Set_Cell(2, IEC_Col(DA::Index), QStringLiteral("0"));
+    ASSERT_TRUE(c.Remove_Device(1));
+    EXPECT_EQ(Lines(c), QStringList());
 }
 
 TEST(IEC_Revision, Rows_Added_Or_Without_Reference_Are_Not_Compared)
