@@ -43,8 +43,7 @@ void Find_In(std::span<const TIEC_DO> objects, QStringView rest, QList<const TIE
     }
 }
 
-// The device row r names in its Index cell, or nullptr with the difference
-// that says so.
+// The readable entry of the SCL file list an Index cell names, or nullptr.
 const TIEC_Dev_Entry* Entry_Of(const TConfig& config, const QString& index_text)
 {
     int index = -1;
