@@ -7,7 +7,9 @@
 // IEDs chosen, and an IEC_61850_Client.xml of 2000 variables and 100 data
 // sets of 50 members, all found again on loading.
 //  - load:   Load_IEC_Access of that project, next to the decode of the
-//            chosen IED plus pugixml's parse of the configuration file;
+//            chosen IED plus pugixml's parse of the configuration file; the
+//            report of what the SCL files changed, which the window makes
+//            as it opens;
 //  - save:   Save_IEC_Access of the same configuration, next to pugixml's
 //            parse of the file it writes; its parts (build, serialise,
 //            write) are timed on their own.
@@ -217,6 +219,10 @@ int main(int argc, char** argv)
         TIEC_Access_Config c;
         Load_IEC_Access(file, IEC_Catalog_Dir(plant), c);
     });
+    // What the window adds on opening: the report of what the SCL files
+    // changed (nothing here), over every row and member.
+    std::fprintf(stderr, "revision report: %zu differences\n", IEC_Revision_Report(*loaded).size());
+    Register("load/revision-report", [&] { benchmark::DoNotOptimize(IEC_Revision_Report(*loaded).size()); });
     Register("load/baseline:decode-ied", [&] { const TIEC_Device d(scd, ied); });
     Register("load/baseline:parse-config", [&] {
         pugi::xml_document doc;

@@ -13,17 +13,22 @@
 
 struct TProject_Check_Line
 {
-    QString Name; // "communication", "iec61850", "bacnet", "image"
+    QString Name; // "communication", "iec61850", "bacnet", "references", "image"
     TFile_Check Result;
+    // Lines that follow this one, each indented by two blanks (the
+    // differences of "references").
+    QStringList Details = {};
     // Name + ": " + File_Check_Text(Result), e.g. "communication: ok".
     QString Text() const;
 };
 
 struct TProject_Check
 {
-    // The windows' checks in step order, then "image": ok when the image
-    // compiles from the files (in memory; nothing is written), else Fault
-    // with the compiler's message.
+    // The windows' checks in step order; "references": ok, or the number of
+    // differences between the IEC 61850 configuration and its SCL files as
+    // the catalogue now holds them (Check_IEC_References), each a detail;
+    // then "image": ok when the image compiles from the files (in memory;
+    // nothing is written), else Fault with the compiler's message.
     std::vector<TProject_Check_Line> Lines;
     // Texts of the communication parameters window's warnings
     // (ParGen_File_Warnings); they do not make the check fail.
@@ -31,8 +36,8 @@ struct TProject_Check
 
     // True when every line passed; warnings do not count.
     bool Passed() const;
-    // The report, one entry a line: the lines' texts, then "warning: " and
-    // each warning.
+    // The report, one entry a line: the lines' texts, each followed by its
+    // details indented by two blanks, then "warning: " and each warning.
     QStringList Text() const;
 };
 

@@ -511,6 +511,16 @@ constexpr TDefault_Entry Default_Entries[] = {
     // IEC 61850 access window
     {1440, "The configuration is saved, but the compiler refuses it; the device cannot be updated until it "
            "is mended:"},
+    {1441, "The SCL files differ from this configuration. Nothing has been changed; OK saves the tables as "
+           "shown, without the members no longer in their data set:"},
+    {1442, "not in IED %1 of %2"},
+    {1443, "%1 changed from %2 to %3"},
+    {1444, "moved from %1 to %2"},
+    {1445, "new in the data set"},
+    {1446, "no longer in the data set"},
+    {1447, "no readable SCL file at Index %1"},
+    {1448, "Table"},
+    {1449, "Change"},
 
     // IEC 61850 access window: pages, data-set table, members table
     {1450, "Variables"},

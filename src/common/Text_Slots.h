@@ -58,6 +58,20 @@ inline constexpr int Text_Updater_No_Output = 1437;
 // IEC 61850 access window: the file is saved but the image compiler refuses
 // it; the compiler's message follows.
 inline constexpr int Text_IEC_Not_Compilable = 1440;
+// What the SCL files changed since the configuration was saved: the heading
+// of the window's list, its column headers "Table" and "Change", and what
+// changed for a row or member (also the lines of tessitor-cli check):
+// %1 the IED name, %2 the file; %1 "bType" or "fc" (texts 1220, 1221), %2
+// and %3 the values; %1 and %2 the member's places; %1 the Index.
+inline constexpr int Text_IEC_Revision_Heading = 1441;
+inline constexpr int Text_IEC_Rev_Not_In_IED = 1442;
+inline constexpr int Text_IEC_Rev_Changed = 1443;
+inline constexpr int Text_IEC_Rev_Moved = 1444;
+inline constexpr int Text_IEC_Rev_New_Member = 1445;
+inline constexpr int Text_IEC_Rev_Gone_Member = 1446;
+inline constexpr int Text_IEC_Rev_No_Device = 1447;
+inline constexpr int Text_IEC_Revision_Table = 1448;
+inline constexpr int Text_IEC_Revision_Change = 1449;
 
 // IEC 61850 access window: the captions of its two pages (also the names of
 // their tables), the headers of the data-set table (grid columns 0..8) and
@@ -125,6 +139,9 @@ inline constexpr int Added_Text_Slots[] = {
     Text_Updater_No_Output, Text_ParGen_Warnings, Text_ParGen_Warnings_Question, Text_ParGen_Warn_No_Address,
     Text_ParGen_Warn_Broadcast, Text_ParGen_Warn_Mask, Text_ParGen_Warn_Gateway, Text_ParGen_Warn_No_Device_Name,
     Text_ParGen_Warn_Wildcard_Instance, Text_IEC_Not_Compilable, Text_IEC_Fill_Addresses, Text_IEC_Fill_Addresses_Hint,
+    Text_IEC_Revision_Heading, Text_IEC_Rev_Not_In_IED, Text_IEC_Rev_Changed, Text_IEC_Rev_Moved,
+    Text_IEC_Rev_New_Member, Text_IEC_Rev_Gone_Member, Text_IEC_Rev_No_Device, Text_IEC_Revision_Table,
+    Text_IEC_Revision_Change,
     // clang-format off
     1450, 1451, 1452, 1453, 1454, 1455, 1456, 1457, 1458, 1459,
     1460, 1461, 1462, 1463, 1464, 1465, 1466, 1467, 1468, 1469,

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <array>
 #include <tuple>
 #include <utility>
@@ -157,7 +158,95 @@ std::pair<QString, QString> Address_Of(const TIEC_Device* device)
     return {ip, ip.isEmpty() ? QString() : QString::number(IEC_MMS_Port)};
 }
 
+// The members of a data-set row as the data set now has them (see
+// Load_IEC_Access): stored holds the file's members in file order. Without a
+// data set, the stored members as they are.
+std::vector<TIEC_Access_Config::TDataSet_DA> Follow_Members(const TIEC_DataSet* data_set,
+                                                            std::vector<TIEC_Access_Config::TDataSet_DA> stored)
+{
+    using TMember = TIEC_Access_Config::TDataSet_DA;
+    if (!data_set)
+        return stored;
+    const std::vector<TIEC_DataSet_Member>& members = data_set->List_DA();
+    const std::size_t n = members.size();
+    std::vector<int> stored_of(n, -1);               // the stored member matched to member j
+    std::vector<bool> matched(stored.size(), false); // stored member k found its member
+
+    // The members of a key, in data-set order, taken from the front; a data
+    // set of a substation file can have hundreds, so no search per member.
+    struct TQueue
+    {
+        QList<int> Members;
+        int Next = 0;
+    };
+    const auto match = [&](const auto& key_of_member, const auto& key_of_stored) {
+        QHash<QString, TQueue> by_key;
+        for (std::size_t j = 0; j < n; ++j)
+            if (stored_of[j] < 0)
+                by_key[key_of_member(members[j])].Members.append(static_cast<int>(j));
+        for (std::size_t k = 0; k < stored.size(); ++k) {
+            if (matched[k])
+                continue;
+            const auto it = by_key.find(key_of_stored(stored[k]));
+            if (it == by_key.end() || it->Next >= it->Members.size())
+                continue;
+            stored_of[static_cast<std::size_t>(it->Members[it->Next++])] = static_cast<int>(k);
+            matched[k] = true;
+        }
+    };
+    // Reference and bType first; then what is left by Reference alone: the
+    // same member with another bType.
+    const QChar sep(0);
+    match([&](const TIEC_DataSet_Member& m) { return m.Reference() + sep + m.bType(); },
+          [&](const TMember& m) { return m.Stored_Reference + sep + m.Stored_bType; });
+    match([](const TIEC_DataSet_Member& m) { return m.Reference(); },
+          [](const TMember& m) { return m.Stored_Reference; });
+
+    std::vector<TMember> list;
+    list.reserve(n + stored.size());
+    for (std::size_t j = 0; j < n; ++j) {
+        if (stored_of[j] >= 0) {
+            list.push_back(stored[static_cast<std::size_t>(stored_of[j])]);
+        } else {
+            list.emplace_back();
+            list.back().Origin = TIEC_Access_Config::TOrigin::New;
+        }
+        list.back().Select_DA = &members[j];
+    }
+    for (std::size_t k = 0; k < stored.size(); ++k)
+        if (!matched[k])
+            list.push_back(std::move(stored[k]));
+    return list;
+}
+
 } // namespace
+
+// ---------------------------------------------------------------------------
+
+void TIEC_Grid_Model::Set_Mark(int column, TMark mark)
+{
+    Mark_Column = mark ? column : -1;
+    Mark = std::move(mark);
+    Marks_Changed();
+}
+
+void TIEC_Grid_Model::Marks_Changed()
+{
+    if (Mark_Column >= 0 && Mark_Column < columnCount() && rowCount() > 0)
+        emit dataChanged(index(0, Mark_Column), index(rowCount() - 1, Mark_Column),
+                         {Grid_Background_Role, Qt::ToolTipRole});
+}
+
+QVariant TIEC_Grid_Model::data(const QModelIndex& index, int role) const
+{
+    if ((role == Grid_Background_Role || role == Qt::ToolTipRole) && Mark && index.isValid() && index.model() == this &&
+        index.column() == Mark_Column) {
+        const QString hint = Mark(index.row());
+        if (!hint.isEmpty())
+            return role == Grid_Background_Role ? QVariant(uint(IEC_Revision_Colour)) : QVariant(hint);
+    }
+    return TGrid_Model::data(index, role);
+}
 
 // ---------------------------------------------------------------------------
 
@@ -169,6 +258,100 @@ TIEC_Access_Config::TIEC_Access_Config()
     List_DataSet.resize(1);
     QObject::connect(&Member_Rows, &TGrid_Model::Cell_Edited, &Member_Rows,
                      [this](int row, int column) { Member_Edited(row, column); });
+
+    // The report depends on the cells up to Reference of the two tables and
+    // on the records, which change only with the tables' rows or with the
+    // members shown again.
+    const auto watch = [this](TIEC_Grid_Model& grid, int last_column) {
+        QObject::connect(&grid, &QAbstractItemModel::dataChanged, &grid,
+                         [this, last_column](const QModelIndex& top_left, const QModelIndex&, const QList<int>& roles) {
+                             // The marks' own repaint comes here too: only texts count.
+                             if (!roles.isEmpty() && !roles.contains(Qt::EditRole) && !roles.contains(Qt::DisplayRole))
+                                 return;
+                             if (top_left.column() <= last_column)
+                                 Revision_Stale();
+                         });
+        QObject::connect(&grid, &QAbstractItemModel::rowsInserted, &grid, [this] { Revision_Stale(); });
+        QObject::connect(&grid, &QAbstractItemModel::rowsRemoved, &grid, [this] { Revision_Stale(); });
+        QObject::connect(&grid, &QAbstractItemModel::modelReset, &grid, [this] { Revision_Stale(); });
+    };
+    watch(DA_Rows, IEC_Col(DA::Reference));
+    watch(DataSet_Rows, IEC_Col(DS::Reference));
+    watch(Member_Rows, -1);
+    using TTable = TIEC_Difference::TTable;
+    DA_Rows.Set_Mark(IEC_Col(DA::Reference), [this](int row) { return Mark_Of(TTable::Variables, row); });
+    DataSet_Rows.Set_Mark(IEC_Col(DS::Reference), [this](int row) { return Mark_Of(TTable::DataSet, row); });
+    Member_Rows.Set_Mark(IEC_Col(MB::Reference), [this](int row) { return Member_Mark_Of(row); });
+}
+
+TIEC_Access_Config::~TIEC_Access_Config()
+{
+    // The grids outlive nothing of this object's: no mark is asked for while
+    // they go.
+    DA_Rows.Set_Mark(-1, {});
+    DataSet_Rows.Set_Mark(-1, {});
+    Member_Rows.Set_Mark(-1, {});
+    QObject::disconnect(&DA_Rows, nullptr, &DA_Rows, nullptr);
+    QObject::disconnect(&DataSet_Rows, nullptr, &DataSet_Rows, nullptr);
+    QObject::disconnect(&Member_Rows, nullptr, &Member_Rows, nullptr);
+}
+
+void TIEC_Access_Config::Revision_Stale()
+{
+    Revision_Made = false;
+    DA_Rows.Marks_Changed();
+    DataSet_Rows.Marks_Changed();
+    Member_Rows.Marks_Changed();
+    if (Revision_Changed)
+        Revision_Changed();
+}
+
+void TIEC_Access_Config::Make_Revision() const
+{
+    if (Revision_Made)
+        return;
+    Differences = IEC_Revision_Report(*this);
+    Revision_Made = true;
+}
+
+const std::vector<TIEC_Difference>& TIEC_Access_Config::Revision() const
+{
+    Make_Revision();
+    return Differences;
+}
+
+void TIEC_Access_Config::Set_Texts(TIEC_Text_Of text_of)
+{
+    Text_Of = std::move(text_of);
+    DA_Rows.Marks_Changed();
+    DataSet_Rows.Marks_Changed();
+    Member_Rows.Marks_Changed();
+}
+
+QString TIEC_Access_Config::Mark_Of(TIEC_Difference::TTable table, int row) const
+{
+    // A variable's hint is what changed (its reference is the cell's text);
+    // a data-set row's names each member it speaks of.
+    const TIEC_Text_Of& text_of = Text_Of ? Text_Of : TIEC_Text_Of(Default_Text);
+    QStringList lines;
+    for (const TIEC_Difference& d : Revision())
+        if (d.Table == table && d.Row == row) {
+            const QString change = IEC_Difference_Change(d, text_of);
+            lines << (d.Is_Member() ? d.Reference + QStringLiteral(": ") + change : change);
+        }
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString TIEC_Access_Config::Member_Mark_Of(int member_row) const
+{
+    if (Shown_Row < 0)
+        return QString();
+    const TIEC_Text_Of& text_of = Text_Of ? Text_Of : TIEC_Text_Of(Default_Text);
+    QStringList lines;
+    for (const TIEC_Difference& d : Revision())
+        if (d.Table == TIEC_Difference::TTable::DataSet && d.Row == Shown_Row && d.Member_Row == member_row)
+            lines << IEC_Difference_Change(d, text_of);
+    return lines.join(QLatin1Char('\n'));
 }
 
 void TIEC_Access_Config::Clear()
@@ -386,6 +569,7 @@ bool TIEC_Access_Config::Remove_Device(int p)
     };
     lower(DA_Rows, IEC_Col(DA::Index));
     lower(DataSet_Rows, IEC_Col(DS::Index));
+    Revision_Stale();
     return true;
 }
 
@@ -401,8 +585,7 @@ void TIEC_Access_Config::Show_DataSet_DAs(int row)
     QList<QStringList> rows;
     rows.reserve(static_cast<qsizetype>(members->size()));
     for (const TDataSet_DA& m : *members)
-        rows.append({m.Select_DA ? m.Select_DA->bType() : QString(), m.Select_DA ? m.Select_DA->Reference() : QString(),
-                     m.Position, m.bitAddress, m.conversion, m.multFactor, m.Mnemonic});
+        rows.append({m.bType(), m.Reference(), m.Position, m.bitAddress, m.conversion, m.multFactor, m.Mnemonic});
     Member_Rows.Set_Rows(rows);
 }
 
@@ -434,6 +617,11 @@ void TIEC_Access_Config::Member_Edited(int row, int column)
     default:
         break;
     }
+}
+
+bool IEC_Member_Kept(const TIEC_Access_Config::TDataSet& record, const TIEC_Access_Config::TDataSet_DA& m)
+{
+    return m.Select_DA || !record.Select_DataSet;
 }
 
 QString IEC_Catalog_Dir(const QString& dir_project)
@@ -570,24 +758,27 @@ TIEC_Load_Report Load_IEC_Access(const QString& path, const QString& catalogue_d
         ds_rows.append(std::move(row));
 
         TIEC_Access_Config::TDataSet record;
-        record.Select_DataSet = scope == TIEC_Load_Scope::Everything ? config.Get_DataSet(index, reference) : nullptr;
-        if (record.Select_DataSet) {
-            const std::vector<TIEC_DataSet_Member>& members = record.Select_DataSet->List_DA();
+        if (scope == TIEC_Load_Scope::Everything) {
+            record.Loaded = true;
+            record.Select_DataSet = config.Get_DataSet(index, reference);
             const auto& stored = data_sets[d].Members;
-            // Each stored member is compared with the member at its own
-            // position: one that no longer matches is dropped, the others
-            // keep their places.
-            for (std::size_t k = 0; k < stored.size() && k < members.size(); ++k) {
+            std::vector<TIEC_Access_Config::TDataSet_DA> members;
+            members.reserve(stored.size());
+            for (std::size_t k = 0; k < stored.size(); ++k) {
                 doc.Values(stored[k], mv, mp);
-                const TIEC_DataSet_Member* member = &members[k];
-                if (!mp[IEC_Col(MB::bType)] || !mp[IEC_Col(MB::Reference)] ||
-                    member->bType() != From_View(mv[IEC_Col(MB::bType)]) ||
-                    member->Reference() != From_View(mv[IEC_Col(MB::Reference)]))
-                    continue;
-                record.List_DAs.push_back({member, From_View(mv[IEC_Col(MB::Position)]),
-                                           From_View(mv[IEC_Col(MB::StartBit)]), From_View(mv[IEC_Col(MB::Convertion)]),
-                                           From_View(mv[IEC_Col(MB::MoltFact)]), From_View(mv[IEC_Col(MB::Mnemonic)])});
+                TIEC_Access_Config::TDataSet_DA m{nullptr,
+                                                  From_View(mv[IEC_Col(MB::Position)]),
+                                                  From_View(mv[IEC_Col(MB::StartBit)]),
+                                                  From_View(mv[IEC_Col(MB::Convertion)]),
+                                                  From_View(mv[IEC_Col(MB::MoltFact)]),
+                                                  From_View(mv[IEC_Col(MB::Mnemonic)]),
+                                                  TIEC_Access_Config::TOrigin::Stored,
+                                                  static_cast<int>(k),
+                                                  From_View(mv[IEC_Col(MB::bType)]),
+                                                  From_View(mv[IEC_Col(MB::Reference)])};
+                members.push_back(std::move(m));
             }
+            record.List_DAs = Follow_Members(record.Select_DataSet, std::move(members));
         }
         records.push_back(std::move(record));
     }
@@ -638,11 +829,14 @@ void Build_IEC_Access_Document(const TIEC_Access_Config& config, pugi::xml_docum
             pugi::xml_node members = item.append_child("DataSet_List_DAs");
             if (r >= static_cast<int>(config.List_DataSet.size()))
                 continue;
-            for (const TIEC_Access_Config::TDataSet_DA& m : config.List_DataSet[static_cast<std::size_t>(r)].List_DAs) {
+            const TIEC_Access_Config::TDataSet& record = config.List_DataSet[static_cast<std::size_t>(r)];
+            for (const TIEC_Access_Config::TDataSet_DA& m : record.List_DAs) {
+                if (!IEC_Member_Kept(record, m))
+                    continue;
                 // In the order of the member attributes.
                 pugi::xml_attribute ma = member_of.Append(members).first_attribute();
-                set(ma, m.Select_DA ? m.Select_DA->bType() : QString());
-                set(ma, m.Select_DA ? m.Select_DA->Reference() : QString());
+                set(ma, m.bType());
+                set(ma, m.Reference());
                 set(ma, m.Position);
                 set(ma, m.bitAddress);
                 set(ma, m.conversion);

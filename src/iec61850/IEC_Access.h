@@ -3,10 +3,12 @@
 #include "Grid_Model.h"
 #include "IEC_Client_File.h"
 #include "IEC_Model.h"
+#include "IEC_Revision.h"
 #include "Xml_File.h"
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -60,12 +62,45 @@ struct TIEC_Dev_Entry
     QString IED_Name() const { return Readable() ? Device->Name() : Stored_Name; }
 };
 
+// A grid of the access tables whose cells of one column can carry a mark:
+// a tint and a tool tip saying why (what a revised SCL file changed for the
+// row, see IEC_Revision.h).
+class TIEC_Grid_Model : public TGrid_Model
+{
+public:
+    // The hint of a row, empty when the row is not marked.
+    using TMark = std::function<QString(int row)>;
+
+    // Marks the cells of model column `column` by mark (none: no marks).
+    void Set_Mark(int column, TMark mark);
+    // Repaints the marked column, after the marks changed.
+    void Marks_Changed();
+
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+private:
+    int Mark_Column = -1;
+    TMark Mark;
+};
+
+// Background of a marked cell (0xRRGGBB).
+inline constexpr quint32 IEC_Revision_Colour = 0xFFC8C8;
+
 class TIEC_Access_Config
 {
 public:
+    // Where a member of a data-set row comes from.
+    enum class TOrigin {
+        Picked, // added from the tree or a point list
+        Stored, // read from the file (Stored_... say how the file wrote it)
+        New,    // a member of the data set that the file does not list: empty texts
+    };
+
     // A member picked for a data-set row: the member of the SCL model it
     // stands for (not owned; an attribute or a placeholder) and the texts the
-    // user typed for it.
+    // user typed for it. A member read from the file that its data set no
+    // longer has, or whose data set was not found, has no Select_DA and keeps
+    // the file's bType and Reference.
     struct TDataSet_DA
     {
         const TIEC_DataSet_Member* Select_DA = nullptr;
@@ -74,17 +109,29 @@ public:
         QString conversion;
         QString multFactor;
         QString Mnemonic;
+        TOrigin Origin = TOrigin::Picked;
+        int Stored_Index = -1;  // Stored: its place in the file's list (from 0)
+        QString Stored_bType{}; // Stored: as the file wrote them
+        QString Stored_Reference{};
+
+        // Those of Select_DA, else the stored ones.
+        QString bType() const { return Select_DA ? Select_DA->bType() : Stored_bType; }
+        QString Reference() const { return Select_DA ? Select_DA->Reference() : Stored_Reference; }
     };
 
     // The selection record of one data-set row: the data set of the SCL model
     // (not owned; nullptr when it was not found again) and its members.
+    // Loaded: the row was read from the file (not added since), so it is
+    // compared with its device (IEC_Revision.h).
     struct TDataSet
     {
         const TIEC_DataSet* Select_DataSet = nullptr;
         std::vector<TDataSet_DA> List_DAs;
+        bool Loaded = false;
     };
 
     TIEC_Access_Config();
+    ~TIEC_Access_Config();
     TIEC_Access_Config(const TIEC_Access_Config&) = delete;
     TIEC_Access_Config& operator=(const TIEC_Access_Config&) = delete;
 
@@ -94,9 +141,27 @@ public:
     // without picking a data set has an empty record).
     std::vector<TDataSet> List_DataSet;
 
-    TGrid_Model DA_Rows;
-    TGrid_Model DataSet_Rows;
-    TGrid_Model Member_Rows;
+    // The Reference cells of rows that a revised SCL file changed are marked
+    // (TIEC_Grid_Model), with what changed as their hint: a variable row, a
+    // data-set row (its own change and its members'), a member of the
+    // data-set row shown.
+    TIEC_Grid_Model DA_Rows;
+    TIEC_Grid_Model DataSet_Rows;
+    TIEC_Grid_Model Member_Rows;
+
+    // What the SCL files changed for the configuration as it stands
+    // (IEC_Revision_Report), made again after any change of the tables.
+    const std::vector<TIEC_Difference>& Revision() const;
+    // The texts of the marks' hints; English until set. Set_Texts repaints
+    // the marks.
+    void Set_Texts(TIEC_Text_Of text_of);
+    // Called whenever the report may have changed (a window refreshes what
+    // it shows from it); the report itself is made when next asked for.
+    std::function<void()> Revision_Changed;
+    // Makes the report again when next asked for, repaints the marks and
+    // calls Revision_Changed. Changes of the tables do it themselves; a
+    // change of List_IEC_Dev from outside (an import) calls it.
+    void Revision_Stale();
 
     // Frees every device and record; each table keeps one empty row.
     void Clear();
@@ -155,11 +220,23 @@ public:
 private:
     // A user edit of Member_Rows: stored into the shown record's member.
     void Member_Edited(int row, int column);
+    void Make_Revision() const;
+    QString Mark_Of(TIEC_Difference::TTable table, int row) const;
+    QString Member_Mark_Of(int member_row) const;
     static void Empty_Row(TGrid_Model& grid, int row);
     static int Target_Row(const TGrid_Model& grid, int index_column);
 
     int Shown_Row = -1; // data-set row whose members Member_Rows shows
+    TIEC_Text_Of Text_Of;
+    mutable bool Revision_Made = false;
+    mutable std::vector<TIEC_Difference> Differences;
 };
+
+// Whether the next save writes member m of record: every member the data set
+// has, and every stored member of a data set that was not found again (kept
+// as the file had it); a stored member its data set no longer has is left
+// out.
+bool IEC_Member_Kept(const TIEC_Access_Config::TDataSet& record, const TIEC_Access_Config::TDataSet_DA& m);
 
 // Whether a table holds entries: a single row whose Index cell (model
 // column index_column) is empty counts as none, and is neither saved nor
@@ -190,10 +267,19 @@ struct TIEC_Load_Report
 
 // Empties config and loads path, reading SCL files from catalogue_dir. Each
 // ICD_File decodes the IED its "Name" names, or the file's first IED when
-// the file holds no IED of that name. A data set not found again keeps its
-// row and loses its members; a stored member is kept only when the data set
-// has a member at its position with the stored bType and Reference (no
-// re-alignment).
+// the file holds no IED of that name.
+//
+// Loading drops and changes nothing. Members follow their data set: each
+// stored member is matched to a member of the data set with its Reference
+// and bType (the first not yet matched, in order), else to one with its
+// Reference alone (its bType changed), and keeps its texts; the record lists
+// the data set's members in the data set's order (the order the IED sends
+// them), a member the file does not list with empty texts (TOrigin::New),
+// then the stored members left over, with the file's texts (no Select_DA;
+// the next save leaves them out). A data set not found again keeps its row
+// and its stored members as the file has them. So a file whose data sets did
+// not change loads and saves as it was. What changed is in
+// config.Revision().
 //
 // Malformed (the configuration keeps what came before): not well-formed, no
 // root "IEC_68850_Client", no "List_ICD_Files" or "List_DA_Selected", an

@@ -190,12 +190,14 @@ QByteArray Export_IEC_Members(const TConfig& config, QChar separator)
     const TGrid_Model& sets = config.DataSet_Rows;
     if (!IEC_Has_Entries(sets, IEC_Col(DS::Index)))
         return csv.Bytes();
-    for (int r = 0; r < sets.rowCount() && r < int(config.List_DataSet.size()); ++r)
-        for (const TConfig::TDataSet_DA& m : config.List_DataSet[size_t(r)].List_DAs)
-            csv.Add(QList<QString>{sets.Cell(r, IEC_Col(DS::Index)), sets.Cell(r, IEC_Col(DS::Reference)),
-                                   m.Select_DA ? m.Select_DA->bType() : QString(),
-                                   m.Select_DA ? m.Select_DA->Reference() : QString(), m.Position, m.bitAddress,
-                                   m.conversion, m.multFactor, m.Mnemonic});
+    for (int r = 0; r < sets.rowCount() && r < int(config.List_DataSet.size()); ++r) {
+        const TConfig::TDataSet& record = config.List_DataSet[size_t(r)];
+        for (const TConfig::TDataSet_DA& m : record.List_DAs)
+            if (IEC_Member_Kept(record, m))
+                csv.Add(QList<QString>{sets.Cell(r, IEC_Col(DS::Index)), sets.Cell(r, IEC_Col(DS::Reference)),
+                                       m.bType(), m.Reference(), m.Position, m.bitAddress, m.conversion, m.multFactor,
+                                       m.Mnemonic});
+    }
     return csv.Bytes();
 }
 

@@ -20,8 +20,9 @@
 //              DataSet_Reference (the Index and Reference cells of its
 //              data-set row), then the seven attributes of a
 //              "DataSet_DA_Item"
-// Export writes what the project file would hold, each cell as it stands; a
-// table without entries gives the key line alone.
+// Export writes what the project file would hold, each cell as it stands
+// (members as the save writes them, IEC_Member_Kept); a table without entries
+// gives the key line alone.
 //
 // Import reads csv (see Read_Csv) against config, which it leaves
 // unchanged, and returns the new contents or every fault. Rows are resolved
@@ -37,8 +38,9 @@
 //              row, whose data set was found; the k-th member record of that
 //              row (counting the members it keeps on append) must be the data
 //              set's k-th member: Reference equal, bType when given too.
-//              The project file keeps a member only at its own place, so any
-//              other order would be lost at the next load.
+//              A record lists its data set's members in the order the IED
+//              sends them (Load_IEC_Access follows that order too), so a
+//              list in another order is refused rather than reordered.
 // The imported rows replace the table's, or with append follow its last row.
 // Never throws but std::bad_alloc.
 

@@ -114,6 +114,8 @@ TFIEC_61850_Access::~TFIEC_61850_Access()
 {
     // The tree points into the devices the configuration owns.
     Tree_Model.Set_Device(nullptr);
+    Config.Revision_Changed = nullptr;
+    Config.Set_Texts({});
 }
 
 void TFIEC_61850_Access::FormCreate()
@@ -198,7 +200,27 @@ void TFIEC_61850_Access::FormCreate()
     Splitter_Main = new QSplitter(Qt::Horizontal);
     Splitter_Main->setObjectName(QStringLiteral("Splitter_Main"));
     Splitter_Main->addWidget(Splitter_Dev);
-    Splitter_Main->addWidget(PC_DA_DataSet);
+    // Below the pages: what the SCL files changed since the last save.
+    L_Revision = new QLabel;
+    L_Revision->setObjectName(QStringLiteral("L_Revision"));
+    L_Revision->setWordWrap(true);
+    LB_Revision = new QTreeWidget;
+    LB_Revision->setObjectName(QStringLiteral("LB_Revision"));
+    LB_Revision->setColumnCount(4);
+    LB_Revision->setRootIsDecorated(false);
+    LB_Revision->setUniformRowHeights(true);
+    LB_Revision->setSelectionMode(QAbstractItemView::SingleSelection);
+    LB_Revision->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    P_Revision = Column_Panel("P_Revision", {L_Revision, LB_Revision}, LB_Revision);
+    P_Revision->setVisible(false);
+    Splitter_Table = new QSplitter(Qt::Vertical);
+    Splitter_Table->setObjectName(QStringLiteral("Splitter_Table"));
+    Splitter_Table->addWidget(PC_DA_DataSet);
+    Splitter_Table->addWidget(P_Revision);
+    Splitter_Table->setStretchFactor(0, 1);
+    Splitter_Table->setChildrenCollapsible(false);
+    Splitter_Table->setSizes({330, 140});
+    Splitter_Main->addWidget(Splitter_Table);
     Splitter_Main->setStretchFactor(1, 1);
     Splitter_Main->setSizes({320, Client_Width - 320});
     Splitter_Main->setChildrenCollapsible(false);
@@ -261,6 +283,14 @@ void TFIEC_61850_Access::FormCreate()
     // however it got there.
     connect(ACG_DataSet->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { Config.Show_DataSet_DAs(current.isValid() ? current.row() : -1); });
+    connect(LB_Revision, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* item) { LB_RevisionClick(LB_Revision->indexOfTopLevelItem(item)); });
+    connect(LB_Revision, &QTreeWidget::itemActivated, this,
+            [this](QTreeWidgetItem* item) { LB_RevisionClick(LB_Revision->indexOfTopLevelItem(item)); });
+    Revision_Timer.setSingleShot(true);
+    Revision_Timer.setInterval(0);
+    connect(&Revision_Timer, &QTimer::timeout, this, &TFIEC_61850_Access::Fill_Revision_List);
+    Config.Revision_Changed = [this] { Revision_Timer.start(); };
 
     Choose_Scl_File = [this]() {
         static QString last_dir;
@@ -320,7 +350,13 @@ void TFIEC_61850_Access::Set_Lang()
     Btn_FC_Filter->setAccessibleName(State.Text(1263));
     LB_IEC_Devices->setAccessibleName(State.Text(1269));
     TV_IEC_Device->setAccessibleName(State.Text(1270));
+    L_Revision->setText(State.Text(Text_IEC_Revision_Heading));
+    LB_Revision->setAccessibleName(State.Text(Text_IEC_Revision_Heading));
+    LB_Revision->setHeaderLabels({State.Text(Text_IEC_Revision_Table), State.Text(Text_IEC_DataSet_Headers),
+                                  State.Text(Text_IEC_DataSet_Headers + 2), State.Text(Text_IEC_Revision_Change)});
+    Config.Set_Texts([this](int n) { return State.Text(n); });
     Fill_Device_List();
+    Fill_Revision_List();
 }
 
 void TFIEC_61850_Access::showEvent(QShowEvent* event)
@@ -381,6 +417,58 @@ void TFIEC_61850_Access::FormShow()
     Fill_Device_List();
     Config.Show_DataSet_DAs(-1);
     PC_DA_DataSet->setCurrentWidget(TS_DA);
+    // The list is there as the window opens, not a moment later.
+    Revision_Timer.stop();
+    Fill_Revision_List();
+}
+
+void TFIEC_61850_Access::Fill_Revision_List()
+{
+    const std::vector<TIEC_Difference>& report = Config.Revision();
+    const TIEC_Text_Of text_of = [this](int n) { return State.Text(n); };
+    LB_Revision->clear();
+    QList<QTreeWidgetItem*> items;
+    items.reserve(static_cast<qsizetype>(report.size()));
+    for (const TIEC_Difference& d : report) {
+        QString table;
+        QString row = QString::number(d.Row + 1);
+        if (d.Table == TIEC_Difference::TTable::Variables) {
+            table = State.Text(Text_IEC_Page_Variables);
+        } else if (!d.Is_Member()) {
+            table = State.Text(Text_IEC_Page_DataSet);
+        } else {
+            table = State.Text(Text_IEC_Members_Name);
+            row += QStringLiteral(" / ") + QString::number(d.Member + 1);
+        }
+        const QString change = IEC_Difference_Change(d, text_of);
+        auto* item = new QTreeWidgetItem({table, row, d.Reference, change});
+        item->setToolTip(2, d.Reference);
+        item->setToolTip(3, change);
+        items.append(item);
+    }
+    LB_Revision->addTopLevelItems(items);
+    // The reference is what the user looks for: never cut while there is room.
+    if (!items.isEmpty())
+        for (int c = 0; c < 3; ++c)
+            LB_Revision->resizeColumnToContents(c);
+    P_Revision->setVisible(!items.isEmpty());
+}
+
+void TFIEC_61850_Access::LB_RevisionClick(int entry)
+{
+    const std::vector<TIEC_Difference>& report = Config.Revision();
+    if (entry < 0 || entry >= static_cast<int>(report.size()))
+        return;
+    const TIEC_Difference d = report[static_cast<std::size_t>(entry)];
+    if (d.Table == TIEC_Difference::TTable::Variables) {
+        PC_DA_DataSet->setCurrentWidget(TS_DA);
+        ACG_DA->Set_Current_Cell(d.Row + 1, IEC_Col(DA::Reference) + 1);
+        return;
+    }
+    PC_DA_DataSet->setCurrentWidget(TS_DataSet);
+    ACG_DataSet->Set_Current_Cell(d.Row + 1, IEC_Col(DS::Reference) + 1); // shows its members
+    if (d.Is_Member())
+        ACG_DS_Vars->Set_Current_Cell(d.Member_Row + 1, IEC_Col(TIEC_Member_Attr::Reference) + 1);
 }
 
 void TFIEC_61850_Access::Show_Load_Report()

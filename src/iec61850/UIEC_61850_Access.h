@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
+#include <QTreeWidget>
 #include <functional>
 
 class TGrid_View;
@@ -28,6 +29,12 @@ class TGrid_View;
 // in the core (IEC_Access.h, IEC_Access_Check.h, Scl_Import.h,
 // IEC_Tree_Model.h); the window copies the user's picks to them and shows
 // the result. The state is the caller's and must outlive the window.
+//
+// When the SCL files changed since the configuration was saved, the window
+// opens with the list of what changed (LB_Revision, from
+// TIEC_Access_Config::Revision) below the tables, and the rows concerned
+// marked in them; the list follows the tables and hides when nothing
+// differs. A click on an entry shows its row.
 class TFIEC_61850_Access : public QDialog
 {
 public:
@@ -63,6 +70,8 @@ public:
     void Btn_OKClick();
     // The check of the variables; shows the message of the first fault.
     bool Controllo_dati();
+    // Shows the row (or member) of entry `entry` of LB_Revision.
+    void LB_RevisionClick(int entry);
 
     // What the user picked in the tree: at most one is set.
     const TIEC_DA* Selected_IEC_DA = nullptr;
@@ -104,6 +113,12 @@ public:
     QSplitter* Splitter_Main = nullptr; // PDevIEC | PTable
     QSplitter* Splitter_Dev = nullptr;  // PDevIECList / PDevIECTree
     QSplitter* Splitter_DS = nullptr;   // ACG_DataSet / ACG_DS_Vars
+    // What the SCL files changed: heading and list (Table, N, Reference,
+    // Change), below the pages; hidden when nothing differs.
+    QWidget* P_Revision = nullptr;
+    QLabel* L_Revision = nullptr;
+    QTreeWidget* LB_Revision = nullptr;
+    QSplitter* Splitter_Table = nullptr; // PC_DA_DataSet / P_Revision
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -118,6 +133,7 @@ private:
     void Expand_Tree();
     void Fill_FC_Menu();
     void Show_Load_Report();
+    void Fill_Revision_List();
     int Add_Index() const;
 
     TApp_State& State;
@@ -126,6 +142,7 @@ private:
     QMenu* FC_Menu = nullptr;
     QStringList Hidden_FCs; // kept from device to device
     QTimer Filter_Timer;
+    QTimer Revision_Timer; // changes of the tables that come together refill the list once
     bool Keep_Unreadable = false;
     bool Placed = false;
 };

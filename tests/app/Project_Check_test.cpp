@@ -1,6 +1,7 @@
 // The checks of a project's files without a window, one line per check, then
 // the compiler's verdict and the warnings.
 #include "BACnet_Access_Check.h"
+#include "IEC_Revision_Cases.h"
 #include "Project_Check.h"
 #include "Test_Support.h"
 
@@ -69,12 +70,18 @@ TEST(Project_Check, One_Line_Per_Check_In_Step_Order_Then_The_Image)
         QStringList Lines;
         bool Passed;
     };
+    // These projects list no SCL file: a row naming one is a difference of
+    // the references.
+    const QString no_file = QStringLiteral("  variables row 1: R: no readable SCL file at Index 0");
     const TCase cases[] = {
-        {{}, {"communication: ok", "iec61850: ok", "bacnet: ok", "image: ok"}, true},
-        {{"<Par_Gen/>", Iec("102"), {}}, {"communication: ok", "iec61850: ok", "bacnet: ok", "image: ok"}, true},
+        {{}, {"communication: ok", "iec61850: ok", "bacnet: ok", "references: ok", "image: ok"}, true},
+        {{"<Par_Gen/>", Iec("102"), {}},
+         {"communication: ok", "iec61850: ok", "bacnet: ok", "references: 1", no_file, "image: ok"},
+         false},
         {{"<Par_Gen><IEC61850_Client_IP1>999</IEC61850_Client_IP1></Par_Gen>", Iec("70000"), {}},
          {"communication: Error IEC61850 Client!! IP Address 1 must be between 0 and 255",
-          "iec61850: Error row 1!! Port must be between 0 and 65535", "bacnet: ok", "image: ok"},
+          "iec61850: Error row 1!! Port must be between 0 and 65535", "bacnet: ok", "references: 1", no_file,
+          "image: ok"},
          false},
     };
     for (const TCase& k : cases) {
@@ -88,12 +95,13 @@ TEST(Project_Check, One_Line_Per_Check_In_Step_Order_Then_The_Image)
     QTemporaryDir d;
     Write_Test_File(d.path() + QStringLiteral("/IEC_61850_Client.xml"), "<IEC_68850_Client>");
     const TProject_Check check = Check_Project(d.path());
-    ASSERT_EQ(check.Lines.size(), 4u);
+    ASSERT_EQ(check.Lines.size(), 5u);
     const QString iec = check.Lines[1].Text();
     EXPECT_TRUE(iec.startsWith(QStringLiteral("iec61850: error: "))) << iec.toStdString();
     EXPECT_TRUE(iec.contains(QStringLiteral("IEC_61850_Client.xml: line 1")));
-    EXPECT_TRUE(check.Lines[3].Text().startsWith(QStringLiteral("image: ")));
-    EXPECT_TRUE(check.Lines[3].Text().contains(QStringLiteral("IEC_61850_Client.xml: line 1")));
+    EXPECT_EQ(check.Lines[3].Text(), QStringLiteral("references: error: ") + check.Lines[1].Result.Message);
+    EXPECT_TRUE(check.Lines[4].Text().startsWith(QStringLiteral("image: ")));
+    EXPECT_TRUE(check.Lines[4].Text().contains(QStringLiteral("IEC_61850_Client.xml: line 1")));
     EXPECT_FALSE(check.Passed());
 
     // The BACnet line is the BACnet window's check over the whole file.
@@ -103,7 +111,7 @@ TEST(Project_Check, One_Line_Per_Check_In_Step_Order_Then_The_Image)
                     "Position=\"0\" Bit=\"\" Length=\"4\" Swap=\"\" Mnemonic=\"T\"/></BACnet_in_Read>"
                     "<BACnet_in_Write/></BACnet_to_Modbus>");
     const TProject_Check with_bacnet = Check_Project(d.path());
-    ASSERT_EQ(with_bacnet.Lines.size(), 4u);
+    ASSERT_EQ(with_bacnet.Lines.size(), 5u);
     EXPECT_EQ(with_bacnet.Lines[2].Text(), BACnet_Check_Line(d.path()));
     EXPECT_TRUE(with_bacnet.Lines[2].Text().startsWith(QStringLiteral("bacnet: Error")))
         << with_bacnet.Lines[2].Text().toStdString();
@@ -137,15 +145,19 @@ TEST(Project_Check, Projects_That_Pass_Every_Window_Check_But_Not_The_Compiler)
     for (const TCase& k : cases) {
         SCOPED_TRACE(k.Name);
         const TProject_Check check = Check(k.Files);
+        ASSERT_EQ(check.Lines.size(), 5u);
         const QStringList lines = check.Text();
-        ASSERT_EQ(lines.size(), 4);
         EXPECT_EQ(lines.mid(0, 3), QStringList({"communication: ok", "iec61850: ok", "bacnet: ok"}));
-        EXPECT_TRUE(lines[3].startsWith(QStringLiteral("image: "))) << lines[3].toStdString();
-        EXPECT_TRUE(lines[3].contains(QLatin1String(k.Image))) << lines[3].toStdString();
+        // (The references of these projects name no SCL file.)
+        EXPECT_EQ(check.Lines[3].Name, QStringLiteral("references"));
+        const QString image = check.Lines[4].Text();
+        EXPECT_EQ(lines.last(), image);
+        EXPECT_TRUE(image.startsWith(QStringLiteral("image: "))) << image.toStdString();
+        EXPECT_TRUE(image.contains(QLatin1String(k.Image))) << image.toStdString();
         EXPECT_FALSE(check.Passed());
     }
     // Just within the limit: 255 members compile.
-    EXPECT_TRUE(Check({{}, Iec(Variable("102"), Data_Set(255)), {}}).Passed());
+    EXPECT_EQ(Check({{}, Iec(Variable("102"), Data_Set(255)), {}}).Lines[4].Text(), QStringLiteral("image: ok"));
 }
 
 TEST(Project_Check, Warnings_Follow_The_Lines_And_Do_Not_Fail_The_Check)
@@ -157,12 +169,31 @@ TEST(Project_Check, Warnings_Follow_The_Lines_And_Do_Not_Fail_The_Check)
                {},
                {}});
     EXPECT_TRUE(check.Passed());
-    EXPECT_EQ(check.Text(), QStringList({"communication: ok", "iec61850: ok", "bacnet: ok", "image: ok",
-                                         "warning: IEC61850 Client: Gateway 10.168.0.1 lies outside the subnet of "
-                                         "IP Address 192.168.0.10 with SubNet Mask 255.255.255.0",
-                                         "warning: BACnet Slave: the BACnet Device Name is empty",
-                                         "warning: BACnet Slave: Device Identifier 4194303 is the BACnet wildcard, "
-                                         "which no device may use"}));
+    EXPECT_EQ(check.Text(),
+              QStringList({"communication: ok", "iec61850: ok", "bacnet: ok", "references: ok", "image: ok",
+                           "warning: IEC61850 Client: Gateway 10.168.0.1 lies outside the subnet of "
+                           "IP Address 192.168.0.10 with SubNet Mask 255.255.255.0",
+                           "warning: BACnet Slave: the BACnet Device Name is empty",
+                           "warning: BACnet Slave: Device Identifier 4194303 is the BACnet wildcard, "
+                           "which no device may use"}));
+}
+
+TEST(Project_Check, References_Line_Names_Each_Difference_A_Revised_SCL_File_Makes)
+{
+    for (const TIEC_Revision_Case& k : IEC_Revision_Cases()) {
+        SCOPED_TRACE(k.Name);
+        QTemporaryDir d;
+        ASSERT_TRUE(Lay_Out_Revision(d.path(), k));
+        const TProject_Check check = Check_Project(d.path());
+        QStringList expected = {"communication: ok", "iec61850: ok", "bacnet: ok"};
+        expected << (k.Lines.isEmpty() ? QStringLiteral("references: ok")
+                                       : QStringLiteral("references: %1").arg(k.Lines.size()));
+        for (const QString& line : k.Lines)
+            expected << QStringLiteral("  ") + line;
+        expected << QStringLiteral("image: ok");
+        EXPECT_EQ(check.Text(), expected);
+        EXPECT_EQ(check.Passed(), k.Lines.isEmpty());
+    }
 }
 
 } // namespace

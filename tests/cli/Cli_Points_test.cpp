@@ -46,6 +46,8 @@ struct TPlant
             "Port=\"\" Time=\"\" Mnemonic=\"ind\"><DataSet_List_DAs>"
             "<DataSet_DA_Item bType=\"BOOLEAN\" Reference=\"P2LD0/GGIO1.Ind1.stVal\" Position=\"3\" StartBit=\"\" "
             "Convertion=\"\" MoltFact=\"\" Mnemonic=\"x,y\"/>"
+            "<DataSet_DA_Item bType=\"Quality\" Reference=\"P2LD0/GGIO1.Ind1.q\" Position=\"4\" StartBit=\"\" "
+            "Convertion=\"\" MoltFact=\"\" Mnemonic=\"\"/>"
             "</DataSet_List_DAs></DataSet_Item></List_DataSet_Selected></IEC_68850_Client>"
             "<!--SW_VERSION = 1.001-->");
     }

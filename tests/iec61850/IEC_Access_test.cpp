@@ -98,12 +98,13 @@ TEST(IEC_Access_File, What_Was_Saved_Is_What_Loads_Back)
     // Two IEDs of one file; a variable with a non-ASCII mnemonic; a data set
     // of each device with its members' texts.
     TProject p;
-    const QByteArray text =
-        Document(Two_Devices, Var("0", "P1LD0/MMXU1.TotW.q", "Wirkleistung \xC3\xBC") + Var("1", "P2LD0/GGIO1.Ind1.q"),
-                 Data_Set("0", "P1LD0/LLN0.Meas",
-                          Member("Quality", "P1LD0/MMXU1.TotW.q", "1") + Member("Quality", "P1LD0/MMXU1.Hz.q", "2") +
-                              Member("Enum", "P1LD0/LLN0.Mod.stVal", "3")) +
-                     Data_Set("1", "P2LD0/LLN0.Ind", Member("BOOLEAN", "P2LD0/GGIO1.Ind1.stVal", "9")));
+    const QByteArray text = Document(
+        Two_Devices, Var("0", "P1LD0/MMXU1.TotW.q", "Wirkleistung \xC3\xBC") + Var("1", "P2LD0/GGIO1.Ind1.q"),
+        Data_Set("0", "P1LD0/LLN0.Meas",
+                 Member("Quality", "P1LD0/MMXU1.TotW.q", "1") + Member("Quality", "P1LD0/MMXU1.Hz.q", "2") +
+                     Member("Enum", "P1LD0/LLN0.Mod.stVal", "3")) +
+            Data_Set("1", "P2LD0/LLN0.Ind",
+                     Member("BOOLEAN", "P2LD0/GGIO1.Ind1.stVal", "9") + Member("Quality", "P2LD0/GGIO1.Ind1.q", "10")));
     TConfig c;
     const TIEC_Load_Report r = p.Load(c, text);
     ASSERT_EQ(r.Status, TXml_Status::Ok) << r.Message.toStdString();
@@ -116,7 +117,7 @@ TEST(IEC_Access_File, What_Was_Saved_Is_What_Loads_Back)
     EXPECT_EQ(c.DA_Rows.Cell(1, IEC_Col(DA::MoltFact)), QStringLiteral("0,5"));
     ASSERT_EQ(c.List_DataSet.size(), 2u);
     EXPECT_EQ(c.List_DataSet[0].List_DAs.size(), 3u);
-    EXPECT_EQ(c.List_DataSet[1].List_DAs.size(), 1u);
+    EXPECT_EQ(c.List_DataSet[1].List_DAs.size(), 2u);
     EXPECT_EQ(c.List_DataSet[1].Select_DataSet, c.Get_DataSet(1, QStringLiteral("P2LD0/LLN0.Ind")));
     EXPECT_EQ(c.List_DataSet[0].List_DAs[2].Position, QStringLiteral("3"));
     EXPECT_EQ(Saved(p, c), text);
@@ -133,8 +134,8 @@ TEST(IEC_Access_File, Table_Of_Load_Cases)
         QByteArray Text;
         QStringList Devices;          // IED names of the list
         int Var_Rows;                 // rows of the variables table
-        std::vector<int> Members;     // members kept per data-set row
-        QStringList Member_Positions; // of the first data set's members kept
+        std::vector<int> Members;     // members in the record of each data-set row
+        QStringList Member_Positions; // of the first data set's members, in the record's order
         QByteArray Saved;             // empty: the file as loaded
     };
     const TCase cases[] = {
@@ -160,61 +161,86 @@ TEST(IEC_Access_File, Table_Of_Load_Cases)
          {0},
          {},
          Document("", Var("0", "X"), "")},
-        {"a data set not found keeps its row and loses its members",
+        {"a data set not found keeps its row and its members as the file has them",
          Document(one_device, "", Data_Set("0", "P1LD0/LLN0.Renamed", meas3)),
          {"P1"},
          1,
-         {0},
-         {},
-         Document(one_device, "", Data_Set("0", "P1LD0/LLN0.Renamed", ""))},
-        {"a data set of a device that is not there loses its members",
+         {3},
+         {"1", "2", "3"},
+         ""},
+        {"a data set of a device that is not there keeps its members",
          Document(one_device, "", Data_Set("5", "P1LD0/LLN0.Meas", meas3)),
          {"P1"},
          1,
-         {0},
-         {},
-         Document(one_device, "", Data_Set("5", "P1LD0/LLN0.Meas", ""))},
-        {"members match by position: a changed one is dropped, the next compared with the next member",
+         {3},
+         {"1", "2", "3"},
+         ""},
+        {"a member whose bType changed keeps its texts and is saved with the new bType",
          Document(one_device, "",
                   Data_Set("0", "P1LD0/LLN0.Meas",
                            Member("Quality", "P1LD0/MMXU1.TotW.q", "1") + Member("INT32", "P1LD0/MMXU1.Hz.q", "2") +
                                Member("Enum", "P1LD0/LLN0.Mod.stVal", "3"))),
          {"P1"},
          1,
-         {2},
-         {"1", "3"},
-         Document(
-             one_device, "",
-             Data_Set("0", "P1LD0/LLN0.Meas",
-                      Member("Quality", "P1LD0/MMXU1.TotW.q", "1") + Member("Enum", "P1LD0/LLN0.Mod.stVal", "3")))},
-        {"members reordered: only those still at their position stay",
+         {3},
+         {"1", "2", "3"},
+         Document(one_device, "", Data_Set("0", "P1LD0/LLN0.Meas", meas3))},
+        {"members reordered take the data set's order with their texts",
          Document(one_device, "",
                   Data_Set("0", "P1LD0/LLN0.Meas",
-                           Member("Quality", "P1LD0/MMXU1.Hz.q", "2") + Member("Quality", "P1LD0/MMXU1.TotW.q", "1") +
-                               Member("Enum", "P1LD0/LLN0.Mod.stVal", "3"))),
+                           Member("Quality", "P1LD0/MMXU1.Hz.q", "2") + Member("Enum", "P1LD0/LLN0.Mod.stVal", "3") +
+                               Member("Quality", "P1LD0/MMXU1.TotW.q", "1"))),
          {"P1"},
          1,
-         {1},
-         {"3"},
-         Document(one_device, "", Data_Set("0", "P1LD0/LLN0.Meas", Member("Enum", "P1LD0/LLN0.Mod.stVal", "3")))},
-        {"stored members beyond the data set's count are dropped",
+         {3},
+         {"1", "2", "3"},
+         Document(one_device, "", Data_Set("0", "P1LD0/LLN0.Meas", meas3))},
+        {"a member the file does not list comes in at its place with empty texts",
+         Document(one_device, "",
+                  Data_Set("0", "P1LD0/LLN0.Meas",
+                           Member("Quality", "P1LD0/MMXU1.TotW.q", "1") + Member("Enum", "P1LD0/LLN0.Mod.stVal", "3"))),
+         {"P1"},
+         1,
+         {3},
+         {"1", "", "3"},
+         Document(one_device, "",
+                  Data_Set("0", "P1LD0/LLN0.Meas",
+                           Member("Quality", "P1LD0/MMXU1.TotW.q", "1") +
+                               "<DataSet_DA_Item bType=\"Quality\" Reference=\"P1LD0/MMXU1.Hz.q\" Position=\"\" "
+                               "StartBit=\"\" Convertion=\"\" MoltFact=\"\" Mnemonic=\"\"/>" +
+                               Member("Enum", "P1LD0/LLN0.Mod.stVal", "3")))},
+        {"stored members beyond the data set's are kept by the load and left out by the save",
          Document(one_device, "",
                   Data_Set("0", "P1LD0/LLN0.Status",
                            Member("Dbpos", "P1LD0/Q0XCBR1.Pos.stVal", "7") +
                                Member("Dbpos", "P1LD0/Q0XCBR1.Pos.stVal", "8"))),
          {"P1"},
          1,
-         {1},
-         {"7"},
+         {2},
+         {"7", "8"},
          Document(one_device, "", Data_Set("0", "P1LD0/LLN0.Status", Member("Dbpos", "P1LD0/Q0XCBR1.Pos.stVal", "7")))},
-        {"a member without bType or Reference does not match",
+        {"a member without bType is found by its Reference: its bType changed",
          Document(one_device, "",
                   Data_Set("0", "P1LD0/LLN0.Status", "<DataSet_DA_Item Reference=\"P1LD0/Q0XCBR1.Pos.stVal\"/>")),
          {"P1"},
          1,
-         {0},
-         {},
-         Document(one_device, "", Data_Set("0", "P1LD0/LLN0.Status", ""))},
+         {1},
+         {""},
+         Document(one_device, "",
+                  Data_Set("0", "P1LD0/LLN0.Status",
+                           "<DataSet_DA_Item bType=\"Dbpos\" Reference=\"P1LD0/Q0XCBR1.Pos.stVal\" Position=\"\" "
+                           "StartBit=\"\" Convertion=\"\" MoltFact=\"\" Mnemonic=\"\"/>"))},
+        {"a member without Reference matches none: the data set's member comes in empty",
+         Document(one_device, "",
+                  Data_Set("0", "P1LD0/LLN0.Status", "<DataSet_DA_Item bType=\"Dbpos\" Position=\"4\"/>")),
+         {"P1"},
+         1,
+         {2},
+         {"", "4"},
+         Document(one_device, "",
+                  Data_Set("0", "P1LD0/LLN0.Status",
+                           "<DataSet_DA_Item bType=\"Dbpos\" Reference=\"P1LD0/Q0XCBR1.Pos.stVal\" Position=\"\" "
+                           "StartBit=\"\" Convertion=\"\" MoltFact=\"\" Mnemonic=\"\"/>"))},
         {"a member's optional attributes load as empty texts",
          Document(one_device, "",
                   Data_Set("0", "P1LD0/LLN0.Status",
@@ -284,8 +310,10 @@ TEST(IEC_Access_File, A_Catalogue_File_That_Is_Gone_Keeps_Its_Place)
                            "<ICD_File Name=\"B\" FileName=\"broken.icd\"/>"
                            "<ICD_File Name=\"P2\" FileName=\"two_ieds.scd\"/>"
                            "<ICD_File Name=\"X\" FileName=\"../two_ieds.scd\"/>";
-    const QByteArray text =
-        Document(icd, "", Data_Set("2", "P2LD0/LLN0.Ind", Member("BOOLEAN", "P2LD0/GGIO1.Ind1.stVal", "9")));
+    const QByteArray text = Document(
+        icd, "",
+        Data_Set("2", "P2LD0/LLN0.Ind",
+                 Member("BOOLEAN", "P2LD0/GGIO1.Ind1.stVal", "9") + Member("Quality", "P2LD0/GGIO1.Ind1.q", "10")));
     TConfig c;
     const TIEC_Load_Report r = p.Load(c, text);
     ASSERT_EQ(r.Status, TXml_Status::Ok) << r.Message.toStdString();
@@ -297,7 +325,7 @@ TEST(IEC_Access_File, A_Catalogue_File_That_Is_Gone_Keeps_Its_Place)
     EXPECT_EQ(c.List_IEC_Dev[3].State, TIEC_Dev_Entry::TState::Unreadable); // no path leaves the catalogue
     ASSERT_EQ(r.Warnings.size(), 3);
     EXPECT_TRUE(r.Warnings[0].contains(QStringLiteral("gone.icd")));
-    EXPECT_EQ(c.List_DataSet[0].List_DAs.size(), 1u);
+    EXPECT_EQ(c.List_DataSet[0].List_DAs.size(), 2u);
     EXPECT_EQ(Saved(p, c), text);
 }
 
@@ -350,7 +378,9 @@ TEST(IEC_Access_File, A_File_That_Cannot_Be_Loaded_Keeps_What_Came_Before_The_Fa
         EXPECT_EQ(c.DataSet_Rows.Cell(0, IEC_Col(DS::Index)).isEmpty() ? 0 : c.DataSet_Rows.rowCount(), k.DataSet_Rows);
         EXPECT_EQ(c.List_DataSet.size(), static_cast<std::size_t>(c.DataSet_Rows.rowCount()));
         if (k.DataSet_Rows > 0) {
-            EXPECT_EQ(c.List_DataSet[0].List_DAs.size(), 1u);
+            // The stored member and the two the file does not list.
+            ASSERT_EQ(c.List_DataSet[0].List_DAs.size(), 3u);
+            EXPECT_EQ(c.List_DataSet[0].List_DAs[0].Position, QStringLiteral("1"));
         }
     }
 }

@@ -131,6 +131,8 @@ TEST(IEC_Points_Export, Key_Lines_And_Cells_As_They_Stand)
                   "0;P1LD0/LLN0.Meas;Quality;P1LD0/MMXU1.Hz.q;7;1;ItoF/FtoI;None;\"second\r\nline\"\r\n"
                   "0;P1LD0/LLN0.Meas;Enum;P1LD0/LLN0.Mod.stVal;7;1;ItoF/FtoI;None;\" third \"\r\n"
                   "1;P2LD0/LLN0.Ind;BOOLEAN;P2LD0/GGIO1.Ind1.stVal;7;1;ItoF/FtoI;None;ind\r\n"
+                  // Ind1.q: a member of the data set the file does not list
+                  "1;P2LD0/LLN0.Ind;Quality;P2LD0/GGIO1.Ind1.q;;;;;\r\n"
                   "0;P1LD0/LLN0.Status;Dbpos;P1LD0/Q0XCBR1.Pos.stVal;7;1;ItoF/FtoI;None;pos\r\n");
 
     // Tables without entries: the key line alone.
@@ -347,7 +349,13 @@ TEST(IEC_Points_Import, Members_Stand_At_Their_Place_In_The_Data_Set)
     EXPECT_TRUE(i.Members[1].empty());
     EXPECT_TRUE(i.Members[2].empty());
 
-    // With append, the place follows the members kept: Ind has one of two.
+    // With append, the place follows the members kept: Ind has one of two
+    // after a list of that one alone.
+    Apply_IEC_Members(c, Import_IEC_Members(Member_Keys + "1;P2LD0/LLN0.Ind;;P2LD0/GGIO1.Ind1.stVal;9;;;;s\r\n"
+                                                          "0;P1LD0/LLN0.Meas;;P1LD0/MMXU1.TotW.q;;;;;\r\n"
+                                                          "0;P1LD0/LLN0.Meas;;P1LD0/MMXU1.Hz.q;;;;;\r\n"
+                                                          "0;P1LD0/LLN0.Meas;;P1LD0/LLN0.Mod.stVal;;;;;\r\n",
+                                            c, false));
     const TIEC_Members_Import a =
         Import_IEC_Members(Member_Keys + "1;P2LD0/LLN0.Ind;;P2LD0/GGIO1.Ind1.q;3;;;;q\r\n", c, true);
     ASSERT_TRUE(a.Ok()) << Errors_Text(a.Errors).toStdString();

@@ -3,6 +3,7 @@
 #include "UIEC_61850_Access.h"
 
 #include "Bank_Compiler.h"
+#include "IEC_Revision_Cases.h"
 #include "Test_Support.h"
 #include "Text_Slots.h"
 #include "Text_Table.h"
@@ -409,6 +410,86 @@ TEST_F(TAccess_Window, No_Header_Is_Cut_In_The_Shipped_Translations)
                     << view->columnWidth(c);
     }
     QApplication::setFont(before);
+}
+
+// The texts of the entries of the list of what the SCL files changed.
+QList<QStringList> Revision_Entries(const TFIEC_61850_Access& w)
+{
+    QList<QStringList> entries;
+    for (int i = 0; i < w.LB_Revision->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = w.LB_Revision->topLevelItem(i);
+        entries.append({item->text(0), item->text(1), item->text(2), item->text(3)});
+    }
+    return entries;
+}
+
+TEST_F(TAccess_Window, A_Revised_SCL_File_Opens_With_The_List_Of_What_Changed)
+{
+    // A bType changed (variables 2 and 4, member 3 of data set 1) and a
+    // member removed (member 2 of data set 1).
+    TIEC_Revision_Case k = IEC_Revision_Cases()[2];
+    k.Edits.push_back(IEC_Revision_Cases()[6].Edits[0]);
+    ASSERT_TRUE(Lay_Out_Revision(Program.State.Dir_Project, k));
+    const QByteArray stored = Read_Test_File(File());
+    const QString btype = QStringLiteral("bType changed from BOOLEAN to INT32");
+    {
+        TFIEC_61850_Access w(Program.State);
+        Show(w);
+        EXPECT_TRUE(w.P_Revision->isVisible());
+        EXPECT_FALSE(w.LB_Revision->accessibleName().isEmpty());
+        EXPECT_EQ(w.LB_Revision->headerItem()->text(3), QStringLiteral("Change"));
+        EXPECT_EQ(
+            Revision_Entries(w),
+            QList<QStringList>({{"Variables", "2", "BCU402LD0/GGIO1.Ind1.stVal", btype},
+                                {"Variables", "4", "BCU402LD0/GGIO1.Ind2.stVal", btype},
+                                {"DataSet members", "1 / 3", "BCU402LD0/GGIO1.Ind1.stVal", btype},
+                                {"DataSet members", "1 / 2", "BCU402LD0/XCBR1.Pos.q", "no longer in the data set"}}));
+        // The rows are marked in their tables.
+        const QAbstractItemModel* vars = w.ACG_DA->model();
+        EXPECT_EQ(vars->data(vars->index(1, IEC_Col(DA::Reference)), Qt::ToolTipRole).toString(), btype);
+        EXPECT_TRUE(vars->data(vars->index(0, IEC_Col(DA::Reference)), Qt::ToolTipRole).toString().isEmpty());
+
+        // A click on an entry shows its member.
+        QTreeWidgetItem* gone = w.LB_Revision->topLevelItem(3);
+        QTest::mouseClick(w.LB_Revision->viewport(), Qt::LeftButton, {}, w.LB_Revision->visualItemRect(gone).center());
+        EXPECT_EQ(w.PC_DA_DataSet->currentWidget(), w.TS_DataSet);
+        EXPECT_EQ(w.ACG_DataSet->Current_Grid_Row(), 1);
+        EXPECT_EQ(w.Config.Member_Rows.rowCount(), 3);
+        EXPECT_EQ(w.ACG_DS_Vars->Current_Grid_Row(), 3);
+
+        // Removing a row: the list follows.
+        w.PC_DA_DataSet->setCurrentWidget(w.TS_DA);
+        w.ACG_DA->Set_Current_Cell(2, 1);
+        w.Btn_RemoveVar->click();
+        QApplication::processEvents();
+        ASSERT_EQ(w.LB_Revision->topLevelItemCount(), 3);
+        EXPECT_EQ(Revision_Entries(w)[0], QStringList({"Variables", "3", "BCU402LD0/GGIO1.Ind2.stVal", btype}));
+
+        // Cancel: the file stays as it was.
+        w.Btn_Cancel->click();
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_EQ(Read_Test_File(File()), stored);
+
+        // OK saves the tables as shown: the next showing lists what saving
+        // cannot mend, the variables.
+        Show(w);
+        EXPECT_EQ(w.LB_Revision->topLevelItemCount(), 4);
+        w.Btn_OK->click();
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_NE(Read_Test_File(File()), stored);
+        Show(w);
+        EXPECT_EQ(Revision_Entries(w), QList<QStringList>({{"Variables", "2", "BCU402LD0/GGIO1.Ind1.stVal", btype},
+                                                           {"Variables", "4", "BCU402LD0/GGIO1.Ind2.stVal", btype}}));
+        w.Btn_Cancel->click();
+    }
+    EXPECT_TRUE(Messages.Messages.empty());
+
+    // A project whose SCL file did not change shows no list.
+    ASSERT_TRUE(Lay_Out_Revision(Program.State.Dir_Project, IEC_Revision_Cases()[0]));
+    TFIEC_61850_Access w(Program.State);
+    Show(w);
+    EXPECT_FALSE(w.P_Revision->isVisible());
+    EXPECT_EQ(w.LB_Revision->topLevelItemCount(), 0);
 }
 
 } // namespace

@@ -4,9 +4,13 @@
 // files, and prints one line per check: "communication: ", "iec61850: " and
 // "bacnet: ", each followed by "ok", the message the window would show, or
 // "error: " and why the file cannot be loaded (a missing file is "ok"); then
-// "image: " and "ok" or the message the compiler stops with (it compiles in
-// memory and writes nothing); then a "warning: " line for each setting that
-// passes but may leave the device unreachable.
+// "references: " and "ok" or the number of differences between the IEC
+// 61850 rows and their SCL files as the catalogue now holds them, followed by
+// one line per difference indented by two blanks (or "error: " and why the
+// file cannot be loaded); then "image: " and "ok" or the message the
+// compiler stops with (it compiles in memory and writes nothing); then a
+// "warning: " line for each setting that passes but may leave the device
+// unreachable.
 // Exit status: 0 every line up to "image" ok, 1 some line not (warnings do
 // not count), 2 wrong arguments or no such project folder.
 #include "Cli_Commands.h"
