@@ -17,6 +17,7 @@ TGrid_View::TGrid_View(TApp_State& state, QWidget* parent) : QTableView(parent),
     Cell_Delegate = new TGrid_Delegate(this);
     setItemDelegate(Cell_Delegate);
     connect(Cell_Delegate, &TGrid_Delegate::Enter_Pressed, this, [this] { Enter_Jump(Qt::Key_Return); });
+    connect(Cell_Delegate, &TGrid_Delegate::Leave_Pressed, this, &TGrid_View::Leave);
 
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -192,9 +193,67 @@ bool TGrid_View::Enter_Jump(int key)
     return true;
 }
 
+bool TGrid_View::Tab_Leaves(bool next) const
+{
+    if (!Model || Model->rowCount() == 0)
+        return true;
+    const QHeaderView* hh = horizontalHeader();
+    int first = -1, last = -1; // visual order, hidden columns left out
+    for (int v = 0; v < hh->count(); ++v) {
+        const int c = hh->logicalIndex(v);
+        if (c < 0 || isColumnHidden(c))
+            continue;
+        if (first < 0)
+            first = c;
+        last = c;
+    }
+    const QModelIndex i = currentIndex();
+    if (first < 0)
+        return true;
+    if (!i.isValid())
+        return false;
+    return next ? (i.row() == Model->rowCount() - 1 && i.column() == last) : (i.row() == 0 && i.column() == first);
+}
+
+void TGrid_View::Leave(bool next)
+{
+    // The scroll area's own step, not the item view's, which would move the
+    // cursor instead.
+    QAbstractScrollArea::focusNextPrevChild(next);
+}
+
+void TGrid_View::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    // Tab in an open editor asks for the next cell's editor; from the last
+    // cell it leaves the grid instead of starting over at the first.
+    const bool tab = hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem;
+    const bool next = hint == QAbstractItemDelegate::EditNextItem;
+    if (tab && Tab_Leaves(next)) {
+        QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+        Leave(next);
+        return;
+    }
+    QTableView::closeEditor(editor, hint);
+}
+
 void TGrid_View::keyPressEvent(QKeyEvent* event)
 {
     const int key = event->key();
+    if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+        const bool next = key == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier);
+        if (event->modifiers() & Qt::ControlModifier) {
+            // Ctrl+Tab reaches here as a key (Tab alone comes through
+            // focusNextPrevChild): it always leaves.
+            Leave(next);
+            event->accept();
+            return;
+        }
+        if (Tab_Leaves(next)) {
+            // Ignored, focusNextPrevChild moves the focus on.
+            event->ignore();
+            return;
+        }
+    }
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && state() != QAbstractItemView::EditingState) {
         if (!Enter_Jump(key) && (currentIndex().flags() & Qt::ItemIsEditable))
             edit(currentIndex(), QAbstractItemView::EditKeyPressed, event);

@@ -21,6 +21,10 @@ class TGrid_Delegate;
 // - Enter goes through Grid_Enter_Jump (Enable_Jump_Field_Tables); with the
 //   option off, Enter opens or closes the cell editor, as in any grid. Enter
 //   never reaches the window's default button.
+// - Tab and Shift+Tab move from cell to cell, but Tab on the last cell and
+//   Shift+Tab on the first leave the grid for the next or previous control,
+//   as Ctrl+Tab and Ctrl+Shift+Tab do from any cell (an open editor is
+//   committed first), so the keyboard reaches every control of a window.
 // - A double click on the header (a section or its border) goes through
 //   Grid_DblClick_Auto_Size (Double_Click_Auto_Size).
 // - The row wrappers run the Grid_Rows operations on the current row and show
@@ -84,14 +88,21 @@ public:
     void Auto_Size_Column(int c);
     int sizeHintForColumn(int column) const override;
 
+    // Whether Tab (next) or Shift+Tab (!next) from the current cell leaves
+    // the grid: the current cell is the last (first) one Tab reaches, or
+    // there is no cell at all.
+    bool Tab_Leaves(bool next) const;
+
 protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* object, QEvent* event) override;
 
 private:
     bool Enter_Jump(int key);
+    void Leave(bool next);
     void Header_Double_Click(int logical);
     void Apply_Columns();
     void Apply_Row_Header();
