@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
@@ -234,11 +235,8 @@ void TFIEC_61850_Access::FormCreate()
             LB_IEC_DevicesClick(p);
     });
     connect(TV_IEC_Device, &QTreeView::clicked, this, &TFIEC_61850_Access::TV_IEC_DeviceClick);
-    connect(TV_IEC_Device, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) {
-        TV_IEC_DeviceClick(index);
-        if (Selected_IEC_DA || Selected_IEC_DS)
-            Btn_AddVarClick();
-    });
+    connect(TV_IEC_Device, &QTreeView::doubleClicked, this, &TFIEC_61850_Access::TV_IEC_DeviceAdd);
+    TV_IEC_Device->installEventFilter(this);
     // Typing goes on while the tree is filtered: keystrokes that arrive
     // together are filtered once.
     Filter_Timer.setSingleShot(true);
@@ -484,6 +482,29 @@ void TFIEC_61850_Access::TV_IEC_DeviceClick(const QModelIndex& index)
         Selected_IEC_DA = a;
     else if (const TIEC_DataSet* ds = Tree_Model.DataSet(index))
         Selected_IEC_DS = ds;
+}
+
+bool TFIEC_61850_Access::TV_IEC_DeviceAdd(const QModelIndex& index)
+{
+    TV_IEC_DeviceClick(index);
+    if (!Selected_IEC_DA && !Selected_IEC_DS)
+        return false;
+    Btn_AddVarClick();
+    return true;
+}
+
+bool TFIEC_61850_Access::eventFilter(QObject* watched, QEvent* event)
+{
+    // Enter on a leaf of the tree adds it, as a double click does; on other
+    // nodes it keeps its meaning (nothing here, and never the dialog's OK).
+    if (watched == TV_IEC_Device && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            TV_IEC_DeviceAdd(TV_IEC_Device->currentIndex());
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 int TFIEC_61850_Access::Add_Index() const

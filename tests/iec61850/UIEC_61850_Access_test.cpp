@@ -119,6 +119,40 @@ TEST_F(TAccess_Window, A_Click_On_An_Attribute_And_Add_Fills_The_Row)
     EXPECT_TRUE(Messages.Messages.empty());
 }
 
+TEST_F(TAccess_Window, Enter_On_A_Leaf_Or_A_Data_Set_Adds_It_As_A_Double_Click_Does)
+{
+    With_Device();
+    TFIEC_61850_Access w(Program.State);
+    Show(w);
+    w.LB_IEC_DevicesClick(0);
+    QApplication::processEvents();
+    const TIEC_DO& mod = *w.Config.Device(0)
+                              ->Find_LDevice(QStringLiteral("LD0"))
+                              ->Find_LN(QStringLiteral("LLN0"))
+                              ->Find_DO(QStringLiteral("Mod"));
+    const auto enter_on = [&](const QModelIndex& i) {
+        ASSERT_TRUE(i.isValid());
+        w.TV_IEC_Device->setFocus();
+        w.TV_IEC_Device->setCurrentIndex(i);
+        QTest::keyClick(w.TV_IEC_Device, Qt::Key_Return);
+    };
+
+    // A data object is no leaf: Enter adds nothing.
+    enter_on(w.Tree_Model.Index_Of(mod));
+    EXPECT_TRUE(w.Config.DA_Rows.Cell(0, IEC_Col(DA::Reference)).isEmpty());
+    EXPECT_TRUE(w.isVisible()); // and never reaches OK
+
+    w.TV_IEC_Device->expand(w.Tree_Model.Index_Of(mod));
+    QApplication::processEvents();
+    enter_on(w.Tree_Model.Index_Of(Attr(w, "LLN0", "Mod", "stVal")));
+    EXPECT_EQ(w.Config.DA_Rows.Cell(0, IEC_Col(DA::Reference)), QStringLiteral("P1LD0/LLN0.Mod.stVal"));
+
+    enter_on(w.Tree_Model.Index_Of(*w.Config.Get_DataSet(0, QStringLiteral("P1LD0/LLN0.Meas"))));
+    EXPECT_EQ(w.PC_DA_DataSet->currentWidget(), w.TS_DataSet);
+    EXPECT_EQ(w.Config.DataSet_Rows.Cell(0, static_cast<int>(DS::Reference)), QStringLiteral("P1LD0/LLN0.Meas"));
+    EXPECT_TRUE(Messages.Messages.empty());
+}
+
 TEST_F(TAccess_Window, Typing_In_The_Filter_Shows_The_Matches)
 {
     With_Device();
