@@ -18,6 +18,7 @@ class TGrid_Delegate;
 //   as its tool tip (a translated header may be longer than its column).
 // - Column widths and hidden flags come from the column descriptions when
 //   they are set; later reloads of the rows keep the widths the user made.
+//   The last shown column takes the room a wider view leaves.
 // - Enter goes through Grid_Enter_Jump (Enable_Jump_Field_Tables); with the
 //   option off, Enter opens or closes the cell editor, as in any grid. Enter
 //   never reaches the window's default button.
@@ -98,6 +99,7 @@ protected:
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* object, QEvent* event) override;
 
 private:
@@ -106,6 +108,8 @@ private:
     void Header_Double_Click(int logical);
     void Apply_Columns();
     void Apply_Row_Header();
+    int Last_Column() const;
+    void Fit_Last_Column();
 
     TApp_State& State;
     TGrid_Model* Model = nullptr;
@@ -113,5 +117,7 @@ private:
     QWidget* Corner = nullptr;
     QList<QMetaObject::Connection> Model_Connections;
     QList<int> Saved_Widths;
+    int Last_Width = 0;   // the last shown column's own width, before it fills a wider view
+    bool Fitting = false; // inside Fit_Last_Column
     TDouble_Click Double_Click;
 };

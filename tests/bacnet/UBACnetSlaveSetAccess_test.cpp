@@ -21,6 +21,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -89,7 +91,11 @@ struct TAccess_Window : ::testing::Test
 TEST_F(TAccess_Window, Shows_Empty_Grids_Of_The_Stated_Size_And_OK_Writes_Empty_Tables)
 {
     Show();
-    EXPECT_EQ(Window.size(), QSize(764, 337));
+    // Wide enough for every column (as far as the screen allows), the
+    // stated height.
+    const QRect screen = Window.screen()->availableGeometry();
+    EXPECT_GT(Window.Opening_Width(), 764);
+    EXPECT_EQ(Window.size(), QSize(std::min(Window.Opening_Width(), screen.width() - 20), 337));
     EXPECT_EQ(Window.PageControl1->currentIndex(), 0);
     EXPECT_EQ(Window.Read_Grid->rowCount(), 2000);
     EXPECT_EQ(Window.Write_Grid->rowCount(), 2000);
@@ -105,6 +111,72 @@ TEST_F(TAccess_Window, Shows_Empty_Grids_Of_The_Stated_Size_And_OK_Writes_Empty_
     EXPECT_EQ(Window.result(), QDialog::Accepted);
     EXPECT_EQ(Read_Test_File(File()), QByteArray("<BACnet_to_Modbus><BACnet_in_Read/><BACnet_in_Write/>"
                                                  "</BACnet_to_Modbus><!--SW_VERSION = 1.001-->"));
+}
+
+TEST_F(TAccess_Window, At_Its_Opening_Width_Every_Column_Shows_From_Data_Type_On)
+{
+    Show();
+    Window.resize(Window.Opening_Width(), 337);
+    QApplication::processEvents();
+    for (TGrid_View* grid : {Window.ACG_BACnet_in_Read, Window.ACG_BACnet_in_Write}) {
+        Window.PageControl1->setCurrentWidget(grid == Window.ACG_BACnet_in_Read ? Window.TS_BACnet_in_Read
+                                                                                : Window.TS_BACnet_in_Write);
+        QApplication::processEvents();
+        EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0);
+        EXPECT_EQ(grid->columnViewportPosition(int(F::Data_Type)), 0);
+        EXPECT_GE(grid->columnWidth(int(F::Mnemonic)), 250);
+    }
+}
+
+TEST_F(TAccess_Window, The_Size_The_User_Left_Is_Kept_For_The_Next_Run)
+{
+    Program.State.BACnet_Access_Place = {770, 400, false, {}};
+    Show();
+    EXPECT_EQ(Window.size(), QSize(770, 400));
+    Window.resize(790, 420);
+    Window.Btn_Cancel->click();
+    EXPECT_EQ(Program.State.BACnet_Access_Place.Width, 790);
+    EXPECT_EQ(Program.State.BACnet_Access_Place.Height, 420);
+    EXPECT_FALSE(Program.State.BACnet_Access_Place.Maximized);
+}
+
+TEST_F(TAccess_Window, An_Eng_Unit_Cell_Shows_The_Units_Name_And_Keeps_The_Code)
+{
+    Write_Access({Row({"Analog Input", "48", "0", "", "4", "", "a"}),
+                  Row({"Analog Input", "300", "4", "", "4", "", "b"}),
+                  Row({"Analog Input", " 62", "8", "", "4", "", "c"})},
+                 {});
+    const QByteArray before = Read_Test_File(File());
+    Show();
+    const auto shown = [&](int row) {
+        return Window.Read_Grid->index(row, int(F::Eng_Unit)).data(Qt::DisplayRole).toString();
+    };
+    EXPECT_EQ(shown(0), QStringLiteral("48 kilowatts"));
+    EXPECT_EQ(Window.Read_Grid->index(0, int(F::Eng_Unit)).data(Qt::EditRole).toString(), QStringLiteral("48"));
+    EXPECT_EQ(Window.Read_Grid->Cell(0, int(F::Eng_Unit)), QStringLiteral("48"));
+    EXPECT_EQ(shown(1), QStringLiteral("300")); // no unit of the table: as it is
+    EXPECT_EQ(Window.Read_Grid->index(1, int(F::Eng_Unit)).data(Qt::ToolTipRole).toString(), QStringLiteral("unknown"));
+    EXPECT_EQ(shown(2), QStringLiteral(" 62")); // not a code as the check reads it
+    // The editor opens on the code alone.
+    TGrid_View* grid = Window.ACG_BACnet_in_Read;
+    grid->setCurrentIndex(Window.Read_Grid->index(0, int(F::Eng_Unit)));
+    QTest::keyClick(grid, Qt::Key_F2);
+    auto* edit = qobject_cast<QLineEdit*>(grid->indexWidget(grid->currentIndex()));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->text(), QStringLiteral("48"));
+    QTest::keyClick(edit, Qt::Key_Escape);
+    // The file written back is the file read: the names are shown, never saved.
+    Write_Access({Row({"Analog Input", "48", "0", "", "4", "", "a"}),
+                  Row({"Analog Input", "47", "4", "", "4", "", "b"}),
+                  Row({"Analog Input", "62", "8", "", "4", "", "c"})},
+                 {});
+    const QByteArray valid = Read_Test_File(File());
+    Window.hide();
+    Show();
+    Window.Btn_OK->click();
+    EXPECT_TRUE(Messages.Messages.empty());
+    EXPECT_EQ(Read_Test_File(File()), valid);
+    EXPECT_NE(before, valid);
 }
 
 TEST_F(TAccess_Window, Each_Show_Reloads_And_Cancel_Writes_Nothing)

@@ -333,10 +333,10 @@ TEST(UGrid_View, Reloading_Rows_Keeps_Widths_And_Hidden_Columns)
     TView_Fixture f;
     EXPECT_EQ(f.View.columnWidth(0), 90);
     EXPECT_TRUE(f.View.isColumnHidden(4));
-    f.View.setColumnWidth(5, 200);
+    f.View.setColumnWidth(3, 200);
     f.Grid.Set_Rows(TView_Fixture::Rows());
     EXPECT_EQ(f.View.columnWidth(0), 90);
-    EXPECT_EQ(f.View.columnWidth(5), 200);
+    EXPECT_EQ(f.View.columnWidth(3), 200);
     EXPECT_TRUE(f.View.isColumnHidden(4));
     EXPECT_GE(f.View.verticalHeader()->width(), 40);
 }
@@ -347,6 +347,7 @@ TEST(UGrid_View, A_Header_Or_Cell_Cut_By_Its_Column_Shows_The_Whole_Text_As_Tool
     const QString wide = "a mnemonic far wider than the column";
     f.Grid.Set_Hint(5, "the hint");
     f.Grid.Set_Cell(0, 5, wide);
+    f.View.resize(300, 300); // the last column keeps the width set here: no room to fill
     f.View.setColumnWidth(5, 100);
 
     // Grid numbering: model column 5 is grid column 6.
@@ -488,4 +489,24 @@ TEST(UGrid_View, Tab_In_An_Open_Editor_Commits_It_And_Leaves_From_The_Last_Cell)
         EXPECT_FALSE(f.View.Is_Editing());
         EXPECT_EQ(QApplication::focusWidget(), f.After);
     }
+}
+
+TEST(UGrid_View, The_Last_Column_Takes_The_Room_Of_A_Wider_View_Only)
+{
+    TView_Fixture f;
+    const int stated = f.Grid.Column(5).Width;
+    f.View.resize(300, 300); // narrower than the columns: the stated width
+    QApplication::processEvents();
+    EXPECT_EQ(f.View.columnWidth(5), stated);
+    f.View.resize(1600, 300); // wider (a maximized window): the last column fills it
+    QApplication::processEvents();
+    EXPECT_GT(f.View.columnWidth(5), stated);
+    int right = 0;
+    for (int c = 0; c < f.Grid.columnCount(); ++c)
+        if (!f.View.isColumnHidden(c))
+            right = std::max(right, f.View.columnViewportPosition(c) + f.View.columnWidth(c));
+    EXPECT_EQ(right, f.View.viewport()->width());
+    f.View.resize(300, 300);
+    QApplication::processEvents();
+    EXPECT_EQ(f.View.columnWidth(5), stated);
 }
