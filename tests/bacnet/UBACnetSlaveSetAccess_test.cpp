@@ -14,6 +14,7 @@
 #include "UStyle.h"
 #include "UTessitoreFirmWare.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -513,3 +514,117 @@ TEST(Main_Window_Step_4, Opens_The_BACnet_Access_Window_Of_The_Open_Project)
 }
 
 } // namespace
+
+namespace {
+
+struct TSelector : ::testing::Test
+{
+    TSelector()
+    {
+        Build_Default_Texts(Program.State);
+        Selector.Set_Lang();
+    }
+    // Shown on code, as the access window shows it (without its modal loop).
+    void Open_On(const char* code)
+    {
+        Selector.hide();
+        Selector.setResult(0);
+        Selector.E_Selected_EU->setText(QString::fromLatin1(code));
+        Selector.show();
+        QApplication::setActiveWindow(&Selector);
+        QApplication::processEvents();
+    }
+    QString Category() const { return Selector.CB_Select_Type->currentText(); }
+    QString Unit() const { return Selector.CB_Select_Unit->currentText(); }
+    // The open unit list, past the moment in which it ignores a release.
+    QAbstractItemView* Open_List()
+    {
+        Selector.CB_Select_Unit->showPopup();
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        return Selector.CB_Select_Unit->view();
+    }
+
+    TTest_Program Program;
+    TFBACnet_Eng_Unit Selector{Program.State};
+};
+
+} // namespace
+
+TEST_F(TSelector, Opens_On_The_Unit_Of_The_Code_Given)
+{
+    const struct
+    {
+        const char* Code;
+        const char* Category; // nullptr: the category chosen before stays
+        const char* Unit;
+    } cases[] = {
+        {"48", "Power", "kilowatts"},
+        {"62", "Temperature", "degrees-Celsius"},
+        {"236", "Other", "minutes-per-degree-kelvin"},
+        {"0", "Area", "square-meters"},
+        {"300", nullptr, "kilowatts"}, // no unit: the category stays, its first unit
+        {"", nullptr, "kilowatts"},
+        {"abc", nullptr, "kilowatts"},
+    };
+    Open_On("47"); // Power
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Code);
+        const QString before = Category();
+        Open_On(c.Code);
+        EXPECT_EQ(Category(), c.Category ? QString::fromLatin1(c.Category) : before);
+        if (c.Category)
+            EXPECT_EQ(Unit(), QString::fromLatin1(c.Unit));
+        else
+            EXPECT_EQ(Selector.CB_Select_Unit->currentIndex(), 0);
+        EXPECT_EQ(Selector.E_Selected_EU->text(), QString::fromLatin1(c.Code)); // nothing picked yet
+        if (c.Category && QString::fromLatin1(c.Category) != QLatin1String("Power"))
+            Open_On("47"); // back to Power for the cases that keep it
+    }
+}
+
+TEST_F(TSelector, Enter_Or_A_Double_Click_On_The_Unit_List_Picks_And_Closes_With_OK)
+{
+    {
+        // Enter on the closed list: the unit shown is taken, not the old code.
+        Open_On("48");
+        Selector.CB_Select_Unit->setCurrentIndex(Selector.CB_Select_Unit->findText("megawatts"));
+        QTest::keyClick(Selector.CB_Select_Unit, Qt::Key_Return);
+        EXPECT_EQ(Selector.E_Selected_EU->text(), QStringLiteral("49"));
+        EXPECT_EQ(Selector.Label5->text(), QStringLiteral("-> megawatts"));
+        EXPECT_EQ(Selector.result(), QDialog::Accepted);
+        EXPECT_FALSE(Selector.isVisible());
+    }
+    {
+        // Enter on an entry of the open list.
+        Open_On("48");
+        QAbstractItemView* list = Open_List();
+        list->setCurrentIndex(list->model()->index(Selector.CB_Select_Unit->findText("watts"), 0));
+        QTest::keyClick(list, Qt::Key_Return);
+        EXPECT_EQ(Selector.E_Selected_EU->text(), QStringLiteral("47"));
+        EXPECT_EQ(Selector.result(), QDialog::Accepted);
+        EXPECT_FALSE(Selector.CB_Select_Unit->view()->isVisible());
+    }
+    {
+        // A double click on an entry of the open list.
+        Open_On("48");
+        QAbstractItemView* list = Open_List();
+        const QModelIndex entry = list->model()->index(Selector.CB_Select_Unit->findText("btus-per-hour"), 0);
+        // As the window system delivers it: a click, then the double click.
+        const QPoint at = list->visualRect(entry).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+        EXPECT_EQ(Selector.E_Selected_EU->text(), QStringLiteral("50"));
+        EXPECT_EQ(Selector.result(), QDialog::Accepted);
+    }
+    {
+        // One click only chooses the entry; the code changes with the button.
+        Open_On("48");
+        QAbstractItemView* list = Open_List();
+        const QModelIndex entry = list->model()->index(Selector.CB_Select_Unit->findText("milliwatts"), 0);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(entry).center());
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        EXPECT_EQ(Unit(), QStringLiteral("milliwatts"));
+        EXPECT_EQ(Selector.E_Selected_EU->text(), QStringLiteral("48"));
+        EXPECT_TRUE(Selector.isVisible());
+    }
+}
