@@ -29,6 +29,7 @@
 namespace {
 
 constexpr int Flag_Size = 48;
+constexpr int Flag_Frame = 2; // room around a flag for the frame that marks the focus
 
 // Keeps a widget's place in its layout while hidden, so the language slots
 // and the paging buttons do not jump from page to page.
@@ -113,7 +114,7 @@ void TFSoftOptions::Create_Controls()
     for (int j = 0; j < Lang_Slots_Per_Page; ++j) {
         I_L[j] = new QLabel(TS_Language);
         I_L[j]->setObjectName(QStringLiteral("I_L%1").arg(j + 1));
-        I_L[j]->setFixedSize(Flag_Size, Flag_Size);
+        I_L[j]->setFixedSize(Flag_Size + 2 * Flag_Frame, Flag_Size + 2 * Flag_Frame);
         I_L[j]->setAlignment(Qt::AlignCenter);
         L_L[j] = new QLabel(TS_Language);
         L_L[j]->setObjectName(QStringLiteral("L_L%1").arg(j + 1));
@@ -126,7 +127,9 @@ void TFSoftOptions::Create_Controls()
         }
         // The flag is the slot's stop for the keyboard (Space picks it); a
         // slot without a picture gives that role to its label.
-        I_L[j]->setStyleSheet(QStringLiteral("QLabel:focus { border: 2px solid palette(highlight); }"));
+        I_L[j]->setStyleSheet(QStringLiteral("QLabel { border: %1px solid transparent; } "
+                                             "QLabel:focus { border-color: palette(highlight); }")
+                                  .arg(Flag_Frame));
         L_L[j]->setStyleSheet(QStringLiteral("QLabel:focus { border: 1px dotted palette(highlight); }"));
         const int row = j % 3;
         const int col = (j / 3) * 2;
