@@ -5,9 +5,12 @@
 // private X server and accessibility bus and runs it with the bus on and off;
 // run alone it measures whatever display and bus the environment gives.
 //
-// Arguments: [LDS LNS_PER_LD] of the generated IED (default 44 x 100, about
-// 176 000 attributes). Environment: IEC_BENCH_DIR keeps the generated file
-// between runs.
+// Arguments: [LDS LNS_PER_LD] of the generated IED (default 18 x 100, about
+// 173 000 attributes). Environment: IEC_BENCH_DIR keeps the generated file
+// between runs; IEC_A11Y_OPEN_ALL=1 opens every logical node of the tree (as
+// the window did for any device before it opened big ones at their logical
+// nodes); A11Y_QUIET_MS is how long the window must stay idle after a step
+// (default 300 ms; more when a slow screen reader answers).
 #include "App_State.h"
 #include "IEC_Access.h"
 #include "Scl_Bench_Files.h"
@@ -24,6 +27,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
+#include <climits>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -90,7 +94,7 @@ double Until_Idle(const std::function<void()>& action)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    const int lds = argc > 2 ? QString::fromLocal8Bit(argv[1]).toInt() : 44;
+    const int lds = argc > 2 ? QString::fromLocal8Bit(argv[1]).toInt() : 18;
     const int lns = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 100;
     const bool keep = qEnvironmentVariableIsSet("IEC_BENCH_DIR");
     std::unique_ptr<QTemporaryDir> tmp = keep ? nullptr : std::make_unique<QTemporaryDir>();
@@ -131,11 +135,21 @@ int main(int argc, char** argv)
     // afresh so that the time covers building and showing its tree.
     w.LB_IEC_Devices->setCurrentRow(-1);
     Until_Idle([] {});
+    // IEC_A11Y_OPEN_ALL=1 opens every logical node as the window did before
+    // it kept big devices at their logical nodes: the figures to compare.
+    const bool open_all = qEnvironmentVariableIntValue("IEC_A11Y_OPEN_ALL") == 1;
     const double open = Until_Idle([&] {
         w.LB_IEC_Devices->setCurrentRow(0);
+        if (open_all)
+            for (const QModelIndex& i : w.Tree_Model.Expand_List(TIEC_Tree_Model::Expand_Limit, INT_MAX))
+                w.TV_IEC_Device->expand(i);
         w.TV_IEC_Device->viewport()->repaint();
     });
-    std::printf("open the IED: %.2f s (tree rows made: %zu)\n", open, w.Tree_Model.Node_Count());
+    int rows = 0;
+    for (QModelIndex i = w.Tree_Model.index(0, 0); i.isValid(); i = w.TV_IEC_Device->indexBelow(i))
+        ++rows;
+    std::printf("open the IED: %.2f s (%s; rows laid out: %d, tree records made: %zu)\n", open,
+                open_all ? "every logical node open" : "as the window opens it", rows, w.Tree_Model.Node_Count());
     const double focus = Until_Idle([&] {
         w.TV_IEC_Device->setFocus(Qt::TabFocusReason);
         w.TV_IEC_Device->setCurrentIndex(w.Tree_Model.index(0, 0));
