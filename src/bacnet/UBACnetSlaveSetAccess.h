@@ -97,7 +97,6 @@ private:
     void Type_Picked(TBACnet_Table table, int row, int column);
     void Place_Controls();
 
-
     TApp_State& State;
     TFBACnet_Eng_Unit* Eng_Unit;
     TTitle_Panel Title;
