@@ -31,6 +31,51 @@ bool Is_Language_Name(const QString& text)
            !text.contains(QLatin1Char('/')) && !text.contains(QLatin1Char('\\')) && !text.contains(QChar(0));
 }
 
+constexpr int Max_Window_Extent = 100000;
+
+// "WxH" with both in 1..Max_Window_Extent.
+bool Read_Size(const QString& text, int& width, int& height)
+{
+    const QStringList parts = text.split(QLatin1Char('x'));
+    if (parts.size() != 2)
+        return false;
+    const int w = Str_To_Int_Def(parts[0], 0);
+    const int h = Str_To_Int_Def(parts[1], 0);
+    if (w < 1 || h < 1 || w > Max_Window_Extent || h > Max_Window_Extent)
+        return false;
+    width = w;
+    height = h;
+    return true;
+}
+
+// Integers 0..Max_Window_Extent separated by single blanks.
+bool Read_Splitters(const QString& text, QList<int>& sizes)
+{
+    QList<int> out;
+    for (const QString& part : text.split(QLatin1Char(' '))) {
+        const int v = Str_To_Int_Def(part, -1);
+        if (v < 0 || v > Max_Window_Extent)
+            return false;
+        out << v;
+    }
+    sizes = out;
+    return true;
+}
+
+void Read_Place(const pugi::xml_node& root, const char* name, TWindow_Place& place)
+{
+    place = TWindow_Place();
+    const QByteArray prefix = QByteArray(name) + '_';
+    QString text;
+    if (!Read_Text(root, "lastwindows", (prefix + "size").constData(), text) ||
+        !Read_Size(text, place.Width, place.Height))
+        return;
+    place.Maximized =
+        Read_Text(root, "lastwindows", (prefix + "maximized").constData(), text) && text == QLatin1String("1");
+    if (Read_Text(root, "lastwindows", (prefix + "splitters").constData(), text))
+        Read_Splitters(text, place.Splitters);
+}
+
 void Add_Value(pugi::xml_node& root, const char* group, const char* name, const QString& text)
 {
     pugi::xml_node g = root.child(group);
@@ -56,6 +101,8 @@ TXml_Status Read_Settings(TApp_State& state)
     state.Enable_Jump_Field_Tables = false;
     state.Double_Click_Auto_Size = false;
     state.EDE_Layout_Version = QString::fromLatin1(EDE_Layout_Version_Default);
+    state.IEC_Access_Place = TWindow_Place();
+    state.BACnet_Access_Place = TWindow_Place();
 
     pugi::xml_document doc;
     const TXml_Load_Result r = Try_Load_Xml(Settings_File_Path(state), doc, TFile_Kind::Settings);
@@ -84,6 +131,8 @@ TXml_Status Read_Settings(TApp_State& state)
     state.Double_Click_Auto_Size = Read_Flag(root, "Double_Click_Auto_Size");
     if (Read_Text(root, "lastede", "layout_version", text) && EDE_Layout_Versions().contains(text))
         state.EDE_Layout_Version = text;
+    Read_Place(root, "iec61850_access", state.IEC_Access_Place);
+    Read_Place(root, "bacnet_access", state.BACnet_Access_Place);
     return TXml_Status::Ok;
 }
 
@@ -101,6 +150,22 @@ QByteArray Settings_Bytes(const TApp_State& state)
     Add_Value(root, "lastinternet", "Double_Click_Auto_Size", flag(state.Double_Click_Auto_Size));
     if (state.EDE_Layout_Version != QLatin1String(EDE_Layout_Version_Default))
         Add_Value(root, "lastede", "layout_version", state.EDE_Layout_Version);
+    const auto add_place = [&](const char* name, const TWindow_Place& place, bool splitters) {
+        if (place.Width < 1 || place.Height < 1)
+            return;
+        const QByteArray prefix = QByteArray(name) + '_';
+        Add_Value(root, "lastwindows", (prefix + "size").constData(),
+                  QStringLiteral("%1x%2").arg(place.Width).arg(place.Height));
+        Add_Value(root, "lastwindows", (prefix + "maximized").constData(), flag(place.Maximized));
+        if (splitters && !place.Splitters.isEmpty()) {
+            QStringList parts;
+            for (const int v : place.Splitters)
+                parts << QString::number(v);
+            Add_Value(root, "lastwindows", (prefix + "splitters").constData(), parts.join(QLatin1Char(' ')));
+        }
+    };
+    add_place("iec61850_access", state.IEC_Access_Place, true);
+    add_place("bacnet_access", state.BACnet_Access_Place, false);
     return Xml_To_Bytes(doc, false);
 }
 

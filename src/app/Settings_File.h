@@ -12,14 +12,20 @@
 //   lastinternet/enable_internet, enable_update, enable_jump_field_tables,
 //   Double_Click_Auto_Size; and lastede/layout_version, written only when the
 //   EDE layout version chosen in step 5 is not the default "2.3", so the file
-//   stays as it was for everyone who keeps the default.
+//   stays as it was for everyone who keeps the default; and lastwindows with
+//   iec61850_access_size, iec61850_access_maximized, iec61850_access_splitters,
+//   bacnet_access_size and bacnet_access_maximized ("1200x550", "0",
+//   "320 880 110 370 160 300"), written only for a window the user has
+//   closed once. A reader that knows none of these finds its own elements by
+//   name and is not disturbed by them.
 
 // Dir_Program + "/Tessitor.xml".
 QString Settings_File_Path(const TApp_State& state);
 
 // Reads the settings into state: Name_Project, Last_IP_Address, Language,
-// the four flags and the EDE layout version (one of EDE_Layout_Versions(),
-// else "2.3"). Each value stands alone: a missing group or element, or a
+// the four flags, the EDE layout version (one of EDE_Layout_Versions(),
+// else "2.3") and the window places (a size of two integers 1..100000, and
+// splitter sizes of integers 0..100000, else none). Each value stands alone: a missing group or element, or a
 // text that cannot be used, gives that value its default (empty,
 // "192.168.2.205", "English", clear) and the next goes on. A flag is set only
 // by exactly "1". The root is the document's first element whatever its name.

@@ -16,6 +16,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPixmap>
@@ -28,6 +29,7 @@
 namespace {
 
 constexpr int Flag_Size = 48;
+constexpr int Flag_Frame = 2; // room around a flag for the frame that marks the focus
 
 // Keeps a widget's place in its layout while hidden, so the language slots
 // and the paging buttons do not jump from page to page.
@@ -112,7 +114,7 @@ void TFSoftOptions::Create_Controls()
     for (int j = 0; j < Lang_Slots_Per_Page; ++j) {
         I_L[j] = new QLabel(TS_Language);
         I_L[j]->setObjectName(QStringLiteral("I_L%1").arg(j + 1));
-        I_L[j]->setFixedSize(Flag_Size, Flag_Size);
+        I_L[j]->setFixedSize(Flag_Size + 2 * Flag_Frame, Flag_Size + 2 * Flag_Frame);
         I_L[j]->setAlignment(Qt::AlignCenter);
         L_L[j] = new QLabel(TS_Language);
         L_L[j]->setObjectName(QStringLiteral("L_L%1").arg(j + 1));
@@ -123,6 +125,12 @@ void TFSoftOptions::Create_Controls()
             w->setCursor(Qt::PointingHandCursor);
             w->installEventFilter(this);
         }
+        // The flag is the slot's stop for the keyboard (Space picks it); a
+        // slot without a picture gives that role to its label.
+        I_L[j]->setStyleSheet(QStringLiteral("QLabel { border: %1px solid transparent; } "
+                                             "QLabel:focus { border-color: palette(highlight); }")
+                                  .arg(Flag_Frame));
+        L_L[j]->setStyleSheet(QStringLiteral("QLabel:focus { border: 1px dotted palette(highlight); }"));
         const int row = j % 3;
         const int col = (j / 3) * 2;
         slot_grid->addWidget(I_L[j], row, col);
@@ -283,11 +291,14 @@ void TFSoftOptions::Update_Lang_Page(int Num_Page)
         const QString& name = page.Names.at(j);
         L_L[j]->setText(name);
         L_L[j]->show();
+        I_L[j]->setAccessibleName(name);
         QPixmap flag;
         for (const QString& path : Flag_Candidates(State.Dir_Language, name)) {
             if (flag.load(path))
                 break;
         }
+        I_L[j]->setFocusPolicy(flag.isNull() ? Qt::NoFocus : Qt::StrongFocus);
+        L_L[j]->setFocusPolicy(flag.isNull() ? Qt::StrongFocus : Qt::NoFocus);
         if (flag.isNull()) {
             I_L[j]->clear();
             I_L[j]->hide();
@@ -310,6 +321,18 @@ void TFSoftOptions::Btn_NextClick(QWidget* sender)
 
 bool TFSoftOptions::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (w && (key == Qt::Key_Space || key == Qt::Key_Select)) {
+            for (int j = 0; j < Lang_Slots_Per_Page; ++j) {
+                if (w == I_L[j] || w == L_L[j]) {
+                    LangClick(w);
+                    return true;
+                }
+            }
+        }
+    }
     if (event->type() == QEvent::MouseButtonRelease) {
         auto* me = static_cast<QMouseEvent*>(event);
         auto* w = qobject_cast<QWidget*>(watched);

@@ -128,6 +128,13 @@ void TBACnet_Grid_Model::Update_Overlaps(bool repaint)
 
 QVariant TBACnet_Grid_Model::data(const QModelIndex& index, int role) const
 {
+    if (role == Qt::DisplayRole && index.isValid() && index.model() == this && index.column() == Col_Eng_Unit) {
+        // "48 kilowatts": the name beside a code of the table; the cell (what
+        // is edited, checked and saved) stays the code alone.
+        const QString code = Cell(index.row(), Col_Eng_Unit);
+        const int n = Str_To_Int_Def(code, -1);
+        return n >= 0 && n < BACnet_Eng_Unit_Count ? QVariant(code + QLatin1Char(' ') + Desc_Unit(n)) : QVariant(code);
+    }
     if ((role == Grid_Background_Role || role == Qt::ToolTipRole) && index.isValid() && index.model() == this) {
         const int r = index.row();
         if (index.column() == Col_Position) {
@@ -137,8 +144,11 @@ QVariant TBACnet_Grid_Model::data(const QModelIndex& index, int role) const
                 return BACnet_Overlap_Hint(Prefix, Overlapping_Rows(r));
             }
         } else if (index.column() == Col_Eng_Unit && role == Qt::ToolTipRole) {
+            // A known code shows its name in the cell; any other text is
+            // named "unknown" here.
             const QString code = Cell(r, Col_Eng_Unit);
-            return code.isEmpty() ? QVariant() : QVariant(Desc_Unit(Str_To_Int_Def(code, -1)));
+            const int n = Str_To_Int_Def(code, -1);
+            return code.isEmpty() || (n >= 0 && n < BACnet_Eng_Unit_Count) ? QVariant() : QVariant(Desc_Unit(n));
         }
     }
     return TGrid_Model::data(index, role);

@@ -16,7 +16,10 @@
 // - rows whose values share memory with another row of the table (see
 //   BACnet_Overlaps.h) get a tinted Position cell whose tool tip names the
 //   other rows; the marks follow every change of the cells at once;
-// - an Eng. Unit cell's tool tip is the name of its unit code.
+// - an Eng. Unit cell holding a code of the unit table shows the unit's name
+//   beside it ("48 kilowatts"); the cell's text stays the code ("48"), which
+//   is what is edited, checked and saved. Any other text shows as it is, with
+//   "unknown" as its tool tip.
 class TBACnet_Grid_Model : public TGrid_Model
 {
     Q_OBJECT

@@ -14,10 +14,13 @@
 
 #include <QFrame>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -201,8 +204,20 @@ void TFBACnetSlaveSetAccess::showEvent(QShowEvent* event)
     FormShow();
     if (!Placed) {
         Placed = true;
-        if (const QScreen* screen = this->screen())
-            move(screen->availableGeometry().center() - rect().center());
+        // The size the user left last time; else the stated one, widened so
+        // that every column shows; never more than the screen holds.
+        const TWindow_Place& place = State.BACnet_Access_Place;
+        const bool known = place.Width > 0 && place.Height > 0;
+        QSize size =
+            known ? QSize(place.Width, place.Height) : QSize(std::max(Client_Width, Opening_Width()), Client_Height);
+        if (const QScreen* screen = this->screen()) {
+            const QRect avail = screen->availableGeometry();
+            size = size.boundedTo(avail.size() - QSize(20, 40)).expandedTo(minimumSize());
+            resize(size);
+            move(avail.center() - rect().center());
+        }
+        if (known && place.Maximized)
+            setWindowState(windowState() | Qt::WindowMaximized);
     }
     QDialog::showEvent(event);
     ACG_BACnet_in_Read->setFocus();
@@ -239,10 +254,37 @@ void TFBACnetSlaveSetAccess::FormShow()
     Read_Grid->Set_Table_Rows(std::move(tables.Read), rows);
     Write_Grid->Set_Table_Rows(std::move(tables.Write), rows);
     TS_Memory_Map->Load_IEC(State.File_IEC_61850_Client);
-    for (TGrid_View* grid : {ACG_BACnet_in_Read, ACG_BACnet_in_Write})
+    for (TGrid_View* grid : {ACG_BACnet_in_Read, ACG_BACnet_in_Write}) {
         grid->Set_Current_Cell(1, 1);
+        grid->horizontalScrollBar()->setValue(0); // "Data Type" whole at the left
+    }
     Do_Copy_Read = false;
     Do_Copy_Write = false;
+}
+
+int TFBACnetSlaveSetAccess::Opening_Width() const
+{
+    // The grid's columns at their stated widths, its row numbers, frame and
+    // scroll bar, and the page and window margins around it.
+    const TGrid_View* g = ACG_BACnet_in_Read;
+    int w = g->verticalHeader()->width() + 2 * g->frameWidth() +
+            g->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, g);
+    for (int c = 0; c < Read_Grid->columnCount(); ++c)
+        if (!g->isColumnHidden(c))
+            w += Read_Grid->Column(c).Width;
+    const int tab_frame = 2 * PageControl1->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, PageControl1);
+    return w + 2 * 2 + tab_frame + 2 * 8 + 4;
+}
+
+void TFBACnetSlaveSetAccess::done(int result)
+{
+    // Kept for the next showing and, through the settings, the next run.
+    TWindow_Place& place = State.BACnet_Access_Place;
+    place.Maximized = isMaximized();
+    const QSize size = place.Maximized ? normalGeometry().size() : this->size();
+    place.Width = size.width();
+    place.Height = size.height();
+    QDialog::done(result);
 }
 
 TGrid_View* TFBACnetSlaveSetAccess::Active_Grid() const

@@ -58,6 +58,10 @@ public:
     // Opens the unit selector for the Eng. Unit cell of grid row row of grid.
     void Unit_Choice(TGrid_View* grid, int row);
 
+    // Width of the window that shows every column of the grids whole: the
+    // width it opens at (at least 764) until the user gives it another.
+    int Opening_Width() const;
+
     // The grid and model of the active page.
     TGrid_View* Active_Grid() const;
 
@@ -87,6 +91,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void done(int result) override;
 
 private:
     void FormCreate();

@@ -1,13 +1,20 @@
 #include "UBACnet_Eng_Unit.h"
 
 #include "BACnet_Eng_Units.h"
+#include "Number_Text.h"
 #include "UTitle_Panel.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
+#include <QDateTime>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -93,6 +100,18 @@ TFBACnet_Eng_Unit::TFBACnet_Eng_Unit(TApp_State& state, QWidget* parent)
     CB_Select_Type->setCurrentIndex(0);
 
     connect(CB_Select_Type, &QComboBox::currentIndexChanged, this, [this] { CB_Select_TypeSelect(); });
+    // Enter on the unit list picks: without this it would reach OK and close
+    // with the old code while a new unit shows in the list.
+    connect(CB_Select_Unit, &QComboBox::activated, this, [this] {
+        if (QDateTime::currentMSecsSinceEpoch() - First_Click_Ms > QApplication::doubleClickInterval())
+            return; // chosen by a key
+        Watch_Second_Click(true);
+        QTimer::singleShot(QApplication::doubleClickInterval(), this, [this] { Watch_Second_Click(false); });
+    });
+    Unit_List = CB_Select_Unit->view();
+    Unit_List->installEventFilter(this);
+    Unit_List->viewport()->installEventFilter(this);
+    CB_Select_Unit->installEventFilter(this);
     connect(Btn_Select_Eng_Unit, &QPushButton::clicked, this, &TFBACnet_Eng_Unit::Btn_Select_Eng_UnitClick);
     connect(Btn_OK, &QPushButton::clicked, this, &QDialog::accept);
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -133,7 +152,78 @@ void TFBACnet_Eng_Unit::showEvent(QShowEvent* event)
 
 void TFBACnet_Eng_Unit::FormShow()
 {
+    const int code = Str_To_Int_Def(E_Selected_EU->text(), -1);
+    const auto categories = BACnet_Unit_Categories();
+    for (std::size_t c = 0; c < categories.size(); ++c)
+        for (std::size_t u = 0; u < categories[c].Units.size(); ++u)
+            if (categories[c].Units[u].Code == code) {
+                CB_Select_Type->setCurrentIndex(static_cast<int>(c)); // refills the units when it changes
+                CB_Select_TypeSelect();
+                CB_Select_Unit->setCurrentIndex(static_cast<int>(u));
+                return;
+            }
     CB_Select_TypeSelect();
+}
+
+void TFBACnet_Eng_Unit::Pick_And_Close()
+{
+    if (CB_Select_Type->currentIndex() < 0 || CB_Select_Unit->currentIndex() < 0)
+        return;
+    Btn_Select_Eng_UnitClick();
+    accept();
+}
+
+void TFBACnet_Eng_Unit::Watch_Second_Click(bool on)
+{
+    if (on == Watching)
+        return;
+    Watching = on;
+    if (on)
+        qApp->installEventFilter(this);
+    else
+        qApp->removeEventFilter(this);
+}
+
+bool TFBACnet_Eng_Unit::eventFilter(QObject* watched, QEvent* event)
+{
+    QAbstractItemView* list = Unit_List;
+    const QEvent::Type type = event->type();
+    if (!list)
+        return QDialog::eventFilter(watched, event);
+    if (type == QEvent::KeyPress && (watched == CB_Select_Unit || watched == list)) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (watched == list) {
+                if (list->currentIndex().isValid())
+                    CB_Select_Unit->setCurrentIndex(list->currentIndex().row());
+                CB_Select_Unit->hidePopup();
+            }
+            Pick_And_Close();
+            return true;
+        }
+    }
+    if (type == QEvent::MouseButtonRelease && watched == list->viewport() &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        // The list chooses the entry and closes on this release; the second
+        // click of a double click then lands at the same place on whatever
+        // lay below the list (see the activation in the constructor).
+        First_Click = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+        First_Click_Ms = QDateTime::currentMSecsSinceEpoch();
+        return false;
+    }
+    if (Watching && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) &&
+        watched->isWidgetType()) {
+        const auto* me = static_cast<QMouseEvent*>(event);
+        const bool soon = QDateTime::currentMSecsSinceEpoch() - First_Click_Ms <= QApplication::doubleClickInterval();
+        const bool near =
+            (me->globalPosition().toPoint() - First_Click).manhattanLength() <= QApplication::startDragDistance();
+        Watch_Second_Click(false);
+        if (soon && near && me->button() == Qt::LeftButton) {
+            Pick_And_Close();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TFBACnet_Eng_Unit::CB_Select_TypeSelect()

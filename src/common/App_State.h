@@ -1,7 +1,19 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
+
+// The size a user gave a resizable window, and the places of its splitters,
+// kept from one run to the next. Width 0: never placed by the user (the
+// window opens at its stated size).
+struct TWindow_Place
+{
+    int Width = 0;
+    int Height = 0;
+    bool Maximized = false;
+    QList<int> Splitters; // the parts' sizes of the window's splitters, in the window's own order
+};
 
 // The program-wide record. main() creates one and hands it by reference to
 // every window; tests build their own with a temporary program folder.
@@ -39,6 +51,10 @@ struct TApp_State
     // Layout version of the standard EDE layout last chosen in step 5 ("2.3"
     // or "2"); written to Tessitor.xml only when it is not the default.
     QString EDE_Layout_Version = QStringLiteral("2.3");
+    // Sizes and splitter places of the two access windows, written to
+    // Tessitor.xml once a window has been closed.
+    TWindow_Place IEC_Access_Place;
+    TWindow_Place BACnet_Access_Place;
 
     // Update choices, kept in memory only.
     int Update_Option = 0;

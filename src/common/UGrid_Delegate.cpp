@@ -234,6 +234,13 @@ bool TGrid_Delegate::eventFilter(QObject* object, QEvent* event)
             emit Enter_Pressed();
             return true;
         }
+        const auto modifiers = static_cast<QKeyEvent*>(event)->modifiers();
+        if (editor && (key == Qt::Key_Tab || key == Qt::Key_Backtab) && (modifiers & Qt::ControlModifier)) {
+            emit commitData(editor);
+            emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+            emit Leave_Pressed(key == Qt::Key_Tab && !(modifiers & Qt::ShiftModifier));
+            return true;
+        }
     }
     return QStyledItemDelegate::eventFilter(object, event);
 }

@@ -46,6 +46,9 @@ signals:
     // Enter (Return) was pressed in an editor; the editor has been committed
     // and closed already.
     void Enter_Pressed();
+    // Ctrl+Tab (next) or Ctrl+Shift+Tab was pressed in an editor, which has
+    // been committed and closed already: the focus leaves the grid.
+    void Leave_Pressed(bool next);
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;

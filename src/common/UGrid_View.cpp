@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSet>
 #include <QStyleOptionHeader>
 #include <QToolTip>
 
@@ -17,6 +18,7 @@ TGrid_View::TGrid_View(TApp_State& state, QWidget* parent) : QTableView(parent),
     Cell_Delegate = new TGrid_Delegate(this);
     setItemDelegate(Cell_Delegate);
     connect(Cell_Delegate, &TGrid_Delegate::Enter_Pressed, this, [this] { Enter_Jump(Qt::Key_Return); });
+    connect(Cell_Delegate, &TGrid_Delegate::Leave_Pressed, this, &TGrid_View::Leave);
 
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -35,7 +37,14 @@ TGrid_View::TGrid_View(TApp_State& state, QWidget* parent) : QTableView(parent),
 
     QHeaderView* hh = horizontalHeader();
     hh->setSectionResizeMode(QHeaderView::Interactive);
-    hh->setStretchLastSection(false);
+    hh->setStretchLastSection(false); // see Fit_Last_Column
+    connect(hh, &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
+        if (Fitting)
+            return;
+        if (logical == Last_Column())
+            Last_Width = size;
+        Fit_Last_Column();
+    });
     hh->setHighlightSections(false);
     hh->setDefaultAlignment(Qt::AlignCenter);
     hh->setMinimumSectionSize(16);
@@ -68,8 +77,9 @@ void TGrid_View::Set_Grid(TGrid_Model* grid)
     Model_Connections << connect(grid, &TGrid_Model::Columns_Changed, this, &TGrid_View::Apply_Columns);
     Model_Connections << connect(grid, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
         Saved_Widths.clear();
+        const int last = Last_Column();
         for (int c = 0; c < horizontalHeader()->count(); ++c)
-            Saved_Widths << columnWidth(c);
+            Saved_Widths << (c == last ? Last_Width : columnWidth(c));
     });
     Model_Connections << connect(grid, &QAbstractItemModel::modelReset, this, [this] {
         // A reload of the rows keeps the widths the user made; a new set of
@@ -79,6 +89,8 @@ void TGrid_View::Set_Grid(TGrid_Model* grid)
                 setColumnWidth(c, Saved_Widths.at(c));
         for (int c = 0; c < Model->columnCount(); ++c)
             setColumnHidden(c, Model->Column(c).Hidden);
+        Last_Width = columnWidth(Last_Column());
+        Fit_Last_Column();
         Apply_Row_Header();
     });
     Apply_Columns();
@@ -93,7 +105,48 @@ void TGrid_View::Apply_Columns()
         setColumnWidth(c, col.Width);
         setColumnHidden(c, col.Hidden);
     }
+    const int last = Last_Column();
+    Last_Width = last >= 0 ? Model->Column(last).Width : 0;
+    Fit_Last_Column();
     Apply_Row_Header();
+}
+
+int TGrid_View::Last_Column() const
+{
+    const QHeaderView* hh = horizontalHeader();
+    for (int v = hh->count() - 1; v >= 0; --v) {
+        const int c = hh->logicalIndex(v);
+        if (c >= 0 && !isColumnHidden(c))
+            return c;
+    }
+    return -1;
+}
+
+void TGrid_View::Fit_Last_Column()
+{
+    // A view made wider (a maximized window) gives the room to the last
+    // shown column rather than leaving it blank; made narrower again, the
+    // column goes back to its own width (the stated one, or the user's).
+    // Qt's stretching of the last section keeps the widest size it reached.
+    const int last = Last_Column();
+    if (!Model || last < 0 || Last_Width <= 0)
+        return;
+    int others = 0;
+    for (int c = 0; c < Model->columnCount(); ++c)
+        if (c != last && !isColumnHidden(c))
+            others += columnWidth(c);
+    const int target = std::max(Last_Width, viewport()->width() - others);
+    if (columnWidth(last) == target)
+        return;
+    Fitting = true;
+    setColumnWidth(last, target);
+    Fitting = false;
+}
+
+void TGrid_View::resizeEvent(QResizeEvent* event)
+{
+    QTableView::resizeEvent(event);
+    Fit_Last_Column();
 }
 
 void TGrid_View::Apply_Row_Header()
@@ -192,9 +245,67 @@ bool TGrid_View::Enter_Jump(int key)
     return true;
 }
 
+bool TGrid_View::Tab_Leaves(bool next) const
+{
+    if (!Model || Model->rowCount() == 0)
+        return true;
+    const QHeaderView* hh = horizontalHeader();
+    int first = -1, last = -1; // visual order, hidden columns left out
+    for (int v = 0; v < hh->count(); ++v) {
+        const int c = hh->logicalIndex(v);
+        if (c < 0 || isColumnHidden(c))
+            continue;
+        if (first < 0)
+            first = c;
+        last = c;
+    }
+    const QModelIndex i = currentIndex();
+    if (first < 0)
+        return true;
+    if (!i.isValid())
+        return false;
+    return next ? (i.row() == Model->rowCount() - 1 && i.column() == last) : (i.row() == 0 && i.column() == first);
+}
+
+void TGrid_View::Leave(bool next)
+{
+    // The scroll area's own step, not the item view's, which would move the
+    // cursor instead.
+    QAbstractScrollArea::focusNextPrevChild(next);
+}
+
+void TGrid_View::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    // Tab in an open editor asks for the next cell's editor; from the last
+    // cell it leaves the grid instead of starting over at the first.
+    const bool tab = hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem;
+    const bool next = hint == QAbstractItemDelegate::EditNextItem;
+    if (tab && Tab_Leaves(next)) {
+        QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+        Leave(next);
+        return;
+    }
+    QTableView::closeEditor(editor, hint);
+}
+
 void TGrid_View::keyPressEvent(QKeyEvent* event)
 {
     const int key = event->key();
+    if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+        const bool next = key == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier);
+        if (event->modifiers() & Qt::ControlModifier) {
+            // Ctrl+Tab reaches here as a key (Tab alone comes through
+            // focusNextPrevChild): it always leaves.
+            Leave(next);
+            event->accept();
+            return;
+        }
+        if (Tab_Leaves(next)) {
+            // Ignored, focusNextPrevChild moves the focus on.
+            event->ignore();
+            return;
+        }
+    }
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && state() != QAbstractItemView::EditingState) {
         if (!Enter_Jump(key) && (currentIndex().flags() & Qt::ItemIsEditable))
             edit(currentIndex(), QAbstractItemView::EditKeyPressed, event);
@@ -239,17 +350,23 @@ int TGrid_View::sizeHintForColumn(int column) const
 {
     if (!Model || column < 0 || column >= Model->columnCount())
         return -1;
-    // Qt's own hint asks the delegate for every row it samples; measuring each
-    // distinct text once with the view's font gives the same widths for all
-    // rows at a fraction of the cost.
+    // Qt's own hint asks the delegate for every row it samples; measuring
+    // what each distinct text shows once, with the view's font, gives the
+    // same widths for all rows at a fraction of the cost.
     const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 2;
     const TGrid_Column& col = Model->Column(column);
     if (col.Editor == TGrid_Editor::Check_Box)
         return style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, this) + 2 * margin;
     const QFontMetrics fm = fontMetrics();
     int widest = 0;
-    for (const QString& text : Grid_Distinct_Texts(*Model, column))
-        widest = qMax(widest, fm.horizontalAdvance(text));
+    QSet<QString> seen;
+    for (int r = 0, rows = Model->rowCount(); r < rows; ++r) {
+        const QString text = Model->Cell(r, column);
+        if (seen.contains(text))
+            continue;
+        seen.insert(text);
+        widest = qMax(widest, fm.horizontalAdvance(Model->data(Model->index(r, column)).toString()));
+    }
     if (col.Editor == TGrid_Editor::Drop_Down)
         widest += style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this); // room for the arrow
     return widest + margin + (showGrid() ? 1 : 0);

@@ -18,9 +18,14 @@ class TGrid_Delegate;
 //   as its tool tip (a translated header may be longer than its column).
 // - Column widths and hidden flags come from the column descriptions when
 //   they are set; later reloads of the rows keep the widths the user made.
+//   The last shown column takes the room a wider view leaves.
 // - Enter goes through Grid_Enter_Jump (Enable_Jump_Field_Tables); with the
 //   option off, Enter opens or closes the cell editor, as in any grid. Enter
 //   never reaches the window's default button.
+// - Tab and Shift+Tab move from cell to cell, but Tab on the last cell and
+//   Shift+Tab on the first leave the grid for the next or previous control,
+//   as Ctrl+Tab and Ctrl+Shift+Tab do from any cell (an open editor is
+//   committed first), so the keyboard reaches every control of a window.
 // - A double click on the header (a section or its border) goes through
 //   Grid_DblClick_Auto_Size (Double_Click_Auto_Size).
 // - The row wrappers run the Grid_Rows operations on the current row and show
@@ -84,17 +89,27 @@ public:
     void Auto_Size_Column(int c);
     int sizeHintForColumn(int column) const override;
 
+    // Whether Tab (next) or Shift+Tab (!next) from the current cell leaves
+    // the grid: the current cell is the last (first) one Tab reaches, or
+    // there is no cell at all.
+    bool Tab_Leaves(bool next) const;
+
 protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* object, QEvent* event) override;
 
 private:
     bool Enter_Jump(int key);
+    void Leave(bool next);
     void Header_Double_Click(int logical);
     void Apply_Columns();
     void Apply_Row_Header();
+    int Last_Column() const;
+    void Fit_Last_Column();
 
     TApp_State& State;
     TGrid_Model* Model = nullptr;
@@ -102,5 +117,7 @@ private:
     QWidget* Corner = nullptr;
     QList<QMetaObject::Connection> Model_Connections;
     QList<int> Saved_Widths;
+    int Last_Width = 0;   // the last shown column's own width, before it fills a wider view
+    bool Fitting = false; // inside Fit_Last_Column
     TDouble_Click Double_Click;
 };

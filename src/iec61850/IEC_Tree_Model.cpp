@@ -491,28 +491,45 @@ QStringList TIEC_Tree_Model::Device_FCs() const
     return FCs_Cache;
 }
 
-QModelIndexList TIEC_Tree_Model::Expand_List(int max_nodes) const
+QModelIndexList TIEC_Tree_Model::Expand_List(int max_nodes, int max_rows) const
 {
     QModelIndexList out;
     if (Nodes.empty() || (Filtered && !(Nodes[0].Flags & Shown)))
         return out;
     const auto shown = [this](std::int32_t id) { return !Filtered || (Nodes[id].Flags & Shown); };
     if (Text.isEmpty()) {
-        // As built: the device, its logical devices and their logical nodes.
+        // As built: the device, its logical devices and their logical nodes,
+        // these when the rows they open stay within max_rows. Counted from
+        // the child counts, so no record below a logical node is made for it
+        // (a filter has made them all already and counts the shown ones).
+        const auto shown_children = [&](std::int32_t id) {
+            if (!Filtered)
+                return static_cast<qsizetype>(Nodes[id].Child_Count);
+            List_Shown(id);
+            return static_cast<qsizetype>(Nodes[id].Shown_Count);
+        };
         out << Index_Of_Node(0);
         Make_Children(0);
+        QList<std::int32_t> lns;
+        qsizetype rows = 1 + shown_children(0);
         for (std::int32_t i = 0; i < Nodes[0].Child_Count; ++i) {
             const std::int32_t ld = Nodes[0].First_Child + i;
             if (!shown(ld))
                 continue;
             out << Index_Of_Node(ld);
             Make_Children(ld);
+            rows += shown_children(ld);
             for (std::int32_t j = 0; j < Nodes[ld].Child_Count; ++j) {
                 const std::int32_t ln = Nodes[ld].First_Child + j;
-                if (shown(ln) && Nodes[ln].Child_Count > 0)
-                    out << Index_Of_Node(ln);
+                if (shown(ln) && Nodes[ln].Child_Count > 0) {
+                    lns << ln;
+                    rows += shown_children(ln);
+                }
             }
         }
+        if (rows <= max_rows)
+            for (const std::int32_t ln : lns)
+                out << Index_Of_Node(ln);
         return out;
     }
     // With a text: a node matching below a parent that does not match is

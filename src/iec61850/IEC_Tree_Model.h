@@ -66,7 +66,11 @@ public:
     QStringList Device_FCs() const;
 
     // The nodes a view expands after Set_Device or Set_Filter: without a
-    // text, the device, its logical devices and logical nodes; with a text,
+    // text, the device, its logical devices and logical nodes, the logical
+    // nodes only while all of them open show at most max_rows rows (a big
+    // IED opens at its logical nodes: a view, and a screen reader following
+    // it, then handle a few thousand rows, not the hundred thousand nobody
+    // reads, and each node opened is a step of the view's layout); with a text,
     // the ancestors of every node that matches while its parent does not.
     // A text matching so widely that more than max_nodes would open (a first
     // letter typed in a big IED) opens the tree down to the logical nodes
@@ -74,7 +78,8 @@ public:
     // lay out a hundred thousand rows nobody reads. Parents come before
     // their children.
     static constexpr int Expand_Limit = 30000;
-    QModelIndexList Expand_List(int max_nodes = Expand_Limit) const;
+    static constexpr int Expand_Rows = 2000;
+    QModelIndexList Expand_List(int max_nodes = Expand_Limit, int max_rows = Expand_Rows) const;
 
     TIEC_Node_Kind Kind(const QModelIndex& index) const;
     // The object behind index when it is of that kind, else nullptr.

@@ -16,6 +16,8 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
@@ -260,11 +262,8 @@ void TFIEC_61850_Access::FormCreate()
             LB_IEC_DevicesClick(p);
     });
     connect(TV_IEC_Device, &QTreeView::clicked, this, &TFIEC_61850_Access::TV_IEC_DeviceClick);
-    connect(TV_IEC_Device, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) {
-        TV_IEC_DeviceClick(index);
-        if (Selected_IEC_DA || Selected_IEC_DS)
-            Btn_AddVarClick();
-    });
+    connect(TV_IEC_Device, &QTreeView::doubleClicked, this, &TFIEC_61850_Access::TV_IEC_DeviceAdd);
+    TV_IEC_Device->installEventFilter(this);
     // Typing goes on while the tree is filtered: keystrokes that arrive
     // together are filtered once.
     Filter_Timer.setSingleShot(true);
@@ -272,6 +271,7 @@ void TFIEC_61850_Access::FormCreate()
     connect(&Filter_Timer, &QTimer::timeout, this, &TFIEC_61850_Access::Apply_Tree_Filter);
     connect(E_Tree_Filter, &QLineEdit::textChanged, this, [this] { Filter_Timer.start(); });
     connect(FC_Menu, &QMenu::aboutToShow, this, &TFIEC_61850_Access::Fill_FC_Menu);
+    FC_Menu->installEventFilter(this);
     connect(Btn_AddVar, &QPushButton::clicked, this, &TFIEC_61850_Access::Btn_AddVarClick);
     connect(Btn_RemoveVar, &QPushButton::clicked, this, &TFIEC_61850_Access::Btn_RemoveVarClick);
     connect(Btn_MoveUp, &QPushButton::clicked, this, [this] { Btn_MoveClick(-1); });
@@ -364,11 +364,23 @@ void TFIEC_61850_Access::showEvent(QShowEvent* event)
     FormShow();
     if (!Placed) {
         Placed = true;
+        // The size and splitter places the user left last time, else the
+        // stated size; never more than the screen holds.
+        const TWindow_Place& place = State.IEC_Access_Place;
+        const bool known = place.Width > 0 && place.Height > 0;
         if (const QScreen* screen = this->screen()) {
             const QRect avail = screen->availableGeometry();
-            resize(std::min(Client_Width, avail.width() - 20), std::min(Client_Height, avail.height() - 40));
+            resize(std::min(known ? place.Width : Client_Width, avail.width() - 20),
+                   std::min(known ? place.Height : Client_Height, avail.height() - 40));
             move(avail.center() - QPoint(width() / 2, height() / 2));
         }
+        if (known && place.Splitters.size() == 6) {
+            Splitter_Main->setSizes(place.Splitters.mid(0, 2));
+            Splitter_Dev->setSizes(place.Splitters.mid(2, 2));
+            Splitter_DS->setSizes(place.Splitters.mid(4, 2));
+        }
+        if (known && place.Maximized)
+            setWindowState(windowState() | Qt::WindowMaximized);
     }
     QDialog::showEvent(event);
     if (!Load_Message.isEmpty() || !Load_Warnings.isEmpty())
@@ -385,6 +397,13 @@ void TFIEC_61850_Access::resizeEvent(QResizeEvent* event)
 
 void TFIEC_61850_Access::done(int result)
 {
+    // Kept for the next showing and, through the settings, the next run.
+    TWindow_Place& place = State.IEC_Access_Place;
+    place.Maximized = isMaximized();
+    const QSize size = place.Maximized ? normalGeometry().size() : this->size();
+    place.Width = size.width();
+    place.Height = size.height();
+    place.Splitters = Splitter_Main->sizes() + Splitter_Dev->sizes() + Splitter_DS->sizes();
     QDialog::done(result);
     // The next showing loads the file afresh: the devices (a substation
     // file's IED can take a hundred megabytes) need not stay meanwhile.
@@ -415,8 +434,16 @@ void TFIEC_61850_Access::FormShow()
     Load_Message = Keep_Unreadable ? report.Message : QString();
     Load_Warnings = report.Warnings;
     Fill_Device_List();
-    Config.Show_DataSet_DAs(-1);
     PC_DA_DataSet->setCurrentWidget(TS_DA);
+    // Nothing looks empty that is not: the first device that could be read
+    // shows its tree, and the first data set its members.
+    for (std::size_t p = 0; p < Config.List_IEC_Dev.size(); ++p)
+        if (Config.List_IEC_Dev[p].Readable()) {
+            LB_IEC_Devices->setCurrentRow(static_cast<int>(p));
+            break;
+        }
+    ACG_DataSet->Set_Current_Cell(1, 1);
+    Config.Show_DataSet_DAs(ACG_DataSet->Current_Grid_Row() - 1);
     // The list is there as the window opens, not a moment later.
     Revision_Timer.stop();
     Fill_Revision_List();
@@ -582,6 +609,45 @@ void TFIEC_61850_Access::TV_IEC_DeviceClick(const QModelIndex& index)
         Selected_IEC_DA = a;
     else if (const TIEC_DataSet* ds = Tree_Model.DataSet(index))
         Selected_IEC_DS = ds;
+}
+
+bool TFIEC_61850_Access::TV_IEC_DeviceAdd(const QModelIndex& index)
+{
+    TV_IEC_DeviceClick(index);
+    if (!Selected_IEC_DA && !Selected_IEC_DS)
+        return false;
+    Btn_AddVarClick();
+    return true;
+}
+
+bool TFIEC_61850_Access::eventFilter(QObject* watched, QEvent* event)
+{
+    // Enter on a leaf of the tree adds it, as a double click does; on other
+    // nodes it keeps its meaning (nothing here, and never the dialog's OK).
+    if (watched == TV_IEC_Device && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            TV_IEC_DeviceAdd(TV_IEC_Device->currentIndex());
+            return true;
+        }
+    }
+    // The functional constraints are ticked one after another: a tick keeps
+    // the menu open (by mouse, Space or Enter); "all" and Escape close it.
+    if (watched == FC_Menu) {
+        QAction* a = nullptr;
+        if (event->type() == QEvent::MouseButtonRelease)
+            a = FC_Menu->actionAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+        else if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)
+                a = FC_Menu->activeAction();
+        }
+        if (a && a->isCheckable() && a->isEnabled()) {
+            a->toggle();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 int TFIEC_61850_Access::Add_Index() const

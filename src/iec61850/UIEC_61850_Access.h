@@ -56,6 +56,10 @@ public:
     // A click on a tree node: an attribute without sub-attributes or a data
     // set becomes the pick; anything else picks nothing.
     void TV_IEC_DeviceClick(const QModelIndex& index);
+    // A double click, or Enter, on a tree node: picks it as a click does and
+    // adds the pick (an attribute without sub-attributes or a data set) to
+    // its table. False when the node is nothing to add.
+    bool TV_IEC_DeviceAdd(const QModelIndex& index);
     void Btn_AddVarClick();
     void Btn_RemoveVarClick();
     // Moves the current row of the page shown by delta (-1 up, +1 down).
@@ -124,6 +128,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void done(int result) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FormCreate();

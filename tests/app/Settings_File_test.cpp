@@ -279,3 +279,71 @@ TEST(Settings_Write, ede_layout_version_is_kept_only_when_not_the_default)
     Read_Settings(s);
     EXPECT_EQ(s.EDE_Layout_Version, QStringLiteral("2.3"));
 }
+
+TEST(Settings_Write, window_places_are_kept_after_the_old_elements_and_read_back)
+{
+    TTest_Program program;
+    TApp_State& s = program.State;
+    const QByteArray without = Settings_Bytes(s);
+    EXPECT_FALSE(without.contains("lastwindows")); // nothing placed: the file stays as it was
+
+    s.IEC_Access_Place = {1100, 620, true, {300, 780, 120, 400, 150, 310}};
+    s.BACnet_Access_Place = {900, 480, false, {}};
+    Save_Settings_File(s);
+    const QByteArray with = Read_Test_File(Settings_File_Path(s));
+    // Every old element keeps its place; the new group only follows them, so
+    // a reader that finds its elements by name reads the same values.
+    const QByteArray old_part = without.left(without.indexOf("</Conf_Settings>"));
+    EXPECT_TRUE(with.startsWith(old_part)) << with.toStdString();
+    EXPECT_TRUE(with.contains("<iec61850_access_size>1100x620</iec61850_access_size>"));
+    EXPECT_TRUE(with.contains("<iec61850_access_splitters>300 780 120 400 150 310</iec61850_access_splitters>"));
+    EXPECT_FALSE(with.contains("bacnet_access_splitters"));
+
+    TApp_State back;
+    back.Dir_Program = s.Dir_Program;
+    ASSERT_EQ(Read_Settings(back), TXml_Status::Ok);
+    EXPECT_EQ(back.IEC_Access_Place.Width, 1100);
+    EXPECT_EQ(back.IEC_Access_Place.Height, 620);
+    EXPECT_TRUE(back.IEC_Access_Place.Maximized);
+    EXPECT_EQ(back.IEC_Access_Place.Splitters, (QList<int>{300, 780, 120, 400, 150, 310}));
+    EXPECT_EQ(back.BACnet_Access_Place.Width, 900);
+    EXPECT_FALSE(back.BACnet_Access_Place.Maximized);
+    EXPECT_EQ(back.Last_IP_Address, s.Last_IP_Address);
+}
+
+TEST(Settings_Read, window_places_that_cannot_be_used_are_left_out)
+{
+    const struct
+    {
+        const char* Name;
+        const char* Windows; // the lastwindows group's content
+        int Width;           // of the IEC window as read; 0: no place
+        int Splitters;       // how many splitter sizes were read
+    } cases[] = {
+        {"good",
+         "<iec61850_access_size>800x500</iec61850_access_size>"
+         "<iec61850_access_splitters>1 2</iec61850_access_splitters>",
+         800, 2},
+        {"no size, no place", "<iec61850_access_splitters>1 2</iec61850_access_splitters>", 0, 0},
+        {"size without x", "<iec61850_access_size>800</iec61850_access_size>", 0, 0},
+        {"zero width", "<iec61850_access_size>0x500</iec61850_access_size>", 0, 0},
+        {"huge height", "<iec61850_access_size>800x100001</iec61850_access_size>", 0, 0},
+        {"text in the size", "<iec61850_access_size>wide x tall</iec61850_access_size>", 0, 0},
+        {"bad splitters dropped, size kept",
+         "<iec61850_access_size>800x500</iec61850_access_size>"
+         "<iec61850_access_splitters>1 -2</iec61850_access_splitters>",
+         800, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TTest_Program program;
+        Write_Test_File(Settings_File_Path(program.State),
+                        QByteArray("<Conf_Settings><lastlang><language>Italiano</language></lastlang><lastwindows>") +
+                            c.Windows + "</lastwindows></Conf_Settings>");
+        ASSERT_EQ(Read_Settings(program.State), TXml_Status::Ok);
+        EXPECT_EQ(program.State.IEC_Access_Place.Width, c.Width);
+        EXPECT_EQ(program.State.IEC_Access_Place.Splitters.size(), c.Splitters);
+        EXPECT_EQ(program.State.BACnet_Access_Place.Width, 0);
+        EXPECT_EQ(program.State.Language, QStringLiteral("Italiano"));
+    }
+}

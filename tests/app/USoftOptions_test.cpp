@@ -398,3 +398,34 @@ TEST_F(USoftOptions, ok_leaves_a_running_check_timer_counting)
     EXPECT_GT(timer.remainingTime(), before);
     timer.stop(); // never let it reach out during the tests
 }
+
+TEST_F(USoftOptions, tab_reaches_each_language_and_space_picks_it)
+{
+    // Lang1 has a flag, Lang2 none (its label is its stop), Lang3 a flag.
+    for (int i = 1; i <= 3; ++i)
+        Write_Test_File(Lang_Dir() + QStringLiteral("/Lang%1.lng").arg(i), "STR0 = x\n");
+    Write_Flag("Lang1.bmp", Qt::red);
+    Write_Flag("Lang3.bmp", Qt::green);
+
+    TFSoftOptions dialog(Program.State);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    EXPECT_EQ(dialog.I_L[0]->accessibleName(), QStringLiteral("Lang1"));
+
+    // From the tabs of the page, Tab walks the slots in order: one stop each.
+    dialog.PC_Options->setFocus();
+    QList<QWidget*> stops;
+    for (int n = 0; n < 3; ++n) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        stops << QApplication::focusWidget();
+    }
+    EXPECT_EQ(stops, (QList<QWidget*>{dialog.I_L[0], dialog.L_L[1], dialog.I_L[2]}));
+
+    TMessage_Recorder recorder(TMessage_Answer::No);
+    QTest::keyClick(dialog.L_L[1], Qt::Key_Space);
+    QTest::keyClick(dialog.I_L[2], Qt::Key_Space);
+    ASSERT_EQ(recorder.Messages.size(), 2u);
+    EXPECT_TRUE(recorder.Messages[0].Text.contains(QStringLiteral(" to Lang2?")));
+    EXPECT_TRUE(recorder.Messages[1].Text.contains(QStringLiteral(" to Lang3?")));
+}

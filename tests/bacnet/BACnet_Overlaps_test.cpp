@@ -146,10 +146,14 @@ TEST(BACnet_Overlaps, Grid_Model_Marks_Follow_The_Cells)
     grid.setData(grid.index(2, int(F::Mnemonic)), QStringLiteral("Alarm"));
     EXPECT_EQ(changed.count(), 1);
 
-    // The Eng. Unit hint is the unit's name.
+    // An Eng. Unit code of the table shows the unit's name beside it; any
+    // other text is named "unknown" in its hint.
     grid.setData(grid.index(0, int(F::Eng_Unit)), QStringLiteral("62"));
-    EXPECT_EQ(grid.data(grid.index(0, int(F::Eng_Unit)), Qt::ToolTipRole).toString(),
-              QStringLiteral("degrees-Celsius"));
+    EXPECT_EQ(grid.data(grid.index(0, int(F::Eng_Unit))).toString(), QStringLiteral("62 degrees-Celsius"));
+    EXPECT_EQ(grid.Cell(0, int(F::Eng_Unit)), QStringLiteral("62"));
+    EXPECT_FALSE(grid.data(grid.index(0, int(F::Eng_Unit)), Qt::ToolTipRole).isValid());
+    grid.setData(grid.index(0, int(F::Eng_Unit)), QStringLiteral("300"));
+    EXPECT_EQ(grid.data(grid.index(0, int(F::Eng_Unit)), Qt::ToolTipRole).toString(), QStringLiteral("unknown"));
     EXPECT_FALSE(grid.data(grid.index(5, int(F::Eng_Unit)), Qt::ToolTipRole).isValid());
 
     // Emptying row 2's type takes it out of the table, and its memory with

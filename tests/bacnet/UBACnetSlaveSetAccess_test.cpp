@@ -14,6 +14,7 @@
 #include "UStyle.h"
 #include "UTessitoreFirmWare.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -21,6 +22,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -89,7 +92,11 @@ struct TAccess_Window : ::testing::Test
 TEST_F(TAccess_Window, Shows_Empty_Grids_Of_The_Stated_Size_And_OK_Writes_Empty_Tables)
 {
     Show();
-    EXPECT_EQ(Window.size(), QSize(764, 337));
+    // Wide enough for every column (as far as the screen allows), the
+    // stated height.
+    const QRect screen = Window.screen()->availableGeometry();
+    EXPECT_GT(Window.Opening_Width(), 764);
+    EXPECT_EQ(Window.size(), QSize(std::min(Window.Opening_Width(), screen.width() - 20), 337));
     EXPECT_EQ(Window.PageControl1->currentIndex(), 0);
     EXPECT_EQ(Window.Read_Grid->rowCount(), 2000);
     EXPECT_EQ(Window.Write_Grid->rowCount(), 2000);
@@ -105,6 +112,72 @@ TEST_F(TAccess_Window, Shows_Empty_Grids_Of_The_Stated_Size_And_OK_Writes_Empty_
     EXPECT_EQ(Window.result(), QDialog::Accepted);
     EXPECT_EQ(Read_Test_File(File()), QByteArray("<BACnet_to_Modbus><BACnet_in_Read/><BACnet_in_Write/>"
                                                  "</BACnet_to_Modbus><!--SW_VERSION = 1.001-->"));
+}
+
+TEST_F(TAccess_Window, At_Its_Opening_Width_Every_Column_Shows_From_Data_Type_On)
+{
+    Show();
+    Window.resize(Window.Opening_Width(), 337);
+    QApplication::processEvents();
+    for (TGrid_View* grid : {Window.ACG_BACnet_in_Read, Window.ACG_BACnet_in_Write}) {
+        Window.PageControl1->setCurrentWidget(grid == Window.ACG_BACnet_in_Read ? Window.TS_BACnet_in_Read
+                                                                                : Window.TS_BACnet_in_Write);
+        QApplication::processEvents();
+        EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0);
+        EXPECT_EQ(grid->columnViewportPosition(int(F::Data_Type)), 0);
+        EXPECT_GE(grid->columnWidth(int(F::Mnemonic)), 250);
+    }
+}
+
+TEST_F(TAccess_Window, The_Size_The_User_Left_Is_Kept_For_The_Next_Run)
+{
+    Program.State.BACnet_Access_Place = {770, 400, false, {}};
+    Show();
+    EXPECT_EQ(Window.size(), QSize(770, 400));
+    Window.resize(790, 420);
+    Window.Btn_Cancel->click();
+    EXPECT_EQ(Program.State.BACnet_Access_Place.Width, 790);
+    EXPECT_EQ(Program.State.BACnet_Access_Place.Height, 420);
+    EXPECT_FALSE(Program.State.BACnet_Access_Place.Maximized);
+}
+
+TEST_F(TAccess_Window, An_Eng_Unit_Cell_Shows_The_Units_Name_And_Keeps_The_Code)
+{
+    Write_Access({Row({"Analog Input", "48", "0", "", "4", "", "a"}),
+                  Row({"Analog Input", "300", "4", "", "4", "", "b"}),
+                  Row({"Analog Input", " 62", "8", "", "4", "", "c"})},
+                 {});
+    const QByteArray before = Read_Test_File(File());
+    Show();
+    const auto shown = [&](int row) {
+        return Window.Read_Grid->index(row, int(F::Eng_Unit)).data(Qt::DisplayRole).toString();
+    };
+    EXPECT_EQ(shown(0), QStringLiteral("48 kilowatts"));
+    EXPECT_EQ(Window.Read_Grid->index(0, int(F::Eng_Unit)).data(Qt::EditRole).toString(), QStringLiteral("48"));
+    EXPECT_EQ(Window.Read_Grid->Cell(0, int(F::Eng_Unit)), QStringLiteral("48"));
+    EXPECT_EQ(shown(1), QStringLiteral("300")); // no unit of the table: as it is
+    EXPECT_EQ(Window.Read_Grid->index(1, int(F::Eng_Unit)).data(Qt::ToolTipRole).toString(), QStringLiteral("unknown"));
+    EXPECT_EQ(shown(2), QStringLiteral(" 62")); // not a code as the check reads it
+    // The editor opens on the code alone.
+    TGrid_View* grid = Window.ACG_BACnet_in_Read;
+    grid->setCurrentIndex(Window.Read_Grid->index(0, int(F::Eng_Unit)));
+    QTest::keyClick(grid, Qt::Key_F2);
+    auto* edit = qobject_cast<QLineEdit*>(grid->indexWidget(grid->currentIndex()));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->text(), QStringLiteral("48"));
+    QTest::keyClick(edit, Qt::Key_Escape);
+    // The file written back is the file read: the names are shown, never saved.
+    Write_Access({Row({"Analog Input", "48", "0", "", "4", "", "a"}),
+                  Row({"Analog Input", "47", "4", "", "4", "", "b"}),
+                  Row({"Analog Input", "62", "8", "", "4", "", "c"})},
+                 {});
+    const QByteArray valid = Read_Test_File(File());
+    Window.hide();
+    Show();
+    Window.Btn_OK->click();
+    EXPECT_TRUE(Messages.Messages.empty());
+    EXPECT_EQ(Read_Test_File(File()), valid);
+    EXPECT_NE(before, valid);
 }
 
 TEST_F(TAccess_Window, Each_Show_Reloads_And_Cancel_Writes_Nothing)
@@ -441,3 +514,117 @@ TEST(Main_Window_Step_4, Opens_The_BACnet_Access_Window_Of_The_Open_Project)
 }
 
 } // namespace
+
+namespace {
+
+struct TSelector : ::testing::Test
+{
+    TSelector()
+    {
+        Build_Default_Texts(Program.State);
+        Selector.Set_Lang();
+    }
+    // Shown on code, as the access window shows it (without its modal loop).
+    void Open_On(const char* code)
+    {
+        Selector.hide();
+        Selector.setResult(0);
+        Selector.E_Selected_EU->setText(QString::fromLatin1(code));
+        Selector.show();
+        QApplication::setActiveWindow(&Selector);
+        QApplication::processEvents();
+    }
+    QString Category() const { return Selector.CB_Select_Type->currentText(); }
+    QString Unit() const { return Selector.CB_Select_Unit->currentText(); }
+    // The open unit list, past the moment in which it ignores a release.
+    QAbstractItemView* Open_List()
+    {
+        Selector.CB_Select_Unit->showPopup();
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        return Selector.CB_Select_Unit->view();
+    }
+
+    TTest_Program Program;
+    TFBACnet_Eng_Unit Selector{Program.State};
+};
+
+} // namespace
+
+TEST_F(TSelector, Opens_On_The_Unit_Of_The_Code_Given)
+{
+    const struct
+    {
+        const char* Code;
+        const char* Category; // nullptr: the category chosen before stays
+        const char* Unit;
+    } cases[] = {
+        {"48", "Power", "kilowatts"},
+        {"62", "Temperature", "degrees-Celsius"},
+        {"236", "Other", "minutes-per-degree-kelvin"},
+        {"0", "Area", "square-meters"},
+        {"300", nullptr, "kilowatts"}, // no unit: the category stays, its first unit
+        {"", nullptr, "kilowatts"},
+        {"abc", nullptr, "kilowatts"},
+    };
+    Open_On("47"); // Power
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Code);
+        const QString before = Category();
+        Open_On(c.Code);
+        EXPECT_EQ(Category(), c.Category ? QString::fromLatin1(c.Category) : before);
+        if (c.Category)
+            EXPECT_EQ(Unit(), QString::fromLatin1(c.Unit));
+        else
+            EXPECT_EQ(Selector.CB_Select_Unit->currentIndex(), 0);
+        EXPECT_EQ(Selector.E_Selected_EU->text(), QString::fromLatin1(c.Code)); // nothing picked yet
+        if (c.Category && QString::fromLatin1(c.Category) != QLatin1String("Power"))
+            Open_On("47"); // back to Power for the cases that keep it
+    }
+}
+
+TEST_F(TSelector, Enter_Or_A_Double_Click_On_The_Unit_List_Picks_And_Closes_With_OK)
+{
+    {
+        // Enter on the closed list: the unit shown is taken, not the old code.
+        Open_On("48");
+        Selector.CB_Select_Unit->setCurrentIndex(Selector.CB_Select_Unit->findText("megawatts"));
+        QTest::keyClick(Selector.CB_Select_Unit, Qt::Key_Return);
+        EXPECT_EQ(Selector.E_Selected_EU->text(), QStringLiteral("49"));
+        EXPECT_EQ(Selector.Label5->text(), QStringLiteral("-> megawatts"));
+        EXPECT_EQ(Selector.result(), QDialog::Accepted);
+        EXPECT_FALSE(Selector.isVisible());
+    }
+    {
+        // Enter on an entry of the open list.
+        Open_On("48");
+        QAbstractItemView* list = Open_List();
+        list->setCurrentIndex(list->model()->index(Selector.CB_Select_Unit->findText("watts"), 0));
+        QTest::keyClick(list, Qt::Key_Return);
+        EXPECT_EQ(Selector.E_Selected_EU->text(), QStringLiteral("47"));
+        EXPECT_EQ(Selector.result(), QDialog::Accepted);
+        EXPECT_FALSE(Selector.CB_Select_Unit->view()->isVisible());
+    }
+    {
+        // A double click on an entry of the open list.
+        Open_On("48");
+        QAbstractItemView* list = Open_List();
+        const QModelIndex entry = list->model()->index(Selector.CB_Select_Unit->findText("btus-per-hour"), 0);
+        // As the window system delivers it: a click, then the double click.
+        const QPoint at = list->visualRect(entry).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+        EXPECT_EQ(Selector.E_Selected_EU->text(), QStringLiteral("50"));
+        EXPECT_EQ(Selector.result(), QDialog::Accepted);
+    }
+    {
+        // One click only chooses the entry; the code changes with the button.
+        Open_On("48");
+        QAbstractItemView* list = Open_List();
+        const QModelIndex entry = list->model()->index(Selector.CB_Select_Unit->findText("milliwatts"), 0);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(entry).center());
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        EXPECT_EQ(Unit(), QStringLiteral("milliwatts"));
+        EXPECT_EQ(Selector.E_Selected_EU->text(), QStringLiteral("48"));
+        EXPECT_TRUE(Selector.isVisible());
+    }
+}

@@ -8,9 +8,11 @@
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolTip>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 namespace {
@@ -331,10 +333,10 @@ TEST(UGrid_View, Reloading_Rows_Keeps_Widths_And_Hidden_Columns)
     TView_Fixture f;
     EXPECT_EQ(f.View.columnWidth(0), 90);
     EXPECT_TRUE(f.View.isColumnHidden(4));
-    f.View.setColumnWidth(5, 200);
+    f.View.setColumnWidth(3, 200);
     f.Grid.Set_Rows(TView_Fixture::Rows());
     EXPECT_EQ(f.View.columnWidth(0), 90);
-    EXPECT_EQ(f.View.columnWidth(5), 200);
+    EXPECT_EQ(f.View.columnWidth(3), 200);
     EXPECT_TRUE(f.View.isColumnHidden(4));
     EXPECT_GE(f.View.verticalHeader()->width(), 40);
 }
@@ -345,6 +347,7 @@ TEST(UGrid_View, A_Header_Or_Cell_Cut_By_Its_Column_Shows_The_Whole_Text_As_Tool
     const QString wide = "a mnemonic far wider than the column";
     f.Grid.Set_Hint(5, "the hint");
     f.Grid.Set_Cell(0, 5, wide);
+    f.View.resize(300, 300); // the last column keeps the width set here: no room to fill
     f.View.setColumnWidth(5, 100);
 
     // Grid numbering: model column 5 is grid column 6.
@@ -380,4 +383,130 @@ TEST(UGrid_View, A_Header_Or_Cell_Cut_By_Its_Column_Shows_The_Whole_Text_As_Tool
         rest_on(header->viewport(), QPoint(header->sectionViewportPosition(5) + 10, header->height() / 2));
     EXPECT_EQ(header_tip, "A header far wider than its column\nthe hint");
     QToolTip::hideText();
+}
+
+namespace {
+
+// The fixture's grid between two other controls of a window, so that Tab has
+// somewhere to go.
+struct TTab_Fixture : TView_Fixture
+{
+    TTab_Fixture()
+    {
+        auto* layout = new QVBoxLayout(&Window);
+        Before = new QLineEdit;
+        After = new QPushButton(QStringLiteral("After"));
+        View.setParent(&Window);
+        layout->addWidget(Before);
+        layout->addWidget(&View);
+        layout->addWidget(After);
+        QWidget::setTabOrder(Before, &View);
+        QWidget::setTabOrder(&View, After);
+        Window.resize(700, 400);
+        Window.show();
+        QApplication::setActiveWindow(&Window);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&Window));
+        View.setFocus();
+    }
+    ~TTab_Fixture() { View.setParent(nullptr); } // the fixture owns the view
+
+    QWidget Window;
+    QLineEdit* Before = nullptr;
+    QPushButton* After = nullptr;
+};
+
+} // namespace
+
+TEST(UGrid_View, Tab_Leaves_The_Grid_After_Its_Last_Cell_And_Shift_Tab_Before_Its_First)
+{
+    // Model column 4 is hidden: column 5 is the last one Tab reaches.
+    struct TCase
+    {
+        const char* Name;
+        int Row, Column;
+        int Key;
+        Qt::KeyboardModifiers Modifiers;
+        const char* Focus; // "view", "before", "after"
+        int To_Row, To_Column;
+    };
+    const TCase cases[] = {
+        {"Tab in a row moves right", 0, 0, Qt::Key_Tab, {}, "view", 0, 1},
+        {"Tab skips the hidden column", 0, 3, Qt::Key_Tab, {}, "view", 0, 5},
+        {"Tab at a row's end goes on below", 0, 5, Qt::Key_Tab, {}, "view", 1, 0},
+        {"Tab on the last cell leaves", 9, 5, Qt::Key_Tab, {}, "after", 9, 5},
+        {"Shift+Tab on the first cell leaves", 0, 0, Qt::Key_Backtab, Qt::ShiftModifier, "before", 0, 0},
+        {"Shift+Tab inside moves left", 3, 1, Qt::Key_Backtab, Qt::ShiftModifier, "view", 3, 0},
+        {"Ctrl+Tab leaves from any cell", 4, 2, Qt::Key_Tab, Qt::ControlModifier, "after", 4, 2},
+        {"Ctrl+Shift+Tab leaves backwards", 4, 2, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, "before", 4,
+         2},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TTab_Fixture f;
+        f.Go(c.Row, c.Column);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(c.Key), c.Modifiers);
+        QWidget* expected = QString::fromLatin1(c.Focus) == QLatin1String("after")    ? f.After
+                            : QString::fromLatin1(c.Focus) == QLatin1String("before") ? static_cast<QWidget*>(f.Before)
+                                                                                      : &f.View;
+        EXPECT_EQ(QApplication::focusWidget(), expected) << QApplication::focusWidget()->metaObject()->className();
+        EXPECT_EQ(f.View.currentIndex(), f.At(c.To_Row, c.To_Column));
+    }
+}
+
+TEST(UGrid_View, Tab_In_An_Open_Editor_Commits_It_And_Leaves_From_The_Last_Cell)
+{
+    {
+        TTab_Fixture f;
+        f.Go(9, 5);
+        QTest::keyClick(&f.View, Qt::Key_F2);
+        auto* edit = qobject_cast<QLineEdit*>(f.Editor());
+        ASSERT_NE(edit, nullptr);
+        QTest::keyClicks(edit, "last");
+        QTest::keyClick(edit, Qt::Key_Tab);
+        EXPECT_EQ(f.Grid.Cell(9, 5), QStringLiteral("last"));
+        EXPECT_FALSE(f.View.Is_Editing());
+        EXPECT_EQ(QApplication::focusWidget(), f.After);
+    }
+    {
+        // Inside the grid Tab goes on to the next cell's editor, as before.
+        TTab_Fixture f;
+        f.Go(2, 0);
+        QTest::keyClick(&f.View, Qt::Key_F2);
+        QTest::keyClicks(f.Editor(), "x");
+        QTest::keyClick(f.Editor(), Qt::Key_Tab);
+        EXPECT_EQ(f.Grid.Cell(2, 0), QStringLiteral("x"));
+        EXPECT_EQ(f.View.currentIndex(), f.At(2, 1));
+        EXPECT_TRUE(f.View.isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == &f.View);
+    }
+    {
+        // Ctrl+Tab in an editor of a middle cell commits it and leaves.
+        TTab_Fixture f;
+        f.Go(5, 5);
+        QTest::keyClick(&f.View, Qt::Key_F2);
+        QTest::keyClicks(f.Editor(), "mid");
+        QTest::keyClick(f.Editor(), Qt::Key_Tab, Qt::ControlModifier);
+        EXPECT_EQ(f.Grid.Cell(5, 5), QStringLiteral("mid"));
+        EXPECT_FALSE(f.View.Is_Editing());
+        EXPECT_EQ(QApplication::focusWidget(), f.After);
+    }
+}
+
+TEST(UGrid_View, The_Last_Column_Takes_The_Room_Of_A_Wider_View_Only)
+{
+    TView_Fixture f;
+    const int stated = f.Grid.Column(5).Width;
+    f.View.resize(300, 300); // narrower than the columns: the stated width
+    QApplication::processEvents();
+    EXPECT_EQ(f.View.columnWidth(5), stated);
+    f.View.resize(1600, 300); // wider (a maximized window): the last column fills it
+    QApplication::processEvents();
+    EXPECT_GT(f.View.columnWidth(5), stated);
+    int right = 0;
+    for (int c = 0; c < f.Grid.columnCount(); ++c)
+        if (!f.View.isColumnHidden(c))
+            right = std::max(right, f.View.columnViewportPosition(c) + f.View.columnWidth(c));
+    EXPECT_EQ(right, f.View.viewport()->width());
+    f.View.resize(300, 300);
+    QApplication::processEvents();
+    EXPECT_EQ(f.View.columnWidth(5), stated);
 }

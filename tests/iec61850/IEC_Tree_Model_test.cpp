@@ -182,3 +182,21 @@ TEST(IEC_Tree_Model, Nested_Objects_Keep_Their_Order_And_Filter_Through_Sub_Obje
 }
 
 } // namespace
+
+TEST(IEC_Tree_Model, A_Big_Device_Opens_At_Its_Logical_Nodes)
+{
+    // P1 as built shows 1 + 1 + 3 rows, and 7 more with its logical nodes
+    // open (Mod, Meas, Status; TotW, Hz; Pos).
+    TIEC_Tree_Model m;
+    m.Set_Device(&P1());
+    EXPECT_EQ(Texts(m.Expand_List(TIEC_Tree_Model::Expand_Limit, 11)),
+              QStringList({"P1", "LD0", "LLN0", "MMXU1", "Q0XCBR1"}));
+    EXPECT_EQ(Texts(m.Expand_List(TIEC_Tree_Model::Expand_Limit, 10)), QStringList({"P1", "LD0"}));
+    EXPECT_EQ(m.Node_Count(), 5u); // counted without making the records below the logical nodes
+    // Filtered by fc, the rows left are counted: CF, DC and MX hidden leave
+    // Mod, Meas, Status and Pos below the logical nodes.
+    m.Set_Filter(QString(), {QStringLiteral("CF"), QStringLiteral("DC"), QStringLiteral("MX")});
+    EXPECT_EQ(Texts(m.Expand_List(TIEC_Tree_Model::Expand_Limit, 9)),
+              QStringList({"P1", "LD0", "LLN0", "MMXU1", "Q0XCBR1"}));
+    EXPECT_EQ(Texts(m.Expand_List(TIEC_Tree_Model::Expand_Limit, 8)), QStringList({"P1", "LD0"}));
+}

@@ -15,7 +15,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMenu>
+#include <QSplitter>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -84,7 +87,6 @@ TEST_F(TAccess_Window, A_Click_On_An_Attribute_And_Add_Fills_The_Row)
     With_Device();
     TFIEC_61850_Access w(Program.State);
     Show(w);
-    EXPECT_EQ(w.Tree_Model.rowCount(), 0); // empty until a device is chosen
     ASSERT_EQ(w.LB_IEC_Devices->count(), 1);
     EXPECT_EQ(w.LB_IEC_Devices->item(0)->text(), QStringLiteral("P1 (127.0.0.11)")); // the address its file gives
     QTest::mouseClick(w.LB_IEC_Devices->viewport(), Qt::LeftButton, {},
@@ -148,6 +150,127 @@ TEST_F(TAccess_Window, Fill_Addresses_Fills_The_Empty_Cells_Of_Both_Tables)
     EXPECT_EQ(w.Config.DataSet_Rows.Cell(0, IEC_Col(DS::IPAddress)), QStringLiteral("127.0.0.11"));
     EXPECT_EQ(w.Config.DataSet_Rows.Cell(0, IEC_Col(DS::Port)), QStringLiteral("4102"));
     EXPECT_TRUE(Messages.Messages.empty());
+}
+
+TEST_F(TAccess_Window, Enter_On_A_Leaf_Or_A_Data_Set_Adds_It_As_A_Double_Click_Does)
+{
+    With_Device();
+    TFIEC_61850_Access w(Program.State);
+    Show(w);
+    w.LB_IEC_DevicesClick(0);
+    QApplication::processEvents();
+    const TIEC_DO& mod = *w.Config.Device(0)
+                              ->Find_LDevice(QStringLiteral("LD0"))
+                              ->Find_LN(QStringLiteral("LLN0"))
+                              ->Find_DO(QStringLiteral("Mod"));
+    const auto enter_on = [&](const QModelIndex& i) {
+        ASSERT_TRUE(i.isValid());
+        w.TV_IEC_Device->setFocus();
+        w.TV_IEC_Device->setCurrentIndex(i);
+        QTest::keyClick(w.TV_IEC_Device, Qt::Key_Return);
+    };
+
+    // A data object is no leaf: Enter adds nothing.
+    enter_on(w.Tree_Model.Index_Of(mod));
+    EXPECT_TRUE(w.Config.DA_Rows.Cell(0, IEC_Col(DA::Reference)).isEmpty());
+    EXPECT_TRUE(w.isVisible()); // and never reaches OK
+
+    w.TV_IEC_Device->expand(w.Tree_Model.Index_Of(mod));
+    QApplication::processEvents();
+    enter_on(w.Tree_Model.Index_Of(Attr(w, "LLN0", "Mod", "stVal")));
+    EXPECT_EQ(w.Config.DA_Rows.Cell(0, IEC_Col(DA::Reference)), QStringLiteral("P1LD0/LLN0.Mod.stVal"));
+
+    enter_on(w.Tree_Model.Index_Of(*w.Config.Get_DataSet(0, QStringLiteral("P1LD0/LLN0.Meas"))));
+    EXPECT_EQ(w.PC_DA_DataSet->currentWidget(), w.TS_DataSet);
+    EXPECT_EQ(w.Config.DataSet_Rows.Cell(0, static_cast<int>(DS::Reference)), QStringLiteral("P1LD0/LLN0.Meas"));
+    EXPECT_TRUE(Messages.Messages.empty());
+}
+
+TEST_F(TAccess_Window, Showing_Opens_The_First_Readable_Device_And_The_First_Data_Sets_Members)
+{
+    With_Device();
+    {
+        TFIEC_61850_Access w(Program.State);
+        Show(w);
+        EXPECT_EQ(w.LB_IEC_Devices->currentRow(), 0);
+        EXPECT_EQ(w.Tree_Device, 0);
+        ASSERT_EQ(w.Tree_Model.rowCount(), 1);
+        EXPECT_TRUE(w.TV_IEC_Device->isExpanded(w.Tree_Model.index(0, 0)));
+        EXPECT_EQ(w.Selected_IEC_DA, nullptr); // shown, not picked
+        // Two data sets for the next showing.
+        Click_Node(w, *w.Config.Get_DataSet(0, QStringLiteral("P1LD0/LLN0.Status")), true);
+        Click_Node(w, *w.Config.Get_DataSet(0, QStringLiteral("P1LD0/LLN0.Meas")), true);
+        w.Btn_OK->click();
+        ASSERT_EQ(w.result(), QDialog::Accepted);
+    }
+    {
+        TFIEC_61850_Access w(Program.State);
+        Show(w);
+        EXPECT_EQ(w.ACG_DataSet->Current_Grid_Row(), 1);
+        EXPECT_EQ(w.Config.Member_Rows.rowCount(), 1); // Status: one member
+        EXPECT_EQ(w.Config.Member_Rows.Cell(0, 1), QStringLiteral("P1LD0/Q0XCBR1.Pos.stVal"));
+    }
+    // A first entry whose file is gone shows nothing: the next one is opened.
+    Write_Test_File(File(), "<IEC_68850_Client><List_ICD_Files><ICD_File Name=\"X\" FileName=\"gone.scd\"/>"
+                            "<ICD_File Name=\"P1\" FileName=\"two_ieds.scd\"/></List_ICD_Files><List_DA_Selected/>"
+                            "<List_DataSet_Selected/></IEC_68850_Client>");
+    TFIEC_61850_Access w(Program.State);
+    Show(w);
+    EXPECT_EQ(w.LB_IEC_Devices->currentRow(), 1);
+    EXPECT_EQ(w.Tree_Model.rowCount(), 1);
+    EXPECT_EQ(w.Config.Member_Rows.rowCount(), 1);
+    EXPECT_TRUE(w.Config.Member_Rows.Cell(0, 1).isEmpty());
+}
+
+TEST_F(TAccess_Window, The_Size_And_Splitters_The_User_Left_Are_Kept_For_The_Next_Run)
+{
+    With_Device();
+    Program.State.IEC_Access_Place = {820, 450, false, {220, 460, 100, 250, 120, 200}};
+    QList<int> main_sizes;
+    {
+        TFIEC_61850_Access w(Program.State);
+        Show(w);
+        EXPECT_EQ(w.size(), QSize(820, 450));
+        EXPECT_EQ(w.Splitter_Main->sizes().value(0), 220);
+        w.resize(820, 500);
+        w.Splitter_Main->setSizes({300, 440});
+        main_sizes = w.Splitter_Main->sizes();
+        w.Btn_Cancel->click();
+    }
+    const TWindow_Place& place = Program.State.IEC_Access_Place;
+    EXPECT_EQ(place.Width, 820);
+    EXPECT_EQ(place.Height, 500);
+    EXPECT_FALSE(place.Maximized);
+    ASSERT_EQ(place.Splitters.size(), 6);
+    EXPECT_EQ(place.Splitters.mid(0, 2), main_sizes);
+    TFIEC_61850_Access w(Program.State);
+    Show(w);
+    EXPECT_EQ(w.size(), QSize(820, 500));
+    EXPECT_EQ(w.Splitter_Main->sizes(), main_sizes);
+}
+
+TEST_F(TAccess_Window, The_FC_Menu_Stays_Open_While_Entries_Are_Ticked)
+{
+    With_Device();
+    TFIEC_61850_Access w(Program.State);
+    Show(w);
+    w.Btn_FC_Filter->menu()->popup(w.Btn_FC_Filter->mapToGlobal(QPoint(0, w.Btn_FC_Filter->height())));
+    QMenu* menu = w.Btn_FC_Filter->menu();
+    ASSERT_TRUE(menu->isVisible());
+    QList<QAction*> ticks;
+    for (QAction* a : menu->actions())
+        if (a->isCheckable())
+            ticks << a;
+    ASSERT_GE(ticks.size(), 2);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(ticks[0]).center());
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_FALSE(ticks[0]->isChecked());
+    menu->setActiveAction(ticks[1]);
+    QTest::keyClick(menu, Qt::Key_Space);
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_EQ(w.Tree_Model.Hidden_FCs().size(), 2);
+    QTest::keyClick(menu, Qt::Key_Escape);
+    EXPECT_FALSE(menu->isVisible());
 }
 
 TEST_F(TAccess_Window, Typing_In_The_Filter_Shows_The_Matches)
