@@ -34,6 +34,11 @@ public:
     // then. A null doc gives min_rows empty rows.
     void Load_Rows(std::shared_ptr<const TBACnet_Access_Document> doc, int min_rows);
 
+    // Shows rows (an import's table), followed by empty rows up to
+    // min_rows, as one change of the rows: a table of as many rows as before
+    // keeps the view's current cell.
+    void Set_Table_Rows(const QList<TBACnet_Row>& rows, int min_rows);
+
     // The cells as a table view (valid until the cells change).
     TBACnet_Table_View View() const;
 

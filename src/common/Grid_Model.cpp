@@ -183,6 +183,65 @@ void TGrid_Model::Remove_Row(int row)
     endRemoveRows();
 }
 
+void TGrid_Model::Replace_Rows(int row, int count, const QList<QStringList>& rows)
+{
+    row = qBound(0, row, Rows);
+    count = qBound(0, count, Rows - row);
+    const int n = Cols.size();
+    const auto put = [&](int at, const QStringList& src) {
+        const int m = qMin<int>(src.size(), n);
+        for (int c = 0; c < n; ++c)
+            Cells[qsizetype(at) * n + c] = c < m ? src.at(c) : QString();
+    };
+    if (count == rows.size()) {
+        if (count == 0)
+            return;
+        for (int r = row; r < row + count; ++r)
+            Make_Row(r);
+        TGrid_Update batch(*this);
+        for (int i = 0; i < count; ++i) {
+            const QStringList& src = rows.at(i);
+            for (int c = 0; c < n; ++c) {
+                const QString text = c < src.size() ? src.at(c) : QString();
+                if (Cells.at(qsizetype(row + i) * n + c) != text) {
+                    Cells[qsizetype(row + i) * n + c] = text;
+                    Touch(row + i, c);
+                }
+            }
+        }
+        return;
+    }
+    // Rows still to be made shift: make them all first.
+    Make_All_Rows();
+    if (count > 0) {
+        beginRemoveRows(QModelIndex(), row, row + count - 1);
+        Cells.remove(qsizetype(row) * n, qsizetype(count) * n);
+        Rows -= count;
+        Shift_Dirty(row);
+        endRemoveRows();
+    }
+    if (!rows.isEmpty()) {
+        beginInsertRows(QModelIndex(), row, row + int(rows.size()) - 1);
+        Cells.insert(qsizetype(row) * n, rows.size() * n, QString());
+        Rows += int(rows.size());
+        for (int i = 0; i < rows.size(); ++i)
+            put(row + i, rows.at(i));
+        Shift_Dirty(row);
+        endInsertRows();
+    }
+}
+
+QList<QStringList> TGrid_Model::Rows_Texts(int first, int count) const
+{
+    first = qBound(0, first, Rows);
+    const int last = count < 0 ? Rows : qMin(Rows, first + count);
+    QList<QStringList> rows;
+    rows.reserve(qMax(0, last - first));
+    for (int r = first; r < last; ++r)
+        rows.append(Row_Texts(r));
+    return rows;
+}
+
 QString TGrid_Model::Cell(int row, int column) const
 {
     if (row < 0 || row >= Rows || column < 0 || column >= Cols.size())
@@ -323,12 +382,15 @@ bool TGrid_Model::setData(const QModelIndex& index, const QVariant& value, int r
         text = value.toString();
         break;
     }
-    QString& cell = At(index.row(), index.column());
-    if (cell == text)
+    const int row = index.row();
+    const int column = index.column();
+    if (At(row, column) == text)
         return true;
-    cell = text;
-    Touch(index.row(), index.column());
-    emit Cell_Edited(index.row(), index.column());
+    const QStringList before = Row_Texts(row);
+    At(row, column) = text;
+    Touch(row, column);
+    emit Cell_Edited(row, column);
+    emit Row_Edited(row, column, before);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Grid_Model.h"
+#include "Grid_Rows.h"
 #include "IEC_Client_File.h"
 #include "IEC_Model.h"
 #include "Xml_File.h"
@@ -69,6 +70,7 @@ public:
         QString conversion;
         QString multFactor;
         QString Mnemonic;
+        bool operator==(const TDataSet_DA&) const = default;
     };
 
     // The selection record of one data-set row: the data set of the SCL model
@@ -77,6 +79,29 @@ public:
     {
         const TIEC_DataSet* Select_DataSet = nullptr;
         std::vector<TDataSet_DA> List_DAs;
+        bool operator==(const TDataSet&) const = default;
+    };
+
+    // The contents of the two tables and the data-set records with their
+    // members, as undo compares them: everything a user step changes but
+    // the SCL file list.
+    struct TTables
+    {
+        QList<QStringList> DA;
+        QList<QStringList> DataSets;
+        std::vector<TDataSet> Records; // one per row of DataSets
+    };
+
+    // A change between two versions of the tables: the variables' rows that
+    // differ, and the data-set rows that differ together with their records
+    // (DataSets.First is the first of both).
+    struct TTables_Change
+    {
+        TGrid_Rows_Change DA;
+        TGrid_Rows_Change DataSets;
+        std::vector<TDataSet> Records_Before;
+        std::vector<TDataSet> Records_After;
+        bool Empty() const { return DA.Empty() && DataSets.Empty(); }
     };
 
     TIEC_Access_Config();
@@ -130,8 +155,23 @@ public:
     bool Device_In_Use(int p) const;
     // Removes device p and lowers every Index above p by one. False, with
     // nothing changed, when p is no position or the device is in use. The
-    // file stays in the catalogue.
-    bool Remove_Device(int p);
+    // file stays in the catalogue. With removed, the entry is moved there
+    // (for undo) instead of being freed.
+    bool Remove_Device(int p, TIEC_Dev_Entry* removed = nullptr);
+
+    // Undo of an added or removed device: takes entry p out of the list, or
+    // puts one in at p, rows untouched (their Index cells are part of the
+    // step's table change). p must be a position (up to the size for Put).
+    TIEC_Dev_Entry Take_Device(int p);
+    void Put_Device(int p, TIEC_Dev_Entry entry);
+
+    // The tables as they stand, the change between two versions of them,
+    // and that change made (redo) or taken back (undo) on tables that stand
+    // as it left them (or found them). Applying shows the members of the
+    // data-set row shown again.
+    TTables Tables() const;
+    static TTables_Change Tables_Change(const TTables& before, const TTables& after);
+    void Apply_Tables_Change(const TTables_Change& change, bool undo);
 
     // Fills Member_Rows with the members of data-set row `row` (one empty row
     // when the row has none, or for -1) and makes them the members that
@@ -140,12 +180,14 @@ public:
     int Shown_DataSet_Row() const { return Shown_Row; }
 
 private:
-    // A user edit of Member_Rows: stored into the shown record's member.
+    // A change of a cell of Member_Rows (a user's edit, a paste): stored
+    // into the shown record's member.
     void Member_Edited(int row, int column);
     static void Empty_Row(TGrid_Model& grid, int row);
     static int Target_Row(const TGrid_Model& grid, int index_column);
 
-    int Shown_Row = -1; // data-set row whose members Member_Rows shows
+    int Shown_Row = -1;    // data-set row whose members Member_Rows shows
+    bool Showing = false;  // Member_Rows is being filled from the record
 };
 
 // Whether a table holds entries: a single row whose Index cell (model
