@@ -126,7 +126,7 @@ void TFBACnetSlaveSetAccess::FormCreate()
 
     P_Button = new QFrame(this);
     P_Button->setObjectName(QStringLiteral("P_Button"));
-    QPushButton** buttons[] = {&Btn_OK,     &Btn_Cancel,   &Btn_DelRow, &Btn_InsRow,
+    QPushButton** buttons[] = {&Btn_OK,      &Btn_Cancel,   &Btn_DelRow, &Btn_InsRow,
                                &Btn_CopyRow, &Btn_PasteRow, &Btn_Export, &Btn_Import};
     const char* names[] = {"Btn_OK",      "Btn_Cancel",   "Btn_DelRow", "Btn_InsRow",
                            "Btn_CopyRow", "Btn_PasteRow", "Btn_Export", "Btn_Import"};
@@ -163,9 +163,8 @@ void TFBACnetSlaveSetAccess::FormCreate()
     for (const TBACnet_Table t : {TBACnet_Table::Read, TBACnet_Table::Write}) {
         TBACnet_Grid_Model* model = Model_Of(t);
         TGrid_View* view = t == TBACnet_Table::Read ? ACG_BACnet_in_Read : ACG_BACnet_in_Write;
-        Steps->Watch_Edits(*model, [this, model](int row, int column) {
-            return Edit_Step_Text(State, *model, row, column);
-        });
+        Steps->Watch_Edits(*model,
+                           [this, model](int row, int column) { return Edit_Step_Text(State, *model, row, column); });
         view->Set_Step_Recorder([this, model](const QString& text, int first, const std::function<void()>& change) {
             Steps->Grid_Step(*model, first, text, change);
         });
@@ -431,8 +430,8 @@ void TFBACnetSlaveSetAccess::Import_Points(TBACnet_Table t)
     const std::optional<bool> append = Ask_Import_Append(this, State, kept > 0);
     if (!append)
         return;
-    const TBACnet_Points_Import import = Import_BACnet_Points(csv, t, Read_Grid->View(), Write_Grid->View(), *append,
-                                                              Desc_Lenght, State.Texts);
+    const TBACnet_Points_Import import =
+        Import_BACnet_Points(csv, t, Read_Grid->View(), Write_Grid->View(), *append, Desc_Lenght, State.Texts);
     if (!import.Ok()) {
         Show_Import_Faults(this, State, file, import.Errors);
         return;

@@ -176,8 +176,7 @@ TGrid_Cell_Fault Grid_Cell_Fault(const TGrid_Column& col, const QString& text)
         // table, whose unused cells are empty, pastes back).
         return text.isEmpty() || col.Items.contains(text) ? TGrid_Cell_Fault::None : TGrid_Cell_Fault::Not_An_Item;
     case TGrid_Editor::Text:
-        return col.Max_Length > 0 && text.size() > col.Max_Length ? TGrid_Cell_Fault::Too_Long
-                                                                   : TGrid_Cell_Fault::None;
+        return col.Max_Length > 0 && text.size() > col.Max_Length ? TGrid_Cell_Fault::Too_Long : TGrid_Cell_Fault::None;
     }
     return TGrid_Cell_Fault::None;
 }

@@ -10,10 +10,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
-#include <QMenu>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionHeader>
@@ -184,8 +184,7 @@ bool TGrid_View::Paste_Current_Row(bool copy_valid)
     TGrid_Paste_Result result = TGrid_Paste_Result::No_Row;
     Step(State.Text(Text_Undo_Paste_Row).arg(row), row - 1, [&] {
         result = Grid_Paste_Row(*Model, State, row, copy_valid, [this] {
-            return Show_Message(this, TMessage_Kind::Confirm, State.Text(Grid_Text_Row_Used)) ==
-                   TMessage_Answer::Yes;
+            return Show_Message(this, TMessage_Kind::Confirm, State.Text(Grid_Text_Row_Used)) == TMessage_Answer::Yes;
         });
     });
     if (const int text = Grid_Paste_Text(result))
@@ -276,8 +275,7 @@ bool TGrid_View::Paste_Text(const QString& text)
         const QString name = check.Column < Model->columnCount()
                                  ? Model->headerData(check.Column, Qt::Horizontal).toString()
                                  : QString::number(check.Column + 1);
-        const QString cell = check.Row - row < block.Rows.size() &&
-                                     columns.indexOf(check.Column) >= 0 &&
+        const QString cell = check.Row - row < block.Rows.size() && columns.indexOf(check.Column) >= 0 &&
                                      columns.indexOf(check.Column) < block.Rows.at(check.Row - row).size()
                                  ? block.Rows.at(check.Row - row).at(columns.indexOf(check.Column))
                                  : QString();

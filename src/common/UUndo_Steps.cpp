@@ -66,8 +66,7 @@ QString Edit_Step_Text(const TApp_State& state, const TGrid_Model& grid, int row
     return state.Text(Text_Undo_Edit_Cell).arg(header, QString::number(row + 1));
 }
 
-TUndo_Actions::TUndo_Actions(QWidget* window, QUndoStack& stack, const TApp_State& state,
-                             std::function<void()> before)
+TUndo_Actions::TUndo_Actions(QWidget* window, QUndoStack& stack, const TApp_State& state, std::function<void()> before)
     : Stack(stack), State(state)
 {
     Undo = new QAction(window);
@@ -116,7 +115,6 @@ QString Modified_Title(const QString& title, const QUndoStack& stack)
 
 bool May_Discard(QWidget* window, const QUndoStack& stack, const TApp_State& state)
 {
-    return stack.isClean() ||
-           Show_Message(window, TMessage_Kind::Warning_Confirm, state.Text(Text_Discard_Changes)) ==
-               TMessage_Answer::Yes;
+    return stack.isClean() || Show_Message(window, TMessage_Kind::Warning_Confirm, state.Text(Text_Discard_Changes)) ==
+                                  TMessage_Answer::Yes;
 }

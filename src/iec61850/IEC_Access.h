@@ -186,8 +186,8 @@ private:
     static void Empty_Row(TGrid_Model& grid, int row);
     static int Target_Row(const TGrid_Model& grid, int index_column);
 
-    int Shown_Row = -1;    // data-set row whose members Member_Rows shows
-    bool Showing = false;  // Member_Rows is being filled from the record
+    int Shown_Row = -1;   // data-set row whose members Member_Rows shows
+    bool Showing = false; // Member_Rows is being filled from the record
 };
 
 // Whether a table holds entries: a single row whose Index cell (model

@@ -114,8 +114,7 @@ public:
 
     TIEC_Step_Command(TFIEC_61850_Access& window, const QString& text, TIEC_Access_Config::TTables_Change change,
                       TDevice_Step device, int p, TIEC_Dev_Entry entry)
-        : QUndoCommand(text), Window(window), Change(std::move(change)), Device(device), P(p),
-          Entry(std::move(entry))
+        : QUndoCommand(text), Window(window), Change(std::move(change)), Device(device), P(p), Entry(std::move(entry))
     {}
 
     void undo() override

@@ -29,8 +29,7 @@ using E = TParGen_Element;
 class TParGen_Field_Command : public QUndoCommand
 {
 public:
-    TParGen_Field_Command(TFParGen& window, E element, QString before, QString after, const QString& text,
-                          bool list)
+    TParGen_Field_Command(TFParGen& window, E element, QString before, QString after, const QString& text, bool list)
         : QUndoCommand(text), Window(window), Element(element), Before(std::move(before)), After(std::move(after)),
           List(list)
     {}

@@ -180,7 +180,7 @@ private:
     bool Keep_Unreadable = false;
     bool Placed = false; // centred once, at the first showing
     bool Loading = false;
-    TParGen Committed{TParGen_Reader::Window};      // the fields as the last step left them
+    TParGen Committed{TParGen_Reader::Window};     // the fields as the last step left them
     std::array<QString, ParGen_Count> Field_Names; // for the names of the steps
     std::unique_ptr<TUndo_Actions> Undo_Actions;
 };
