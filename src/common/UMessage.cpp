@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -118,7 +119,12 @@ void Show_List_Message(QWidget* parent, TMessage_Kind kind, const QString& headi
     list->setAccessibleName(heading);
     list->addItems(lines);
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    list->setMinimumSize(560, 200);
+    // Wide enough for the longest line, within the screen.
+    int widest = 0;
+    for (const QString& line : lines)
+        widest = qMax(widest, list->fontMetrics().horizontalAdvance(line));
+    const int room = box.screen() ? box.screen()->availableGeometry().width() * 4 / 5 : 1000;
+    list->setMinimumSize(qBound(560, widest + 40, room), 200);
     layout->addWidget(list, 1);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &box);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);

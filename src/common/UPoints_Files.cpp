@@ -15,9 +15,12 @@ QString Choose_Points_File(QWidget* parent, const TApp_State& state, bool save, 
     static QString last_dir;
     const QString filter = QStringLiteral("CSV (*.csv);;Any File (*)");
     const QString start = last_dir.isEmpty() ? QDir::homePath() : last_dir;
-    const QString file =
-        save ? QFileDialog::getSaveFileName(parent, state.Text(Text_Export), QDir(start).filePath(proposal), filter)
-             : QFileDialog::getOpenFileName(parent, state.Text(Text_Import), start, filter);
+    // The dialog's title is the button's caption without its dots.
+    QString title = state.Text(save ? Text_Export : Text_Import).trimmed();
+    while (title.endsWith(QChar(0x2026)) || title.endsWith(QLatin1Char('.')))
+        title.chop(1);
+    const QString file = save ? QFileDialog::getSaveFileName(parent, title, QDir(start).filePath(proposal), filter)
+                              : QFileDialog::getOpenFileName(parent, title, start, filter);
     if (!file.isEmpty())
         last_dir = QFileInfo(file).absolutePath();
     return file;
