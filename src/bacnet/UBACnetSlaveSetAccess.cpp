@@ -93,6 +93,13 @@ TFBACnetSlaveSetAccess::TFBACnetSlaveSetAccess(TApp_State& state, TFBACnet_Eng_U
     FormCreate();
 }
 
+TFBACnetSlaveSetAccess::~TFBACnetSlaveSetAccess()
+{
+    // The stack goes with the window's children, after this part of the
+    // window: what it still signals must not reach it.
+    Undo_Stack->disconnect(this);
+}
+
 void TFBACnetSlaveSetAccess::FormCreate()
 {
     setObjectName(QStringLiteral("FBACnetSlaveSetAccess"));

@@ -34,6 +34,7 @@ class TFBACnetSlaveSetAccess : public QDialog
 {
 public:
     TFBACnetSlaveSetAccess(TApp_State& state, TFBACnet_Eng_Unit* eng_unit, QWidget* parent = nullptr);
+    ~TFBACnetSlaveSetAccess() override;
 
     // Cancel, Escape and the close box: with changes, asks before they are
     // lost (May_Discard).

@@ -171,6 +171,10 @@ TFIEC_61850_Access::TFIEC_61850_Access(TApp_State& state, QWidget* parent)
 
 TFIEC_61850_Access::~TFIEC_61850_Access()
 {
+    // The children go after this part of the window: the focus moving as
+    // they go, the stack emptied, must not reach it.
+    disconnect(qApp, nullptr, this, nullptr);
+    Undo_Stack->disconnect(this);
     // The tree points into the devices the configuration owns.
     Tree_Model.Set_Device(nullptr);
 }

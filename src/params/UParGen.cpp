@@ -303,6 +303,17 @@ TFParGen::TFParGen(TApp_State& state, QWidget* parent)
     FormCreate();
 }
 
+TFParGen::~TFParGen()
+{
+    // The fields and the stack go with the window's children, after this
+    // part of the window: a field losing the focus, the stack emptied, must
+    // not reach it.
+    Undo_Stack->disconnect(this);
+    for (QWidget* w : Field_Of)
+        if (w)
+            w->disconnect(this);
+}
+
 void TFParGen::FormCreate()
 {
     setObjectName(QStringLiteral("FParGen"));

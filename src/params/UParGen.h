@@ -35,6 +35,7 @@ class TFParGen : public QDialog
 {
 public:
     explicit TFParGen(TApp_State& state, QWidget* parent = nullptr);
+    ~TFParGen() override;
 
     // Cancel, Escape and the close box: with changes, asks before they are
     // lost (May_Discard).
