@@ -1,18 +1,31 @@
-// The BACnet access window shown over 2000 + 2000 filled rows, offscreen:
-// from show() to the end of the first paint of the Read grid, which must
-// follow the load at once. Wall time; the window is hidden again between
-// runs, so every run reloads the file as a user's every showing does.
+// The BACnet access window over 2000 + 2000 filled rows, offscreen, wall
+// time (a user notices above about 100 ms):
+//   BM_Show_To_First_Paint: from show() to the end of the first paint of
+//     the Read grid, which must follow the load at once; the window is
+//     hidden again between runs, so every run reloads the file as a user's
+//     every showing does;
+//   BM_Import_Step_2000: Import... of a 2000-row CSV point list over the
+//     Read table (the file read, every row checked, the table replaced, the
+//     undo step recorded) up to the repaint;
+//   BM_Undo_Import_2000 / BM_Redo_Import_2000: Ctrl+Z and Ctrl+Y of that
+//     step, up to the repaint.
 #include "BACnet_Access_File.h"
+#include "BACnet_Points.h"
+#include "File_Save.h"
 #include "Text_Table.h"
 #include "UBACnetSlaveSetAccess.h"
 #include "UBACnet_Eng_Unit.h"
 #include "UGrid_View.h"
+#include "UMessage.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QUndoStack>
 #include <benchmark/benchmark.h>
+#include <memory>
 
 namespace {
 
@@ -82,6 +95,112 @@ void BM_Show_To_First_Paint(benchmark::State& st)
     }
 }
 BENCHMARK(BM_Show_To_First_Paint)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The window shown over 2000 Read rows (the Write table empty: both share
+// the limit of 2000 objects), with a CSV file of 2000 other Read rows
+// (30-character mnemonics, one in ten quoted) to import.
+struct TImport_Bench
+{
+    TApp_State State;
+    QTemporaryDir Dir;
+    QString Csv_Path;
+    std::unique_ptr<TFBACnet_Eng_Unit> Selector;
+    std::unique_ptr<TFBACnetSlaveSetAccess> Window;
+
+    TImport_Bench()
+    {
+        Build_Default_Texts(State);
+        State.Dir_Project = Dir.path();
+        Set_Files(State);
+        TBACnet_Access tables;
+        QList<TBACnet_Row> csv_rows;
+        for (int i = 0; i < Rows; ++i) {
+            tables.Read << Row("Analog Input", "4", i);
+            TBACnet_Row r = Row("Analog Value", "2", i);
+            r[TBACnet_Field::Mnemonic] =
+                i % 10 ? QStringLiteral("Bay %1 feeder measure L%2 ab").arg(i / 3, 3).arg(i % 3)
+                       : QStringLiteral("Bay %1; feeder \"L%2\" measure").arg(i / 3, 3).arg(i % 3);
+            csv_rows << r;
+        }
+        Save_BACnet_Access(State.File_BACnet_Slave_SetAccess, tables);
+        Csv_Path = Dir.filePath(QStringLiteral("points.csv"));
+        Write_File_Atomic(Csv_Path, Export_BACnet_Points(csv_rows, u';'));
+        Selector = std::make_unique<TFBACnet_Eng_Unit>(State);
+        Window = std::make_unique<TFBACnetSlaveSetAccess>(State, Selector.get());
+        Window->Choose_Import_File = [this] { return Csv_Path; };
+        // Replace the table's rows: the answer to the one question.
+        Set_Message_Shower([](TMessage_Kind, const QString&) { return TMessage_Answer::Yes; });
+        Window->show();
+        QCoreApplication::processEvents();
+    }
+    ~TImport_Bench() { Set_Message_Shower({}); }
+    bool Imported() const
+    {
+        return Window->Read_Grid->Cell(0, int(TBACnet_Field::Data_Type)) == QStringLiteral("Analog Value");
+    }
+};
+
+template <class F>
+double Seconds(F&& f)
+{
+    QElapsedTimer t;
+    t.start();
+    f();
+    QCoreApplication::processEvents(); // the repaint
+    return double(t.nsecsElapsed()) * 1e-9;
+}
+
+void BM_Import_Step_2000(benchmark::State& st)
+{
+    TImport_Bench b;
+    for (auto _ : st) {
+        st.SetIterationTime(Seconds([&] { b.Window->Import_Points(TBACnet_Table::Read); }));
+        if (!b.Imported() || b.Window->Undo_Stack->count() != 1) {
+            st.SkipWithError("the import failed");
+            break;
+        }
+        st.PauseTiming();
+        b.Window->Undo_Stack->undo();
+        b.Window->Undo_Stack->clear();
+        st.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Import_Step_2000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_Undo_Import_2000(benchmark::State& st)
+{
+    TImport_Bench b;
+    b.Window->Import_Points(TBACnet_Table::Read);
+    for (auto _ : st) {
+        st.SetIterationTime(Seconds([&] { b.Window->Act_Undo->trigger(); }));
+        if (b.Imported()) {
+            st.SkipWithError("the undo failed");
+            break;
+        }
+        st.PauseTiming();
+        b.Window->Undo_Stack->redo();
+        st.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Undo_Import_2000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_Redo_Import_2000(benchmark::State& st)
+{
+    TImport_Bench b;
+    b.Window->Import_Points(TBACnet_Table::Read);
+    b.Window->Undo_Stack->undo();
+    for (auto _ : st) {
+        st.SetIterationTime(Seconds([&] { b.Window->Act_Redo->trigger(); }));
+        if (!b.Imported()) {
+            st.SkipWithError("the redo failed");
+            break;
+        }
+        st.PauseTiming();
+        b.Window->Undo_Stack->undo();
+        st.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Redo_Import_2000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -74,6 +74,17 @@ void TBACnet_Grid_Model::Set_Table_Rows(QList<TBACnet_Row> rows, int min_rows)
     });
 }
 
+void TBACnet_Grid_Model::Replace_Table_Rows(const QList<TBACnet_Row>& rows, int min_rows)
+{
+    QList<QStringList> texts;
+    texts.reserve(std::max<qsizetype>(rows.size(), min_rows));
+    for (const TBACnet_Row& row : rows)
+        texts.append(QStringList(row.Cells.begin(), row.Cells.end()));
+    while (texts.size() < min_rows)
+        texts.append(QStringList());
+    Replace_Rows(0, rowCount(), texts);
+}
+
 void TBACnet_Grid_Model::Set_Memory_Size(int size)
 {
     if (size == Memory_Size)

@@ -38,6 +38,10 @@ public:
     void Set_Table_Rows(QList<TBACnet_Row> rows, int min_rows);
     // The rows as they stand, empty ones included.
     const QList<TBACnet_Row>& Rows() const { return Table_Rows; }
+    // Shows rows (an import's table), followed by empty rows up to
+    // min_rows, as one change of the rows: a table of as many rows as before
+    // keeps the view's current cell.
+    void Replace_Table_Rows(const QList<TBACnet_Row>& rows, int min_rows);
 
     // One flag per row up to the table's last (a row with a blank Data Type
     // has none set): the row's value shares memory with another row's.

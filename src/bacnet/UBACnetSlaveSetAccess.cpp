@@ -2,6 +2,7 @@
 
 #include "BACnet_Eng_Units.h"
 #include "BACnet_Object_Types.h"
+#include "BACnet_Points.h"
 #include "Number_Text.h"
 #include "ParGen_File.h"
 #include "Tessitor_Error.h"
@@ -10,8 +11,10 @@
 #include "UGrid_View.h"
 #include "UMemory_Map.h"
 #include "UMessage.h"
+#include "UPoints_Files.h"
 #include "UTitle_Panel.h"
 
+#include <QAction>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -23,6 +26,7 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
+#include <QUndoStack>
 #include <QVBoxLayout>
 
 namespace {
@@ -92,6 +96,13 @@ TFBACnetSlaveSetAccess::TFBACnetSlaveSetAccess(TApp_State& state, TFBACnet_Eng_U
     FormCreate();
 }
 
+TFBACnetSlaveSetAccess::~TFBACnetSlaveSetAccess()
+{
+    // The stack goes with the window's children, after this part of the
+    // window: what it still signals must not reach it.
+    Undo_Stack->disconnect(this);
+}
+
 void TFBACnetSlaveSetAccess::FormCreate()
 {
     setObjectName(QStringLiteral("FBACnetSlaveSetAccess"));
@@ -129,12 +140,13 @@ void TFBACnetSlaveSetAccess::FormCreate()
 
     P_Button = new QFrame(this);
     P_Button->setObjectName(QStringLiteral("P_Button"));
-    QPushButton** buttons[] = {&Btn_OK, &Btn_Cancel, &Btn_DelRow, &Btn_InsRow, &Btn_CopyRow, &Btn_PasteRow};
-    const char* names[] = {"Btn_OK", "Btn_Cancel", "Btn_DelRow", "Btn_InsRow", "Btn_CopyRow", "Btn_PasteRow"};
-    for (int i = 0; i < 6; ++i) {
+    QPushButton** buttons[] = {&Btn_OK,      &Btn_Cancel,   &Btn_DelRow, &Btn_InsRow,
+                               &Btn_CopyRow, &Btn_PasteRow, &Btn_Export, &Btn_Import};
+    const char* names[] = {"Btn_OK",      "Btn_Cancel",   "Btn_DelRow", "Btn_InsRow",
+                           "Btn_CopyRow", "Btn_PasteRow", "Btn_Export", "Btn_Import"};
+    for (int i = 0; i < 8; ++i) {
         auto* b = new QPushButton(P_Button);
         b->setObjectName(QString::fromLatin1(names[i]));
-        b->setGeometry(16 + i * 122, 7, 114, 26);
         // Enter belongs to the grids (next cell or editor), never to OK.
         b->setAutoDefault(false);
         b->setDefault(false);
@@ -148,9 +160,40 @@ void TFBACnetSlaveSetAccess::FormCreate()
     connect(Btn_PasteRow, &QPushButton::clicked, this, &TFBACnetSlaveSetAccess::Btn_PasteRowClick);
     // The row buttons act on a table: none on the map page.
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int page) {
-        for (QPushButton* b : {Btn_DelRow, Btn_InsRow, Btn_CopyRow, Btn_PasteRow})
+        for (QPushButton* b : {Btn_DelRow, Btn_InsRow, Btn_CopyRow, Btn_PasteRow, Btn_Export, Btn_Import})
             b->setEnabled(page != PageControl1->indexOf(TS_Memory_Map));
     });
+    const auto active_table = [this] {
+        return Active_Grid() == ACG_BACnet_in_Write ? TBACnet_Table::Write : TBACnet_Table::Read;
+    };
+    connect(Btn_Export, &QPushButton::clicked, this, [this, active_table] { Export_Points(active_table()); });
+    connect(Btn_Import, &QPushButton::clicked, this, [this, active_table] { Import_Points(active_table()); });
+
+    Choose_Export_File = [this](const QString& proposal) { return Choose_Points_File(this, State, true, proposal); };
+    Choose_Import_File = [this] { return Choose_Points_File(this, State, false); };
+
+    // Undo: every change of a table is a step of the window's stack.
+    Undo_Stack = new QUndoStack(this);
+    Steps = std::make_unique<TUndo_Steps>(*Undo_Stack);
+    Undo_Actions = std::make_unique<TUndo_Actions>(this, *Undo_Stack, State, [this] { Finish_Edits(); });
+    Act_Undo = Undo_Actions->Undo;
+    Act_Redo = Undo_Actions->Redo;
+    connect(Undo_Stack, &QUndoStack::cleanChanged, this, &TFBACnetSlaveSetAccess::Update_Title);
+    for (const TBACnet_Table t : {TBACnet_Table::Read, TBACnet_Table::Write}) {
+        TBACnet_Grid_Model* model = Model_Of(t);
+        TGrid_View* view = t == TBACnet_Table::Read ? ACG_BACnet_in_Read : ACG_BACnet_in_Write;
+        Steps->Watch_Edits(*model,
+                           [this, model](int row, int column) { return Edit_Step_Text(State, *model, row, column); });
+        view->Set_Step_Recorder([this, model](const QString& text, int first, const std::function<void()>& change) {
+            Steps->Grid_Step(*model, first, text, change);
+        });
+        auto* export_action = new QAction(view);
+        connect(export_action, &QAction::triggered, this, [this, t] { Export_Points(t); });
+        auto* import_action = new QAction(view);
+        connect(import_action, &QAction::triggered, this, [this, t] { Import_Points(t); });
+        Table_Actions << export_action << import_action;
+        view->Set_Context_Actions({Act_Undo, Act_Redo}, {export_action, import_action});
+    }
 
     // The stated client area is where the window opens; it may grow, since
     // the eight columns alone are wider than it and the tables are long.
@@ -178,13 +221,21 @@ TGrid_View* TFBACnetSlaveSetAccess::Make_Grid(QWidget* page, TBACnet_Grid_Model*
 
 void TFBACnetSlaveSetAccess::Set_Lang()
 {
-    setWindowTitle(State.Text(1300));
+    Update_Title();
     L_SW_Desc->setText(State.Text(1301));
     QPushButton* buttons[] = {Btn_OK, Btn_Cancel, Btn_DelRow, Btn_InsRow, Btn_CopyRow, Btn_PasteRow};
     for (int i = 0; i < 6; ++i) {
         buttons[i]->setText(State.Text(1302 + i));
         buttons[i]->setToolTip(State.Text(1310 + i));
     }
+    Btn_Export->setText(State.Text(Text_Export));
+    Btn_Export->setToolTip(State.Text(Text_Export_Hint));
+    Btn_Import->setText(State.Text(Text_Import));
+    Btn_Import->setToolTip(State.Text(Text_Import_Hint));
+    for (int i = 0; i < Table_Actions.size(); ++i)
+        Table_Actions[i]->setText(State.Text(i % 2 == 0 ? Text_Export : Text_Import));
+    Undo_Actions->Set_Lang();
+    Place_Buttons();
     PageControl1->setTabText(0, State.Text(1308));
     PageControl1->setTabText(1, State.Text(1309));
     PageControl1->setTabText(PageControl1->indexOf(TS_Memory_Map), State.Text(Text_Map_Page));
@@ -260,6 +311,27 @@ void TFBACnetSlaveSetAccess::FormShow()
     }
     Do_Copy_Read = false;
     Do_Copy_Write = false;
+    // What was loaded is where undo stops.
+    Undo_Stack->clear();
+    Update_Title();
+}
+
+void TFBACnetSlaveSetAccess::Update_Title()
+{
+    setWindowTitle(Modified_Title(State.Text(1300), *Undo_Stack));
+}
+
+void TFBACnetSlaveSetAccess::Finish_Edits()
+{
+    ACG_BACnet_in_Read->Finish_Edit();
+    ACG_BACnet_in_Write->Finish_Edit();
+}
+
+void TFBACnetSlaveSetAccess::reject()
+{
+    Finish_Edits();
+    if (May_Discard(this, *Undo_Stack, State))
+        QDialog::reject();
 }
 
 int TFBACnetSlaveSetAccess::Opening_Width() const
@@ -304,8 +376,7 @@ bool TFBACnetSlaveSetAccess::Controllo_dati()
 
 void TFBACnetSlaveSetAccess::bitbtn1Click()
 {
-    ACG_BACnet_in_Read->Finish_Edit();
-    ACG_BACnet_in_Write->Finish_Edit();
+    Finish_Edits();
     if (!Controllo_dati())
         return;
     try {
@@ -338,11 +409,15 @@ void TFBACnetSlaveSetAccess::Btn_InsRowClick()
     if (grid->Current_Grid_Row() < 1)
         return;
     // Inserting pushes the last row out of the grid: when it holds anything,
-    // the grid grows by one row first, so nothing typed is lost.
+    // the grid grows by one row first, so nothing typed is lost. Both are
+    // one step.
     TGrid_Model* model = grid->Grid();
-    if (model->rowCount() > 0 && Row_In_Use(*model, model->rowCount() - 1))
-        model->Append_Rows(1);
-    grid->Insert_Current_Row();
+    const int row = grid->Current_Grid_Row();
+    Steps->Grid_Step(*model, row - 1, State.Text(Text_Undo_Insert_Row).arg(row), [&] {
+        if (model->rowCount() > 0 && Row_In_Use(*model, model->rowCount() - 1))
+            model->Append_Rows(1);
+        grid->Insert_Current_Row();
+    });
 }
 
 void TFBACnetSlaveSetAccess::Btn_CopyRowClick()
@@ -396,6 +471,43 @@ void TFBACnetSlaveSetAccess::Unit_Choice(TGrid_View* grid, int row)
         model->setData(cell, Eng_Unit->E_Selected_EU->text());
 }
 
+void TFBACnetSlaveSetAccess::Export_Points(TBACnet_Table t)
+{
+    Finish_Edits();
+    const QString proposal = QString::fromLatin1(BACnet_Table_Element(t)) + QStringLiteral(".csv");
+    const QString file = Choose_Export_File ? Choose_Export_File(proposal) : QString();
+    if (!file.isEmpty())
+        Write_Points_File(this, file, Export_BACnet_Points(Model_Of(t)->Rows(), u';'));
+}
+
+void TFBACnetSlaveSetAccess::Import_Points(TBACnet_Table t)
+{
+    Finish_Edits();
+    const QString file = Choose_Import_File ? Choose_Import_File() : QString();
+    QByteArray csv;
+    if (file.isEmpty() || !Read_Points_File(this, file, csv))
+        return;
+    TBACnet_Grid_Model* model = Model_Of(t);
+    qsizetype kept = 0;
+    {
+        for (const TBACnet_Row& row : model->Rows())
+            kept += BACnet_In_Table(row) ? 1 : 0;
+    }
+    const std::optional<bool> append = Ask_Import_Append(this, State, kept > 0);
+    if (!append)
+        return;
+    const TBACnet_Points_Import import =
+        Import_BACnet_Points(csv, t, Read_Grid->Rows(), Write_Grid->Rows(), *append, Desc_Lenght, State.Texts);
+    if (!import.Ok()) {
+        Show_Import_Faults(this, State, file, import.Errors);
+        return;
+    }
+    PageControl1->setCurrentIndex(t == TBACnet_Table::Read ? 0 : 1);
+    const qsizetype imported = import.Rows.size() - (*append ? kept : 0);
+    Steps->Grid_Step(*model, 0, State.Text(Text_Undo_Import).arg(imported),
+                     [&] { model->Replace_Table_Rows(import.Rows, BACnet_Object_Limit(Desc_Lenght)); });
+}
+
 void TFBACnetSlaveSetAccess::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
@@ -409,4 +521,16 @@ void TFBACnetSlaveSetAccess::Place_Controls()
     Title.Set_Width(w);
     PageControl1->setGeometry(8, Title_Height + 6, w - 16, std::max(0, h - Title_Height - 6 - Button_Height));
     P_Button->setGeometry(0, h - Button_Height, w, Button_Height);
+}
+
+void TFBACnetSlaveSetAccess::Place_Buttons()
+{
+    // Each button as wide as its caption needs in the language in use.
+    int x = 8;
+    for (QPushButton* b :
+         {Btn_OK, Btn_Cancel, Btn_DelRow, Btn_InsRow, Btn_CopyRow, Btn_PasteRow, Btn_Export, Btn_Import}) {
+        const int w = std::max(72, b->sizeHint().width());
+        b->setGeometry(x, 7, w, 26);
+        x += w + 6;
+    }
 }

@@ -4,13 +4,18 @@
 #include "BACnet_Access_Check.h"
 #include "BACnet_Grid_Model.h"
 #include "UTitle_Panel.h"
+#include "UUndo_Steps.h"
 
 #include <QDialog>
+#include <functional>
+#include <memory>
 
+class QAction;
 class QFrame;
 class QLabel;
 class QPushButton;
 class QTabWidget;
+class QUndoStack;
 class TFBACnet_Eng_Unit;
 class TGrid_View;
 class TMemory_Map_Page;
@@ -19,13 +24,22 @@ class TMemory_Map_Page;
 // the two object tables of BACnet_Slave_SetAccess.xml on two pages. Every
 // showing reloads both tables from the project files; OK checks them
 // (Controllo_dati) and writes the file; Cancel and the close box discard the
-// edits. A double click on an Eng. Unit cell opens the unit selector
+// edits, asking first when there are any. Every change of a table is one
+// step of the window's undo stack (Ctrl+Z, Ctrl+Y, each table's context
+// menu); the title carries "*" while the tables differ from what was
+// loaded. Each table exports and imports CSV point lists (BACnet_Points.h),
+// an import being one step. A double click on an Eng. Unit cell opens the unit selector
 // eng_unit (not owned; may be null, then the cell is simply edited). The
 // state is the caller's and must outlive the window.
 class TFBACnetSlaveSetAccess : public QDialog
 {
 public:
     TFBACnetSlaveSetAccess(TApp_State& state, TFBACnet_Eng_Unit* eng_unit, QWidget* parent = nullptr);
+    ~TFBACnetSlaveSetAccess() override;
+
+    // Cancel, Escape and the close box: with changes, asks before they are
+    // lost (May_Discard).
+    void reject() override;
 
     // Memory sizes of the Read and Write tables; BACnet_Memory_Size at every
     // show.
@@ -57,6 +71,20 @@ public:
     bool Controllo_dati();
     // Opens the unit selector for the Eng. Unit cell of grid row row of grid.
     void Unit_Choice(TGrid_View* grid, int row);
+    // Export...: the table's CSV point list to a file the user chooses.
+    void Export_Points(TBACnet_Table t);
+    // Import...: a CSV point list into the table, replacing its rows or
+    // after them (asked when it has rows), as one step; every fault is
+    // listed and then nothing changes.
+    void Import_Points(TBACnet_Table t);
+
+    // File dialog hooks (tests replace them): the file to write (the name
+    // proposed), the file to read; empty to stop.
+    std::function<QString(const QString& proposal)> Choose_Export_File;
+    std::function<QString()> Choose_Import_File;
+
+    // The window's undo stack: empty and clean at every show.
+    QUndoStack* Undo_Stack = nullptr;
 
     // Width of the window that shows every column of the grids whole: the
     // width it opens at (at least 764) until the user gives it another.
@@ -87,6 +115,10 @@ public:
     QPushButton* Btn_InsRow = nullptr;
     QPushButton* Btn_CopyRow = nullptr;
     QPushButton* Btn_PasteRow = nullptr;
+    QPushButton* Btn_Export = nullptr;
+    QPushButton* Btn_Import = nullptr;
+    QAction* Act_Undo = nullptr;
+    QAction* Act_Redo = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -102,8 +134,16 @@ private:
     void Place_Controls();
     // A block of the memory map clicked: its row (from 0) selected on its page.
     void Show_Map_Row(TBACnet_Table table, int row);
+    void Place_Buttons();
+    void Update_Title();
+    // Commits the cell editors of both grids.
+    void Finish_Edits();
+    TBACnet_Grid_Model* Model_Of(TBACnet_Table t) const { return t == TBACnet_Table::Read ? Read_Grid : Write_Grid; }
 
     TApp_State& State;
+    std::unique_ptr<TUndo_Steps> Steps;
+    std::unique_ptr<TUndo_Actions> Undo_Actions;
+    QList<QAction*> Table_Actions; // Export... and Import... of Read, then of Write
     TFBACnet_Eng_Unit* Eng_Unit;
     TTitle_Panel Title;
     bool Keep_Unreadable = false;

@@ -34,19 +34,27 @@ struct TRaw_Field
 class TCsv_Scanner
 {
 public:
-    TCsv_Scanner(const QByteArray& bytes, qsizetype start, char separator)
-        : Data(bytes.constData()), Size(bytes.size()), Pos(start), Separator(separator)
+    TCsv_Scanner(const QByteArray& bytes, qsizetype start, char separator, bool keep_empty_lines = false)
+        : Data(bytes.constData()), Size(bytes.size()), Pos(start), Separator(separator), Keep_Empty(keep_empty_lines)
     {}
 
     enum class TStatus { Record, End, Unterminated };
 
     // The next record into fields; Line is the line it starts on. A field
     // with text after its closing quote is reported in Stray (its number),
-    // -1 when none. Empty lines are passed over.
+    // -1 when none. Empty lines are passed over, or with keep_empty_lines
+    // are records of one empty field.
     TStatus Next(std::vector<TRaw_Field>& fields, int& stray)
     {
         fields.clear();
         stray = -1;
+        if (Keep_Empty && Pos < Size && (Data[Pos] == '\n' || Data[Pos] == '\r')) {
+            Record_Line = Line;
+            fields.emplace_back();
+            fields.back().Begin = fields.back().End = Pos;
+            End_Line();
+            return TStatus::Record;
+        }
         while (Pos < Size && (Data[Pos] == '\n' || Data[Pos] == '\r'))
             End_Line();
         if (Pos >= Size)
@@ -130,6 +138,7 @@ private:
     qsizetype Size;
     qsizetype Pos;
     char Separator;
+    bool Keep_Empty;
     int Line = 1;
     int Record_Line = 1;
 };
@@ -343,4 +352,48 @@ TCsv_Read Read_Csv(const QByteArray& bytes, std::span<const std::string_view> ke
     if (!keys_ok)
         result.Rows.clear();
     return result;
+}
+
+TCsv_Block Read_Csv_Block(const QString& text, QChar separator)
+{
+    TCsv_Block block;
+    const QByteArray bytes = text.toUtf8();
+    TCsv_Scanner scanner(bytes, 0, char(separator.toLatin1()), true);
+    std::vector<TRaw_Field> fields;
+    int stray = -1;
+    TCsv_Scanner::TStatus status;
+    while ((status = scanner.Next(fields, stray)) != TCsv_Scanner::TStatus::End) {
+        const int line = scanner.Record_Start_Line();
+        const auto fault = [&](size_t field, const QString& message) {
+            block.Rows.clear();
+            block.Fault = {line, Field_Name(int(field)), message};
+            return block;
+        };
+        if (status == TCsv_Scanner::TStatus::Unterminated)
+            return fault(fields.size() - 1, QStringLiteral("the quote that opens this field is never closed"));
+        if (stray >= 0)
+            return fault(size_t(stray), QStringLiteral("characters follow the closing quote"));
+        QStringList row;
+        row.reserve(qsizetype(fields.size()));
+        // The text came from a QString: it is valid UTF-8.
+        for (const TRaw_Field& f : fields)
+            row.append(f.Was_Quoted ? QString::fromUtf8(f.Quoted)
+                                    : QString::fromUtf8(scanner.Bytes() + f.Begin, f.End - f.Begin));
+        block.Rows.append(std::move(row));
+    }
+    return block;
+}
+
+QString Csv_Block_Text(const QList<QStringList>& rows, QChar separator)
+{
+    QString text;
+    for (const QStringList& row : rows) {
+        for (qsizetype c = 0; c < row.size(); ++c) {
+            if (c > 0)
+                text += separator;
+            text += Csv_Field(row.at(c), separator);
+        }
+        text += QLatin1String("\r\n");
+    }
+    return text;
 }

@@ -90,3 +90,21 @@ struct TCsv_Read
 // Reads bytes as a CSV file whose key line names some of keys (the table's
 // columns, in its order). Never throws but std::bad_alloc.
 TCsv_Read Read_Csv(const QByteArray& bytes, std::span<const std::string_view> keys);
+
+// A block of cells as spreadsheet programs put it on the clipboard and read
+// it from there: no BOM and no key line; records end at CR LF, LF or CR, and
+// the line end after the last one may be missing; fields are quoted as in a
+// file. Unlike a file, an empty line is a row of one empty cell. A fault (a
+// quote that is never closed, characters after a closing quote) leaves no
+// rows; Fault then names its line and field.
+struct TCsv_Block
+{
+    QList<QStringList> Rows;
+    TCsv_Error Fault; // Message empty: none
+    bool Ok() const { return Fault.Message.isEmpty(); }
+};
+TCsv_Block Read_Csv_Block(const QString& text, QChar separator);
+
+// The text of such a block: the fields of a row as Csv_Field writes them,
+// the separator between them, CR LF after every row (the last too).
+QString Csv_Block_Text(const QList<QStringList>& rows, QChar separator);

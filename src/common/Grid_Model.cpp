@@ -160,6 +160,62 @@ void TGrid_Model::Remove_Row(int row)
     endRemoveRows();
 }
 
+void TGrid_Model::Replace_Rows(int row, int count, const QList<QStringList>& rows)
+{
+    const int total = rowCount();
+    row = qBound(0, row, total);
+    count = qBound(0, count, total - row);
+    const int n = Cols.size();
+    const auto put = [&](int at, const QStringList& src) {
+        QString* cells = Row_Cells(at);
+        for (int c = 0; c < n; ++c)
+            cells[c] = c < src.size() ? src.at(c) : QString();
+    };
+    if (count == rows.size()) {
+        if (count == 0)
+            return;
+        TGrid_Update batch(*this);
+        for (int i = 0; i < count; ++i) {
+            const QStringList& src = rows.at(i);
+            for (int c = 0; c < n; ++c) {
+                const QString text = c < src.size() ? src.at(c) : QString();
+                if (At(row + i, c) != text) {
+                    At(row + i, c) = text;
+                    Touch(row + i, c);
+                }
+            }
+        }
+        return;
+    }
+    if (count > 0) {
+        beginRemoveRows(QModelIndex(), row, row + count - 1);
+        for (int i = 0; i < count; ++i)
+            Store_Remove(row);
+        Shift_Dirty(row);
+        endRemoveRows();
+    }
+    if (!rows.isEmpty()) {
+        beginInsertRows(QModelIndex(), row, row + int(rows.size()) - 1);
+        Store_Insert(row, int(rows.size()));
+        for (int i = 0; i < rows.size(); ++i)
+            put(row + i, rows.at(i));
+        Shift_Dirty(row);
+        endInsertRows();
+    }
+}
+
+QList<QStringList> TGrid_Model::Rows_Texts(int first, int count) const
+{
+    const int total = rowCount();
+    first = qBound(0, first, total);
+    const int last = count < 0 ? total : qMin(total, first + count);
+    QList<QStringList> rows;
+    rows.reserve(qMax(0, last - first));
+    for (int r = first; r < last; ++r)
+        rows.append(Row_Texts(r));
+    return rows;
+}
+
 QString TGrid_Model::Cell(int row, int column) const
 {
     if (row < 0 || row >= rowCount() || column < 0 || column >= Cols.size())
@@ -300,12 +356,15 @@ bool TGrid_Model::setData(const QModelIndex& index, const QVariant& value, int r
         text = value.toString();
         break;
     }
-    QString& cell = At(index.row(), index.column());
-    if (cell == text)
+    const int row = index.row();
+    const int column = index.column();
+    if (At(row, column) == text)
         return true;
-    cell = text;
-    Touch(index.row(), index.column());
-    emit Cell_Edited(index.row(), index.column());
+    const QStringList before = Row_Texts(row);
+    At(row, column) = text;
+    Touch(row, column);
+    emit Cell_Edited(row, column);
+    emit Row_Edited(row, column, before);
     return true;
 }
 

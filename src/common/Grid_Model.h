@@ -97,6 +97,15 @@ public:
     // reset. A row out of range: ignored.
     void Insert_Row(int row, const QStringList& texts = {});
     void Remove_Row(int row);
+    // Replaces the count rows from model row `row` by rows (each cut or
+    // padded to the column count), in one change: an equal number of rows
+    // is rewritten in place (the view keeps its current cell), any other
+    // number is removed and inserted. row and count are clamped to the
+    // table. For undo and bulk changes, which know the rows they touch.
+    void Replace_Rows(int row, int count, const QList<QStringList>& rows);
+    // The texts of the count rows from model row `first` (clamped to the
+    // table); count < 0: down to the last row.
+    QList<QStringList> Rows_Texts(int first, int count = -1) const;
 
     // Text of a cell; empty for a cell outside the table.
     QString Cell(int row, int column) const;
@@ -129,6 +138,11 @@ public:
 signals:
     // A user edit changed a cell (model numbering).
     void Cell_Edited(int row, int column);
+    // Sent after Cell_Edited and whatever it set off (a Length filled by a
+    // type picked, say): before holds the row's texts before the edit. Undo
+    // takes the row as it is now against before, so one user edit is one
+    // step with everything it filled.
+    void Row_Edited(int row, int column, const QStringList& before);
     // Widths or hidden flags changed: the view re-applies them.
     void Columns_Changed();
 

@@ -80,3 +80,64 @@ bool Grid_Insert_Row(TGrid_Model& grid, int row);
 // Distinct texts of model column c (header excluded), for sizing the column to
 // its widest text without measuring 2000 equal texts. Empty for a bad column.
 QStringList Grid_Distinct_Texts(const TGrid_Model& grid, int c);
+
+// --- Undo ------------------------------------------------------------------
+
+// A change of a table's rows: the rows [First, First + Before.size()) of the
+// table before it became After. Undo puts Before back, redo puts After.
+struct TGrid_Rows_Change
+{
+    int First = 0;
+    QList<QStringList> Before;
+    QList<QStringList> After;
+    bool Empty() const { return Before.isEmpty() && After.isEmpty(); }
+};
+
+// The change between before and after, both the table's rows from model row
+// first down to its last: the rows equal at the start and at the end of
+// both are left out, so only the rows that differ are kept. Empty when the
+// two are equal.
+TGrid_Rows_Change Grid_Rows_Change(int first, QList<QStringList> before, QList<QStringList> after);
+
+// Makes the rows of grid those after the change (redo) or before it (undo);
+// the grid must stand as the change left it, or as it found it.
+void Apply_Grid_Rows_Change(TGrid_Model& grid, const TGrid_Rows_Change& change, bool undo);
+
+// --- Blocks of cells through the clipboard ---------------------------------
+
+// The text of the cells at rows x columns (model numbering, each list in
+// the order it is given) as spreadsheet programs exchange it: a tab between
+// cells, CR LF after every row, a cell holding a tab, a quote or a line
+// break quoted (Csv_Block_Text).
+QString Grid_Block_Text(const TGrid_Model& grid, const QList<int>& rows, const QList<int>& columns);
+
+enum class TGrid_Cell_Fault {
+    None,
+    Not_An_Item, // a drop-down column takes only its items (or nothing)
+    Not_Y_Or_N,  // a check box takes "Y", "N" (or nothing)
+    Too_Long,    // longer than the column's Max_Length
+    No_Cell,     // the block reaches past the table's last column, or past its last row where it may not grow
+};
+
+// Whether text may go into a cell of column col by its editor's rules.
+// Read-only columns take nothing from a paste and have no rule here.
+TGrid_Cell_Fault Grid_Cell_Fault(const TGrid_Column& col, const QString& text);
+
+struct TGrid_Block_Check
+{
+    TGrid_Cell_Fault Fault = TGrid_Cell_Fault::None;
+    int Row = 0;    // model row of the first faulty cell, in row order
+    int Column = 0; // its model column, or for No_Cell past the last column: columnCount()
+    bool Ok() const { return Fault == TGrid_Cell_Fault::None; }
+};
+
+// A block of cells pasted at model row `row`: block row i goes to model row
+// row + i, and its j-th cell to model column columns[j] (the shown columns
+// from the current one on). Cells landing on a read-only column are passed
+// over. The table grows to row + block.size() rows where it is shorter, up
+// to max_rows (its row count: it may not grow). Grid_Check_Block finds the
+// first cell, in row order, that may not go where it lands; Grid_Paste_Block
+// writes the block when the check passed (it checks nothing itself).
+TGrid_Block_Check Grid_Check_Block(const TGrid_Model& grid, int row, const QList<int>& columns,
+                                   const QList<QStringList>& block, int max_rows);
+void Grid_Paste_Block(TGrid_Model& grid, int row, const QList<int>& columns, const QList<QStringList>& block);

@@ -5,6 +5,9 @@
 // free slots from 1410 on, ten per window, so a window can grow without
 // moving another's texts:
 //
+//   1110..1139  table operations of every grid window: undo and redo, the
+//               discard question, the names of the steps, the clipboard,
+//               CSV point lists (after the row helpers' 1100..1102)
 //   1410..1419  message boxes and the wait for a started program (common)
 //   1420..1429  communication parameters window
 //   1430..1439  update window
@@ -18,6 +21,50 @@
 //
 // Texts holding %1, %2 ... get a value put in (a file name, a number of
 // seconds, an address); a translation keeps the marks.
+
+// Table operations shared by the grid windows and Set Communication.
+// Undo and Redo entries without and with the step's text (%1).
+inline constexpr int Text_Undo = 1110;
+inline constexpr int Text_Undo_Step = 1111;
+inline constexpr int Text_Redo = 1112;
+inline constexpr int Text_Redo_Step = 1113;
+// Cancel, Escape or the close box with changes.
+inline constexpr int Text_Discard_Changes = 1114;
+// Names of the steps: a cell edit (%1 the column's header, %2 the row); a
+// row inserted, deleted, pasted into, added, removed (%1 the row); a block
+// pasted (%1 cells, %2 the row); an import (%1 rows); a row moved (%1 from,
+// %2 to); a device added or removed (%1 its name); a field edited (%1 its
+// label).
+inline constexpr int Text_Undo_Edit_Cell = 1115;
+inline constexpr int Text_Undo_Insert_Row = 1116;
+inline constexpr int Text_Undo_Delete_Row = 1117;
+inline constexpr int Text_Undo_Paste_Row = 1118;
+inline constexpr int Text_Undo_Paste_Block = 1119;
+inline constexpr int Text_Undo_Import = 1120;
+inline constexpr int Text_Undo_Add_Row = 1121;
+inline constexpr int Text_Undo_Remove_Row = 1122;
+inline constexpr int Text_Undo_Move_Row = 1123;
+inline constexpr int Text_Undo_Add_Device = 1124;
+inline constexpr int Text_Undo_Remove_Device = 1125;
+inline constexpr int Text_Undo_Edit_Field = 1126;
+// Context menu entries and buttons of the tables, with the buttons' hints.
+inline constexpr int Text_Copy = 1127;
+inline constexpr int Text_Paste = 1128;
+inline constexpr int Text_Export = 1129;
+inline constexpr int Text_Import = 1130;
+inline constexpr int Text_Export_Hint = 1131;
+inline constexpr int Text_Import_Hint = 1132;
+// Import into a table with rows: replace them (Yes) or add after them (No).
+inline constexpr int Text_Import_Replace = 1133;
+// Heading of the list of an import's faults.
+inline constexpr int Text_Import_Faults = 1134;
+// A paste refused: %1 the row, %2 the column's header, %3 the reason, one of
+// the four below (%1 the cell's text; the longest text).
+inline constexpr int Text_Paste_Refused = 1135;
+inline constexpr int Text_Paste_Not_An_Item = 1136;
+inline constexpr int Text_Paste_Not_Y_Or_N = 1137;
+inline constexpr int Text_Paste_Too_Long = 1138;
+inline constexpr int Text_Paste_No_Cell = 1139;
 
 // Titles of the message boxes, by kind.
 inline constexpr int Text_Box_Error = 1410;
@@ -131,7 +178,8 @@ inline constexpr int Text_Map_Filter_Png = 1390;
 inline constexpr int Text_Map_Accessible = 1391;
 
 // Every slot above, for the checks that each carries a text in every language.
-// Then the IEC 61850 access window's 1450..1469 and the about box's 1480..1487.
+// Then the IEC 61850 access window's 1450..1469, the about box's 1480..1487
+// and the table operations' 1110..1139.
 inline constexpr int Added_Text_Slots[] = {
     Text_Box_Error, Text_Box_Warning, Text_Box_Information, Text_Box_Confirm, Text_Wait_For_Program,
     Text_ParGen_Unreadable_Note, Text_Updater_Not_Started, Text_Updater_Still_Running, Text_Update_Succeeded,
@@ -146,5 +194,8 @@ inline constexpr int Added_Text_Slots[] = {
     1450, 1451, 1452, 1453, 1454, 1455, 1456, 1457, 1458, 1459,
     1460, 1461, 1462, 1463, 1464, 1465, 1466, 1467, 1468, 1469,
     1480, 1481, 1482, 1483, 1484, 1485, 1486, 1487,
+    1110, 1111, 1112, 1113, 1114, 1115, 1116, 1117, 1118, 1119,
+    1120, 1121, 1122, 1123, 1124, 1125, 1126, 1127, 1128, 1129,
+    1130, 1131, 1132, 1133, 1134, 1135, 1136, 1137, 1138, 1139,
     // clang-format on
 };

@@ -1,12 +1,19 @@
 #include "UGrid_View.h"
 
+#include "Csv_Table.h"
+#include "Text_Slots.h"
 #include "UGrid_Delegate.h"
 #include "UMessage.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSet>
@@ -56,6 +63,21 @@ TGrid_View::TGrid_View(TApp_State& state, QWidget* parent) : QTableView(parent),
 
     // Header tool tips name a cut header in full.
     hh->viewport()->installEventFilter(this);
+
+    // The clipboard keys act on the grid itself; an open cell editor keeps
+    // its own.
+    Copy_Action = new QAction(this);
+    Copy_Action->setObjectName(QStringLiteral("Act_Copy"));
+    Copy_Action->setShortcuts(QKeySequence::keyBindings(QKeySequence::Copy));
+    Paste_Action = new QAction(this);
+    Paste_Action->setObjectName(QStringLiteral("Act_Paste"));
+    Paste_Action->setShortcuts(QKeySequence::keyBindings(QKeySequence::Paste));
+    for (QAction* a : {Copy_Action, Paste_Action}) {
+        a->setShortcutContext(Qt::WidgetShortcut);
+        addAction(a);
+    }
+    connect(Copy_Action, &QAction::triggered, this, &TGrid_View::Copy_Block);
+    connect(Paste_Action, &QAction::triggered, this, &TGrid_View::Paste_Block);
 
     // The corner above the row numbers is the header of grid column 0.
     for (auto* button : findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly)) {
@@ -190,6 +212,14 @@ void TGrid_View::Finish_Edit()
     }
 }
 
+void TGrid_View::Step(const QString& text, int first, const std::function<void()>& change)
+{
+    if (Recorder)
+        Recorder(text, first, change);
+    else
+        change();
+}
+
 bool TGrid_View::Copy_Current_Row()
 {
     if (!Model)
@@ -203,8 +233,12 @@ bool TGrid_View::Paste_Current_Row(bool copy_valid)
     if (!Model)
         return false;
     Finish_Edit();
-    const TGrid_Paste_Result result = Grid_Paste_Row(*Model, State, Current_Grid_Row(), copy_valid, [this] {
-        return Show_Message(this, TMessage_Kind::Confirm, State.Text(Grid_Text_Row_Used)) == TMessage_Answer::Yes;
+    const int row = Current_Grid_Row();
+    TGrid_Paste_Result result = TGrid_Paste_Result::No_Row;
+    Step(State.Text(Text_Undo_Paste_Row).arg(row), row - 1, [&] {
+        result = Grid_Paste_Row(*Model, State, row, copy_valid, [this] {
+            return Show_Message(this, TMessage_Kind::Confirm, State.Text(Grid_Text_Row_Used)) == TMessage_Answer::Yes;
+        });
     });
     if (const int text = Grid_Paste_Text(result))
         Show_Message(this, TMessage_Kind::Error, State.Text(text));
@@ -216,7 +250,10 @@ bool TGrid_View::Insert_Current_Row()
     if (!Model)
         return false;
     Finish_Edit();
-    return Grid_Insert_Row(*Model, Current_Grid_Row());
+    const int row = Current_Grid_Row();
+    bool done = false;
+    Step(State.Text(Text_Undo_Insert_Row).arg(row), row - 1, [&] { done = Grid_Insert_Row(*Model, row); });
+    return done;
 }
 
 bool TGrid_View::Delete_Current_Row()
@@ -224,7 +261,145 @@ bool TGrid_View::Delete_Current_Row()
     if (!Model)
         return false;
     Finish_Edit();
-    return Grid_Delete_Row(*Model, Current_Grid_Row());
+    const int row = Current_Grid_Row();
+    bool done = false;
+    Step(State.Text(Text_Undo_Delete_Row).arg(row), row - 1, [&] { done = Grid_Delete_Row(*Model, row); });
+    return done;
+}
+
+QList<int> TGrid_View::Shown_Columns_From(int c) const
+{
+    QList<int> columns;
+    for (; Model && c < Model->columnCount(); ++c)
+        if (!isColumnHidden(c))
+            columns << c;
+    return columns;
+}
+
+bool TGrid_View::Copy_Block()
+{
+    if (!Model)
+        return false;
+    Finish_Edit();
+    QModelIndexList cells = selectionModel() ? selectionModel()->selectedIndexes() : QModelIndexList();
+    if (cells.isEmpty() && currentIndex().isValid())
+        cells << currentIndex();
+    QList<int> rows;
+    QList<int> columns;
+    for (const QModelIndex& i : cells) {
+        if (!rows.contains(i.row()))
+            rows << i.row();
+        if (!columns.contains(i.column()) && !isColumnHidden(i.column()))
+            columns << i.column();
+    }
+    if (rows.isEmpty() || columns.isEmpty())
+        return false;
+    std::sort(rows.begin(), rows.end());
+    std::sort(columns.begin(), columns.end());
+    QApplication::clipboard()->setText(Grid_Block_Text(*Model, rows, columns));
+    return true;
+}
+
+bool TGrid_View::Paste_Block()
+{
+    return Paste_Text(QApplication::clipboard()->text());
+}
+
+bool TGrid_View::Paste_Text(const QString& text)
+{
+    if (!Model || text.isEmpty() || !currentIndex().isValid())
+        return false;
+    Finish_Edit();
+    const int row = currentIndex().row();
+    const int column = currentIndex().column();
+    const auto refuse = [this](int grid_row, const QString& column_name, const QString& reason) {
+        Show_Message(this, TMessage_Kind::Error,
+                     State.Text(Text_Paste_Refused).arg(QString::number(grid_row), column_name, reason));
+        return false;
+    };
+    const TCsv_Block block = Read_Csv_Block(text, QLatin1Char('\t'));
+    if (!block.Ok())
+        return refuse(row + block.Fault.Line, block.Fault.Column, block.Fault.Message);
+    if (block.Rows.isEmpty())
+        return false;
+    const QList<int> columns = Shown_Columns_From(column);
+    const TGrid_Block_Check check = Grid_Check_Block(*Model, row, columns, block.Rows, Max_Rows);
+    if (!check.Ok()) {
+        const QString name = check.Column < Model->columnCount()
+                                 ? Model->headerData(check.Column, Qt::Horizontal).toString()
+                                 : QString::number(check.Column + 1);
+        const QString cell = check.Row - row < block.Rows.size() && columns.indexOf(check.Column) >= 0 &&
+                                     columns.indexOf(check.Column) < block.Rows.at(check.Row - row).size()
+                                 ? block.Rows.at(check.Row - row).at(columns.indexOf(check.Column))
+                                 : QString();
+        QString reason;
+        switch (check.Fault) {
+        case TGrid_Cell_Fault::Not_An_Item:
+            reason = State.Text(Text_Paste_Not_An_Item).arg(cell);
+            break;
+        case TGrid_Cell_Fault::Not_Y_Or_N:
+            reason = State.Text(Text_Paste_Not_Y_Or_N).arg(cell);
+            break;
+        case TGrid_Cell_Fault::Too_Long:
+            reason = State.Text(Text_Paste_Too_Long).arg(Model->Column(check.Column).Max_Length);
+            break;
+        default:
+            reason = State.Text(Text_Paste_No_Cell);
+            break;
+        }
+        return refuse(check.Row + 1, name, reason);
+    }
+    int cells = 0;
+    int width = 0;
+    for (const QStringList& r : block.Rows) {
+        cells += int(r.size());
+        width = qMax(width, int(r.size()));
+    }
+    Step(State.Text(Text_Undo_Paste_Block).arg(cells).arg(row + 1), row,
+         [&] { Grid_Paste_Block(*Model, row, columns, block.Rows); });
+    // The pasted cells stay selected, the current cell where it was.
+    const QModelIndex top_left = Model->index(row, column);
+    const QModelIndex bottom_right =
+        Model->index(row + int(block.Rows.size()) - 1, columns.at(qMin<int>(width, columns.size()) - 1));
+    selectionModel()->setCurrentIndex(top_left, QItemSelectionModel::NoUpdate);
+    selectionModel()->select(QItemSelection(top_left, bottom_right), QItemSelectionModel::ClearAndSelect);
+    return true;
+}
+
+void TGrid_View::Set_Context_Actions(QList<QAction*> before, QList<QAction*> after)
+{
+    Menu_Before = std::move(before);
+    Menu_After = std::move(after);
+}
+
+QMenu* TGrid_View::Make_Context_Menu(QWidget* parent)
+{
+    auto* menu = new QMenu(parent);
+    menu->addActions(Menu_Before);
+    if (!Menu_Before.isEmpty())
+        menu->addSeparator();
+    Copy_Action->setText(State.Text(Text_Copy));
+    Paste_Action->setText(State.Text(Text_Paste));
+    menu->addAction(Copy_Action);
+    menu->addAction(Paste_Action);
+    if (!Menu_After.isEmpty()) {
+        menu->addSeparator();
+        menu->addActions(Menu_After);
+    }
+    return menu;
+}
+
+void TGrid_View::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (!Model) {
+        QTableView::contextMenuEvent(event);
+        return;
+    }
+    Finish_Edit();
+    QMenu* menu = Make_Context_Menu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+    event->accept();
 }
 
 bool TGrid_View::Enter_Jump(int key)

@@ -7,6 +7,8 @@
 #include <QTableView>
 #include <functional>
 
+class QAction;
+class QMenu;
 class TGrid_Delegate;
 
 // The table view of every grid window, over a TGrid_Model.
@@ -30,6 +32,10 @@ class TGrid_Delegate;
 //   Grid_DblClick_Auto_Size (Double_Click_Auto_Size).
 // - The row wrappers run the Grid_Rows operations on the current row and show
 //   their messages (texts 1100 to 1102) through Show_Message.
+// - Ctrl+C copies the selected cells, Ctrl+V pastes a block at the current
+//   cell, as spreadsheet programs exchange them (tab-separated, CR LF).
+// - The context menu holds the window's actions (Undo, Redo), Copy and
+//   Paste, and the table's own (Export..., Import...).
 //
 // The view does not own the model (the window does). `state` must outlive the
 // view.
@@ -62,6 +68,35 @@ public:
     bool Paste_Current_Row(bool copy_valid);
     bool Insert_Current_Row();
     bool Delete_Current_Row();
+
+    // How the view's own changes (the row operations, a pasted block) become
+    // undo steps: recorder runs change as one step named text, whose rows
+    // start at model row first. Unset: the change is simply made.
+    using TStep_Recorder = std::function<void(const QString& text, int first, const std::function<void()>& change)>;
+    void Set_Step_Recorder(TStep_Recorder recorder) { Recorder = std::move(recorder); }
+
+    // Rows a pasted block may grow the table to; the table's row count or
+    // less: a paste never grows it.
+    static constexpr int Paste_Max_Rows = 10000;
+    void Set_Paste_Max_Rows(int rows) { Max_Rows = rows; }
+
+    // Copy_Block: the selected cells of shown columns (the current cell when
+    // none is selected) to the clipboard as Grid_Block_Text. Paste_Block:
+    // the clipboard's text through Paste_Text. Paste_Text: a block of
+    // tab-separated text at the current cell, into the shown columns from
+    // there on, as one step; cells on read-only columns are passed over. A
+    // cell its column refuses (Grid_Check_Block), or a block that cannot be
+    // read, refuses the whole paste with an error naming the row and the
+    // column (texts 1135 to 1139), and nothing changes. True when pasted.
+    bool Copy_Block();
+    bool Paste_Block();
+    bool Paste_Text(const QString& text);
+
+    // The context menu: before (the window's Undo and Redo), Copy and Paste,
+    // then after (the table's Export... and Import...). Make_Context_Menu
+    // builds it with the texts of the language in use; the caller owns it.
+    void Set_Context_Actions(QList<QAction*> before, QList<QAction*> after);
+    QMenu* Make_Context_Menu(QWidget* parent);
 
     // Called on a double click on a data cell (grid numbering) before any
     // editor opens; returning true means the window handled it (say, opened a
@@ -101,8 +136,11 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* object, QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    void Step(const QString& text, int first, const std::function<void()>& change);
+    QList<int> Shown_Columns_From(int c) const;
     bool Enter_Jump(int key);
     void Leave(bool next);
     void Header_Double_Click(int logical);
@@ -120,4 +158,10 @@ private:
     int Last_Width = 0;   // the last shown column's own width, before it fills a wider view
     bool Fitting = false; // inside Fit_Last_Column
     TDouble_Click Double_Click;
+    TStep_Recorder Recorder;
+    int Max_Rows = Paste_Max_Rows;
+    QAction* Copy_Action = nullptr;
+    QAction* Paste_Action = nullptr;
+    QList<QAction*> Menu_Before;
+    QList<QAction*> Menu_After;
 };

@@ -4,7 +4,14 @@
 #include "Text_Slots.h"
 #include "Text_Table.h"
 
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QListWidget>
 #include <QMessageBox>
+#include <QScreen>
+#include <QStyle>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -82,6 +89,47 @@ TMessage_Answer Show_Message(QWidget* parent, TMessage_Kind kind, const QString&
                : kind == TMessage_Kind::Confirm || kind == TMessage_Kind::Warning_Confirm ? TMessage_Answer::No
                                                                                           : TMessage_Answer::Ok;
     }
+}
+
+void Show_List_Message(QWidget* parent, TMessage_Kind kind, const QString& heading, const QStringList& lines)
+{
+    if (Shower()) {
+        Shower()(kind, heading + QLatin1Char('\n') + lines.join(QLatin1Char('\n')));
+        return;
+    }
+    QDialog box(parent);
+    box.setWindowTitle(kind == TMessage_Kind::Error     ? Titles().Error
+                       : kind == TMessage_Kind::Warning ? Titles().Warning
+                                                        : Titles().Information);
+    auto* layout = new QVBoxLayout(&box);
+    auto* top = new QHBoxLayout;
+    auto* icon = new QLabel(&box);
+    const QStyle::StandardPixmap pixmap = kind == TMessage_Kind::Error     ? QStyle::SP_MessageBoxCritical
+                                          : kind == TMessage_Kind::Warning ? QStyle::SP_MessageBoxWarning
+                                                                           : QStyle::SP_MessageBoxInformation;
+    icon->setPixmap(box.style()->standardIcon(pixmap).pixmap(32, 32));
+    icon->setAlignment(Qt::AlignTop);
+    auto* text = new QLabel(heading, &box);
+    text->setWordWrap(true);
+    top->addWidget(icon);
+    top->addWidget(text, 1);
+    layout->addLayout(top);
+    auto* list = new QListWidget(&box);
+    list->setObjectName(QStringLiteral("LB_Lines"));
+    list->setAccessibleName(heading);
+    list->addItems(lines);
+    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // Wide enough for the longest line, within the screen.
+    int widest = 0;
+    for (const QString& line : lines)
+        widest = qMax(widest, list->fontMetrics().horizontalAdvance(line));
+    const int room = box.screen() ? box.screen()->availableGeometry().width() * 4 / 5 : 1000;
+    list->setMinimumSize(qBound(560, widest + 40, room), 200);
+    layout->addWidget(list, 1);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &box);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
+    layout->addWidget(buttons);
+    box.exec();
 }
 
 void Set_Message_Titles(const TApp_State& state)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <vector>
 
@@ -18,6 +19,12 @@ enum class TMessage_Answer { Ok, Yes, No, Cancel };
 // empty title gives the box the title of its kind (see Set_Message_Titles).
 TMessage_Answer Show_Message(QWidget* parent, TMessage_Kind kind, const QString& text,
                              const QString& title = QString());
+
+// A box of the kind (Error, Warning or Information) whose text is a heading
+// above a list of lines that may be long (an import's faults): the lines in
+// a scrolling list that can be selected and copied, and an OK button. A
+// test's shower gets the heading and the lines, one per line.
+void Show_List_Message(QWidget* parent, TMessage_Kind kind, const QString& heading, const QStringList& lines);
 
 // Takes the titles of the boxes, one per kind, from the text table of state
 // (the main window calls it with its texts, so a change of language reaches

@@ -256,8 +256,18 @@ TIEC_Access_Config::TIEC_Access_Config()
     Init_Grid(DataSet_Rows, DataSet_Columns(), Text_IEC_DataSet_Headers);
     Init_Grid(Member_Rows, Member_Columns(), Text_IEC_Member_Headers);
     List_DataSet.resize(1);
-    QObject::connect(&Member_Rows, &TGrid_Model::Cell_Edited, &Member_Rows,
-                     [this](int row, int column) { Member_Edited(row, column); });
+    // Member_Rows shows the record's members: whatever changes its cells
+    // (a user's edit, a pasted block, undo) changes the record.
+    QObject::connect(&Member_Rows, &QAbstractItemModel::dataChanged, &Member_Rows,
+                     [this](const QModelIndex& top_left, const QModelIndex& bottom_right, const QList<int>& roles) {
+                         // The revision marks' repaint comes here too: only texts count.
+                         if (Showing ||
+                             (!roles.isEmpty() && !roles.contains(Qt::EditRole) && !roles.contains(Qt::DisplayRole)))
+                             return;
+                         for (int r = top_left.row(); r <= bottom_right.row(); ++r)
+                             for (int c = top_left.column(); c <= bottom_right.column(); ++c)
+                                 Member_Edited(r, c);
+                     });
 
     // The report depends on the cells up to Reference of the two tables and
     // on the records, which change only with the tables' rows or with the
@@ -553,12 +563,14 @@ bool TIEC_Access_Config::Device_In_Use(int p) const
     return false;
 }
 
-bool TIEC_Access_Config::Remove_Device(int p)
+bool TIEC_Access_Config::Remove_Device(int p, TIEC_Dev_Entry* removed)
 {
     if (p < 0 || p >= static_cast<int>(List_IEC_Dev.size()) || Device_In_Use(p))
         return false;
     // No record points into the device (Device_In_Use).
-    List_IEC_Dev.erase(List_IEC_Dev.begin() + p);
+    TIEC_Dev_Entry entry = Take_Device(p);
+    if (removed)
+        *removed = std::move(entry);
     const auto lower = [p](TGrid_Model& grid, int column) {
         TGrid_Update batch(grid);
         for (int r = 0; r < grid.rowCount(); ++r) {
@@ -573,20 +585,89 @@ bool TIEC_Access_Config::Remove_Device(int p)
     return true;
 }
 
+TIEC_Dev_Entry TIEC_Access_Config::Take_Device(int p)
+{
+    TIEC_Dev_Entry entry = std::move(List_IEC_Dev[static_cast<std::size_t>(p)]);
+    List_IEC_Dev.erase(List_IEC_Dev.begin() + p);
+    return entry;
+}
+
+void TIEC_Access_Config::Put_Device(int p, TIEC_Dev_Entry entry)
+{
+    List_IEC_Dev.insert(List_IEC_Dev.begin() + p, std::move(entry));
+}
+
+TIEC_Access_Config::TTables TIEC_Access_Config::Tables() const
+{
+    TTables t;
+    t.DA = DA_Rows.Rows_Texts(0);
+    t.DataSets = DataSet_Rows.Rows_Texts(0);
+    t.Records = List_DataSet;
+    t.Records.resize(static_cast<std::size_t>(t.DataSets.size()));
+    return t;
+}
+
+TIEC_Access_Config::TTables_Change TIEC_Access_Config::Tables_Change(const TTables& before, const TTables& after)
+{
+    TTables_Change change;
+    change.DA = Grid_Rows_Change(0, before.DA, after.DA);
+    // A data-set row and its record are one: they are kept or changed together.
+    const auto same = [&](qsizetype i, qsizetype j) {
+        return before.DataSets.at(i) == after.DataSets.at(j) &&
+               before.Records[static_cast<std::size_t>(i)] == after.Records[static_cast<std::size_t>(j)];
+    };
+    const qsizetype nb = before.DataSets.size();
+    const qsizetype na = after.DataSets.size();
+    qsizetype head = 0;
+    while (head < nb && head < na && same(head, head))
+        ++head;
+    qsizetype tail = 0;
+    while (tail < nb - head && tail < na - head && same(nb - 1 - tail, na - 1 - tail))
+        ++tail;
+    change.DataSets.First = static_cast<int>(head);
+    change.DataSets.Before = before.DataSets.mid(head, nb - head - tail);
+    change.DataSets.After = after.DataSets.mid(head, na - head - tail);
+    change.Records_Before.assign(before.Records.begin() + head, before.Records.begin() + (nb - tail));
+    change.Records_After.assign(after.Records.begin() + head, after.Records.begin() + (na - tail));
+    return change;
+}
+
+void TIEC_Access_Config::Apply_Tables_Change(const TTables_Change& change, bool undo)
+{
+    Apply_Grid_Rows_Change(DA_Rows, change.DA, undo);
+    if (change.DataSets.Empty())
+        return;
+    Apply_Grid_Rows_Change(DataSet_Rows, change.DataSets, undo);
+    const std::vector<TDataSet>& from = undo ? change.Records_After : change.Records_Before;
+    const std::vector<TDataSet>& to = undo ? change.Records_Before : change.Records_After;
+    const auto first = List_DataSet.begin() + change.DataSets.First;
+    List_DataSet.erase(first, first + static_cast<std::ptrdiff_t>(from.size()));
+    List_DataSet.insert(List_DataSet.begin() + change.DataSets.First, to.begin(), to.end());
+    if (Shown_Row >= 0)
+        Show_DataSet_DAs(qMin(Shown_Row, DataSet_Rows.rowCount() - 1));
+}
+
 void TIEC_Access_Config::Show_DataSet_DAs(int row)
 {
     Shown_Row = (row >= 0 && row < static_cast<int>(List_DataSet.size())) ? row : -1;
     const std::vector<TDataSet_DA>* members =
         Shown_Row >= 0 ? &List_DataSet[static_cast<std::size_t>(Shown_Row)].List_DAs : nullptr;
-    if (!members || members->empty()) {
-        Member_Rows.Set_Row_Count(1);
-        return;
-    }
     QList<QStringList> rows;
-    rows.reserve(static_cast<qsizetype>(members->size()));
-    for (const TDataSet_DA& m : *members)
-        rows.append({m.bType(), m.Reference(), m.Position, m.bitAddress, m.conversion, m.multFactor, m.Mnemonic});
-    Member_Rows.Set_Rows(rows);
+    if (members) {
+        rows.reserve(static_cast<qsizetype>(members->size()));
+        for (const TDataSet_DA& m : *members)
+            rows.append({m.bType(), m.Reference(), m.Position, m.bitAddress, m.conversion, m.multFactor, m.Mnemonic});
+    }
+    if (rows.isEmpty())
+        rows.append(QStringList());
+    // As many rows as shown: rewritten in place, so the view keeps its
+    // current cell (undo of a member's edit, another data set of as many).
+    Showing = true;
+    if (Member_Rows.rowCount() == rows.size())
+        Member_Rows.Replace_Rows(0, static_cast<int>(rows.size()), rows);
+    else
+        Member_Rows.Set_Rows(rows);
+    Showing = false;
 }
 
 void TIEC_Access_Config::Member_Edited(int row, int column)

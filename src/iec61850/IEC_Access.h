@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Grid_Model.h"
+#include "Grid_Rows.h"
 #include "IEC_Client_File.h"
 #include "IEC_Model.h"
 #include "IEC_Revision.h"
@@ -117,6 +118,15 @@ public:
         // Those of Select_DA, else the stored ones.
         QString bType() const { return Select_DA ? Select_DA->bType() : Stored_bType; }
         QString Reference() const { return Select_DA ? Select_DA->Reference() : Stored_Reference; }
+
+        // What the user sees of it: where it was read from does not count,
+        // so importing the same member again is no change.
+        bool operator==(const TDataSet_DA& o) const
+        {
+            return Select_DA == o.Select_DA && Position == o.Position && bitAddress == o.bitAddress &&
+                   conversion == o.conversion && multFactor == o.multFactor && Mnemonic == o.Mnemonic &&
+                   bType() == o.bType() && Reference() == o.Reference();
+        }
     };
 
     // The selection record of one data-set row: the data set of the SCL model
@@ -128,6 +138,32 @@ public:
         const TIEC_DataSet* Select_DataSet = nullptr;
         std::vector<TDataSet_DA> List_DAs;
         bool Loaded = false;
+        bool operator==(const TDataSet& o) const
+        {
+            return Select_DataSet == o.Select_DataSet && List_DAs == o.List_DAs;
+        }
+    };
+
+    // The contents of the two tables and the data-set records with their
+    // members, as undo compares them: everything a user step changes but
+    // the SCL file list.
+    struct TTables
+    {
+        QList<QStringList> DA;
+        QList<QStringList> DataSets;
+        std::vector<TDataSet> Records; // one per row of DataSets
+    };
+
+    // A change between two versions of the tables: the variables' rows that
+    // differ, and the data-set rows that differ together with their records
+    // (DataSets.First is the first of both).
+    struct TTables_Change
+    {
+        TGrid_Rows_Change DA;
+        TGrid_Rows_Change DataSets;
+        std::vector<TDataSet> Records_Before;
+        std::vector<TDataSet> Records_After;
+        bool Empty() const { return DA.Empty() && DataSets.Empty(); }
     };
 
     TIEC_Access_Config();
@@ -208,8 +244,23 @@ public:
     bool Device_In_Use(int p) const;
     // Removes device p and lowers every Index above p by one. False, with
     // nothing changed, when p is no position or the device is in use. The
-    // file stays in the catalogue.
-    bool Remove_Device(int p);
+    // file stays in the catalogue. With removed, the entry is moved there
+    // (for undo) instead of being freed.
+    bool Remove_Device(int p, TIEC_Dev_Entry* removed = nullptr);
+
+    // Undo of an added or removed device: takes entry p out of the list, or
+    // puts one in at p, rows untouched (their Index cells are part of the
+    // step's table change). p must be a position (up to the size for Put).
+    TIEC_Dev_Entry Take_Device(int p);
+    void Put_Device(int p, TIEC_Dev_Entry entry);
+
+    // The tables as they stand, the change between two versions of them,
+    // and that change made (redo) or taken back (undo) on tables that stand
+    // as it left them (or found them). Applying shows the members of the
+    // data-set row shown again.
+    TTables Tables() const;
+    static TTables_Change Tables_Change(const TTables& before, const TTables& after);
+    void Apply_Tables_Change(const TTables_Change& change, bool undo);
 
     // Fills Member_Rows with the members of data-set row `row` (one empty row
     // when the row has none, or for -1) and makes them the members that
@@ -218,7 +269,8 @@ public:
     int Shown_DataSet_Row() const { return Shown_Row; }
 
 private:
-    // A user edit of Member_Rows: stored into the shown record's member.
+    // A change of a cell of Member_Rows (a user's edit, a paste): stored
+    // into the shown record's member.
     void Member_Edited(int row, int column);
     void Make_Revision() const;
     QString Mark_Of(TIEC_Difference::TTable table, int row) const;
@@ -230,6 +282,7 @@ private:
     TIEC_Text_Of Text_Of;
     mutable bool Revision_Made = false;
     mutable std::vector<TIEC_Difference> Differences;
+    bool Showing = false; // Member_Rows is being filled from the record
 };
 
 // Whether the next save writes member m of record: every member the data set

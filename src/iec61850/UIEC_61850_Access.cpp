@@ -2,6 +2,7 @@
 
 #include "Bank_Compiler.h"
 #include "IEC_Access_Check.h"
+#include "IEC_Points.h"
 #include "Number_Text.h"
 #include "Scl_Import.h"
 #include "Tessitor_Error.h"
@@ -9,7 +10,9 @@
 #include "UGrid_View.h"
 #include "UIED_Choice.h"
 #include "UMessage.h"
+#include "UPoints_Files.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
@@ -103,6 +106,62 @@ QWidget* Column_Panel(const char* name, std::initializer_list<QWidget*> widgets,
 
 } // namespace
 
+// One step of the window: the change of the tables (and the records) it
+// made, and a device it added or removed, held here while it is out of the
+// list. Pushed after the step was made: the first redo does nothing.
+class TIEC_Step_Command : public QUndoCommand
+{
+public:
+    using TDevice_Step = TFIEC_61850_Access::TDevice_Step;
+
+    TIEC_Step_Command(TFIEC_61850_Access& window, const QString& text, TIEC_Access_Config::TTables_Change change,
+                      TDevice_Step device, int p, TIEC_Dev_Entry entry)
+        : QUndoCommand(text), Window(window), Change(std::move(change)), Device(device), P(p), Entry(std::move(entry))
+    {}
+
+    void undo() override
+    {
+        TIEC_Access_Config& config = Window.Config;
+        if (Device == TDevice_Step::Added) {
+            Entry = config.Take_Device(P);
+            Window.Device_Taken(P);
+        }
+        config.Apply_Tables_Change(Change, true);
+        if (Device == TDevice_Step::Removed) {
+            config.Put_Device(P, std::move(Entry));
+            Window.Device_Put(P);
+        }
+        Window.Steps_Applied(Device != TDevice_Step::None);
+    }
+
+    void redo() override
+    {
+        if (Made) {
+            Made = false;
+            return;
+        }
+        TIEC_Access_Config& config = Window.Config;
+        if (Device == TDevice_Step::Added) {
+            config.Put_Device(P, std::move(Entry));
+            Window.Device_Put(P);
+        }
+        config.Apply_Tables_Change(Change, false);
+        if (Device == TDevice_Step::Removed) {
+            Entry = config.Take_Device(P);
+            Window.Device_Taken(P);
+        }
+        Window.Steps_Applied(Device != TDevice_Step::None);
+    }
+
+private:
+    TFIEC_61850_Access& Window;
+    TIEC_Access_Config::TTables_Change Change;
+    TDevice_Step Device;
+    int P;
+    TIEC_Dev_Entry Entry; // the device while it is out of the list
+    bool Made = true;
+};
+
 TFIEC_61850_Access::TFIEC_61850_Access(TApp_State& state, QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                           Qt::WindowCloseButtonHint),
@@ -114,6 +173,10 @@ TFIEC_61850_Access::TFIEC_61850_Access(TApp_State& state, QWidget* parent)
 
 TFIEC_61850_Access::~TFIEC_61850_Access()
 {
+    // The children go after this part of the window: the focus moving as
+    // they go, the stack emptied, must not reach it.
+    disconnect(qApp, nullptr, this, nullptr);
+    Undo_Stack->disconnect(this);
     // The tree points into the devices the configuration owns.
     Tree_Model.Set_Device(nullptr);
     Config.Revision_Changed = nullptr;
@@ -234,11 +297,14 @@ void TFIEC_61850_Access::FormCreate()
     Btn_RemoveVar = Make_Button(nullptr, "Btn_RemoveVar");
     Btn_MoveUp = Make_Button(nullptr, "Btn_MoveUp");
     Btn_ModeDown = Make_Button(nullptr, "Btn_ModeDown");
+    Btn_Export = Make_Button(nullptr, "Btn_Export");
+    Btn_Import = Make_Button(nullptr, "Btn_Import");
     auto* buttons = new QWidget;
     buttons->setObjectName(QStringLiteral("P_Button"));
     auto* button_layout = new QHBoxLayout(buttons);
     button_layout->setContentsMargins(0, 0, 0, 0);
-    for (QPushButton* b : {Btn_OK, Btn_Cancel, Btn_AddVar, Btn_RemoveVar, Btn_MoveUp, Btn_ModeDown}) {
+    for (QPushButton* b :
+         {Btn_OK, Btn_Cancel, Btn_AddVar, Btn_RemoveVar, Btn_MoveUp, Btn_ModeDown, Btn_Export, Btn_Import}) {
         b->setMinimumWidth(Button_Width);
         button_layout->addWidget(b);
     }
@@ -303,6 +369,42 @@ void TFIEC_61850_Access::FormCreate()
     Choose_IED = [this](const QStringList& names, int preselect) {
         return TFIED_Choice::Choose(this, State, names, preselect);
     };
+    Choose_Export_File = [this](const QString& proposal) { return Choose_Points_File(this, State, true, proposal); };
+    Choose_Import_File = [this] { return Choose_Points_File(this, State, false); };
+    connect(Btn_Export, &QPushButton::clicked, this, [this] { Export_Points(Active_Table()); });
+    connect(Btn_Import, &QPushButton::clicked, this, [this] { Import_Points(Active_Table()); });
+    Last_DS_Grid = ACG_DataSet;
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        for (TGrid_View* g : {ACG_DataSet, ACG_DS_Vars})
+            if (now && (now == g || g->isAncestorOf(now)))
+                Last_DS_Grid = g;
+    });
+
+    // Undo: every change of the tables, the members and the device list is
+    // a step of the window's stack.
+    Undo_Stack = new QUndoStack(this);
+    Undo_Actions = std::make_unique<TUndo_Actions>(this, *Undo_Stack, State, [this] { Finish_Edits(); });
+    Act_Undo = Undo_Actions->Undo;
+    Act_Redo = Undo_Actions->Redo;
+    connect(Undo_Stack, &QUndoStack::cleanChanged, this, &TFIEC_61850_Access::Update_Title);
+    for (const TTable t : {TTable::Variables, TTable::DataSets, TTable::Members}) {
+        TGrid_View* view = View_Of(t);
+        TGrid_Model* grid = view->Grid();
+        connect(grid, &TGrid_Model::Row_Edited, this, [this, grid](int row, int column) {
+            if (Step_Depth == 0)
+                Record_Step(Edit_Step_Text(State, *grid, row, column));
+        });
+        view->Set_Step_Recorder(
+            [this](const QString& text, int, const std::function<void()>& change) { Step(text, change); });
+        // Rows stand for objects picked from the tree: a paste fills them and adds none.
+        view->Set_Paste_Max_Rows(0);
+        auto* export_action = new QAction(view);
+        connect(export_action, &QAction::triggered, this, [this, t] { Export_Points(t); });
+        auto* import_action = new QAction(view);
+        connect(import_action, &QAction::triggered, this, [this, t] { Import_Points(t); });
+        Table_Actions << export_action << import_action;
+        view->Set_Context_Actions({Act_Undo, Act_Redo}, {export_action, import_action});
+    }
 
     setMinimumSize(820, 420);
     resize(Client_Width, Client_Height);
@@ -310,7 +412,7 @@ void TFIEC_61850_Access::FormCreate()
 
 void TFIEC_61850_Access::Set_Lang()
 {
-    setWindowTitle(State.Text(1200));
+    Update_Title();
     L_SW_Desc->setText(State.Text(1201));
     const auto set = [](QAbstractButton* b, const QString& caption, const QString& hint) {
         b->setText(caption);
@@ -326,6 +428,11 @@ void TFIEC_61850_Access::Set_Lang()
     set(Btn_Remove_IEC_Device, State.Text(1209), State.Text(1217));
     set(Btn_Fill_Addresses, State.Text(Text_IEC_Fill_Addresses), State.Text(Text_IEC_Fill_Addresses_Hint));
     Btn_Fill_Addresses->setAccessibleName(State.Text(Text_IEC_Fill_Addresses));
+    set(Btn_Export, State.Text(Text_Export), State.Text(Text_Export_Hint));
+    set(Btn_Import, State.Text(Text_Import), State.Text(Text_Import_Hint));
+    for (int i = 0; i < Table_Actions.size(); ++i)
+        Table_Actions[i]->setText(State.Text(i % 2 == 0 ? Text_Export : Text_Import));
+    Undo_Actions->Set_Lang();
     TGrid_Model& vars = Config.DA_Rows;
     vars.Set_Row_Number_Column(State.Text(1218), 40);
     for (int c = 0; c < IEC_DA_Attr_Count; ++c) {
@@ -405,6 +512,9 @@ void TFIEC_61850_Access::done(int result)
     place.Height = size.height();
     place.Splitters = Splitter_Main->sizes() + Splitter_Dev->sizes() + Splitter_DS->sizes();
     QDialog::done(result);
+    // The steps hold devices and records that point into them.
+    Undo_Stack->clear();
+    Last = {};
     // The next showing loads the file afresh: the devices (a substation
     // file's IED can take a hundred megabytes) need not stay meanwhile.
     Tree_Model.Set_Device(nullptr);
@@ -447,6 +557,10 @@ void TFIEC_61850_Access::FormShow()
     // The list is there as the window opens, not a moment later.
     Revision_Timer.stop();
     Fill_Revision_List();
+    // What was loaded is where undo stops.
+    Undo_Stack->clear();
+    Last = Config.Tables();
+    Update_Title();
 }
 
 void TFIEC_61850_Access::Fill_Revision_List()
@@ -496,6 +610,159 @@ void TFIEC_61850_Access::LB_RevisionClick(int entry)
     ACG_DataSet->Set_Current_Cell(d.Row + 1, IEC_Col(DS::Reference) + 1); // shows its members
     if (d.Is_Member())
         ACG_DS_Vars->Set_Current_Cell(d.Member_Row + 1, IEC_Col(TIEC_Member_Attr::Reference) + 1);
+}
+
+void TFIEC_61850_Access::Update_Title()
+{
+    setWindowTitle(Modified_Title(State.Text(1200), *Undo_Stack));
+}
+
+void TFIEC_61850_Access::Finish_Edits()
+{
+    ACG_DA->Finish_Edit();
+    ACG_DataSet->Finish_Edit();
+    ACG_DS_Vars->Finish_Edit();
+}
+
+void TFIEC_61850_Access::reject()
+{
+    Finish_Edits();
+    if (May_Discard(this, *Undo_Stack, State))
+        QDialog::reject();
+}
+
+void TFIEC_61850_Access::Step(const QString& text, const std::function<void()>& change)
+{
+    ++Step_Depth;
+    change();
+    if (--Step_Depth == 0)
+        Record_Step(text);
+}
+
+void TFIEC_61850_Access::Record_Step(const QString& text, TDevice_Step device, int p, TIEC_Dev_Entry entry)
+{
+    TIEC_Access_Config::TTables now = Config.Tables();
+    TIEC_Access_Config::TTables_Change change = TIEC_Access_Config::Tables_Change(Last, now);
+    Last = std::move(now);
+    if (change.Empty() && device == TDevice_Step::None)
+        return;
+    Undo_Stack->push(new TIEC_Step_Command(*this, text, std::move(change), device, p, std::move(entry)));
+}
+
+void TFIEC_61850_Access::Steps_Applied(bool devices_changed)
+{
+    Last = Config.Tables();
+    if (devices_changed)
+        Fill_Device_List();
+}
+
+void TFIEC_61850_Access::Device_Taken(int p)
+{
+    // The tree must never show a device that is gone.
+    if (Tree_Device == p) {
+        Tree_Model.Set_Device(nullptr);
+        Tree_Device = -1;
+        Selected_IEC_DA = nullptr;
+        Selected_IEC_DS = nullptr;
+    } else if (Tree_Device > p) {
+        --Tree_Device;
+    }
+}
+
+void TFIEC_61850_Access::Device_Put(int p)
+{
+    if (Tree_Device >= p)
+        ++Tree_Device;
+}
+
+TGrid_View* TFIEC_61850_Access::View_Of(TTable t) const
+{
+    return t == TTable::Variables ? ACG_DA : t == TTable::DataSets ? ACG_DataSet : ACG_DS_Vars;
+}
+
+TFIEC_61850_Access::TTable TFIEC_61850_Access::Active_Table() const
+{
+    if (PC_DA_DataSet->currentWidget() == TS_DA)
+        return TTable::Variables;
+    return Last_DS_Grid == ACG_DS_Vars ? TTable::Members : TTable::DataSets;
+}
+
+void TFIEC_61850_Access::Export_Points(TTable t)
+{
+    Finish_Edits();
+    const char* const names[] = {"IEC_Variables.csv", "IEC_DataSets.csv", "IEC_Members.csv"};
+    const QString file = Choose_Export_File ? Choose_Export_File(QString::fromLatin1(names[int(t)])) : QString();
+    if (file.isEmpty())
+        return;
+    const QByteArray csv = t == TTable::Variables  ? Export_IEC_Variables(Config, u';')
+                           : t == TTable::DataSets ? Export_IEC_DataSets(Config, u';')
+                                                   : Export_IEC_Members(Config, u';');
+    Write_Points_File(this, file, csv);
+}
+
+void TFIEC_61850_Access::Import_Points(TTable t)
+{
+    Finish_Edits();
+    const QString file = Choose_Import_File ? Choose_Import_File() : QString();
+    QByteArray csv;
+    if (file.isEmpty() || !Read_Points_File(this, file, csv))
+        return;
+    const auto members = [this] {
+        qsizetype n = 0;
+        for (const TIEC_Access_Config::TDataSet& record : Config.List_DataSet)
+            n += qsizetype(record.List_DAs.size());
+        return n;
+    };
+    const auto rows_of = [](const TGrid_Model& grid, int index_column) {
+        return IEC_Has_Entries(grid, index_column) ? qsizetype(grid.rowCount()) : 0;
+    };
+    qsizetype before = 0;
+    switch (t) {
+    case TTable::Variables:
+        before = rows_of(Config.DA_Rows, IEC_Col(DA::Index));
+        break;
+    case TTable::DataSets:
+        before = rows_of(Config.DataSet_Rows, IEC_Col(DS::Index));
+        break;
+    case TTable::Members:
+        before = members();
+        break;
+    }
+    const std::optional<bool> append = Ask_Import_Append(this, State, before > 0);
+    if (!append)
+        return;
+    const qsizetype kept = *append ? before : 0;
+    const QString text = State.Text(Text_Undo_Import);
+    switch (t) {
+    case TTable::Variables: {
+        const TIEC_Variables_Import import =
+            Import_IEC_Variables(csv, Config, *append, Read_Decimal_Separator(), State);
+        if (!import.Ok())
+            return Show_Import_Faults(this, State, file, import.Errors);
+        PC_DA_DataSet->setCurrentWidget(TS_DA);
+        Step(text.arg(import.Rows.size() - kept), [&] { Apply_IEC_Variables(Config, import); });
+        break;
+    }
+    case TTable::DataSets: {
+        const TIEC_DataSets_Import import = Import_IEC_DataSets(csv, Config, *append);
+        if (!import.Ok())
+            return Show_Import_Faults(this, State, file, import.Errors);
+        PC_DA_DataSet->setCurrentWidget(TS_DataSet);
+        Step(text.arg(import.Rows.size() - kept), [&] { Apply_IEC_DataSets(Config, import); });
+        break;
+    }
+    case TTable::Members: {
+        const TIEC_Members_Import import = Import_IEC_Members(csv, Config, *append);
+        if (!import.Ok())
+            return Show_Import_Faults(this, State, file, import.Errors);
+        qsizetype after = 0;
+        for (const auto& list : import.Members)
+            after += qsizetype(list.size());
+        PC_DA_DataSet->setCurrentWidget(TS_DataSet);
+        Step(text.arg(after - kept), [&] { Apply_IEC_Members(Config, import); });
+        break;
+    }
+    }
 }
 
 void TFIEC_61850_Access::Show_Load_Report()
@@ -662,13 +929,19 @@ void TFIEC_61850_Access::Btn_AddVarClick()
     ACG_DS_Vars->Finish_Edit();
     if (Selected_IEC_DA) {
         PC_DA_DataSet->setCurrentWidget(TS_DA);
+        ++Step_Depth;
         const int row = Config.Add_DA(Add_Index(), *Selected_IEC_DA);
+        --Step_Depth;
+        Record_Step(State.Text(Text_Undo_Add_Row).arg(row + 1));
         // The user types the row's settings next: the cursor waits there.
         ACG_DA->Set_Current_Cell(row + 1, static_cast<int>(DA::IPAddress) + 1);
         ACG_DA->setFocus();
     } else if (Selected_IEC_DS) {
         PC_DA_DataSet->setCurrentWidget(TS_DataSet);
+        ++Step_Depth;
         const int row = Config.Add_DataSet(Add_Index(), *Selected_IEC_DS);
+        --Step_Depth;
+        Record_Step(State.Text(Text_Undo_Add_Row).arg(row + 1));
         ACG_DataSet->Set_Current_Cell(row + 1, static_cast<int>(DS::IPAddress) + 1);
         ACG_DataSet->setFocus();
         Config.Show_DataSet_DAs(row);
@@ -677,13 +950,13 @@ void TFIEC_61850_Access::Btn_AddVarClick()
 
 void TFIEC_61850_Access::Btn_RemoveVarClick()
 {
+    Finish_Edits();
     if (PC_DA_DataSet->currentWidget() == TS_DA) {
-        ACG_DA->Finish_Edit();
-        Config.Remove_DA_Row(ACG_DA->Current_Grid_Row() - 1);
+        const int row = ACG_DA->Current_Grid_Row();
+        Step(State.Text(Text_Undo_Remove_Row).arg(row), [&] { Config.Remove_DA_Row(row - 1); });
     } else {
-        ACG_DataSet->Finish_Edit();
-        ACG_DS_Vars->Finish_Edit();
-        Config.Remove_DataSet_Row(ACG_DataSet->Current_Grid_Row() - 1);
+        const int row = ACG_DataSet->Current_Grid_Row();
+        Step(State.Text(Text_Undo_Remove_Row).arg(row), [&] { Config.Remove_DataSet_Row(row - 1); });
     }
 }
 
@@ -694,7 +967,9 @@ void TFIEC_61850_Access::Btn_MoveClick(int delta)
     view->Finish_Edit();
     const int column = std::max(1, view->Current_Grid_Column());
     const int from = view->Current_Grid_Row() - 1;
-    const int to = vars ? Config.Move_DA_Row(from, delta) : Config.Move_DataSet_Row(from, delta);
+    int to = -1;
+    Step(State.Text(Text_Undo_Move_Row).arg(from + 1).arg(from + 1 + delta),
+         [&] { to = vars ? Config.Move_DA_Row(from, delta) : Config.Move_DataSet_Row(from, delta); });
     if (to >= 0)
         view->Set_Current_Cell(to + 1, column);
 }
@@ -737,6 +1012,8 @@ void TFIEC_61850_Access::Btn_Add_IEC_DeviceClick()
     }
     if (r.Status != TScl_Import_Result::TStatus::Added)
         return;
+    Record_Step(State.Text(Text_Undo_Add_Device).arg(Config.List_IEC_Dev[size_t(r.Device)].IED_Name()),
+                TDevice_Step::Added, r.Device);
     // The new device is chosen and its tree shown, so what is picked next
     // clearly belongs to it.
     Fill_Device_List();
@@ -756,8 +1033,11 @@ void TFIEC_61850_Access::Btn_Remove_IEC_DeviceClick()
         Tree_Model.Set_Device(nullptr);
         Tree_Device = -1;
     }
-    if (!Config.Remove_Device(p))
+    const QString name = Config.List_IEC_Dev[size_t(p)].IED_Name();
+    TIEC_Dev_Entry removed;
+    if (!Config.Remove_Device(p, &removed))
         return;
+    Record_Step(State.Text(Text_Undo_Remove_Device).arg(name), TDevice_Step::Removed, p, std::move(removed));
     if (Tree_Device > p)
         --Tree_Device;
     Selected_IEC_DA = nullptr;
@@ -778,9 +1058,7 @@ void TFIEC_61850_Access::Btn_OKClick()
 {
     // OK by keyboard moves no focus: commit open editors so the check and the
     // file see what the user typed.
-    ACG_DA->Finish_Edit();
-    ACG_DataSet->Finish_Edit();
-    ACG_DS_Vars->Finish_Edit();
+    Finish_Edits();
     if (!Controllo_dati())
         return;
     try {

@@ -4,6 +4,7 @@
 #include "IEC_Access.h"
 #include "IEC_Tree_Model.h"
 #include "UTitle_Panel.h"
+#include "UUndo_Steps.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -17,7 +18,9 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <QTreeWidget>
+#include <QUndoStack>
 #include <functional>
+#include <memory>
 
 class TGrid_View;
 
@@ -25,7 +28,12 @@ class TGrid_View;
 // the servers, the tree of the chosen one, and the variables and data sets
 // picked from it with their settings. Each showing loads
 // IEC_61850_Client.xml afresh; OK checks the variables (Controllo_dati) and
-// writes the file; Cancel and the close box discard the edits. The rules live
+// writes the file; Cancel, Escape and the close box discard the edits, asking
+// first when there are any. Every change of the tables, the members and the
+// device list is one step of the window's undo stack (Ctrl+Z, Ctrl+Y, each
+// table's context menu); the title carries "*" while they differ from what
+// was loaded. Each table exports and imports CSV point lists (IEC_Points.h),
+// an import being one step. The rules live
 // in the core (IEC_Access.h, IEC_Access_Check.h, Scl_Import.h,
 // IEC_Tree_Model.h); the window copies the user's picks to them and shows
 // the result. The state is the caller's and must outlive the window.
@@ -40,6 +48,10 @@ class TFIEC_61850_Access : public QDialog
 public:
     explicit TFIEC_61850_Access(TApp_State& state, QWidget* parent = nullptr);
     ~TFIEC_61850_Access() override;
+
+    // Cancel, Escape and the close box: with changes, asks before they are
+    // lost (May_Discard).
+    void reject() override;
 
     void Set_Lang();
 
@@ -77,6 +89,27 @@ public:
     // Shows the row (or member) of entry `entry` of LB_Revision.
     void LB_RevisionClick(int entry);
 
+    // The three tables, for Export... and Import...
+    enum class TTable { Variables, DataSets, Members };
+    // The table the buttons act on: the variables on their page, on the
+    // data-set page the one of its two tables last in focus.
+    TTable Active_Table() const;
+    // Export...: the table's CSV point list to a file the user chooses.
+    void Export_Points(TTable t);
+    // Import...: a CSV point list into the table, replacing its rows or
+    // after them (asked when it has rows), as one step; every fault is
+    // listed and then nothing changes.
+    void Import_Points(TTable t);
+    // File dialog hooks (tests replace them): the file to write (the name
+    // proposed), the file to read; empty to stop.
+    std::function<QString(const QString& proposal)> Choose_Export_File;
+    std::function<QString()> Choose_Import_File;
+
+    // The window's undo stack: empty and clean at every show.
+    QUndoStack* Undo_Stack = nullptr;
+    QAction* Act_Undo = nullptr;
+    QAction* Act_Redo = nullptr;
+
     // What the user picked in the tree: at most one is set.
     const TIEC_DA* Selected_IEC_DA = nullptr;
     const TIEC_DataSet* Selected_IEC_DS = nullptr;
@@ -102,6 +135,8 @@ public:
     QPushButton* Btn_MoveUp = nullptr;
     QPushButton* Btn_ModeDown = nullptr;
     QPushButton* Btn_Fill_Addresses = nullptr;
+    QPushButton* Btn_Export = nullptr;
+    QPushButton* Btn_Import = nullptr;
     QPushButton* Btn_Add_IEC_Device = nullptr;
     QPushButton* Btn_Remove_IEC_Device = nullptr;
     QListWidget* LB_IEC_Devices = nullptr;
@@ -131,6 +166,25 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    friend class TIEC_Step_Command;
+    // Runs change as one step named text: the tables before and after it
+    // make the step (TIEC_Step_Command). Steps inside steps are part of the
+    // outer one.
+    void Step(const QString& text, const std::function<void()>& change);
+    // Pushes the change of the tables since the last step (and a device
+    // added or removed at p, held in entry while it is out of the list).
+    enum class TDevice_Step { None, Added, Removed };
+    void Record_Step(const QString& text, TDevice_Step device = TDevice_Step::None, int p = -1,
+                     TIEC_Dev_Entry entry = {});
+    // After an undo or redo: the device list, the tree and the tables as
+    // they now stand.
+    void Steps_Applied(bool devices_changed);
+    // The device at p left the list or came back into it.
+    void Device_Taken(int p);
+    void Device_Put(int p);
+    void Update_Title();
+    void Finish_Edits();
+    TGrid_View* View_Of(TTable t) const;
     void FormCreate();
     void Fill_Device_List();
     void Show_Tree(int p);
@@ -150,4 +204,9 @@ private:
     QTimer Revision_Timer; // changes of the tables that come together refill the list once
     bool Keep_Unreadable = false;
     bool Placed = false;
+    std::unique_ptr<TUndo_Actions> Undo_Actions;
+    TIEC_Access_Config::TTables Last; // the tables after the last step, undo or redo
+    int Step_Depth = 0;
+    TGrid_View* Last_DS_Grid = nullptr; // of the data-set page's two tables, the one last in focus
+    QList<QAction*> Table_Actions;      // Export... and Import... of each table
 };

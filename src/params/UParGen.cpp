@@ -7,6 +7,7 @@
 #include "UStyle.h"
 #include "UTitle_Panel.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFrame>
 #include <QKeyEvent>
@@ -21,6 +22,44 @@
 namespace {
 
 using E = TParGen_Element;
+
+// One field edit. Picks of the same list in a row are one step (stepping
+// through a list with the arrow keys picks each item on the way); a step
+// that ends where it began goes.
+class TParGen_Field_Command : public QUndoCommand
+{
+public:
+    TParGen_Field_Command(TFParGen& window, E element, QString before, QString after, const QString& text, bool list)
+        : QUndoCommand(text), Window(window), Element(element), Before(std::move(before)), After(std::move(after)),
+          List(list)
+    {}
+    int id() const override { return List ? static_cast<int>(Element) : -1; }
+    bool mergeWith(const QUndoCommand* other) override
+    {
+        const auto* o = static_cast<const TParGen_Field_Command*>(other);
+        if (o->Element != Element)
+            return false;
+        After = o->After;
+        setObsolete(After == Before);
+        return true;
+    }
+    void undo() override { Window.Put_Field_Value(Element, Before); }
+    void redo() override
+    {
+        if (Made)
+            Made = false;
+        else
+            Window.Put_Field_Value(Element, After);
+    }
+
+private:
+    TFParGen& Window;
+    E Element;
+    QString Before;
+    QString After;
+    bool List;
+    bool Made = true;
+};
 
 constexpr int Client_Width = 460;
 constexpr int Client_Height = 700;
@@ -264,6 +303,17 @@ TFParGen::TFParGen(TApp_State& state, QWidget* parent)
     FormCreate();
 }
 
+TFParGen::~TFParGen()
+{
+    // The fields and the stack go with the window's children, after this
+    // part of the window: a field losing the focus, the stack emptied, must
+    // not reach it.
+    Undo_Stack->disconnect(this);
+    for (QWidget* w : Field_Of)
+        if (w)
+            w->disconnect(this);
+}
+
 void TFParGen::FormCreate()
 {
     setObjectName(QStringLiteral("FParGen"));
@@ -327,6 +377,23 @@ void TFParGen::FormCreate()
         connect(e, &QLineEdit::textEdited, this, [this, e] { On_Change(e); });
     for (QComboBox* c : Stack->findChildren<QComboBox*>())
         connect(c, &QComboBox::currentIndexChanged, this, [this, c] { On_Change(c); });
+
+    // Undo: a field's edit is a step once it is done.
+    Undo_Stack = new QUndoStack(this);
+    Undo_Actions = std::make_unique<TUndo_Actions>(this, *Undo_Stack, State, [this] { Commit_Focused_Field(); });
+    Act_Undo = Undo_Actions->Undo;
+    Act_Redo = Undo_Actions->Redo;
+    connect(Undo_Stack, &QUndoStack::cleanChanged, this, &TFParGen::Update_Title);
+    for (const TParGen_Element_Info& info : ParGen_Elements()) {
+        const E element = info.Element;
+        QWidget* w = Field_Of[static_cast<int>(element)];
+        if (auto* e = qobject_cast<QLineEdit*>(w))
+            connect(e, &QLineEdit::editingFinished, this, [this, element] { Field_Done(element); });
+        else if (auto* c = qobject_cast<QComboBox*>(w))
+            connect(c, &QComboBox::activated, this, [this, element] { Field_Done(element); });
+        else if (auto* b = qobject_cast<QCheckBox*>(w))
+            connect(b, &QCheckBox::toggled, this, [this, element] { Field_Done(element); });
+    }
 
     // The wheel anywhere over the stack scrolls it (a list under the pointer
     // must not change its item), and "." walks the address chains.
@@ -422,7 +489,7 @@ void TFParGen::Set_Panel_Headers()
 
 void TFParGen::Set_Lang()
 {
-    setWindowTitle(State.Text(400));
+    Update_Title();
     L_SW_Desc->setText(State.Text(401));
     Btn_OK->setText(State.Text(402));
     Btn_Cancel->setText(State.Text(403));
@@ -434,8 +501,20 @@ void TFParGen::Set_Lang()
 
     // A field is named by its label; an address field, which shares its
     // label with three others, by its hint ("Insert First byte of ...").
+    // A step names the field by its caption (an address field's with its
+    // number; the gateway's take the check box's).
+    QString last_caption;
     for (const TField_Row& row : Field_Rows) {
         const QString caption = row.Caption >= 0 ? State.Text(row.Caption) : QString();
+        if (!caption.isEmpty())
+            last_caption = caption;
+        const int first = static_cast<int>(row.Element);
+        if (row.Kind == K::Octets) {
+            for (int i = 0; i < 4; ++i)
+                Field_Names[static_cast<size_t>(first + i)] = last_caption + QLatin1Char(' ') + QString::number(i + 1);
+        } else {
+            Field_Names[static_cast<size_t>(first)] = caption;
+        }
         if (row.Label)
             (this->*row.Label)->setText(caption);
         switch (row.Kind) {
@@ -459,6 +538,77 @@ void TFParGen::Set_Lang()
             break;
         }
     }
+    Undo_Actions->Set_Lang();
+}
+
+void TFParGen::Update_Title()
+{
+    setWindowTitle(Modified_Title(State.Text(400), *Undo_Stack));
+}
+
+QString TFParGen::Field_Value(TParGen_Element e) const
+{
+    QWidget* w = Field_Of[static_cast<int>(e)];
+    if (auto* edit = qobject_cast<QLineEdit*>(w))
+        return edit->text();
+    if (auto* c = qobject_cast<QComboBox*>(w))
+        return QString::number(c->currentIndex());
+    if (auto* b = qobject_cast<QCheckBox*>(w))
+        return b->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    return {};
+}
+
+void TFParGen::Put_Field_Value(TParGen_Element e, const QString& value)
+{
+    QWidget* w = Field_Of[static_cast<int>(e)];
+    {
+        const QSignalBlocker quiet(w);
+        if (auto* edit = qobject_cast<QLineEdit*>(w))
+            edit->setText(value);
+        else if (auto* c = qobject_cast<QComboBox*>(w))
+            c->setCurrentIndex(value.toInt());
+        else if (auto* b = qobject_cast<QCheckBox*>(w))
+            b->setChecked(value == QLatin1String("1"));
+    }
+    Committed[e] = value;
+    if (w == CB_BACnet_Slave_Type)
+        Move_GroupBoxs();
+}
+
+int TFParGen::Element_Of(const QObject* widget) const
+{
+    for (int i = 0; i < ParGen_Count; ++i)
+        if (widget && Field_Of[static_cast<size_t>(i)] == widget)
+            return i;
+    return -1;
+}
+
+void TFParGen::Field_Done(TParGen_Element e)
+{
+    if (Loading)
+        return;
+    const QString value = Field_Value(e);
+    const QString before = Committed[e];
+    if (value == before)
+        return;
+    Committed[e] = value;
+    const bool list = qobject_cast<QComboBox*>(Field_Of[static_cast<int>(e)]) != nullptr;
+    Undo_Stack->push(new TParGen_Field_Command(
+        *this, e, before, value,
+        State.Text(Text_Undo_Edit_Field).arg(Field_Names[static_cast<size_t>(static_cast<int>(e))]), list));
+}
+
+void TFParGen::Commit_Focused_Field()
+{
+    if (const int i = Element_Of(QApplication::focusWidget()); i >= 0)
+        Field_Done(static_cast<TParGen_Element>(i));
+}
+
+void TFParGen::reject()
+{
+    Commit_Focused_Field();
+    if (May_Discard(this, *Undo_Stack, State))
+        QDialog::reject();
 }
 
 void TFParGen::showEvent(QShowEvent* event)
@@ -489,8 +639,14 @@ void TFParGen::FormShow()
     const TParGen_Load loaded = Load_ParGen(State.File_ParGen, TParGen_Reader::Window);
     Keep_Unreadable = loaded.Status == TXml_Status::Malformed;
     Load_Message = Keep_Unreadable ? loaded.Message : QString();
+    Loading = true;
     Put_Fields(loaded.Values);
+    Loading = false;
     Move_GroupBoxs();
+    // What was loaded is where undo stops.
+    Committed = Fields();
+    Undo_Stack->clear();
+    Update_Title();
 }
 
 void TFParGen::Put_Fields(const TParGen& values)
@@ -617,6 +773,18 @@ bool TFParGen::eventFilter(QObject* watched, QEvent* event)
         if (auto* edit = qobject_cast<QLineEdit*>(watched))
             if (KeyPress(edit, static_cast<QKeyEvent*>(event)->text()))
                 return true;
+    } else if (event->type() == QEvent::ShortcutOverride) {
+        // An edit field would take the undo keys for its own typing: they
+        // belong to the window, whose step takes back what was typed (the
+        // field's edit becomes a step first).
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool undo_key = key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
+                              key->keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_Y);
+        if (undo_key && qobject_cast<QLineEdit*>(watched)) {
+            if (const int i = Element_Of(watched); i >= 0)
+                Field_Done(static_cast<TParGen_Element>(i));
+            return true;
+        }
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -3,6 +3,7 @@
 #include "App_State.h"
 #include "ParGen_File.h"
 #include "UCollapsible_Panel.h"
+#include "UUndo_Steps.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -12,14 +13,20 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QUndoStack>
 #include <array>
+#include <memory>
 #include <vector>
 
 // The communication parameters window ("Set Communication", step 2 of the
 // main window): the project's ParGen.xml in two collapsible panels. Each
 // showing reads the file afresh; OK checks the fields (Controllo_Dati) and
-// writes the file; Cancel and the close box discard the edits. The state is
-// the caller's and must outlive the window.
+// writes the file; Cancel, Escape and the close box discard the edits,
+// asking first when there are any. Each field edit (an edit field left or
+// confirmed, a check box toggled, an item picked) is one step of the
+// window's undo stack (Ctrl+Z, Ctrl+Y); the title carries "*" while the
+// fields differ from what was loaded. The state is the caller's and must
+// outlive the window.
 //
 // The 41 fields come from one table in UParGen.cpp (one row per label or
 // check box and its field or four address fields): it creates them, binds
@@ -28,6 +35,11 @@ class TFParGen : public QDialog
 {
 public:
     explicit TFParGen(TApp_State& state, QWidget* parent = nullptr);
+    ~TFParGen() override;
+
+    // Cancel, Escape and the close box: with changes, asks before they are
+    // lost (May_Discard).
+    void reject() override;
 
     void Set_Lang();
 
@@ -54,6 +66,15 @@ public:
     void Put_Fields(const TParGen& values);
 
     QString Load_Message; // empty unless the last read found an unreadable file
+
+    // The window's undo stack: empty and clean at every show.
+    QUndoStack* Undo_Stack = nullptr;
+    QAction* Act_Undo = nullptr;
+    QAction* Act_Redo = nullptr;
+    // A field's value as Fields() takes it, and set from the program (no
+    // step); for undo.
+    QString Field_Value(TParGen_Element e) const;
+    void Put_Field_Value(TParGen_Element e, const QString& value);
 
     QLabel* L_SW_Code = nullptr;
     QLabel* L_SW_Desc = nullptr;
@@ -132,6 +153,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A field's edit is done: a step when its value differs from the one
+    // the last step left (Committed).
+    void Field_Done(TParGen_Element e);
+    // Field_Done for the field that has the focus, if it is one.
+    void Commit_Focused_Field();
+    int Element_Of(const QObject* widget) const;
+    void Update_Title();
     void FormCreate();
     // Creates and binds the fields of both panels from the table of rows.
     void Create_Fields();
@@ -152,4 +180,8 @@ private:
     std::vector<QLineEdit*> Chains[2];             // the twelve address fields of each panel
     bool Keep_Unreadable = false;
     bool Placed = false; // centred once, at the first showing
+    bool Loading = false;
+    TParGen Committed{TParGen_Reader::Window};     // the fields as the last step left them
+    std::array<QString, ParGen_Count> Field_Names; // for the names of the steps
+    std::unique_ptr<TUndo_Actions> Undo_Actions;
 };

@@ -4,6 +4,7 @@
 #include "UBACnetSlaveSetAccess.h"
 
 #include "BACnet_Access_File.h"
+#include "BACnet_Points.h"
 #include "Bank_Compiler.h"
 #include "ParGen_File.h"
 #include "Test_Support.h"
@@ -13,20 +14,25 @@
 #include "UMessage.h"
 #include "UStyle.h"
 #include "UTessitoreFirmWare.h"
+#include "Xml_File.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QUndoStack>
 #include <gtest/gtest.h>
 
 namespace {
@@ -83,11 +89,51 @@ struct TAccess_Window : ::testing::Test
         QApplication::processEvents();
     }
 
+    // The window up and active, so keys reach its focused widget and its
+    // shortcuts.
+    void Show_Active()
+    {
+        Show();
+        Window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&Window));
+        // The offscreen platform keeps a window that was hidden as the
+        // active one, so a new showing brings no activation that would put
+        // the focus back where the window set it.
+        if (!QApplication::focusWidget()) {
+            QApplication::setActiveWindow(&Window);
+            Window.ACG_BACnet_in_Read->setFocus();
+        }
+    }
+    // A key as the user presses it, on the widget that has the focus.
+    static void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, Qt::Key(key), modifiers);
+    }
+    // Both tables as they stand.
+    QList<QStringList> Tables() const
+    {
+        return Window.Read_Grid->Rows_Texts(0) + QList<QStringList>{{"--"}} + Window.Write_Grid->Rows_Texts(0);
+    }
+    QString Csv_Path(const char* name) const { return Program.Path(QString::fromLatin1(name)); }
+
     TTest_Program Program;
     TMessage_Recorder Messages{TMessage_Answer::Yes};
     TFBACnet_Eng_Unit Selector;
     TFBACnetSlaveSetAccess Window;
 };
+
+// CSV of n Read rows as a spreadsheet would give them back: the key line,
+// then rows of valid objects.
+QByteArray Read_Points_Csv(int n, int first_position = 0)
+{
+    QByteArray csv = "\xEF\xBB\xBF"
+                     "Data_Type;Eng_Unit;Position;Bit;Length;Swap;Mnemonic\r\n";
+    for (int i = 0; i < n; ++i)
+        csv += QStringLiteral("Analog Input;95;%1;;2;N;Point %2\r\n").arg(first_position + 2 * i).arg(i).toUtf8();
+    return csv;
+}
 
 TEST_F(TAccess_Window, Shows_Empty_Grids_Of_The_Stated_Size_And_OK_Writes_Empty_Tables)
 {
@@ -627,4 +673,304 @@ TEST_F(TSelector, Enter_Or_A_Double_Click_On_The_Unit_List_Picks_And_Closes_With
         EXPECT_EQ(Selector.E_Selected_EU->text(), QStringLiteral("48"));
         EXPECT_TRUE(Selector.isVisible());
     }
+}
+
+// --- Undo, the clipboard and CSV point lists ---------------------------------
+
+// Every kind of step of the window, made as a user makes it, is one step:
+// undone it gives both tables back exactly and the window its plain title,
+// redone the tables as the step left them.
+TEST_F(TAccess_Window, Every_Kind_Of_Step_Is_Undone_And_Redone_Exactly)
+{
+    struct Case
+    {
+        const char* Name;
+        std::function<void()> Make;
+        const char* Step;
+    };
+    TGrid_View* read = Window.ACG_BACnet_in_Read;
+    TGrid_View* write = Window.ACG_BACnet_in_Write;
+    const Case cases[] = {
+        {"a cell typed, Tab commits it",
+         [&] {
+             read->Set_Current_Cell(2, int(F::Mnemonic) + 1);
+             read->setFocus();
+             Key(Qt::Key_Q);
+             Key(Qt::Key_Tab);
+         },
+         "edit Mnemonic, row 2"},
+        {"a type picked fills the Length: one step",
+         [&] {
+             Window.PageControl1->setCurrentIndex(1);
+             Pick(write, 1, F::Data_Type, QStringLiteral("Large Analog Value"));
+         },
+         "edit Data Type, row 2"},
+        {"a binary type picked fills a blank Length",
+         [&] { Pick(read, 2, F::Data_Type, QStringLiteral("Binary Input")); }, "edit Data Type, row 3"},
+        {"a check box ticked",
+         [&] {
+             Window.Read_Grid->setData(Window.Read_Grid->index(0, int(F::Swap)), int(Qt::Checked), Qt::CheckStateRole);
+         },
+         "edit Swap, row 1"},
+        {"a row inserted",
+         [&] {
+             read->Set_Current_Cell(1, 1);
+             Window.Btn_InsRow->click();
+         },
+         "insert row 1"},
+        {"a row deleted",
+         [&] {
+             read->Set_Current_Cell(1, 1);
+             Window.Btn_DelRow->click();
+         },
+         "delete row 1"},
+        {"a copied row pasted",
+         [&] {
+             read->Set_Current_Cell(1, 1);
+             Window.Btn_CopyRow->click();
+             read->Set_Current_Cell(2, 1);
+             Window.Btn_PasteRow->click();
+         },
+         "paste into row 2"},
+        {"a block pasted with Ctrl+V",
+         [&] {
+             QApplication::clipboard()->setText(QStringLiteral("Binary Value\t95\t7\t3\r\nAnalog Input\t62\t9\t\r\n"));
+             read->Set_Current_Cell(2, 1);
+             read->setFocus();
+             Key(Qt::Key_V, Qt::ControlModifier);
+         },
+         "paste 8 cells at row 2"},
+        {"a CSV import",
+         [&] {
+             Write_Test_File(Csv_Path("in.csv"), Read_Points_Csv(3, 100));
+             Window.Choose_Import_File = [&] { return Csv_Path("in.csv"); };
+             Window.Import_Points(TBACnet_Table::Read);
+         },
+         "import 3 rows"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Write_Access(
+            {Row({"Analog Input", "62", "10", "", "4", "", "Temp"}),
+             Row({"Analog Value", "95", "20", "", "", "", "x"})},
+            {Row({"Binary Out", "95", "3", "2", "1", "Y", "Cmd"}), Row({"Analog Out", "95", "30", "", "", "N", "y"})});
+        Show_Active();
+        Messages.Messages.clear();
+        const QList<QStringList> before = Tables();
+        c.Make();
+        const QList<QStringList> after = Tables();
+        ASSERT_NE(after, before);
+        ASSERT_EQ(Window.Undo_Stack->count(), 1);
+        EXPECT_EQ(Window.Undo_Stack->undoText(), QString::fromUtf8(c.Step));
+        EXPECT_EQ(Window.windowTitle(), QStringLiteral("BACnet Set Access*"));
+
+        Key(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(Tables(), before);
+        EXPECT_EQ(Window.windowTitle(), QStringLiteral("BACnet Set Access"));
+        Key(Qt::Key_Y, Qt::ControlModifier);
+        EXPECT_EQ(Tables(), after);
+        EXPECT_EQ(Window.windowTitle(), QStringLiteral("BACnet Set Access*"));
+        Window.hide();
+    }
+}
+
+TEST_F(TAccess_Window, The_Length_Filled_By_A_Pick_Goes_With_The_Pick)
+{
+    Show_Active();
+    Window.PageControl1->setCurrentIndex(1);
+    Window.Write_Grid->setData(Window.Write_Grid->index(0, int(F::Length)), QStringLiteral("2"));
+    Pick(Window.ACG_BACnet_in_Write, 0, F::Data_Type, QStringLiteral("Large Analog Value"));
+    EXPECT_EQ(Window.Write_Grid->Cell(0, int(F::Length)), QStringLiteral("8"));
+    ASSERT_EQ(Window.Undo_Stack->count(), 2);
+    Window.Act_Undo->trigger();
+    EXPECT_EQ(Window.Write_Grid->Row_Texts(0), QStringList({"", "", "", "", "2", "", ""}));
+    Window.Act_Undo->trigger();
+    EXPECT_EQ(Window.Write_Grid->Row_Texts(0), QStringList(7));
+    EXPECT_TRUE(Window.Undo_Stack->isClean());
+}
+
+TEST_F(TAccess_Window, Undo_Entries_Of_The_Context_Menu_Name_The_Step_In_The_Language_In_Use)
+{
+    Show_Active();
+    Window.Read_Grid->setData(Window.Read_Grid->index(2, int(F::Position)), QStringLiteral("12"));
+    std::unique_ptr<QMenu> menu(Window.ACG_BACnet_in_Read->Make_Context_Menu(nullptr));
+    QStringList texts;
+    for (QAction* a : menu->actions())
+        if (!a->isSeparator())
+            texts << a->text();
+    EXPECT_EQ(texts, QStringList({"Undo: edit Position, row 3", "Redo", "Copy", "Paste", "Export…", "Import…"}));
+
+    ASSERT_TRUE(Load_Language_File(Program.State, Test_Data(QStringLiteral("../../resources/LANGUAGE/German.lng"))));
+    Window.Set_Lang();
+    Window.Act_Undo->trigger();
+    Window.Read_Grid->setData(Window.Read_Grid->index(2, int(F::Position)), QStringLiteral("12"));
+    EXPECT_EQ(Window.Act_Undo->text(), QStringLiteral("Rückgängig: Position in Zeile 3 bearbeiten"));
+    EXPECT_EQ(Window.Btn_Import->text(), QStringLiteral("Importieren…"));
+}
+
+// Cancel, Escape and the close box ask once when something changed, and
+// only then; No keeps the window and its edits, Yes closes, writing nothing.
+TEST_F(TAccess_Window, Closing_With_Changes_Asks_Once)
+{
+    Write_Access({Row({"Analog Input", "62", "10", "", "4", "", "Temp"})}, {});
+    const QByteArray file = Read_Test_File(File());
+    const std::function<void()> closers[] = {
+        [&] { Window.Btn_Cancel->click(); },
+        [&] { Key(Qt::Key_Escape); },
+        [&] { Window.close(); },
+    };
+    for (const auto& close : closers) {
+        Show_Active();
+        Messages.Messages.clear();
+        close();
+        EXPECT_TRUE(Messages.Messages.empty());
+        EXPECT_FALSE(Window.isVisible());
+
+        Show_Active();
+        Window.Read_Grid->setData(Window.Read_Grid->index(0, int(F::Mnemonic)), QStringLiteral("changed"));
+        Window.ACG_BACnet_in_Read->setFocus();
+        Messages.Answer = TMessage_Answer::No;
+        close();
+        ASSERT_EQ(Messages.Messages.size(), 1u);
+        EXPECT_EQ(Messages.Messages[0].Kind, TMessage_Kind::Warning_Confirm);
+        EXPECT_EQ(Messages.Messages[0].Text, QStringLiteral("Discard the changes?"));
+        EXPECT_TRUE(Window.isVisible());
+        EXPECT_EQ(Window.Read_Grid->Cell(0, int(F::Mnemonic)), QStringLiteral("changed"));
+
+        Messages.Answer = TMessage_Answer::Yes;
+        close();
+        EXPECT_EQ(Messages.Messages.size(), 2u);
+        EXPECT_FALSE(Window.isVisible());
+        EXPECT_EQ(Read_Test_File(File()), file);
+
+        // Undone back to what was loaded: nothing to ask.
+        Show_Active();
+        EXPECT_EQ(Window.Read_Grid->Cell(0, int(F::Mnemonic)), QStringLiteral("Temp"));
+        EXPECT_EQ(Window.Undo_Stack->count(), 0);
+        Window.Read_Grid->setData(Window.Read_Grid->index(0, int(F::Mnemonic)), QStringLiteral("changed"));
+        Window.Act_Undo->trigger();
+        Messages.Messages.clear();
+        close();
+        EXPECT_TRUE(Messages.Messages.empty());
+        EXPECT_FALSE(Window.isVisible());
+    }
+}
+
+TEST_F(TAccess_Window, Export_And_Import_Give_The_Same_Bytes_Back)
+{
+    QList<TBACnet_Row> read;
+    for (int i = 0; i < 40; ++i)
+        read << Row({i % 2 ? "Binary Input" : "Analog Input", "95", "", i % 2 ? "3" : "", i % 2 ? "1" : "4",
+                     i % 3 ? "Y" : "", i % 5 ? "name; \"quoted\"" : " blanks "});
+    for (int i = 0; i < 40; ++i)
+        read[i][F::Position] = QString::number(i * 4);
+    Write_Access(read, {Row({"Analog Out", "95", "3", "", "4", "Y", "Cmd"})});
+    const QByteArray project = Read_Test_File(File());
+    Show_Active();
+    Window.Choose_Export_File = [&](const QString& proposal) {
+        EXPECT_EQ(proposal, QStringLiteral("BACnet_in_Read.csv"));
+        return Csv_Path("read.csv");
+    };
+    Window.Btn_Export->click();
+    const QByteArray csv = Read_Test_File(Csv_Path("read.csv"));
+    EXPECT_EQ(csv, Export_BACnet_Points(read, u';'));
+
+    // Imported over itself, the table is as it was: no step.
+    Window.Choose_Import_File = [&] { return Csv_Path("read.csv"); };
+    Window.Btn_Import->click();
+    EXPECT_EQ(Messages.Messages.size(), 1u); // replace or add: Yes, replace
+    EXPECT_EQ(Window.Undo_Stack->count(), 0);
+    Window.Btn_OK->click();
+    EXPECT_FALSE(Window.isVisible());
+    EXPECT_EQ(Read_Test_File(File()), project);
+}
+
+TEST_F(TAccess_Window, An_Import_With_Faults_Lists_Every_Line_And_Changes_Nothing)
+{
+    Show_Active();
+    Write_Test_File(Csv_Path("bad.csv"), "Data_Type;Eng_Unit;Position;Bit;Length;Swap;Mnemonic\r\n"
+                                         "Analog Input;95;0;;4;N;ok\r\n"
+                                         "Analog Input;95;1500;;4;N;far\r\n"
+                                         "Analog Input;;8;;4;N;x\r\n");
+    Window.Choose_Import_File = [&] { return Csv_Path("bad.csv"); };
+    const QList<QStringList> before = Tables();
+    Window.Btn_Import->click();
+    ASSERT_EQ(Messages.Messages.size(), 1u);
+    EXPECT_EQ(Messages.Messages[0].Kind, TMessage_Kind::Error);
+    const QStringList lines = Messages.Messages[0].Text.split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[0], QStringLiteral("The file was not imported. Mend these lines and import it again:"));
+    EXPECT_TRUE(lines[1].contains(QStringLiteral("bad.csv:3: Position: "))) << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].contains(QStringLiteral("bad.csv:4: Eng_Unit: "))) << lines[2].toStdString();
+    EXPECT_EQ(Tables(), before);
+    EXPECT_EQ(Window.Undo_Stack->count(), 0);
+}
+
+// An engineer's afternoon: the Read table exported, 500 rows filled in a
+// spreadsheet and imported in one step, a block of 50 cells pasted from the
+// spreadsheet, both undone with Ctrl+Z and redone, the window closed with
+// Escape after a question; the file is written only by OK, byte for byte
+// what the tables hold.
+TEST_F(TAccess_Window, Import_Of_500_Rows_And_A_Pasted_Block_Undone_And_Redone)
+{
+    Write_Access({Row({"Analog Input", "62", "10", "", "4", "", "Temp"})}, {});
+    const QByteArray project = Read_Test_File(File());
+    Show_Active();
+    Window.Choose_Export_File = [&](const QString&) { return Csv_Path("read.csv"); };
+    Window.Btn_Export->click();
+    Write_Test_File(Csv_Path("filled.csv"), Read_Points_Csv(500));
+    Window.Choose_Import_File = [&] { return Csv_Path("filled.csv"); };
+    const QList<QStringList> loaded = Tables();
+    Window.Btn_Import->click();
+    ASSERT_EQ(Window.Read_Grid->Cell(499, int(F::Mnemonic)), QStringLiteral("Point 499"));
+    EXPECT_EQ(Window.Read_Grid->rowCount(), 2000);
+    const QList<QStringList> imported = Tables();
+
+    // 10 rows of 5 cells: Data Type .. Length of rows 501 to 510.
+    QString block;
+    for (int i = 0; i < 10; ++i)
+        block += QStringLiteral("Analog Value\t95\t%1\t\t4\r\n").arg(1100 + 4 * i);
+    QApplication::clipboard()->setText(block);
+    Window.ACG_BACnet_in_Read->Set_Current_Cell(501, 1);
+    Window.ACG_BACnet_in_Read->setFocus();
+    Key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Window.Undo_Stack->undoText(), QStringLiteral("paste 50 cells at row 501"));
+    const QList<QStringList> pasted = Tables();
+
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Tables(), imported);
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Tables(), loaded);
+    EXPECT_EQ(Window.windowTitle(), QStringLiteral("BACnet Set Access"));
+    Key(Qt::Key_Y, Qt::ControlModifier);
+    Key(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(Tables(), pasted);
+
+    Messages.Messages.clear();
+    Messages.Answer = TMessage_Answer::No;
+    Key(Qt::Key_Escape);
+    ASSERT_EQ(Messages.Messages.size(), 1u);
+    EXPECT_TRUE(Window.isVisible());
+    EXPECT_EQ(Read_Test_File(File()), project);
+
+    Messages.Answer = TMessage_Answer::Yes;
+    Window.Btn_OK->click();
+    ASSERT_FALSE(Window.isVisible());
+    TBACnet_Access saved;
+    ASSERT_TRUE(Load_BACnet_Access(File(), saved));
+    ASSERT_EQ(saved.Read.size(), 510);
+    QList<TBACnet_Row> expected;
+    for (const QStringList& r : Window.Read_Grid->Rows_Texts(0, 510)) {
+        TBACnet_Row row;
+        std::copy(r.begin(), r.end(), row.Cells.begin());
+        expected << row;
+    }
+    TBACnet_Access tables;
+    tables.Read = expected;
+    pugi::xml_document doc;
+    Build_BACnet_Access_Document(tables.Read, tables.Write, doc);
+    EXPECT_EQ(Read_Test_File(File()), Xml_To_Bytes(doc, true));
+    // And the file exports to the CSV it was imported from, rows 1 to 500.
+    QList<TBACnet_Row> first_500 = saved.Read.mid(0, 500);
+    EXPECT_EQ(Export_BACnet_Points(first_500, u';'), Read_Points_Csv(500));
 }

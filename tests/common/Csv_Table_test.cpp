@@ -239,3 +239,59 @@ TEST(Csv_Errors, Sort_By_Line_Keeping_The_Order_Within_A_Line)
 }
 
 } // namespace
+
+// What spreadsheet programs put on the clipboard: tab-separated, CR LF
+// after each row (the last too, or not), quotes where a cell needs them; an
+// empty line is a row of one empty cell.
+TEST(Csv_Block, Table_Of_Clipboard_Texts)
+{
+    struct Case
+    {
+        const char* Name;
+        QString Text;
+        QList<QStringList> Rows;
+    };
+    const Case cases[] = {
+        {"one cell", "x", {{"x"}}},
+        {"one cell with its line end", "x\r\n", {{"x"}}},
+        {"rows and columns", "a\tb\r\nc\td\r\n", {{"a", "b"}, {"c", "d"}}},
+        {"empty cells", "\tb\t\r\n", {{"", "b", ""}}},
+        {"an empty row between", "a\r\n\r\nb\r\n", {{"a"}, {""}, {"b"}}},
+        {"LF alone", "a\nb", {{"a"}, {"b"}}},
+        {"quoted tab, line break and quote",
+         "\"1\t2\"\t\"l1\r\nl2\"\t\"say \"\"x\"\"\"\r\n",
+         {{"1\t2", "l1\r\nl2", "say \"x\""}}},
+        {"semicolons and commas are text", "a;b,c\r\n", {{"a;b,c"}}},
+        {"not Latin-1", u"Ä€\t✓"_qs, {{u"Ä€"_qs, u"✓"_qs}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TCsv_Block block = Read_Csv_Block(c.Text, u'\t');
+        EXPECT_TRUE(block.Ok()) << block.Fault.Message.toStdString();
+        EXPECT_EQ(block.Rows, c.Rows);
+    }
+}
+
+TEST(Csv_Block, Faults_Leave_No_Rows_And_Name_Line_And_Field)
+{
+    TCsv_Block block = Read_Csv_Block(QStringLiteral("a\tb\r\nc\t\"open"), u'\t');
+    EXPECT_FALSE(block.Ok());
+    EXPECT_TRUE(block.Rows.isEmpty());
+    EXPECT_EQ(block.Fault.Line, 2);
+    EXPECT_EQ(block.Fault.Column, QStringLiteral("field 2"));
+
+    block = Read_Csv_Block(QStringLiteral("\"a\"b\tc"), u'\t');
+    EXPECT_FALSE(block.Ok());
+    EXPECT_EQ(block.Fault.Line, 1);
+    EXPECT_EQ(block.Fault.Column, QStringLiteral("field 1"));
+}
+
+TEST(Csv_Block, Reads_Back_What_It_Wrote)
+{
+    const QList<QStringList> rows = {{"plain", " blank ends ", "tab\there"}, {"", "\"q\"", "line\r\nbreak"}, {""}};
+    const QString text = Csv_Block_Text(rows, u'\t');
+    EXPECT_TRUE(text.endsWith(QStringLiteral("\r\n")));
+    const TCsv_Block block = Read_Csv_Block(text, u'\t');
+    ASSERT_TRUE(block.Ok());
+    EXPECT_EQ(block.Rows, rows);
+}

@@ -220,3 +220,121 @@ TEST(Grid_Distinct_Texts, Lists_Each_Text_Once)
     EXPECT_EQ(Grid_Distinct_Texts(f.Grid, 0).size(), 6);
     EXPECT_TRUE(Grid_Distinct_Texts(f.Grid, 9).isEmpty());
 }
+
+// Undo keeps only the rows a step changed; taking them back and putting
+// them again gives each version of the table exactly, through Replace_Rows
+// with as many rows (in place) and with another number (rows removed and
+// inserted).
+TEST(Grid_Rows_Change, Keeps_The_Rows_That_Differ_And_Gives_Back_Both_Versions)
+{
+    const QStringList e = Empty_Row;
+    const auto row = [](const char* a) { return QStringList{a, "Y", "1", "r", "k"}; };
+    struct Case
+    {
+        const char* Name;
+        QList<QStringList> Before, After;
+        int First, Before_Rows, After_Rows;
+    };
+    const Case cases[] = {
+        {"no change", {row("a"), row("b")}, {row("a"), row("b")}, 2, 0, 0},
+        {"one cell", {row("a"), row("b"), row("c")}, {row("a"), row("B"), row("c")}, 1, 1, 1},
+        {"insert shifts down", {row("a"), row("b"), e, e}, {e, row("a"), row("b"), e}, 0, 3, 3},
+        {"delete shifts up", {row("a"), row("b"), row("c"), e}, {row("a"), row("c"), e, e}, 1, 2, 2},
+        {"grown by one", {row("a"), row("b")}, {row("a"), e, row("b")}, 1, 0, 1},
+        {"import replaces all", {row("a"), row("b")}, {row("x"), row("y"), row("z")}, 0, 2, 3},
+        {"rows cut", {row("a"), row("b"), row("c")}, {row("a")}, 1, 2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TGrid_Rows_Change change = Grid_Rows_Change(0, c.Before, c.After);
+        EXPECT_EQ(change.First, c.First);
+        EXPECT_EQ(change.Before.size(), c.Before_Rows);
+        EXPECT_EQ(change.After.size(), c.After_Rows);
+        EXPECT_EQ(change.Empty(), c.Before_Rows == 0 && c.After_Rows == 0);
+
+        TGrid_Fixture f(0);
+        f.Grid.Set_Rows(c.Before);
+        Apply_Grid_Rows_Change(f.Grid, change, false);
+        EXPECT_EQ(f.Grid.Rows_Texts(0), c.After);
+        Apply_Grid_Rows_Change(f.Grid, change, true);
+        EXPECT_EQ(f.Grid.Rows_Texts(0), c.Before);
+    }
+}
+
+TEST(Grid_Rows_Change, Counts_From_The_First_Row_Given)
+{
+    const TGrid_Rows_Change change = Grid_Rows_Change(5, {{"a"}, {"b"}}, {{"a"}, {"c"}});
+    EXPECT_EQ(change.First, 6);
+    EXPECT_EQ(change.Before, QList<QStringList>{{"b"}});
+    EXPECT_EQ(change.After, QList<QStringList>{{"c"}});
+}
+
+// A block lands on the shown columns from the current one; a cell on a
+// read-only column is passed over; the first faulty cell in row order is
+// reported with its model row and column.
+TEST(Grid_Check_Block, Table_Of_Blocks_And_Their_First_Fault)
+{
+    using Fault = TGrid_Cell_Fault;
+    const QList<int> from_0 = {0, 1, 2, 3}; // model column 4 is hidden
+    struct Case
+    {
+        const char* Name;
+        QList<int> Columns;
+        QList<QStringList> Block;
+        int Row, Max_Rows;
+        Fault Expected;
+        int Fault_Row, Fault_Column;
+    };
+    const Case cases[] = {
+        {"all kinds", from_0, {{"x", "N", "2", "anything"}}, 0, 0, Fault::None, 0, 0},
+        {"nothing in a check box and a drop-down", from_0, {{"", "", ""}}, 0, 0, Fault::None, 0, 0},
+        {"drop-down takes only its items", from_0, {{"x", "Y", "1"}, {"x", "Y", "3"}}, 0, 0, Fault::Not_An_Item, 1, 2},
+        {"items compare exactly", {2}, {{" 1"}}, 0, 0, Fault::Not_An_Item, 0, 2},
+        {"check box takes Y or N", from_0, {{"x", "y"}}, 2, 0, Fault::Not_Y_Or_N, 2, 1},
+        {"wider than the table", {1, 2, 3}, {{"Y", "1", "r", "more"}}, 0, 0, Fault::No_Cell, 0, 5},
+        {"past the last row, no growth", from_0, {{"a"}, {"b"}}, 3, 0, Fault::No_Cell, 4, 0},
+        {"past the last row, growth", from_0, {{"a"}, {"b"}, {"c"}}, 3, 6, Fault::None, 0, 0},
+        {"past the growth", from_0, {{"a"}, {"b"}, {"c"}, {"d"}}, 3, 6, Fault::No_Cell, 6, 0},
+        {"a bad cell on a read-only column is passed over", {3}, {{"\t anything"}}, 0, 0, Fault::None, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TGrid_Fixture f;
+        const TGrid_Block_Check check = Grid_Check_Block(f.Grid, c.Row, c.Columns, c.Block, c.Max_Rows);
+        EXPECT_EQ(check.Fault, c.Expected);
+        if (c.Expected != Fault::None) {
+            EXPECT_EQ(check.Row, c.Fault_Row);
+            EXPECT_EQ(check.Column, c.Fault_Column);
+        }
+    }
+}
+
+TEST(Grid_Check_Block, Text_Columns_Keep_Their_Length)
+{
+    TGrid_Fixture f;
+    QList<TGrid_Column> cols = Columns();
+    cols[0].Max_Length = 4;
+    f.Grid.Set_Columns(cols);
+    EXPECT_TRUE(Grid_Check_Block(f.Grid, 0, {0}, {{"abcd"}}, 0).Ok());
+    EXPECT_EQ(Grid_Check_Block(f.Grid, 0, {0}, {{"abcde"}}, 0).Fault, TGrid_Cell_Fault::Too_Long);
+}
+
+TEST(Grid_Paste_Block, Writes_Past_Read_Only_Cells_And_Grows_The_Table)
+{
+    TGrid_Fixture f(2);
+    Grid_Paste_Block(f.Grid, 1, {0, 1, 3}, {{"x", "N", "lost"}, {"y", "Y"}, {"z"}});
+    ASSERT_EQ(f.Grid.rowCount(), 4);
+    EXPECT_EQ(f.Row(1), QStringList({"a1", "Y", "1", "ref1", "k1"}));
+    EXPECT_EQ(f.Row(2), QStringList({"x", "N", "1", "ref2", "k2"}));
+    EXPECT_EQ(f.Row(3), QStringList({"y", "Y", "", "", ""}));
+    EXPECT_EQ(f.Row(4), QStringList({"z", "", "", "", ""}));
+}
+
+TEST(Grid_Block_Text, Tab_Separated_With_Cr_Lf_And_Quotes_Where_Needed)
+{
+    TGrid_Fixture f(3);
+    f.Grid.Set_Cell(1, 0, "two\tparts");
+    f.Grid.Set_Cell(2, 0, "say \"hi\"\nthere");
+    EXPECT_EQ(Grid_Block_Text(f.Grid, {0, 1, 2}, {0, 2}),
+              QStringLiteral("a1\t1\r\n\"two\tparts\"\t1\r\n\"say \"\"hi\"\"\nthere\"\t1\r\n"));
+}

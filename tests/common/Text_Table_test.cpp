@@ -412,11 +412,10 @@ TEST(Text_Table, Shipped_Translations_Set_Exactly_The_Default_Slots)
 
 TEST(Text_Table, Added_Slots_Have_A_Text_In_Every_Language)
 {
-    // They lie in the free space after the last original block.
-    for (int n : Added_Text_Slots) {
-        EXPECT_GT(n, 1408) << n;
-        EXPECT_LT(n, 1500) << n;
-    }
+    // They lie in the free space after the last original block, or in the
+    // table operations' block after the row helpers' texts.
+    for (int n : Added_Text_Slots)
+        EXPECT_TRUE((n > 1408 && n < 1500) || (n >= 1110 && n <= 1139)) << n;
 
     TApp_State english = Marked_State();
     Apply_Language_Text(english, Decode_Language_Text(English_Language_File()));

@@ -1,17 +1,23 @@
+#include "Text_Slots.h"
 #include "Text_Table.h"
 #include "UGrid_Delegate.h"
 #include "UGrid_View.h"
 #include "UMessage.h"
+#include "UUndo_Steps.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolTip>
+#include <QUndoStack>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -509,4 +515,184 @@ TEST(UGrid_View, The_Last_Column_Takes_The_Room_Of_A_Wider_View_Only)
     f.View.resize(300, 300);
     QApplication::processEvents();
     EXPECT_EQ(f.View.columnWidth(5), stated);
+}
+
+// --- The clipboard and undo steps of a view ----------------------------------
+
+namespace {
+
+// The fixture with a window-wide undo stack over its grid, as a window wires
+// it: user edits and the view's own changes are steps.
+struct TUndo_Fixture : TView_Fixture
+{
+    TUndo_Fixture() : Steps(Stack), Actions(&View, Stack, State)
+    {
+        Steps.Watch_Edits(Grid, [this](int row, int column) { return Edit_Step_Text(State, Grid, row, column); });
+        View.Set_Step_Recorder([this](const QString& text, int first, const std::function<void()>& change) {
+            Steps.Grid_Step(Grid, first, text, change);
+        });
+        View.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&View));
+        View.setFocus();
+    }
+    // A key as the user presses it, on the widget that has the focus.
+    static void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, Qt::Key(key), modifiers);
+    }
+    QUndoStack Stack;
+    TUndo_Steps Steps;
+    TUndo_Actions Actions;
+};
+
+} // namespace
+
+TEST(UGrid_View, Ctrl_C_Copies_The_Selected_Shown_Cells_As_A_Spreadsheet_Block)
+{
+    TUndo_Fixture f;
+    f.Grid.Set_Cell(1, 5, QStringLiteral("two\twords"));
+    f.Go(0, 2);
+    f.View.selectionModel()->select(QItemSelection(f.At(0, 2), f.At(1, 5)), QItemSelectionModel::ClearAndSelect);
+    QApplication::clipboard()->clear();
+    TUndo_Fixture::Key(Qt::Key_C, Qt::ControlModifier);
+    // Column 4 is hidden: not copied.
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("1\tref1\tm1\r\n2\tref2\t\"two\twords\"\r\n"));
+}
+
+TEST(UGrid_View, Ctrl_V_Pastes_A_Block_As_One_Step_And_Grows_Past_The_Last_Row)
+{
+    TUndo_Fixture f;
+    const QList<QStringList> before = f.Grid.Rows_Texts(0);
+    // From Swap on: Swap, Position, Ref (read-only: passed over), Mnemonic
+    // (the hidden Key column is skipped).
+    QApplication::clipboard()->setText(QStringLiteral("Y\t7\tlost\tmx\r\nN\t8\tlost\tmy\r\nY\t9\tlost\tmz\r\n"));
+    f.Go(8, 1);
+    TMessage_Recorder messages;
+    TUndo_Fixture::Key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(messages.Messages.empty());
+    ASSERT_EQ(f.Grid.rowCount(), 11);
+    EXPECT_EQ(f.Grid.Row_Texts(8), QStringList({"n9", "Y", "7", "ref9", "k9", "mx"}));
+    EXPECT_EQ(f.Grid.Row_Texts(9), QStringList({"n10", "N", "8", "ref10", "k10", "my"}));
+    EXPECT_EQ(f.Grid.Row_Texts(10), QStringList({"", "Y", "9", "", "", "mz"}));
+    const QList<QStringList> after = f.Grid.Rows_Texts(0);
+    ASSERT_EQ(f.Stack.count(), 1);
+    EXPECT_EQ(f.Stack.undoText(), QStringLiteral("paste 12 cells at row 9"));
+    EXPECT_EQ(f.Actions.Undo->text(), QStringLiteral("Undo: paste 12 cells at row 9"));
+
+    TUndo_Fixture::Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(f.Grid.Rows_Texts(0), before);
+    EXPECT_TRUE(f.Stack.isClean());
+    TUndo_Fixture::Key(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(f.Grid.Rows_Texts(0), after);
+}
+
+TEST(UGrid_View, A_Bad_Cell_Refuses_The_Whole_Paste_Naming_Row_And_Column)
+{
+    struct Case
+    {
+        const char* Name;
+        int Row, Column; // model cell the paste starts at
+        QString Block;
+        bool Grows;
+        QString Message;
+    };
+    const Case cases[] = {
+        {"not an item", 0, 1, "N\t5\r\nY\t1500\r\n", true,
+         "Nothing was pasted. Row 2, column Position: \"1500\" is not one of the column's items"},
+        {"not Y or N", 2, 1, "x\r\n", true,
+         "Nothing was pasted. Row 3, column Swap: \"x\": a check box takes only Y or N"},
+        {"too long", 0, 0, "12345678901234567\r\n", true,
+         "Nothing was pasted. Row 1, column Name: the text is longer than 16 characters"},
+        {"wider than the table", 0, 3, "a\tb\tc\r\n", true,
+         "Nothing was pasted. Row 1, column 7: the table has no cell there"},
+        {"past the last row of a table that may not grow", 9, 0, "a\r\nb\r\n", false,
+         "Nothing was pasted. Row 11, column Name: the table has no cell there"},
+        {"a quote never closed", 0, 0, "a\r\n\"b", true,
+         "Nothing was pasted. Row 2, column field 1: the quote that opens this field is never closed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TUndo_Fixture f;
+        if (!c.Grows)
+            f.View.Set_Paste_Max_Rows(0);
+        const QList<QStringList> before = f.Grid.Rows_Texts(0);
+        QApplication::clipboard()->setText(c.Block);
+        f.Go(c.Row, c.Column);
+        TMessage_Recorder messages;
+        TUndo_Fixture::Key(Qt::Key_V, Qt::ControlModifier);
+        ASSERT_EQ(messages.Messages.size(), 1u);
+        EXPECT_EQ(messages.Messages[0].Kind, TMessage_Kind::Error);
+        EXPECT_EQ(messages.Messages[0].Text, c.Message);
+        EXPECT_EQ(f.Grid.Rows_Texts(0), before);
+        EXPECT_EQ(f.Stack.count(), 0);
+    }
+}
+
+TEST(UGrid_View, Each_Edit_Kind_Is_One_Step_Undone_And_Redone_Exactly)
+{
+    struct Case
+    {
+        const char* Name;
+        std::function<void(TUndo_Fixture&)> Edit;
+        const char* Step;
+    };
+    const Case cases[] = {
+        {"cell typed, committed by Tab",
+         [](TUndo_Fixture& f) {
+             f.Go(2, 5);
+             TUndo_Fixture::Key(Qt::Key_X);
+             TUndo_Fixture::Key(Qt::Key_Tab);
+         },
+         "edit Mnemonic, row 3"},
+        {"check box", [](TUndo_Fixture& f) { f.Grid.setData(f.At(4, 1), int(Qt::Checked), Qt::CheckStateRole); },
+         "edit Swap, row 5"},
+        {"insert", [](TUndo_Fixture& f) { f.Go(3, 0), f.View.Insert_Current_Row(); }, "insert row 4"},
+        {"delete", [](TUndo_Fixture& f) { f.Go(3, 0), f.View.Delete_Current_Row(); }, "delete row 4"},
+        {"paste of a copied row",
+         [](TUndo_Fixture& f) {
+             f.Go(0, 0);
+             f.View.Copy_Current_Row();
+             f.Go(6, 0);
+             TMessage_Recorder yes(TMessage_Answer::Yes);
+             f.View.Paste_Current_Row(true);
+         },
+         "paste into row 7"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TUndo_Fixture f;
+        const QList<QStringList> before = f.Grid.Rows_Texts(0);
+        c.Edit(f);
+        const QList<QStringList> after = f.Grid.Rows_Texts(0);
+        ASSERT_NE(after, before);
+        ASSERT_EQ(f.Stack.count(), 1);
+        EXPECT_EQ(f.Stack.undoText(), QString::fromUtf8(c.Step));
+        f.View.setFocus();
+        TUndo_Fixture::Key(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(f.Grid.Rows_Texts(0), before);
+        TUndo_Fixture::Key(Qt::Key_Y, Qt::ControlModifier);
+        EXPECT_EQ(f.Grid.Rows_Texts(0), after);
+        TUndo_Fixture::Key(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_TRUE(f.Stack.isClean());
+    }
+}
+
+TEST(UGrid_View, Context_Menu_Holds_The_Window_Actions_Copy_Paste_And_The_Table_Actions)
+{
+    TUndo_Fixture f;
+    f.State.Texts[Text_Copy] = QStringLiteral("Kopieren");
+    QAction export_action(QStringLiteral("Export"));
+    f.View.Set_Context_Actions({f.Actions.Undo, f.Actions.Redo}, {&export_action});
+    f.Grid.setData(f.At(2, 5), QStringLiteral("changed"));
+    std::unique_ptr<QMenu> menu(f.View.Make_Context_Menu(nullptr));
+    QStringList texts;
+    for (QAction* a : menu->actions())
+        texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    EXPECT_EQ(texts, QStringList({"Undo: edit Mnemonic, row 3", "Redo", "-", "Kopieren", "Paste", "-", "Export"}));
+    EXPECT_TRUE(f.Actions.Undo->isEnabled());
+    EXPECT_FALSE(f.Actions.Redo->isEnabled());
+    // The keys the entries show: Redo carries Ctrl+Y whatever the platform binds.
+    EXPECT_TRUE(f.Actions.Redo->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_Y)));
 }

@@ -3,6 +3,7 @@
 #include "UIEC_61850_Access.h"
 
 #include "Bank_Compiler.h"
+#include "IEC_Points.h"
 #include "IEC_Revision_Cases.h"
 #include "Test_Support.h"
 #include "Text_Slots.h"
@@ -11,7 +12,9 @@
 #include "UMessage.h"
 #include "UStyle.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -19,6 +22,7 @@
 #include <QSplitter>
 #include <QTest>
 #include <QToolButton>
+#include <QUndoStack>
 #include <gtest/gtest.h>
 
 namespace {
@@ -588,10 +592,14 @@ TEST_F(TAccess_Window, A_Revised_SCL_File_Opens_With_The_List_Of_What_Changed)
         ASSERT_EQ(w.LB_Revision->topLevelItemCount(), 3);
         EXPECT_EQ(Revision_Entries(w)[0], QStringList({"Variables", "3", "BCU402LD0/GGIO1.Ind2.stVal", btype}));
 
-        // Cancel: the file stays as it was.
+        // Cancel, the discard question answered Yes: the file stays as it was.
+        Messages.Answer = TMessage_Answer::Yes;
         w.Btn_Cancel->click();
         EXPECT_FALSE(w.isVisible());
         EXPECT_EQ(Read_Test_File(File()), stored);
+        ASSERT_EQ(Messages.Messages.size(), 1u);
+        EXPECT_EQ(Messages.Messages[0].Kind, TMessage_Kind::Warning_Confirm);
+        Messages.Messages.clear();
 
         // OK saves the tables as shown: the next showing lists what saving
         // cannot mend, the variables.
@@ -616,3 +624,285 @@ TEST_F(TAccess_Window, A_Revised_SCL_File_Opens_With_The_List_Of_What_Changed)
 }
 
 } // namespace
+
+// --- Undo, the clipboard and CSV point lists ---------------------------------
+
+namespace {
+
+// What a step may change: the tables, the records with their members, the
+// SCL file list.
+struct TContent
+{
+    TIEC_Access_Config::TTables Tables;
+    QStringList Devices;
+    bool operator==(const TContent& o) const
+    {
+        return Tables.DA == o.Tables.DA && Tables.DataSets == o.Tables.DataSets && Tables.Records == o.Tables.Records &&
+               Devices == o.Devices;
+    }
+};
+
+TContent Content(const TFIEC_61850_Access& w)
+{
+    TContent c{w.Config.Tables(), {}};
+    for (const TIEC_Dev_Entry& e : w.Config.List_IEC_Dev)
+        c.Devices << e.IED_Name();
+    return c;
+}
+
+void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QTest::keyClick(focus, Qt::Key(key), modifiers);
+}
+
+struct TUndo_Window : TAccess_Window
+{
+    // The file lists P2 (used by no row) and P1; two variables and two data
+    // sets of P1, whose Index is 1, the first data set with a member's texts.
+    void With_Rows()
+    {
+        const QString catalogue = IEC_Catalog_Dir(Program.State.Dir_Project);
+        Write_Test_File(catalogue + QStringLiteral("/two_ieds.scd"),
+                        Read_Test_File(Test_Data(QStringLiteral("scl/two_ieds.scd"))));
+        Write_Test_File(File(), "<IEC_68850_Client><List_ICD_Files><ICD_File Name=\"P2\" FileName=\"two_ieds.scd\"/>"
+                                "<ICD_File Name=\"P1\" FileName=\"two_ieds.scd\"/></List_ICD_Files>"
+                                "<List_DA_Selected/><List_DataSet_Selected/></IEC_68850_Client>");
+        TIEC_Access_Config config;
+        Load_IEC_Access(File(), catalogue, config);
+        config.Add_DA(1, P1_Attr(config, "LLN0", "Mod", "stVal"));
+        config.Add_DA(1, P1_Attr(config, "MMXU", "Hz", "q"));
+        for (int r = 0; r < 2; ++r) {
+            config.DA_Rows.Set_Cell(r, IEC_Col(DA::IPAddress), QStringLiteral("192.168.1.2"));
+            config.DA_Rows.Set_Cell(r, IEC_Col(DA::Port), QStringLiteral("102"));
+            config.DA_Rows.Set_Cell(r, IEC_Col(DA::Position), QString::number(10 + 4 * r));
+            config.DA_Rows.Set_Cell(r, IEC_Col(DA::MoltFact), QStringLiteral("none"));
+        }
+        config.Add_DataSet(1, *config.Get_DataSet(1, QStringLiteral("P1LD0/LLN0.Meas")));
+        config.Add_DataSet(1, *config.Get_DataSet(1, QStringLiteral("P1LD0/LLN0.Status")));
+        config.List_DataSet[0].List_DAs[1].Position = QStringLiteral("20");
+        Save_IEC_Access(File(), config);
+    }
+    static const TIEC_DA& P1_Attr(const TIEC_Access_Config& c, const char* ln, const char* d, const char* a)
+    {
+        return *c.Device(1)
+                    ->Find_LDevice(QStringLiteral("LD0"))
+                    ->Find_LN(QString::fromLatin1(ln))
+                    ->Find_DO(QString::fromLatin1(d))
+                    ->Find_DA(QString::fromLatin1(a));
+    }
+    void Show_Active(TFIEC_61850_Access& w)
+    {
+        Show(w);
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        if (!QApplication::focusWidget())
+            QApplication::setActiveWindow(&w);
+        w.ACG_DA->setFocus();
+    }
+};
+
+} // namespace
+
+// Every kind of step, made as a user makes it, is one step: undone it gives
+// back the tables, the records with their members and the SCL file list
+// exactly, redone what the step left.
+TEST_F(TUndo_Window, Every_Kind_Of_Step_Is_Undone_And_Redone_Exactly)
+{
+    using W = TFIEC_61850_Access;
+    struct Case
+    {
+        const char* Name;
+        std::function<void(W&)> Make;
+        const char* Step;
+    };
+    const Case cases[] = {
+        {"a variable's cell",
+         [](W& w) { w.Config.DA_Rows.setData(w.Config.DA_Rows.index(1, IEC_Col(DA::Port)), QStringLiteral("103")); },
+         "edit Port, row 2"},
+        {"a member's cell",
+         [](W& w) {
+             w.PC_DA_DataSet->setCurrentWidget(w.TS_DataSet);
+             w.ACG_DataSet->Set_Current_Cell(1, 1);
+             w.Config.Member_Rows.setData(w.Config.Member_Rows.index(2, 2), QStringLiteral("30"));
+         },
+         "edit Position, row 3"},
+        {"members pasted with Ctrl+V",
+         [](W& w) {
+             w.PC_DA_DataSet->setCurrentWidget(w.TS_DataSet);
+             w.ACG_DataSet->Set_Current_Cell(1, 1);
+             w.ACG_DS_Vars->Set_Current_Cell(1, 3);
+             w.ACG_DS_Vars->setFocus();
+             QApplication::clipboard()->setText(QStringLiteral("40\t1\r\n41\t2\r\n"));
+             Key(Qt::Key_V, Qt::ControlModifier);
+         },
+         "paste 4 cells at row 1"},
+        {"a variable added from the tree",
+         [](W& w) {
+             w.LB_IEC_Devices->setCurrentRow(1);
+             w.Selected_IEC_DA = &TUndo_Window::P1_Attr(w.Config, "MMXU", "TotW", "q");
+             w.Btn_AddVar->click();
+         },
+         "add row 3"},
+        {"a data set added from the tree",
+         [](W& w) {
+             w.LB_IEC_Devices->setCurrentRow(1);
+             w.Selected_IEC_DS = w.Config.Get_DataSet(1, QStringLiteral("P1LD0/LLN0.Meas"));
+             w.Btn_AddVar->click();
+         },
+         "add row 3"},
+        {"a variable removed",
+         [](W& w) {
+             w.ACG_DA->Set_Current_Cell(1, 1);
+             w.Btn_RemoveVar->click();
+         },
+         "remove row 1"},
+        {"a data set removed with its members",
+         [](W& w) {
+             w.PC_DA_DataSet->setCurrentWidget(w.TS_DataSet);
+             w.ACG_DataSet->Set_Current_Cell(1, 1);
+             w.Btn_RemoveVar->click();
+         },
+         "remove row 1"},
+        {"a data set moved down",
+         [](W& w) {
+             w.PC_DA_DataSet->setCurrentWidget(w.TS_DataSet);
+             w.ACG_DataSet->Set_Current_Cell(1, 1);
+             w.Btn_ModeDown->click();
+         },
+         "move row 1 to 2"},
+        {"a device added",
+         [](W& w) {
+             w.Choose_Scl_File = [] { return Test_Data(QStringLiteral("scl/two_ieds.scd")); };
+             w.Choose_IED = [](const QStringList&, int) { return 1; };
+             w.Btn_Add_IEC_Device->click(); // the catalogue's copy: Yes, overwrite
+         },
+         "add device P2"},
+        {"a free device removed lowers the Index of the rows",
+         [](W& w) {
+             w.LB_IEC_Devices->setCurrentRow(0);
+             w.Btn_Remove_IEC_Device->click();
+         },
+         "remove device P2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        With_Rows();
+        TFIEC_61850_Access w(Program.State);
+        Show_Active(w);
+        Messages.Answer = TMessage_Answer::Yes;
+        const TContent before = Content(w);
+        c.Make(w);
+        const TContent after = Content(w);
+        ASSERT_FALSE(after == before);
+        ASSERT_EQ(w.Undo_Stack->count(), 1);
+        EXPECT_EQ(w.Undo_Stack->undoText(), QString::fromUtf8(c.Step));
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("IEC61850 Client Set Access*"));
+
+        w.ACG_DA->setFocus();
+        Key(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_TRUE(Content(w) == before);
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("IEC61850 Client Set Access"));
+        EXPECT_EQ(w.LB_IEC_Devices->count(), before.Devices.size());
+        Key(Qt::Key_Y, Qt::ControlModifier);
+        EXPECT_TRUE(Content(w) == after);
+        EXPECT_EQ(w.LB_IEC_Devices->count(), after.Devices.size());
+        // The members shown are those of the record shown.
+        const int shown = w.Config.Shown_DataSet_Row();
+        if (shown >= 0 && w.Config.List_DataSet[size_t(shown)].List_DAs.size() > 1) {
+            EXPECT_EQ(w.Config.Member_Rows.Cell(1, 2), w.Config.List_DataSet[size_t(shown)].List_DAs[1].Position);
+        }
+    }
+}
+
+TEST_F(TUndo_Window, A_Removed_Device_Comes_Back_Under_Its_Tree_And_Index)
+{
+    With_Rows();
+    TFIEC_61850_Access w(Program.State);
+    Show_Active(w);
+    w.LB_IEC_Devices->setCurrentRow(0);
+    EXPECT_EQ(w.Tree_Model.index(0, 0).data().toString(), QStringLiteral("P2"));
+    w.Btn_Remove_IEC_Device->click();
+    EXPECT_EQ(w.Tree_Model.rowCount(), 0); // the tree never shows a device that is gone
+    EXPECT_EQ(w.Config.DA_Rows.Cell(0, IEC_Col(DA::Index)), QStringLiteral("0"));
+    w.Act_Undo->trigger();
+    EXPECT_EQ(w.Config.DA_Rows.Cell(0, IEC_Col(DA::Index)), QStringLiteral("1"));
+    ASSERT_EQ(w.LB_IEC_Devices->count(), 2);
+    EXPECT_EQ(w.LB_IEC_Devices->item(0)->text(), QStringLiteral("P2"));
+    // The device is whole again: its tree shows and its attributes are picked.
+    w.LB_IEC_Devices->setCurrentRow(1);
+    EXPECT_EQ(w.Tree_Model.index(0, 0).data().toString(), QStringLiteral("P1"));
+    EXPECT_EQ(w.Config.Device_In_Use(1), true);
+    Messages.Answer = TMessage_Answer::Yes;
+    w.Btn_Cancel->click();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(Messages.Messages.empty()); // undone to what was loaded: nothing to ask
+}
+
+TEST_F(TUndo_Window, Closing_With_Changes_Asks_Once_And_Each_Showing_Starts_Empty)
+{
+    With_Rows();
+    const QByteArray file = Read_Test_File(File());
+    TFIEC_61850_Access w(Program.State);
+    Show_Active(w);
+    w.Config.DA_Rows.setData(w.Config.DA_Rows.index(0, IEC_Col(DA::Port)), QStringLiteral("103"));
+    Messages.Answer = TMessage_Answer::No;
+    w.ACG_DA->setFocus();
+    Key(Qt::Key_Escape);
+    ASSERT_EQ(Messages.Messages.size(), 1u);
+    EXPECT_EQ(Messages.Messages[0].Text, QStringLiteral("Discard the changes?"));
+    EXPECT_TRUE(w.isVisible());
+    Messages.Answer = TMessage_Answer::Yes;
+    w.close();
+    EXPECT_EQ(Messages.Messages.size(), 2u);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(Read_Test_File(File()), file);
+    Show(w);
+    EXPECT_EQ(w.Undo_Stack->count(), 0);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("IEC61850 Client Set Access"));
+    EXPECT_EQ(w.Config.DA_Rows.Cell(0, IEC_Col(DA::Port)), QStringLiteral("102"));
+}
+
+// Each table exports what the file holds and imports it back unchanged;
+// an import that changes the table is one step.
+TEST_F(TUndo_Window, Each_Table_Exports_And_Imports_In_One_Step)
+{
+    With_Rows();
+    const QByteArray file = Read_Test_File(File());
+    TFIEC_61850_Access w(Program.State);
+    Show_Active(w);
+    Messages.Answer = TMessage_Answer::Yes; // replace the table's rows
+    using T = TFIEC_61850_Access::TTable;
+    for (const T t : {T::Variables, T::DataSets, T::Members}) {
+        const QString path = Program.Path(QStringLiteral("table%1.csv").arg(int(t)));
+        w.Choose_Export_File = [&](const QString&) { return path; };
+        w.Choose_Import_File = [&] { return path; };
+        w.Export_Points(t);
+        const TContent before = Content(w);
+        w.Import_Points(t);
+        EXPECT_TRUE(Content(w) == before) << int(t);
+    }
+    // The question (replace or add) for each; no fault.
+    EXPECT_EQ(Messages.Messages.size(), 3u);
+    for (const auto& m : Messages.Messages)
+        EXPECT_EQ(m.Kind, TMessage_Kind::Confirm_Cancel);
+    EXPECT_EQ(w.Undo_Stack->count(), 0);
+
+    // One variable more, from a CSV: one step.
+    QByteArray csv = Read_Test_File(Program.Path(QStringLiteral("table0.csv")));
+    csv += "1;;;P1LD0/MMXU1.TotW.q;192.168.1.2;102;N;N;N;;30;;;;none;\r\n";
+    Write_Test_File(Program.Path(QStringLiteral("table0.csv")), csv);
+    w.Choose_Import_File = [&] { return Program.Path(QStringLiteral("table0.csv")); };
+    w.PC_DA_DataSet->setCurrentWidget(w.TS_DA);
+    w.Btn_Import->click();
+    ASSERT_EQ(w.Config.DA_Rows.rowCount(), 3);
+    EXPECT_EQ(w.Config.DA_Rows.Cell(2, IEC_Col(DA::bType)), QStringLiteral("Quality"));
+    EXPECT_EQ(w.Undo_Stack->undoText(), QStringLiteral("import 3 rows"));
+    w.Act_Undo->trigger();
+    EXPECT_EQ(w.Config.DA_Rows.rowCount(), 2);
+    Messages.Messages.clear();
+    w.Btn_OK->click();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(Read_Test_File(File()), file);
+}

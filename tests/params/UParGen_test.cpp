@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QScrollBar>
 #include <QTest>
+#include <QUndoStack>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
@@ -380,4 +381,180 @@ TEST_F(TParGen_Window, Note_On_An_Unreadable_File_And_Field_Names_Come_From_The_
     EXPECT_EQ(w.CB_BACnet_MSTP_Slave_Parity->accessibleName(), Program.State.Text(486));
     EXPECT_EQ(w.E_IEC61850_Client_GAT2->accessibleName(), Program.State.Text(420));
     w.reject();
+}
+
+// --- Undo ----------------------------------------------------------------------
+
+namespace {
+
+struct TUndo_ParGen : TParGen_Window
+{
+    void Show_Active(TFParGen& w)
+    {
+        Show(w);
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        if (!QApplication::focusWidget())
+            QApplication::setActiveWindow(&w);
+    }
+    // Keys as the user types them, on the widget that has the focus.
+    static void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, Qt::Key(key), modifiers);
+    }
+    static QStringList Texts(const TParGen& values)
+    {
+        QStringList texts;
+        for (const TParGen_Element_Info& info : ParGen_Elements())
+            texts << values[info.Element];
+        return texts;
+    }
+    static void Type(QWidget* field, const char* text)
+    {
+        field->setFocus();
+        QTest::keyClicks(field, QString::fromLatin1(text));
+    }
+};
+
+} // namespace
+
+// An edit field left with Tab, a check box ticked with the space key, an
+// item picked from a list with the arrow keys: each is one step, which
+// Ctrl+Z takes back and Ctrl+Y brings again, with what it arranges.
+TEST_F(TUndo_ParGen, Each_Field_Edit_Is_One_Step)
+{
+    struct Case
+    {
+        const char* Name;
+        std::function<void(TFParGen&)> Make;
+        const char* Step;
+    };
+    const Case cases[] = {
+        {"an edit field left with Tab",
+         [](TFParGen& w) {
+             w.E_IEC61850_Client_IP1->selectAll();
+             Type(w.E_IEC61850_Client_IP1, "10");
+             Key(Qt::Key_Tab);
+         },
+         "edit IP Address 1"},
+        {"a gateway octet", [](TFParGen& w) { Type(w.E_BACnet_IP_Slave_GAT3, "7"), Key(Qt::Key_Tab); },
+         "edit Gateway 3"},
+        {"a check box ticked",
+         [](TFParGen& w) {
+             w.CB_BACnet_Slave_Desc_32_Chars->setFocus();
+             Key(Qt::Key_Space);
+         },
+         "edit BACnet description up to 32 chars"},
+        {"the type picked with the arrow keys",
+         [](TFParGen& w) {
+             w.CB_BACnet_Slave_Type->setFocus();
+             Key(Qt::Key_Down);
+         },
+         "edit Type"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TFParGen w(Program.State);
+        Show_Active(w);
+        const TParGen before = w.Fields();
+        const bool ip_rows = Shown(w.E_BACnet_IP_Slave_Port);
+        c.Make(w);
+        const TParGen after = w.Fields();
+        ASSERT_NE(Texts(after), Texts(before));
+        ASSERT_EQ(w.Undo_Stack->count(), 1);
+        EXPECT_EQ(w.Undo_Stack->undoText(), QString::fromLatin1(c.Step));
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("Set Communication*"));
+        const bool ip_rows_after = Shown(w.E_BACnet_IP_Slave_Port);
+
+        Key(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(Texts(w.Fields()), Texts(before));
+        EXPECT_EQ(Shown(w.E_BACnet_IP_Slave_Port), ip_rows);
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("Set Communication"));
+        Key(Qt::Key_Y, Qt::ControlModifier);
+        EXPECT_EQ(Texts(w.Fields()), Texts(after));
+        EXPECT_EQ(Shown(w.E_BACnet_IP_Slave_Port), ip_rows_after);
+        EXPECT_EQ(w.Undo_Stack->count(), 1);
+    }
+}
+
+// Ctrl+Z in the field being typed into takes back what was typed there (the
+// typing becomes a step first), not just the last letter, and Ctrl+Y brings
+// it back: the keys are the window's, whichever field has the focus.
+TEST_F(TUndo_ParGen, Ctrl_Z_While_Typing_Takes_The_Typing_Back)
+{
+    TFParGen w(Program.State);
+    Show_Active(w);
+    QLineEdit* port = w.E_BACnet_IP_Slave_Port;
+    const QString loaded = port->text();
+    const QString name = w.E_BACnet_IP_Slave_Device_Name->text();
+    w.E_BACnet_IP_Slave_Device_Name->selectAll();
+    Type(w.E_BACnet_IP_Slave_Device_Name, "plant");
+    Key(Qt::Key_Tab);
+    port->selectAll();
+    Type(port, "4711");
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(port->text(), loaded);
+    EXPECT_EQ(w.E_BACnet_IP_Slave_Device_Name->text(), QStringLiteral("plant"));
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(w.E_BACnet_IP_Slave_Device_Name->text(), name);
+    EXPECT_TRUE(w.Undo_Stack->isClean());
+    Key(Qt::Key_Y, Qt::ControlModifier);
+    Key(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(port->text(), QStringLiteral("4711"));
+    EXPECT_EQ(w.E_BACnet_IP_Slave_Device_Name->text(), QStringLiteral("plant"));
+}
+
+// Stepping through a list with the arrow keys picks each item on the way:
+// one step, and none when it ends where it began.
+TEST_F(TUndo_ParGen, Picks_Of_One_List_In_A_Row_Are_One_Step)
+{
+    TFParGen w(Program.State);
+    Show_Active(w);
+    w.CB_BACnet_Slave_Type->setCurrentIndex(1);
+    w.Undo_Stack->clear();
+    w.CB_BACnet_MSTP_Slave_Parity->setFocus();
+    const int start = w.CB_BACnet_MSTP_Slave_Parity->currentIndex();
+    Key(start == 0 ? Qt::Key_Down : Qt::Key_Up);
+    Key(start == 0 ? Qt::Key_Up : Qt::Key_Down);
+    EXPECT_EQ(w.Undo_Stack->count(), 0);
+    Key(Qt::Key_Home);
+    Key(Qt::Key_Down);
+    Key(Qt::Key_Down);
+    EXPECT_EQ(w.Undo_Stack->count(), 1);
+    EXPECT_EQ(w.CB_BACnet_MSTP_Slave_Parity->currentIndex(), 2);
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(w.CB_BACnet_MSTP_Slave_Parity->currentIndex(), start);
+}
+
+TEST_F(TUndo_ParGen, Closing_With_Changes_Asks_Once)
+{
+    TFParGen w(Program.State);
+    Show_Active(w);
+    w.Btn_Cancel->click();
+    EXPECT_TRUE(Messages.Messages.empty());
+    EXPECT_FALSE(w.isVisible());
+
+    Show_Active(w);
+    // Typed and not yet left: Escape still knows it is a change.
+    w.E_IEC61850_Client_VLAN->selectAll();
+    Type(w.E_IEC61850_Client_VLAN, "12");
+    Messages.Answer = TMessage_Answer::No;
+    Key(Qt::Key_Escape);
+    ASSERT_EQ(Messages.Messages.size(), 1u);
+    EXPECT_EQ(Messages.Messages[0].Kind, TMessage_Kind::Warning_Confirm);
+    EXPECT_EQ(Messages.Messages[0].Text, QStringLiteral("Discard the changes?"));
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.E_IEC61850_Client_VLAN->text(), QStringLiteral("12"));
+    Messages.Answer = TMessage_Answer::Yes;
+    w.close();
+    EXPECT_EQ(Messages.Messages.size(), 2u);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_FALSE(QFileInfo::exists(File()));
+
+    // Each showing starts with an empty stack.
+    Show(w);
+    EXPECT_EQ(w.Undo_Stack->count(), 0);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Set Communication"));
 }
