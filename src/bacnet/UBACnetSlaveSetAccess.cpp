@@ -1,4 +1,5 @@
 #include "UBACnetSlaveSetAccess.h"
+#include "UWindow_Place.h"
 
 #include "BACnet_Eng_Units.h"
 #include "BACnet_Object_Types.h"
@@ -257,18 +258,7 @@ void TFBACnetSlaveSetAccess::showEvent(QShowEvent* event)
         Placed = true;
         // The size the user left last time; else the stated one, widened so
         // that every column shows; never more than the screen holds.
-        const TWindow_Place& place = State.BACnet_Access_Place;
-        const bool known = place.Width > 0 && place.Height > 0;
-        QSize size =
-            known ? QSize(place.Width, place.Height) : QSize(std::max(Client_Width, Opening_Width()), Client_Height);
-        if (const QScreen* screen = this->screen()) {
-            const QRect avail = screen->availableGeometry();
-            size = size.boundedTo(avail.size() - QSize(20, 40)).expandedTo(minimumSize());
-            resize(size);
-            move(avail.center() - rect().center());
-        }
-        if (known && place.Maximized)
-            setWindowState(windowState() | Qt::WindowMaximized);
+        Place_Window(*this, State.BACnet_Access_Place, QSize(std::max(Client_Width, Opening_Width()), Client_Height));
     }
     QDialog::showEvent(event);
     ACG_BACnet_in_Read->setFocus();
@@ -351,11 +341,7 @@ int TFBACnetSlaveSetAccess::Opening_Width() const
 void TFBACnetSlaveSetAccess::done(int result)
 {
     // Kept for the next showing and, through the settings, the next run.
-    TWindow_Place& place = State.BACnet_Access_Place;
-    place.Maximized = isMaximized();
-    const QSize size = place.Maximized ? normalGeometry().size() : this->size();
-    place.Width = size.width();
-    place.Height = size.height();
+    Keep_Window_Place(*this, State.BACnet_Access_Place);
     QDialog::done(result);
 }
 

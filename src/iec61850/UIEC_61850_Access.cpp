@@ -1,4 +1,5 @@
 #include "UIEC_61850_Access.h"
+#include "UWindow_Place.h"
 
 #include "Bank_Compiler.h"
 #include "IEC_Access_Check.h"
@@ -475,19 +476,12 @@ void TFIEC_61850_Access::showEvent(QShowEvent* event)
         // stated size; never more than the screen holds.
         const TWindow_Place& place = State.IEC_Access_Place;
         const bool known = place.Width > 0 && place.Height > 0;
-        if (const QScreen* screen = this->screen()) {
-            const QRect avail = screen->availableGeometry();
-            resize(std::min(known ? place.Width : Client_Width, avail.width() - 20),
-                   std::min(known ? place.Height : Client_Height, avail.height() - 40));
-            move(avail.center() - QPoint(width() / 2, height() / 2));
-        }
+        Place_Window(*this, place, QSize(Client_Width, Client_Height));
         if (known && place.Splitters.size() == 6) {
             Splitter_Main->setSizes(place.Splitters.mid(0, 2));
             Splitter_Dev->setSizes(place.Splitters.mid(2, 2));
             Splitter_DS->setSizes(place.Splitters.mid(4, 2));
         }
-        if (known && place.Maximized)
-            setWindowState(windowState() | Qt::WindowMaximized);
     }
     QDialog::showEvent(event);
     if (!Load_Message.isEmpty() || !Load_Warnings.isEmpty())
@@ -506,10 +500,7 @@ void TFIEC_61850_Access::done(int result)
 {
     // Kept for the next showing and, through the settings, the next run.
     TWindow_Place& place = State.IEC_Access_Place;
-    place.Maximized = isMaximized();
-    const QSize size = place.Maximized ? normalGeometry().size() : this->size();
-    place.Width = size.width();
-    place.Height = size.height();
+    Keep_Window_Place(*this, place);
     place.Splitters = Splitter_Main->sizes() + Splitter_Dev->sizes() + Splitter_DS->sizes();
     QDialog::done(result);
     // The steps hold devices and records that point into them.
