@@ -240,29 +240,25 @@ TIEC_Variables_Import Import_IEC_Variables(const QByteArray& csv, const TConfig&
         }
         // One reference with two functional constraints is possible; the fc
         // given chooses.
-        const auto keep = [&found](DA a, const QString& given) {
+        const auto value_of = [](DA a, const TIEC_DA& da) { return a == DA::fc ? da.FC() : da.bType(); };
+        bool agrees = true;
+        for (const DA a : {DA::fc, DA::bType}) {
+            if (cell(a).isEmpty())
+                continue;
             QList<const TIEC_DA*> agree;
             for (const TIEC_DA* da : found)
-                if ((a == DA::fc ? da->FC() : da->bType()) == given)
+                if (value_of(a, *da) == cell(a))
                     agree.append(da);
-            return agree;
-        };
-        if (!cell(DA::fc).isEmpty()) {
-            QList<const TIEC_DA*> agree = keep(DA::fc, cell(DA::fc));
             if (agree.isEmpty()) {
-                fault(DA::fc, Disagrees(QStringLiteral("fc"), found.first()->FC()));
-                continue;
+                fault(a, Disagrees(a == DA::fc ? QStringLiteral("fc") : QStringLiteral("bType"),
+                                   value_of(a, *found.first())));
+                agrees = false;
+                break;
             }
             found = agree;
         }
-        if (!cell(DA::bType).isEmpty()) {
-            QList<const TIEC_DA*> agree = keep(DA::bType, cell(DA::bType));
-            if (agree.isEmpty()) {
-                fault(DA::bType, Disagrees(QStringLiteral("bType"), found.first()->bType()));
-                continue;
-            }
-            found = agree;
-        }
+        if (!agrees)
+            continue;
         cell(DA::fc) = found.first()->FC();
         cell(DA::bType) = found.first()->bType();
         rows.last() = cells;
