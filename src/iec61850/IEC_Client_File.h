@@ -78,6 +78,73 @@ constexpr int IEC_Col(TIEC_Member_Attr a)
     return static_cast<int>(a);
 }
 
+// The attributes of an "ICD_File" entry, in file order.
+enum class TIEC_File_Attr { Name, FileName };
+inline constexpr int IEC_File_Attr_Count = 2;
+
+// One entry of a list as the file holds it: the text of each attribute in
+// file order, exactly as stored (UTF-8; a byte that is not UTF-8 reads as
+// U+FFFD, a leading U+FEFF is kept; of a repeated attribute the first
+// counts). Missing has bit i set for each attribute i the entry lacks: the
+// window writes every attribute, so only a damaged file has any, and each
+// reader decides what a missing one means. This is the one form of a row
+// between the file and every reader: the access window's records, the
+// check, the point lists, the memory map and the image compiler.
+template <typename TAttr, int N>
+struct TIEC_Row
+{
+    std::array<QString, N> Cells;
+    quint32 Missing = 0;
+
+    QString& operator[](TAttr a) { return Cells[static_cast<std::size_t>(a)]; }
+    const QString& operator[](TAttr a) const { return Cells[static_cast<std::size_t>(a)]; }
+    bool Has(TAttr a) const { return ((Missing >> static_cast<int>(a)) & 1U) == 0; }
+    bool operator==(const TIEC_Row&) const = default;
+};
+
+using TIEC_File_Row = TIEC_Row<TIEC_File_Attr, IEC_File_Attr_Count>;
+using TIEC_Variable_Row = TIEC_Row<TIEC_DA_Attr, IEC_DA_Attr_Count>;
+using TIEC_DataSet_Cells = TIEC_Row<TIEC_DataSet_Attr, IEC_DataSet_Attr_Count>;
+using TIEC_Member_Row = TIEC_Row<TIEC_Member_Attr, IEC_Member_Attr_Count>;
+
+// A "DataSet_Item" with its "DataSet_DA_Item" members.
+struct TIEC_DataSet_Row : TIEC_DataSet_Cells
+{
+    std::vector<TIEC_Member_Row> Members;
+};
+
+// The contents of IEC_61850_Client.xml:
+//
+// The root is found by name among the document's children; list entries are
+// the element children of each list, taken by position (their names are not
+// compared).
+struct TIEC_Client_File
+{
+    bool Has_Root = false;
+    bool Has_ICD_List = false;
+    bool Has_DA_List = false;
+    bool Has_DataSet_List = false;
+    std::vector<TIEC_File_Row> ICD_Files;
+    std::vector<TIEC_Variable_Row> Variables;
+    std::vector<TIEC_DataSet_Row> DataSets;
+};
+
+// Reads path into file, for a reader that goes on with what comes before a
+// fault (the access window opens with it). Never throws but std::bad_alloc.
+// Missing: no file, no entries. Malformed: Message names the file and the
+// fault, and file holds what precedes it in the file: nothing when the file
+// cannot be parsed or has no root "IEC_68850_Client"; the ICD files when
+// "List_DA_Selected" is missing (Has_DA_List false); the variables and the
+// data sets before the first DataSet_Item without "DataSet_List_DAs". A
+// missing "List_ICD_Files" or "List_DataSet_Selected" is no fault here (see
+// the Has_ flags).
+TXml_Load_Result Read_IEC_Client_File(const QString& path, TIEC_Client_File& file);
+
+// The same, for a reader that refuses a damaged file: false, with no
+// entries, when the file does not exist; throws TTessitor_Error with the
+// message when Read_IEC_Client_File finds a fault.
+bool Load_IEC_Client_File(const QString& path, TIEC_Client_File& file);
+
 // A parsed IEC_61850_Client.xml. Owns the document; the elements and their
 // texts live as long as it.
 class TIEC_Client_Document
