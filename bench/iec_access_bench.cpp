@@ -173,13 +173,15 @@ bool Make_Project(const QString& dir, QString& scd, QString& ied)
         c.DataSet_Rows.Set_Cell(row, static_cast<int>(TIEC_DataSet_Attr::IPAddress), QStringLiteral("192.168.10.7"));
         c.DataSet_Rows.Set_Cell(row, static_cast<int>(TIEC_DataSet_Attr::Port), QStringLiteral("102"));
         c.DataSet_Rows.Set_Cell(row, static_cast<int>(TIEC_DataSet_Attr::Time), QStringLiteral("500"));
-        int m = 0;
-        for (auto& member : c.List_DataSet[static_cast<std::size_t>(row)].List_DAs) {
-            member.Position = QString::number((d * 50 + m) % 1400);
-            member.bitAddress = QStringLiteral("0");
-            member.conversion = QStringLiteral("None");
-            member.multFactor = QStringLiteral("None");
-            member.Mnemonic = QStringLiteral("Member %1 of set %2").arg(m++).arg(d);
+        c.Show_DataSet_DAs(row);
+        TGrid_Model& members = c.Member_Rows;
+        for (int m = 0; m < members.rowCount(); ++m) {
+            using MB = TIEC_Member_Attr;
+            members.Set_Cell(m, IEC_Col(MB::Position), QString::number((d * 50 + m) % 1400));
+            members.Set_Cell(m, IEC_Col(MB::StartBit), QStringLiteral("0"));
+            members.Set_Cell(m, IEC_Col(MB::Convertion), QStringLiteral("None"));
+            members.Set_Cell(m, IEC_Col(MB::MoltFact), QStringLiteral("None"));
+            members.Set_Cell(m, IEC_Col(MB::Mnemonic), QStringLiteral("Member %1 of set %2").arg(m).arg(d));
         }
     }
     Save_IEC_Access(plant + QStringLiteral("/IEC_61850_Client.xml"), c);
@@ -205,11 +207,12 @@ int main(int argc, char** argv)
     auto loaded = std::make_shared<TIEC_Access_Config>();
     const TIEC_Load_Report report = Load_IEC_Access(file, IEC_Catalog_Dir(plant), *loaded);
     std::size_t members = 0;
-    for (const auto& r : loaded->List_DataSet)
+    for (const auto& r : loaded->List_DataSet())
         members += r.List_DAs.size();
     std::fprintf(stderr, "project: %s, %.1f MB, IED %s; %s %.2f MB: %d variables, %zu data sets, %zu members\n",
                  qPrintable(scd), QFileInfo(scd).size() / 1048576.0, qPrintable(ied), qPrintable(file),
-                 QFileInfo(file).size() / 1048576.0, loaded->DA_Rows.rowCount(), loaded->List_DataSet.size(), members);
+                 QFileInfo(file).size() / 1048576.0, loaded->DA_Rows.rowCount(), loaded->List_DataSet().size(),
+                 members);
     if (report.Status != TXml_Status::Ok) {
         std::fprintf(stderr, "load: %s\n", qPrintable(report.Message));
         return 1;

@@ -113,7 +113,6 @@ void Init_Grid(TGrid_Model& grid, const QList<TGrid_Column>& columns, int row_nu
 {
     grid.Set_Columns(columns);
     grid.Set_Row_Number_Column(Default_Text(row_number_header), 40);
-    grid.Set_Row_Count(1);
 }
 
 // A table holds entries unless its only row has an empty Index cell.
@@ -123,14 +122,76 @@ bool Has_Entries(const TGrid_Model& grid, int index_column)
     return rows > 1 || (rows == 1 && !grid.Cell(0, index_column).isEmpty());
 }
 
-void Swap_Rows(TGrid_Model& grid, int a, int b)
+// The row an added record goes to: the only row when its Index cell is
+// empty, else a new one at the end.
+int Target_Row(const TGrid_Model& grid, int index_column)
 {
-    TGrid_Update batch(grid);
-    for (int c = 0; c < grid.columnCount(); ++c) {
-        const QString t = grid.Cell(a, c);
-        grid.Set_Cell(a, c, grid.Cell(b, c));
-        grid.Set_Cell(b, c, t);
-    }
+    return Has_Entries(grid, index_column) ? grid.rowCount() : 0;
+}
+
+template <typename TRecord>
+void Put_Record(TIEC_Records_Model<TRecord>& model, int row, TRecord record)
+{
+    std::vector<TRecord> one;
+    one.push_back(std::move(record));
+    model.Replace_Records(row, row < model.rowCount() ? 1 : 0, std::move(one));
+}
+
+// Removes a row with its record; the only row is emptied instead.
+template <typename TRecord>
+bool Remove_Record(TIEC_Records_Model<TRecord>& model, int row)
+{
+    if (row < 0 || row >= model.rowCount())
+        return false;
+    if (model.rowCount() == 1)
+        model.Replace_Records(0, 1, std::vector<TRecord>(1));
+    else
+        model.Replace_Records(row, 1, {});
+    return true;
+}
+
+template <typename TRecord>
+int Move_Record(TIEC_Records_Model<TRecord>& model, int row, int delta)
+{
+    const int to = row + delta;
+    if ((delta != -1 && delta != 1) || row < 0 || row >= model.rowCount() || to < 0 || to >= model.rowCount())
+        return -1;
+    model.Swap(row, to);
+    return to;
+}
+
+// The records that differ between two versions of a table: what lies
+// between their equal head and tail.
+template <typename TRecord>
+TIEC_Access_Config::TRecords_Change<TRecord> Records_Change(const std::vector<TRecord>& before,
+                                                            const std::vector<TRecord>& after)
+{
+    const std::size_t nb = before.size();
+    const std::size_t na = after.size();
+    std::size_t head = 0;
+    while (head < nb && head < na && before[head] == after[head])
+        ++head;
+    std::size_t tail = 0;
+    while (tail < nb - head && tail < na - head && before[nb - 1 - tail] == after[na - 1 - tail])
+        ++tail;
+    TIEC_Access_Config::TRecords_Change<TRecord> change;
+    change.First = static_cast<int>(head);
+    change.Before.assign(before.begin() + static_cast<std::ptrdiff_t>(head),
+                         before.end() - static_cast<std::ptrdiff_t>(tail));
+    change.After.assign(after.begin() + static_cast<std::ptrdiff_t>(head),
+                        after.end() - static_cast<std::ptrdiff_t>(tail));
+    return change;
+}
+
+template <typename TRecord>
+void Apply_Records_Change(TIEC_Records_Model<TRecord>& model,
+                          const TIEC_Access_Config::TRecords_Change<TRecord>& change, bool undo)
+{
+    if (change.Empty())
+        return;
+    const std::vector<TRecord>& from = undo ? change.After : change.Before;
+    const std::vector<TRecord>& to = undo ? change.Before : change.After;
+    model.Replace_Records(change.First, static_cast<int>(from.size()), to);
 }
 
 QString Native(const QString& path)
@@ -145,11 +206,6 @@ bool Is_Plain_File_Name(const QString& name)
            !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
 }
 
-QString From_View(std::string_view v)
-{
-    return QString::fromUtf8(v.data(), static_cast<qsizetype>(v.size()));
-}
-
 // The IP Address and Port cells a row naming device gets: empty without a
 // device or an address in its file.
 std::pair<QString, QString> Address_Of(const TIEC_Device* device)
@@ -161,10 +217,9 @@ std::pair<QString, QString> Address_Of(const TIEC_Device* device)
 // The members of a data-set row as the data set now has them (see
 // Load_IEC_Access): stored holds the file's members in file order. Without a
 // data set, the stored members as they are.
-std::vector<TIEC_Access_Config::TDataSet_DA> Follow_Members(const TIEC_DataSet* data_set,
-                                                            std::vector<TIEC_Access_Config::TDataSet_DA> stored)
+std::vector<TIEC_Member_Record> Follow_Members(const TIEC_DataSet* data_set, std::vector<TIEC_Member_Record> stored)
 {
-    using TMember = TIEC_Access_Config::TDataSet_DA;
+    using TOrigin = TIEC_Member_Origin;
     if (!data_set)
         return stored;
     const std::vector<TIEC_DataSet_Member>& members = data_set->List_DA();
@@ -198,20 +253,22 @@ std::vector<TIEC_Access_Config::TDataSet_DA> Follow_Members(const TIEC_DataSet* 
     // same member with another bType.
     const QChar sep(0);
     match([&](const TIEC_DataSet_Member& m) { return m.Reference() + sep + m.bType(); },
-          [&](const TMember& m) { return m.Stored_Reference + sep + m.Stored_bType; });
+          [&](const TIEC_Member_Record& m) { return m.Stored_Reference + sep + m.Stored_bType; });
     match([](const TIEC_DataSet_Member& m) { return m.Reference(); },
-          [](const TMember& m) { return m.Stored_Reference; });
+          [](const TIEC_Member_Record& m) { return m.Stored_Reference; });
 
-    std::vector<TMember> list;
+    std::vector<TIEC_Member_Record> list;
     list.reserve(n + stored.size());
     for (std::size_t j = 0; j < n; ++j) {
         if (stored_of[j] >= 0) {
             list.push_back(stored[static_cast<std::size_t>(stored_of[j])]);
+            TIEC_Member_Record& m = list.back();
+            m.Select_DA = &members[j];
+            m.Row[MB::bType] = members[j].bType();
+            m.Row[MB::Reference] = members[j].Reference();
         } else {
-            list.emplace_back();
-            list.back().Origin = TIEC_Access_Config::TOrigin::New;
+            list.push_back(TIEC_Member_Record::Of(members[j], TOrigin::New));
         }
-        list.back().Select_DA = &members[j];
     }
     for (std::size_t k = 0; k < stored.size(); ++k)
         if (!matched[k])
@@ -222,6 +279,16 @@ std::vector<TIEC_Access_Config::TDataSet_DA> Follow_Members(const TIEC_DataSet* 
 } // namespace
 
 // ---------------------------------------------------------------------------
+
+TIEC_Member_Record TIEC_Member_Record::Of(const TIEC_DataSet_Member& member, TIEC_Member_Origin origin)
+{
+    TIEC_Member_Record m;
+    m.Select_DA = &member;
+    m.Origin = origin;
+    m.Row[MB::bType] = member.bType();
+    m.Row[MB::Reference] = member.Reference();
+    return m;
+}
 
 void TIEC_Grid_Model::Set_Mark(int column, TMark mark)
 {
@@ -250,44 +317,117 @@ QVariant TIEC_Grid_Model::data(const QModelIndex& index, int role) const
 
 // ---------------------------------------------------------------------------
 
+std::vector<TIEC_Member_Record>* TIEC_Members_Model::Members()
+{
+    if (Shown < 0 || Shown >= static_cast<int>(Data_Sets.List.size()))
+        return nullptr;
+    return &Data_Sets.List[static_cast<std::size_t>(Shown)].List_DAs;
+}
+
+const std::vector<TIEC_Member_Record>* TIEC_Members_Model::Members() const
+{
+    return const_cast<TIEC_Members_Model*>(this)->Members();
+}
+
+void TIEC_Members_Model::Show(int row)
+{
+    const int before = rowCount();
+    const std::vector<TIEC_Member_Record>& members = row >= 0 && row < static_cast<int>(Data_Sets.List.size())
+                                                         ? Data_Sets.List[static_cast<std::size_t>(row)].List_DAs
+                                                         : std::vector<TIEC_Member_Record>();
+    if (std::max<int>(1, static_cast<int>(members.size())) != before) {
+        Reset_Rows([&] { Shown = row; });
+        return;
+    }
+    // As many rows: repainted in place, so the view keeps its current cell
+    // (undo of a member's edit, another data set of as many members).
+    Shown = row;
+    emit dataChanged(index(0, 0), index(before - 1, columnCount() - 1), {Qt::DisplayRole, Qt::EditRole});
+}
+
+Qt::ItemFlags TIEC_Members_Model::flags(const QModelIndex& index) const
+{
+    const std::vector<TIEC_Member_Record>* m = Members();
+    if (index.isValid() && (!m || m->empty()))
+        return Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+    return TIEC_Grid_Model::flags(index);
+}
+
+int TIEC_Members_Model::Stored_Rows() const
+{
+    const std::vector<TIEC_Member_Record>* m = Members();
+    return m && !m->empty() ? static_cast<int>(m->size()) : 1;
+}
+
+QString* TIEC_Members_Model::Row_Cells(int row)
+{
+    std::vector<TIEC_Member_Record>* m = Members();
+    if (!m || row < 0 || row >= static_cast<int>(m->size()))
+        return Blank.Cells.data();
+    return (*m)[static_cast<std::size_t>(row)].Row.Cells.data();
+}
+
+const QString* TIEC_Members_Model::Row_Cells(int row) const
+{
+    return const_cast<TIEC_Members_Model*>(this)->Row_Cells(row);
+}
+
+// The members are the data set's: the table takes no rows of its own, and
+// whatever would add or remove some changes nothing.
+void TIEC_Members_Model::Store_Rows(int) {}
+void TIEC_Members_Model::Store_Insert(int, int) {}
+void TIEC_Members_Model::Store_Remove(int) {}
+
+// ---------------------------------------------------------------------------
+
 TIEC_Access_Config::TIEC_Access_Config()
 {
     Init_Grid(DA_Rows, DA_Columns(), 1218);
     Init_Grid(DataSet_Rows, DataSet_Columns(), Text_IEC_DataSet_Headers);
     Init_Grid(Member_Rows, Member_Columns(), Text_IEC_Member_Headers);
-    List_DataSet.resize(1);
-    // Member_Rows shows the record's members: whatever changes its cells
-    // (a user's edit, a pasted block, undo) changes the record.
-    QObject::connect(&Member_Rows, &QAbstractItemModel::dataChanged, &Member_Rows,
-                     [this](const QModelIndex& top_left, const QModelIndex& bottom_right, const QList<int>& roles) {
-                         // The revision marks' repaint comes here too: only texts count.
-                         if (Showing ||
-                             (!roles.isEmpty() && !roles.contains(Qt::EditRole) && !roles.contains(Qt::DisplayRole)))
-                             return;
-                         for (int r = top_left.row(); r <= bottom_right.row(); ++r)
-                             for (int c = top_left.column(); c <= bottom_right.column(); ++c)
-                                 Member_Edited(r, c);
-                     });
 
-    // The report depends on the cells up to Reference of the two tables and
-    // on the records, which change only with the tables' rows or with the
-    // members shown again.
-    const auto watch = [this](TIEC_Grid_Model& grid, int last_column) {
-        QObject::connect(&grid, &QAbstractItemModel::dataChanged, &grid,
-                         [this, last_column](const QModelIndex& top_left, const QModelIndex&, const QList<int>& roles) {
-                             // The marks' own repaint comes here too: only texts count.
-                             if (!roles.isEmpty() && !roles.contains(Qt::EditRole) && !roles.contains(Qt::DisplayRole))
-                                 return;
-                             if (top_left.column() <= last_column)
-                                 Revision_Stale();
-                         });
-        QObject::connect(&grid, &QAbstractItemModel::rowsInserted, &grid, [this] { Revision_Stale(); });
-        QObject::connect(&grid, &QAbstractItemModel::rowsRemoved, &grid, [this] { Revision_Stale(); });
-        QObject::connect(&grid, &QAbstractItemModel::modelReset, &grid, [this] { Revision_Stale(); });
-    };
-    watch(DA_Rows, IEC_Col(DA::Reference));
-    watch(DataSet_Rows, IEC_Col(DS::Reference));
-    watch(Member_Rows, -1);
+    // A variable row names its attribute again when a cell that names it
+    // changes; the report depends on the cells up to Reference of the two
+    // tables and on the members.
+    QObject::connect(&DA_Rows, &QAbstractItemModel::dataChanged, &DA_Rows,
+                     [this](const QModelIndex& top_left, const QModelIndex& bottom_right, const QList<int>& roles) {
+                         // The marks' own repaint comes here too: only texts count.
+                         if (!roles.isEmpty() && !roles.contains(Qt::EditRole) && !roles.contains(Qt::DisplayRole))
+                             return;
+                         if (top_left.column() > IEC_Col(DA::Reference))
+                             return;
+                         for (int r = top_left.row(); r <= bottom_right.row(); ++r) {
+                             const TIEC_DA* da = Resolve(DA_Rows.Record(r).Row);
+                             if (da != DA_Rows.Record(r).Select_DA)
+                                 DA_Rows.Change(r, [da](TVariable& v) { v.Select_DA = da; });
+                         }
+                         Revision_Stale();
+                     });
+    QObject::connect(&DataSet_Rows, &QAbstractItemModel::dataChanged, &DataSet_Rows,
+                     [this](const QModelIndex& top_left, const QModelIndex&, const QList<int>& roles) {
+                         if (!roles.isEmpty() && !roles.contains(Qt::EditRole) && !roles.contains(Qt::DisplayRole))
+                             return;
+                         if (top_left.column() <= IEC_Col(DS::Reference))
+                             Revision_Stale();
+                     });
+    for (TIEC_Grid_Model* grid : std::initializer_list<TIEC_Grid_Model*>{&DA_Rows, &DataSet_Rows, &Member_Rows}) {
+        QObject::connect(grid, &QAbstractItemModel::rowsInserted, grid, [this] { Revision_Stale(); });
+        QObject::connect(grid, &QAbstractItemModel::rowsRemoved, grid, [this] { Revision_Stale(); });
+        QObject::connect(grid, &QAbstractItemModel::modelReset, grid, [this] { Revision_Stale(); });
+    }
+    // The members shown are never those of a record that went: a data-set
+    // row removed or replaced shows the members of the row now in its place.
+    QObject::connect(&DataSet_Rows, &QAbstractItemModel::rowsRemoved, &DataSet_Rows, [this] { Show_Again(); });
+    QObject::connect(&DataSet_Rows, &QAbstractItemModel::rowsInserted, &DataSet_Rows, [this] { Show_Again(); });
+    QObject::connect(&DataSet_Rows, &QAbstractItemModel::modelReset, &DataSet_Rows, [this] { Show_Again(); });
+    QObject::connect(&DataSet_Rows, &QAbstractItemModel::dataChanged, &DataSet_Rows,
+                     [this](const QModelIndex& top_left, const QModelIndex& bottom_right, const QList<int>& roles) {
+                         if (!roles.isEmpty() && !roles.contains(Qt::EditRole) && !roles.contains(Qt::DisplayRole))
+                             return;
+                         const int shown = Member_Rows.Shown_Row();
+                         if (shown >= top_left.row() && shown <= bottom_right.row())
+                             Show_Again();
+                     });
     using TTable = TIEC_Difference::TTable;
     DA_Rows.Set_Mark(IEC_Col(DA::Reference), [this](int row) { return Mark_Of(TTable::Variables, row); });
     DataSet_Rows.Set_Mark(IEC_Col(DS::Reference), [this](int row) { return Mark_Of(TTable::DataSet, row); });
@@ -304,6 +444,13 @@ TIEC_Access_Config::~TIEC_Access_Config()
     QObject::disconnect(&DA_Rows, nullptr, &DA_Rows, nullptr);
     QObject::disconnect(&DataSet_Rows, nullptr, &DataSet_Rows, nullptr);
     QObject::disconnect(&Member_Rows, nullptr, &Member_Rows, nullptr);
+}
+
+void TIEC_Access_Config::Show_Again()
+{
+    const int shown = Member_Rows.Shown_Row();
+    if (shown >= 0)
+        Member_Rows.Show(qMin(shown, DataSet_Rows.rowCount() - 1));
 }
 
 void TIEC_Access_Config::Revision_Stale()
@@ -354,12 +501,13 @@ QString TIEC_Access_Config::Mark_Of(TIEC_Difference::TTable table, int row) cons
 
 QString TIEC_Access_Config::Member_Mark_Of(int member_row) const
 {
-    if (Shown_Row < 0)
+    const int shown = Member_Rows.Shown_Row();
+    if (shown < 0)
         return QString();
     const TIEC_Text_Of& text_of = Text_Of ? Text_Of : TIEC_Text_Of(Default_Text);
     QStringList lines;
     for (const TIEC_Difference& d : Revision())
-        if (d.Table == TIEC_Difference::TTable::DataSet && d.Row == Shown_Row && d.Member_Row == member_row)
+        if (d.Table == TIEC_Difference::TTable::DataSet && d.Row == shown && d.Member_Row == member_row)
             lines << IEC_Difference_Change(d, text_of);
     return lines.join(QLatin1Char('\n'));
 }
@@ -367,13 +515,10 @@ QString TIEC_Access_Config::Member_Mark_Of(int member_row) const
 void TIEC_Access_Config::Clear()
 {
     // Records point into the devices: they go first.
-    Shown_Row = -1;
-    List_DataSet.clear();
-    List_DataSet.resize(1);
+    Member_Rows.Show(-1);
+    DA_Rows.Set_Records({});
+    DataSet_Rows.Set_Records({});
     List_IEC_Dev.clear();
-    DA_Rows.Set_Row_Count(1);
-    DataSet_Rows.Set_Row_Count(1);
-    Member_Rows.Set_Row_Count(1);
 }
 
 const TIEC_Device* TIEC_Access_Config::Device(int index) const
@@ -396,162 +541,126 @@ const TIEC_DataSet* TIEC_Access_Config::Get_DataSet(int index, const QString& re
     return nullptr;
 }
 
-int TIEC_Access_Config::Target_Row(const TGrid_Model& grid, int index_column)
+const TIEC_DA* TIEC_Access_Config::Resolve(const TIEC_Variable_Row& row) const
 {
-    if (grid.rowCount() == 1 && grid.Cell(0, index_column).isEmpty())
-        return 0;
-    return grid.rowCount();
+    int index = -1;
+    if (!Str_To_Int(row[DA::Index], index) || index < 0 || index >= static_cast<int>(List_IEC_Dev.size()))
+        return nullptr;
+    const TIEC_Dev_Entry& e = List_IEC_Dev[static_cast<std::size_t>(index)];
+    if (!e.Readable() || row[DA::Reference].isEmpty())
+        return nullptr;
+    return IEC_Resolve_Variable(*e.Device, row[DA::Reference], row[DA::bType], row[DA::fc]);
 }
 
-void TIEC_Access_Config::Empty_Row(TGrid_Model& grid, int row)
+TIEC_Access_Config::TVariable TIEC_Access_Config::Variable_Of(int device_index, const TIEC_DA& da) const
 {
-    TGrid_Update batch(grid);
-    for (int c = 0; c < grid.columnCount(); ++c)
-        grid.Set_Cell(row, c, QString());
+    TVariable v;
+    v.Select_DA = &da;
+    v.Row[DA::Index] = QString::number(device_index);
+    v.Row[DA::bType] = da.bType();
+    v.Row[DA::fc] = da.FC();
+    v.Row[DA::Reference] = da.Reference();
+    std::tie(v.Row[DA::IPAddress], v.Row[DA::Port]) = Address_Of(Device(device_index));
+    for (DA c : {DA::OnChange, DA::OnCMD, DA::OnTimer})
+        v.Row[c] = QStringLiteral("N");
+    return v;
+}
+
+TIEC_Access_Config::TDataSet TIEC_Access_Config::DataSet_Of(int device_index, const TIEC_DataSet& data_set) const
+{
+    TDataSet record;
+    record.Row[DS::Index] = QString::number(device_index);
+    record.Row[DS::Reference] = data_set.Reference();
+    record.Row[DS::GooseName] = data_set.GooseName();
+    record.Row[DS::EnGoose] = data_set.GooseName().isEmpty() ? QStringLiteral("N") : QStringLiteral("Y");
+    std::tie(record.Row[DS::IPAddress], record.Row[DS::Port]) = Address_Of(Device(device_index));
+    record.Select_DataSet = &data_set;
+    record.List_DAs.reserve(data_set.List_DA().size());
+    for (const TIEC_DataSet_Member& m : data_set.List_DA())
+        record.List_DAs.push_back(TIEC_Member_Record::Of(m, TOrigin::Picked));
+    return record;
 }
 
 int TIEC_Access_Config::Add_DA(int device_index, const TIEC_DA& da)
 {
     const int row = Target_Row(DA_Rows, IEC_Col(DA::Index));
-    QStringList cells;
-    cells.resize(IEC_DA_Attr_Count);
-    cells[IEC_Col(DA::Index)] = QString::number(device_index);
-    cells[IEC_Col(DA::bType)] = da.bType();
-    cells[IEC_Col(DA::fc)] = da.FC();
-    cells[IEC_Col(DA::Reference)] = da.Reference();
-    std::tie(cells[IEC_Col(DA::IPAddress)], cells[IEC_Col(DA::Port)]) = Address_Of(Device(device_index));
-    for (DA c : {DA::OnChange, DA::OnCMD, DA::OnTimer})
-        cells[IEC_Col(c)] = QStringLiteral("N");
-    if (row == DA_Rows.rowCount()) {
-        DA_Rows.Insert_Row(row, cells);
-    } else {
-        TGrid_Update batch(DA_Rows);
-        for (int c = 0; c < IEC_DA_Attr_Count; ++c)
-            DA_Rows.Set_Cell(row, c, cells[c]);
-    }
+    Put_Record(DA_Rows, row, Variable_Of(device_index, da));
     return row;
 }
 
 int TIEC_Access_Config::Add_DataSet(int device_index, const TIEC_DataSet& data_set)
 {
     const int row = Target_Row(DataSet_Rows, IEC_Col(DS::Index));
-    QStringList cells;
-    cells.resize(IEC_DataSet_Attr_Count);
-    cells[IEC_Col(DS::Index)] = QString::number(device_index);
-    cells[IEC_Col(DS::Reference)] = data_set.Reference();
-    cells[IEC_Col(DS::GooseName)] = data_set.GooseName();
-    cells[IEC_Col(DS::EnGoose)] = data_set.GooseName().isEmpty() ? QStringLiteral("N") : QStringLiteral("Y");
-    std::tie(cells[IEC_Col(DS::IPAddress)], cells[IEC_Col(DS::Port)]) = Address_Of(Device(device_index));
-
-    TDataSet record;
-    record.Select_DataSet = &data_set;
-    record.List_DAs.resize(data_set.List_DA().size());
-    for (std::size_t m = 0; m < record.List_DAs.size(); ++m)
-        record.List_DAs[m].Select_DA = &data_set.List_DA()[m];
-
-    if (row == DataSet_Rows.rowCount()) {
-        List_DataSet.push_back(std::move(record));
-        DataSet_Rows.Insert_Row(row, cells);
-    } else {
-        List_DataSet[static_cast<std::size_t>(row)] = std::move(record);
-        TGrid_Update batch(DataSet_Rows);
-        for (int c = 0; c < IEC_DataSet_Attr_Count; ++c)
-            DataSet_Rows.Set_Cell(row, c, cells[c]);
-    }
-    if (Shown_Row == row)
-        Show_DataSet_DAs(row);
+    Put_Record(DataSet_Rows, row, DataSet_Of(device_index, data_set));
     return row;
 }
 
 bool TIEC_Access_Config::Remove_DA_Row(int row)
 {
-    if (row < 0 || row >= DA_Rows.rowCount())
-        return false;
-    if (DA_Rows.rowCount() == 1)
-        Empty_Row(DA_Rows, 0);
-    else
-        DA_Rows.Remove_Row(row);
-    return true;
+    return Remove_Record(DA_Rows, row);
 }
 
 bool TIEC_Access_Config::Remove_DataSet_Row(int row)
 {
-    if (row < 0 || row >= DataSet_Rows.rowCount())
-        return false;
-    if (DataSet_Rows.rowCount() == 1) {
-        List_DataSet[0] = TDataSet();
-        Empty_Row(DataSet_Rows, 0);
-    } else {
-        List_DataSet.erase(List_DataSet.begin() + row);
-        DataSet_Rows.Remove_Row(row);
-    }
-    // The members shown must never be those of a record that moved or went.
-    if (Shown_Row >= 0)
-        Show_DataSet_DAs(qMin(Shown_Row, DataSet_Rows.rowCount() - 1));
-    return true;
+    return Remove_Record(DataSet_Rows, row);
 }
 
 int TIEC_Access_Config::Move_DA_Row(int row, int delta)
 {
-    const int to = row + delta;
-    if ((delta != -1 && delta != 1) || row < 0 || row >= DA_Rows.rowCount() || to < 0 || to >= DA_Rows.rowCount())
-        return -1;
-    Swap_Rows(DA_Rows, row, to);
-    return to;
+    return Move_Record(DA_Rows, row, delta);
 }
 
 int TIEC_Access_Config::Move_DataSet_Row(int row, int delta)
 {
-    const int to = row + delta;
-    if ((delta != -1 && delta != 1) || row < 0 || row >= DataSet_Rows.rowCount() || to < 0 ||
-        to >= DataSet_Rows.rowCount())
-        return -1;
-    Swap_Rows(DataSet_Rows, row, to);
-    std::swap(List_DataSet[static_cast<std::size_t>(row)], List_DataSet[static_cast<std::size_t>(to)]);
-    if (Shown_Row == row)
-        Shown_Row = to;
-    else if (Shown_Row == to)
-        Shown_Row = row;
+    // The members shown follow their record.
+    const int shown = Member_Rows.Shown_Row();
+    const int to = Move_Record(DataSet_Rows, row, delta);
+    if (to >= 0 && (shown == row || shown == to))
+        Member_Rows.Show(shown == row ? to : row);
     return to;
 }
 
 int TIEC_Access_Config::Fill_Addresses()
 {
     int filled = 0;
-    const auto fill = [&](TGrid_Model& grid, int index, int ip, int port) {
-        TGrid_Update batch(grid);
-        for (int r = 0; r < grid.rowCount(); ++r) {
-            const auto [address, mms] = Address_Of(Device(Str_To_Int_Def(grid.Cell(r, index), -1)));
+    const auto fill = [&](auto& model, auto index, auto ip, auto port) {
+        for (int r = 0; r < model.rowCount(); ++r) {
+            const auto& row = model.Record(r).Row;
+            const auto [address, mms] = Address_Of(Device(Str_To_Int_Def(row[index], -1)));
             if (address.isEmpty())
                 continue;
-            for (const auto& [column, text] : {std::pair{ip, address}, std::pair{port, mms}})
-                if (grid.Cell(r, column).trimmed().isEmpty()) {
-                    grid.Set_Cell(r, column, text);
-                    ++filled;
-                }
+            const bool fill_ip = row[ip].trimmed().isEmpty();
+            const bool fill_port = row[port].trimmed().isEmpty();
+            if (!fill_ip && !fill_port)
+                continue;
+            model.Change(r, [&](auto& record) {
+                if (fill_ip)
+                    record.Row[ip] = address;
+                if (fill_port)
+                    record.Row[port] = mms;
+            });
+            filled += int(fill_ip) + int(fill_port);
         }
     };
-    fill(DA_Rows, IEC_Col(DA::Index), IEC_Col(DA::IPAddress), IEC_Col(DA::Port));
-    fill(DataSet_Rows, IEC_Col(DS::Index), IEC_Col(DS::IPAddress), IEC_Col(DS::Port));
+    fill(DA_Rows, DA::Index, DA::IPAddress, DA::Port);
+    fill(DataSet_Rows, DS::Index, DS::IPAddress, DS::Port);
     return filled;
 }
 
 bool TIEC_Access_Config::Device_In_Use(int p) const
 {
-    const auto uses = [p](const TGrid_Model& grid, int column) {
-        for (int r = 0; r < grid.rowCount(); ++r)
-            if (Str_To_Int_Def(grid.Cell(r, column), -1) == p)
-                return true;
-        return false;
-    };
-    if (uses(DA_Rows, IEC_Col(DA::Index)) || uses(DataSet_Rows, IEC_Col(DS::Index)))
-        return true;
-    // The Index cell is typed text: a record whose cell was changed still
-    // points into the device its data set came from, and must keep it.
     const TIEC_Device* dev = Device(p);
     if (!dev)
         return false;
-    for (const TDataSet& record : List_DataSet) {
+    // A variable's attribute is always of the device its Index names.
+    for (const TVariable& v : List_Variables())
+        if (Str_To_Int_Def(v.Row[DA::Index], -1) == p)
+            return true;
+    for (const TDataSet& record : List_DataSet()) {
+        if (Str_To_Int_Def(record.Row[DS::Index], -1) == p)
+            return true;
+        // The Index cell is typed text: a record whose cell was changed still
+        // points into the device its data set came from, and must keep it.
         if (!record.Select_DataSet)
             continue;
         for (const TIEC_LDevice& ld : dev->List_LDevice())
@@ -571,17 +680,16 @@ bool TIEC_Access_Config::Remove_Device(int p, TIEC_Dev_Entry* removed)
     TIEC_Dev_Entry entry = Take_Device(p);
     if (removed)
         *removed = std::move(entry);
-    const auto lower = [p](TGrid_Model& grid, int column) {
-        TGrid_Update batch(grid);
-        for (int r = 0; r < grid.rowCount(); ++r) {
+    const auto lower = [p](auto& model, auto column) {
+        for (int r = 0; r < model.rowCount(); ++r) {
             int v = 0;
-            if (Str_To_Int(grid.Cell(r, column), v) && v > p)
-                grid.Set_Cell(r, column, QString::number(v - 1));
+            if (Str_To_Int(model.Record(r).Row[column], v) && v > p)
+                model.Change(r, [&](auto& record) { record.Row[column] = QString::number(v - 1); });
         }
     };
-    lower(DA_Rows, IEC_Col(DA::Index));
-    lower(DataSet_Rows, IEC_Col(DS::Index));
-    Revision_Stale();
+    lower(DA_Rows, DA::Index);
+    lower(DataSet_Rows, DS::Index);
+    Devices_Changed();
     return true;
 }
 
@@ -589,115 +697,45 @@ TIEC_Dev_Entry TIEC_Access_Config::Take_Device(int p)
 {
     TIEC_Dev_Entry entry = std::move(List_IEC_Dev[static_cast<std::size_t>(p)]);
     List_IEC_Dev.erase(List_IEC_Dev.begin() + p);
+    Devices_Changed();
     return entry;
 }
 
 void TIEC_Access_Config::Put_Device(int p, TIEC_Dev_Entry entry)
 {
     List_IEC_Dev.insert(List_IEC_Dev.begin() + p, std::move(entry));
+    Devices_Changed();
+}
+
+void TIEC_Access_Config::Devices_Changed()
+{
+    for (int r = 0; r < DA_Rows.rowCount(); ++r) {
+        const TIEC_DA* da = Resolve(DA_Rows.Record(r).Row);
+        if (da != DA_Rows.Record(r).Select_DA)
+            DA_Rows.Change(r, [da](TVariable& v) { v.Select_DA = da; });
+    }
+    Revision_Stale();
 }
 
 TIEC_Access_Config::TTables TIEC_Access_Config::Tables() const
 {
-    TTables t;
-    t.DA = DA_Rows.Rows_Texts(0);
-    t.DataSets = DataSet_Rows.Rows_Texts(0);
-    t.Records = List_DataSet;
-    t.Records.resize(static_cast<std::size_t>(t.DataSets.size()));
-    return t;
+    return {List_Variables(), List_DataSet()};
 }
 
 TIEC_Access_Config::TTables_Change TIEC_Access_Config::Tables_Change(const TTables& before, const TTables& after)
 {
-    TTables_Change change;
-    change.DA = Grid_Rows_Change(0, before.DA, after.DA);
-    // A data-set row and its record are one: they are kept or changed together.
-    const auto same = [&](qsizetype i, qsizetype j) {
-        return before.DataSets.at(i) == after.DataSets.at(j) &&
-               before.Records[static_cast<std::size_t>(i)] == after.Records[static_cast<std::size_t>(j)];
-    };
-    const qsizetype nb = before.DataSets.size();
-    const qsizetype na = after.DataSets.size();
-    qsizetype head = 0;
-    while (head < nb && head < na && same(head, head))
-        ++head;
-    qsizetype tail = 0;
-    while (tail < nb - head && tail < na - head && same(nb - 1 - tail, na - 1 - tail))
-        ++tail;
-    change.DataSets.First = static_cast<int>(head);
-    change.DataSets.Before = before.DataSets.mid(head, nb - head - tail);
-    change.DataSets.After = after.DataSets.mid(head, na - head - tail);
-    change.Records_Before.assign(before.Records.begin() + head, before.Records.begin() + (nb - tail));
-    change.Records_After.assign(after.Records.begin() + head, after.Records.begin() + (na - tail));
-    return change;
+    return {Records_Change(before.Variables, after.Variables), Records_Change(before.DataSets, after.DataSets)};
 }
 
 void TIEC_Access_Config::Apply_Tables_Change(const TTables_Change& change, bool undo)
 {
-    Apply_Grid_Rows_Change(DA_Rows, change.DA, undo);
-    if (change.DataSets.Empty())
-        return;
-    Apply_Grid_Rows_Change(DataSet_Rows, change.DataSets, undo);
-    const std::vector<TDataSet>& from = undo ? change.Records_After : change.Records_Before;
-    const std::vector<TDataSet>& to = undo ? change.Records_Before : change.Records_After;
-    const auto first = List_DataSet.begin() + change.DataSets.First;
-    List_DataSet.erase(first, first + static_cast<std::ptrdiff_t>(from.size()));
-    List_DataSet.insert(List_DataSet.begin() + change.DataSets.First, to.begin(), to.end());
-    if (Shown_Row >= 0)
-        Show_DataSet_DAs(qMin(Shown_Row, DataSet_Rows.rowCount() - 1));
+    Apply_Records_Change(DA_Rows, change.Variables, undo);
+    Apply_Records_Change(DataSet_Rows, change.DataSets, undo);
 }
 
 void TIEC_Access_Config::Show_DataSet_DAs(int row)
 {
-    Shown_Row = (row >= 0 && row < static_cast<int>(List_DataSet.size())) ? row : -1;
-    const std::vector<TDataSet_DA>* members =
-        Shown_Row >= 0 ? &List_DataSet[static_cast<std::size_t>(Shown_Row)].List_DAs : nullptr;
-    QList<QStringList> rows;
-    if (members) {
-        rows.reserve(static_cast<qsizetype>(members->size()));
-        for (const TDataSet_DA& m : *members)
-            rows.append({m.bType(), m.Reference(), m.Position, m.bitAddress, m.conversion, m.multFactor, m.Mnemonic});
-    }
-    if (rows.isEmpty())
-        rows.append(QStringList());
-    // As many rows as shown: rewritten in place, so the view keeps its
-    // current cell (undo of a member's edit, another data set of as many).
-    Showing = true;
-    if (Member_Rows.rowCount() == rows.size())
-        Member_Rows.Replace_Rows(0, static_cast<int>(rows.size()), rows);
-    else
-        Member_Rows.Set_Rows(rows);
-    Showing = false;
-}
-
-void TIEC_Access_Config::Member_Edited(int row, int column)
-{
-    if (Shown_Row < 0 || Shown_Row >= static_cast<int>(List_DataSet.size()))
-        return;
-    std::vector<TDataSet_DA>& members = List_DataSet[static_cast<std::size_t>(Shown_Row)].List_DAs;
-    if (row < 0 || row >= static_cast<int>(members.size()))
-        return;
-    TDataSet_DA& m = members[static_cast<std::size_t>(row)];
-    const QString text = Member_Rows.Cell(row, column);
-    switch (static_cast<MB>(column)) {
-    case MB::Position:
-        m.Position = text;
-        break;
-    case MB::StartBit:
-        m.bitAddress = text;
-        break;
-    case MB::Convertion:
-        m.conversion = text;
-        break;
-    case MB::MoltFact:
-        m.multFactor = text;
-        break;
-    case MB::Mnemonic:
-        m.Mnemonic = text;
-        break;
-    default:
-        break;
-    }
+    Member_Rows.Show(row >= 0 && row < DataSet_Rows.rowCount() ? row : -1);
 }
 
 bool IEC_Member_Kept(const TIEC_Access_Config::TDataSet& record, const TIEC_Access_Config::TDataSet_DA& m)
@@ -717,24 +755,19 @@ TIEC_Load_Report Load_IEC_Access(const QString& path, const QString& catalogue_d
 {
     config.Clear();
     TIEC_Load_Report report;
-    TIEC_Client_Document doc;
-    const TXml_Load_Result read = doc.Read(path);
+    TIEC_Client_File file;
+    const TXml_Load_Result read = Read_IEC_Client_File(path, file);
     if (read.Status == TXml_Status::Missing) {
         report.Status = TXml_Status::Missing;
         return report;
     }
-    const QString file = Native(path);
-    QList<QStringList> da_rows;
-    QList<QStringList> ds_rows;
-    std::vector<TIEC_Access_Config::TDataSet> records;
+    const QString name = Native(path);
+    std::vector<TIEC_Access_Config::TVariable> variables;
+    std::vector<TIEC_Access_Config::TDataSet> data_sets;
     // Whatever stops the load, the tables get the rows read before.
     const auto finish = [&](const QString& fault) {
-        if (!da_rows.isEmpty())
-            config.DA_Rows.Set_Rows(da_rows);
-        if (!ds_rows.isEmpty()) {
-            config.DataSet_Rows.Set_Rows(ds_rows);
-            config.List_DataSet = std::move(records);
-        }
+        config.DA_Rows.Set_Records(std::move(variables));
+        config.DataSet_Rows.Set_Records(std::move(data_sets));
         if (!fault.isEmpty()) {
             report.Status = TXml_Status::Malformed;
             report.Message = fault;
@@ -742,29 +775,28 @@ TIEC_Load_Report Load_IEC_Access(const QString& path, const QString& catalogue_d
         return report;
     };
 
-    if (!doc.Has_Root())
+    if (!file.Has_Root)
         return finish(read.Message);
-    if (!doc.Has_ICD_List())
-        return finish(QStringLiteral("%1: the element \"List_ICD_Files\" is missing.").arg(file));
+    if (!file.Has_ICD_List)
+        return finish(QStringLiteral("%1: the element \"List_ICD_Files\" is missing.").arg(name));
 
     // 1. The SCL files.
-    const auto icd_files = doc.ICD_Files();
-    for (std::size_t i = 0; i < icd_files.size(); ++i) {
-        const pugi::xml_node n = icd_files[i];
-        if (!doc.Attr_Present(n, "FileName"))
+    for (std::size_t i = 0; i < file.ICD_Files.size(); ++i) {
+        const TIEC_File_Row& n = file.ICD_Files[i];
+        if (!n.Has(TIEC_File_Attr::FileName))
             return finish(QStringLiteral("%1: SCL file %2 of the list: the attribute \"FileName\" is missing.")
-                              .arg(file)
+                              .arg(name)
                               .arg(i + 1));
         if (scope == TIEC_Load_Scope::Tables_Only)
             continue;
         TIEC_Dev_Entry e;
-        e.File_Name = doc.Text(n, "FileName");
-        e.Stored_Name = doc.Text(n, "Name");
+        e.File_Name = n[TIEC_File_Attr::FileName];
+        e.Stored_Name = n[TIEC_File_Attr::Name];
         const QString scl = catalogue_dir + QLatin1Char('/') + e.File_Name;
         if (!Is_Plain_File_Name(e.File_Name)) {
             e.State = TIEC_Dev_Entry::TState::Unreadable;
             e.Problem = QStringLiteral("%1: SCL file %2 of the list: \"%3\" is not a file name of the catalogue.")
-                            .arg(file)
+                            .arg(name)
                             .arg(i + 1)
                             .arg(e.File_Name);
         } else if (!QFileInfo::exists(scl)) {
@@ -785,83 +817,63 @@ TIEC_Load_Report Load_IEC_Access(const QString& path, const QString& catalogue_d
         config.List_IEC_Dev.push_back(std::move(e));
     }
 
-    // 2. The variables.
-    if (!doc.Has_DA_List())
+    // 2. The variables, each naming its attribute again.
+    if (!file.Has_DA_List)
         return finish(read.Message);
-    const auto da_items = doc.DA_Items();
-    da_rows.reserve(static_cast<qsizetype>(da_items.size()));
-    std::array<std::string_view, IEC_DA_Attr_Count> va;
-    std::array<bool, IEC_DA_Attr_Count> vp;
-    for (std::size_t i = 0; i < da_items.size(); ++i) {
-        doc.Values(da_items[i], va, vp);
+    variables.reserve(file.Variables.size());
+    for (std::size_t i = 0; i < file.Variables.size(); ++i) {
+        TIEC_Variable_Row& row = file.Variables[i];
         for (int c = 0; c < IEC_DA_Attr_Count; ++c)
-            if (!vp[static_cast<std::size_t>(c)])
+            if (!row.Has(static_cast<DA>(c)))
                 return finish(QStringLiteral("%1: variable %2 (Reference \"%3\"): the attribute \"%4\" is missing.")
-                                  .arg(file)
+                                  .arg(name)
                                   .arg(i + 1)
-                                  .arg(From_View(va[IEC_Col(DA::Reference)]),
+                                  .arg(row[DA::Reference],
                                        QLatin1String(IEC_DA_Attr_Names()[static_cast<std::size_t>(c)].data())));
-        QStringList row;
-        row.reserve(IEC_DA_Attr_Count);
-        for (const std::string_view v : va)
-            row.append(From_View(v));
-        da_rows.append(std::move(row));
+        TIEC_Access_Config::TVariable v;
+        v.Select_DA = scope == TIEC_Load_Scope::Everything ? config.Resolve(row) : nullptr;
+        v.Row = std::move(row);
+        variables.push_back(std::move(v));
     }
 
     // 3. The data sets and their members.
-    const auto data_sets = doc.DataSets();
-    ds_rows.reserve(static_cast<qsizetype>(data_sets.size()));
-    records.reserve(data_sets.size());
-    std::array<std::string_view, IEC_DataSet_Attr_Count> dv;
-    std::array<bool, IEC_DataSet_Attr_Count> dp;
-    std::array<std::string_view, IEC_Member_Attr_Count> mv;
-    std::array<bool, IEC_Member_Attr_Count> mp;
-    for (std::size_t d = 0; d < data_sets.size(); ++d) {
-        doc.Values(data_sets[d].Item, dv, dp);
-        const QString reference = From_View(dv[IEC_Col(DS::Reference)]);
+    data_sets.reserve(file.DataSets.size());
+    for (std::size_t d = 0; d < file.DataSets.size(); ++d) {
+        TIEC_DataSet_Row& row = file.DataSets[d];
+        const QString& reference = row[DS::Reference];
         for (int c = 0; c < IEC_DataSet_Attr_Count; ++c)
-            if (!dp[static_cast<std::size_t>(c)])
+            if (!row.Has(static_cast<DS>(c)))
                 return finish(
                     QStringLiteral("%1: data set %2 (Reference \"%3\"): the attribute \"%4\" is missing.")
-                        .arg(file)
+                        .arg(name)
                         .arg(d + 1)
                         .arg(reference, QLatin1String(IEC_DataSet_Attr_Names()[static_cast<std::size_t>(c)].data())));
         int index = 0;
-        if (!Str_To_Int_Utf8(dv[IEC_Col(DS::Index)].data(), index))
+        if (!Str_To_Int(row[DS::Index], index))
             return finish(QStringLiteral("%1: data set %2 (Reference \"%3\"): the Index \"%4\" is not an integer.")
-                              .arg(file)
+                              .arg(name)
                               .arg(d + 1)
-                              .arg(reference, From_View(dv[IEC_Col(DS::Index)])));
-        QStringList row;
-        row.reserve(IEC_DataSet_Attr_Count);
-        for (const std::string_view v : dv)
-            row.append(From_View(v));
-        ds_rows.append(std::move(row));
-
+                              .arg(reference, row[DS::Index]));
         TIEC_Access_Config::TDataSet record;
         if (scope == TIEC_Load_Scope::Everything) {
             record.Loaded = true;
             record.Select_DataSet = config.Get_DataSet(index, reference);
-            const auto& stored = data_sets[d].Members;
-            std::vector<TIEC_Access_Config::TDataSet_DA> members;
-            members.reserve(stored.size());
-            for (std::size_t k = 0; k < stored.size(); ++k) {
-                doc.Values(stored[k], mv, mp);
-                TIEC_Access_Config::TDataSet_DA m{nullptr,
-                                                  From_View(mv[IEC_Col(MB::Position)]),
-                                                  From_View(mv[IEC_Col(MB::StartBit)]),
-                                                  From_View(mv[IEC_Col(MB::Convertion)]),
-                                                  From_View(mv[IEC_Col(MB::MoltFact)]),
-                                                  From_View(mv[IEC_Col(MB::Mnemonic)]),
-                                                  TIEC_Access_Config::TOrigin::Stored,
-                                                  static_cast<int>(k),
-                                                  From_View(mv[IEC_Col(MB::bType)]),
-                                                  From_View(mv[IEC_Col(MB::Reference)])};
+            std::vector<TIEC_Member_Record> members;
+            members.reserve(row.Members.size());
+            for (std::size_t k = 0; k < row.Members.size(); ++k) {
+                TIEC_Member_Record m;
+                m.Row = std::move(row.Members[k]);
+                m.Row.Missing = 0;
+                m.Origin = TIEC_Member_Origin::Stored;
+                m.Stored_Index = static_cast<int>(k);
+                m.Stored_bType = m.Row[MB::bType];
+                m.Stored_Reference = m.Row[MB::Reference];
                 members.push_back(std::move(m));
             }
             record.List_DAs = Follow_Members(record.Select_DataSet, std::move(members));
         }
-        records.push_back(std::move(record));
+        record.Row = static_cast<TIEC_DataSet_Cells&&>(std::move(row));
+        data_sets.push_back(std::move(record));
     }
     return finish(read.Status == TXml_Status::Ok ? QString() : read.Message);
 }
@@ -869,61 +881,36 @@ TIEC_Load_Report Load_IEC_Access(const QString& path, const QString& catalogue_d
 void Build_IEC_Access_Document(const TIEC_Access_Config& config, pugi::xml_document& doc)
 {
     doc.reset();
-    TUtf8_Buffer utf8;
-    const auto set = [&utf8](pugi::xml_attribute& a, const QString& text) {
-        const std::string_view v = utf8(text);
-        a.set_value(v.data(), v.size());
-        a = a.next_attribute();
+    const auto put = [](pugi::xml_node parent, const char* element, const auto& names, const auto& cells) {
+        pugi::xml_node node = parent.append_child(element);
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            const QByteArray text = cells[i].toUtf8();
+            node.append_attribute(names[i].data()).set_value(text.constData(), static_cast<std::size_t>(text.size()));
+        }
+        return node;
     };
     pugi::xml_node root = doc.append_child("IEC_68850_Client");
     doc.append_child(pugi::node_comment).set_value("SW_VERSION = 1.001");
-    const TXml_Row_Maker variable_of(root, "DA_Item", IEC_DA_Attr_Names());
-    const TXml_Row_Maker data_set_of(root, "DataSet_Item", IEC_DataSet_Attr_Names());
-    const TXml_Row_Maker member_of(root, "DataSet_DA_Item", IEC_Member_Attr_Names());
 
     pugi::xml_node icd = root.append_child("List_ICD_Files");
     for (const TIEC_Dev_Entry& e : config.List_IEC_Dev) {
-        pugi::xml_node f = icd.append_child("ICD_File");
-        pugi::xml_attribute name = f.append_attribute("Name");
-        set(name, e.IED_Name());
-        pugi::xml_attribute file = f.append_attribute("FileName");
-        set(file, e.File_Name);
+        const std::array<QString, 2> cells = {e.IED_Name(), e.File_Name};
+        put(icd, "ICD_File", std::array<std::string_view, 2>{"Name", "FileName"}, cells);
     }
 
     pugi::xml_node da_list = root.append_child("List_DA_Selected");
-    const TGrid_Model& vars = config.DA_Rows;
-    if (Has_Entries(vars, IEC_Col(DA::Index)))
-        for (int r = 0; r < vars.rowCount(); ++r) {
-            pugi::xml_attribute a = variable_of.Append(da_list).first_attribute();
-            for (int c = 0; c < IEC_DA_Attr_Count; ++c)
-                set(a, vars.Cell(r, c));
-        }
+    if (Has_Entries(config.DA_Rows, IEC_Col(DA::Index)))
+        for (const TIEC_Access_Config::TVariable& v : config.List_Variables())
+            put(da_list, "DA_Item", IEC_DA_Attr_Names(), v.Row.Cells);
 
     pugi::xml_node ds_list = root.append_child("List_DataSet_Selected");
-    const TGrid_Model& sets = config.DataSet_Rows;
-    if (Has_Entries(sets, IEC_Col(DS::Index)))
-        for (int r = 0; r < sets.rowCount(); ++r) {
-            pugi::xml_node item = data_set_of.Append(ds_list);
-            pugi::xml_attribute a = item.first_attribute();
-            for (int c = 0; c < IEC_DataSet_Attr_Count; ++c)
-                set(a, sets.Cell(r, c));
+    if (Has_Entries(config.DataSet_Rows, IEC_Col(DS::Index)))
+        for (const TIEC_Access_Config::TDataSet& record : config.List_DataSet()) {
+            pugi::xml_node item = put(ds_list, "DataSet_Item", IEC_DataSet_Attr_Names(), record.Row.Cells);
             pugi::xml_node members = item.append_child("DataSet_List_DAs");
-            if (r >= static_cast<int>(config.List_DataSet.size()))
-                continue;
-            const TIEC_Access_Config::TDataSet& record = config.List_DataSet[static_cast<std::size_t>(r)];
-            for (const TIEC_Access_Config::TDataSet_DA& m : record.List_DAs) {
-                if (!IEC_Member_Kept(record, m))
-                    continue;
-                // In the order of the member attributes.
-                pugi::xml_attribute ma = member_of.Append(members).first_attribute();
-                set(ma, m.bType());
-                set(ma, m.Reference());
-                set(ma, m.Position);
-                set(ma, m.bitAddress);
-                set(ma, m.conversion);
-                set(ma, m.multFactor);
-                set(ma, m.Mnemonic);
-            }
+            for (const TIEC_Access_Config::TDataSet_DA& m : record.List_DAs)
+                if (IEC_Member_Kept(record, m))
+                    put(members, "DataSet_DA_Item", IEC_Member_Attr_Names(), m.Row.Cells);
         }
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Grid_Model.h"
-#include "Grid_Rows.h"
 #include "IEC_Client_File.h"
 #include "IEC_Model.h"
 #include "IEC_Revision.h"
@@ -15,20 +14,19 @@
 
 // The IEC 61850 access configuration of a project, as the access window edits
 // it and IEC_61850_Client.xml stores it: the SCL files of the servers (copies
-// in the project's "ICD_Catalog" folder), the variables (single data
-// attributes, sixteen texts each), the data sets (eight texts each) with the
-// members picked for each.
+// in the project's "ICD_Catalog" folder), the variables, the data sets with
+// the members picked for each.
 //
-// The three grid models are the store of the table texts: the window shows
-// them as they are. Columns are in model numbering (grid column - 1):
-//   DA_Rows       the sixteen attributes of a "DA_Item", in TIEC_DA_Attr order
-//   DataSet_Rows  the eight attributes of a "DataSet_Item", TIEC_DataSet_Attr
-//   Member_Rows   the members of one data set, TIEC_Member_Attr order
-// A table is never empty: with no entries it holds one row of empty cells.
-//
-// Row arguments and results are model rows (grid row - 1).
+// The records are the store: one list of variable records and one of
+// data-set records, each with its row's texts (TIEC_Row, exactly as stored)
+// and what of the SCL model it stands for. The three tables are models over
+// them (the members table over the members of the data-set record shown):
+// whatever changes a cell changes the record, and every operation below
+// changes the records through their model. Columns are the file's
+// attributes in file order (grid column - 1); row arguments and results are
+// model rows (grid row - 1). The variables and data-set tables are never
+// empty: with no entries they hold one record of empty texts.
 
-// The variables table's columns.
 using TIEC_DA_Col = TIEC_DA_Attr;
 using TIEC_DataSet_Col = TIEC_DataSet_Attr;
 using TIEC_Member_Col = TIEC_Member_Attr;
@@ -63,6 +61,66 @@ struct TIEC_Dev_Entry
     QString IED_Name() const { return Readable() ? Device->Name() : Stored_Name; }
 };
 
+// A variable row: its texts and the attribute of the SCL model they name
+// (not owned), resolved when the row is loaded, added, imported or its
+// Index, bType, fc or Reference change (IEC_Resolve_Variable); nullptr when
+// the device lacks it or the Index names no readable device. An unresolved
+// row is kept as it stands and reported (IEC_Revision.h).
+struct TIEC_Variable_Record
+{
+    TIEC_Variable_Row Row;
+    const TIEC_DA* Select_DA = nullptr;
+    bool operator==(const TIEC_Variable_Record&) const = default;
+};
+
+// Where a member of a data-set row comes from.
+enum class TIEC_Member_Origin {
+    Picked, // added from the tree or a point list
+    Stored, // read from the file (Stored_... say how the file wrote it)
+    New,    // a member of the data set that the file does not list: empty texts
+};
+
+// A member picked for a data-set row: the member of the SCL model it stands
+// for (not owned; an attribute or a placeholder) and its texts. Its bType
+// and Reference cells are Select_DA's; a member read from the file that its
+// data set no longer has, or whose data set was not found, has no Select_DA
+// and keeps the file's.
+struct TIEC_Member_Record
+{
+    const TIEC_DataSet_Member* Select_DA = nullptr;
+    TIEC_Member_Row Row;
+    TIEC_Member_Origin Origin = TIEC_Member_Origin::Picked;
+    int Stored_Index = -1;  // Stored: its place in the file's list (from 0)
+    QString Stored_bType{}; // Stored: as the file wrote them
+    QString Stored_Reference{};
+
+    const QString& bType() const { return Row[TIEC_Member_Attr::bType]; }
+    const QString& Reference() const { return Row[TIEC_Member_Attr::Reference]; }
+
+    // What the user sees of it: where it was read from does not count, so
+    // importing the same member again is no change.
+    bool operator==(const TIEC_Member_Record& o) const { return Select_DA == o.Select_DA && Row == o.Row; }
+
+    // A member of the model with empty texts.
+    static TIEC_Member_Record Of(const TIEC_DataSet_Member& member, TIEC_Member_Origin origin);
+};
+
+// A data-set row: its texts, the data set of the SCL model (not owned;
+// nullptr when it was not found again) and its members. Loaded: the row was
+// read from the file (not added since), so it is compared with its device
+// (IEC_Revision.h).
+struct TIEC_DataSet_Record
+{
+    TIEC_DataSet_Cells Row;
+    const TIEC_DataSet* Select_DataSet = nullptr;
+    std::vector<TIEC_Member_Record> List_DAs;
+    bool Loaded = false;
+    bool operator==(const TIEC_DataSet_Record& o) const
+    {
+        return Row == o.Row && Select_DataSet == o.Select_DataSet && List_DAs == o.List_DAs;
+    }
+};
+
 // A grid of the access tables whose cells of one column can carry a mark:
 // a tint and a tool tip saying why (what a revised SCL file changed for the
 // row, see IEC_Revision.h).
@@ -87,83 +145,137 @@ private:
 // Background of a marked cell (0xRRGGBB).
 inline constexpr quint32 IEC_Revision_Colour = 0xFFC8C8;
 
+// The model of a table over its records: the records hold the texts.
+template <typename TRecord>
+class TIEC_Records_Model : public TIEC_Grid_Model
+{
+public:
+    const std::vector<TRecord>& Records() const { return List; }
+    const TRecord& Record(int row) const { return List[static_cast<std::size_t>(row)]; }
+
+    // Every record replaced, as a reset; at least one (an empty one).
+    void Set_Records(std::vector<TRecord> records)
+    {
+        Reset_Rows([&] {
+            List = std::move(records);
+            if (List.empty())
+                List.resize(1);
+        });
+    }
+    // The count records from row replaced by records in one change: as many
+    // are rewritten in place (the view keeps its current cell), any other
+    // number removed and inserted. For undo and imports.
+    void Replace_Records(int row, int count, std::vector<TRecord> records)
+    {
+        const auto n = static_cast<int>(records.size());
+        if (count == n) {
+            for (int i = 0; i < n; ++i)
+                if (!(List[static_cast<std::size_t>(row + i)] == records[static_cast<std::size_t>(i)]))
+                    Change(row + i, [&](TRecord& r) { r = std::move(records[static_cast<std::size_t>(i)]); });
+            return;
+        }
+        if (count > 0) {
+            beginRemoveRows(QModelIndex(), row, row + count - 1);
+            List.erase(List.begin() + row, List.begin() + row + count);
+            endRemoveRows();
+        }
+        if (n > 0) {
+            beginInsertRows(QModelIndex(), row, row + n - 1);
+            List.insert(List.begin() + row, std::make_move_iterator(records.begin()),
+                        std::make_move_iterator(records.end()));
+            endInsertRows();
+        }
+    }
+    // Changes record row (texts and all) and repaints its row.
+    template <typename F>
+    void Change(int row, F&& change)
+    {
+        change(List[static_cast<std::size_t>(row)]);
+        emit dataChanged(index(row, 0), index(row, columnCount() - 1), {Qt::DisplayRole, Qt::EditRole});
+    }
+    void Swap(int a, int b)
+    {
+        std::swap(List[static_cast<std::size_t>(a)], List[static_cast<std::size_t>(b)]);
+        emit dataChanged(index(std::min(a, b), 0), index(std::max(a, b), columnCount() - 1),
+                         {Qt::DisplayRole, Qt::EditRole});
+    }
+
+protected:
+    int Stored_Rows() const override { return static_cast<int>(List.size()); }
+    QString* Row_Cells(int row) override { return List[static_cast<std::size_t>(row)].Row.Cells.data(); }
+    const QString* Row_Cells(int row) const override { return List[static_cast<std::size_t>(row)].Row.Cells.data(); }
+    void Store_Rows(int n) override { List.assign(static_cast<std::size_t>(n), TRecord()); }
+    void Store_Insert(int row, int n) override
+    {
+        List.insert(List.begin() + row, static_cast<std::size_t>(n), TRecord());
+    }
+    void Store_Remove(int row) override { List.erase(List.begin() + row); }
+
+private:
+    friend class TIEC_Members_Model;
+    std::vector<TRecord> List = std::vector<TRecord>(1);
+};
+
+// The members table: the members of the data-set record shown (of model
+// data_sets), edited in place. With none shown, or none in the record, it
+// shows one row of empty texts that takes no edit.
+class TIEC_Members_Model : public TIEC_Grid_Model
+{
+public:
+    explicit TIEC_Members_Model(TIEC_Records_Model<TIEC_DataSet_Record>& data_sets) : Data_Sets(data_sets) {}
+    // Shows the members of data-set row `row` (-1 or no row: none), as a
+    // reset unless as many rows are shown (then the view keeps its cell).
+    void Show(int row);
+    int Shown_Row() const { return Shown; }
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+protected:
+    int Stored_Rows() const override;
+    QString* Row_Cells(int row) override;
+    const QString* Row_Cells(int row) const override;
+    void Store_Rows(int n) override;
+    void Store_Insert(int row, int n) override;
+    void Store_Remove(int row) override;
+
+private:
+    std::vector<TIEC_Member_Record>* Members();
+    const std::vector<TIEC_Member_Record>* Members() const;
+    TIEC_Records_Model<TIEC_DataSet_Record>& Data_Sets;
+    int Shown = -1;
+    TIEC_Member_Row Blank; // the row shown without members
+};
+
 class TIEC_Access_Config
 {
 public:
-    // Where a member of a data-set row comes from.
-    enum class TOrigin {
-        Picked, // added from the tree or a point list
-        Stored, // read from the file (Stored_... say how the file wrote it)
-        New,    // a member of the data set that the file does not list: empty texts
-    };
+    using TOrigin = TIEC_Member_Origin;
+    using TVariable = TIEC_Variable_Record;
+    using TDataSet_DA = TIEC_Member_Record;
+    using TDataSet = TIEC_DataSet_Record;
 
-    // A member picked for a data-set row: the member of the SCL model it
-    // stands for (not owned; an attribute or a placeholder) and the texts the
-    // user typed for it. A member read from the file that its data set no
-    // longer has, or whose data set was not found, has no Select_DA and keeps
-    // the file's bType and Reference.
-    struct TDataSet_DA
-    {
-        const TIEC_DataSet_Member* Select_DA = nullptr;
-        QString Position;
-        QString bitAddress;
-        QString conversion;
-        QString multFactor;
-        QString Mnemonic;
-        TOrigin Origin = TOrigin::Picked;
-        int Stored_Index = -1;  // Stored: its place in the file's list (from 0)
-        QString Stored_bType{}; // Stored: as the file wrote them
-        QString Stored_Reference{};
-
-        // Those of Select_DA, else the stored ones.
-        QString bType() const { return Select_DA ? Select_DA->bType() : Stored_bType; }
-        QString Reference() const { return Select_DA ? Select_DA->Reference() : Stored_Reference; }
-
-        // What the user sees of it: where it was read from does not count,
-        // so importing the same member again is no change.
-        bool operator==(const TDataSet_DA& o) const
-        {
-            return Select_DA == o.Select_DA && Position == o.Position && bitAddress == o.bitAddress &&
-                   conversion == o.conversion && multFactor == o.multFactor && Mnemonic == o.Mnemonic &&
-                   bType() == o.bType() && Reference() == o.Reference();
-        }
-    };
-
-    // The selection record of one data-set row: the data set of the SCL model
-    // (not owned; nullptr when it was not found again) and its members.
-    // Loaded: the row was read from the file (not added since), so it is
-    // compared with its device (IEC_Revision.h).
-    struct TDataSet
-    {
-        const TIEC_DataSet* Select_DataSet = nullptr;
-        std::vector<TDataSet_DA> List_DAs;
-        bool Loaded = false;
-        bool operator==(const TDataSet& o) const
-        {
-            return Select_DataSet == o.Select_DataSet && List_DAs == o.List_DAs;
-        }
-    };
-
-    // The contents of the two tables and the data-set records with their
-    // members, as undo compares them: everything a user step changes but
-    // the SCL file list.
+    // The records of both tables, as undo compares them: everything a user
+    // step changes but the SCL file list.
     struct TTables
     {
-        QList<QStringList> DA;
-        QList<QStringList> DataSets;
-        std::vector<TDataSet> Records; // one per row of DataSets
+        std::vector<TVariable> Variables;
+        std::vector<TDataSet> DataSets;
     };
 
-    // A change between two versions of the tables: the variables' rows that
-    // differ, and the data-set rows that differ together with their records
-    // (DataSets.First is the first of both).
+    // The records of a table that differ between two versions of it: from
+    // First, Before in the one and After in the other.
+    template <typename TRecord>
+    struct TRecords_Change
+    {
+        int First = 0;
+        std::vector<TRecord> Before;
+        std::vector<TRecord> After;
+        bool Empty() const { return Before.empty() && After.empty(); }
+    };
     struct TTables_Change
     {
-        TGrid_Rows_Change DA;
-        TGrid_Rows_Change DataSets;
-        std::vector<TDataSet> Records_Before;
-        std::vector<TDataSet> Records_After;
-        bool Empty() const { return DA.Empty() && DataSets.Empty(); }
+        TRecords_Change<TVariable> Variables;
+        TRecords_Change<TDataSet> DataSets;
+        bool Empty() const { return Variables.Empty() && DataSets.Empty(); }
     };
 
     TIEC_Access_Config();
@@ -173,17 +285,17 @@ public:
 
     // The SCL file list; position = Index.
     std::vector<TIEC_Dev_Entry> List_IEC_Dev;
-    // One record per row of DataSet_Rows, always (a row the user typed into
-    // without picking a data set has an empty record).
-    std::vector<TDataSet> List_DataSet;
 
-    // The Reference cells of rows that a revised SCL file changed are marked
-    // (TIEC_Grid_Model), with what changed as their hint: a variable row, a
+    // The three tables. The Reference cells of rows that a revised SCL file
+    // changed are marked, with what changed as their hint: a variable row, a
     // data-set row (its own change and its members'), a member of the
     // data-set row shown.
-    TIEC_Grid_Model DA_Rows;
-    TIEC_Grid_Model DataSet_Rows;
-    TIEC_Grid_Model Member_Rows;
+    TIEC_Records_Model<TVariable> DA_Rows;
+    TIEC_Records_Model<TDataSet> DataSet_Rows;
+    TIEC_Members_Model Member_Rows{DataSet_Rows};
+
+    const std::vector<TVariable>& List_Variables() const { return DA_Rows.Records(); }
+    const std::vector<TDataSet>& List_DataSet() const { return DataSet_Rows.Records(); }
 
     // What the SCL files changed for the configuration as it stands
     // (IEC_Revision_Report), made again after any change of the tables.
@@ -195,9 +307,12 @@ public:
     // it shows from it); the report itself is made when next asked for.
     std::function<void()> Revision_Changed;
     // Makes the report again when next asked for, repaints the marks and
-    // calls Revision_Changed. Changes of the tables do it themselves; a
-    // change of List_IEC_Dev from outside (an import) calls it.
+    // calls Revision_Changed. Changes of the tables do it themselves.
     void Revision_Stale();
+    // After a change of List_IEC_Dev (an import; the operations below do it
+    // themselves): every variable row names its attribute again, then
+    // Revision_Stale.
+    void Devices_Changed();
 
     // Frees every device and record; each table keeps one empty row.
     void Clear();
@@ -209,15 +324,22 @@ public:
     // exactly (logical devices, logical nodes, data sets in list order);
     // nullptr when index is no position of the list or nothing matches.
     const TIEC_DataSet* Get_DataSet(int index, const QString& reference) const;
+    // The attribute a variable row names (IEC_Resolve_Variable in the
+    // readable device its Index names), or nullptr.
+    const TIEC_DA* Resolve(const TIEC_Variable_Row& row) const;
 
-    // Adding a picked attribute or data set of device `device_index`: the
-    // target row is the table's only row when its Index cell is empty,
-    // otherwise a new row at the end. The variable row gets Index, bType, fc,
-    // Reference and "N" for the three triggers; the data-set row Index,
-    // Reference, GooseName and EnGoose ("Y" when there is a GOOSE name), and
-    // its record one member per member of the data set, texts empty. Both
-    // get the device's IP address (TIEC_Device::IP_Address) and Port
-    // IEC_MMS_Port when its file gives one; else those cells stay empty.
+    // The record of a picked attribute or data set of device
+    // `device_index`: the variable gets Index, bType, fc, Reference and "N"
+    // for the three triggers; the data set Index, Reference, GooseName and
+    // EnGoose ("Y" when there is a GOOSE name), and one member per member of
+    // the data set, texts empty. Both get the device's IP address
+    // (TIEC_Device::IP_Address) and Port IEC_MMS_Port when its file gives
+    // one; else those cells stay empty.
+    TVariable Variable_Of(int device_index, const TIEC_DA& da) const;
+    TDataSet DataSet_Of(int device_index, const TIEC_DataSet& data_set) const;
+
+    // Adding a picked attribute or data set: the target row is the table's
+    // only row when its Index cell is empty, otherwise a new row at the end.
     // Returns the target row. No limit, no duplicate check.
     int Add_DA(int device_index, const TIEC_DA& da);
     int Add_DataSet(int device_index, const TIEC_DataSet& data_set);
@@ -227,9 +349,9 @@ public:
     bool Remove_DA_Row(int row);
     bool Remove_DataSet_Row(int row);
 
-    // Moves a row one place up (delta -1) or down (+1), with its record on
-    // the data-set table. Returns the row it went to, or -1 when it cannot
-    // move (no such row, or at the table's end).
+    // Moves a row one place up (delta -1) or down (+1), with its record.
+    // Returns the row it went to, or -1 when it cannot move (no such row, or
+    // at the table's end).
     int Move_DA_Row(int row, int delta);
     int Move_DataSet_Row(int row, int delta);
 
@@ -240,7 +362,7 @@ public:
     int Fill_Addresses();
 
     // Whether a row of either table names device p in its Index cell, or a
-    // data-set row's members come from it (whatever its Index cell says).
+    // record stands for something of it (whatever its Index cell says).
     bool Device_In_Use(int p) const;
     // Removes device p and lowers every Index above p by one. False, with
     // nothing changed, when p is no position or the device is in use. The
@@ -249,8 +371,9 @@ public:
     bool Remove_Device(int p, TIEC_Dev_Entry* removed = nullptr);
 
     // Undo of an added or removed device: takes entry p out of the list, or
-    // puts one in at p, rows untouched (their Index cells are part of the
-    // step's table change). p must be a position (up to the size for Put).
+    // puts one in at p, the rows' texts untouched (their Index cells are
+    // part of the step's table change). p must be a position (up to the size
+    // for Put).
     TIEC_Dev_Entry Take_Device(int p);
     void Put_Device(int p, TIEC_Dev_Entry entry);
 
@@ -262,27 +385,19 @@ public:
     static TTables_Change Tables_Change(const TTables& before, const TTables& after);
     void Apply_Tables_Change(const TTables_Change& change, bool undo);
 
-    // Fills Member_Rows with the members of data-set row `row` (one empty row
-    // when the row has none, or for -1) and makes them the members that
-    // edits of Member_Rows are stored into.
+    // Shows the members of data-set row `row` in Member_Rows (-1: none).
     void Show_DataSet_DAs(int row);
-    int Shown_DataSet_Row() const { return Shown_Row; }
+    int Shown_DataSet_Row() const { return Member_Rows.Shown_Row(); }
 
 private:
-    // A change of a cell of Member_Rows (a user's edit, a paste): stored
-    // into the shown record's member.
-    void Member_Edited(int row, int column);
     void Make_Revision() const;
     QString Mark_Of(TIEC_Difference::TTable table, int row) const;
     QString Member_Mark_Of(int member_row) const;
-    static void Empty_Row(TGrid_Model& grid, int row);
-    static int Target_Row(const TGrid_Model& grid, int index_column);
+    void Show_Again();
 
-    int Shown_Row = -1; // data-set row whose members Member_Rows shows
     TIEC_Text_Of Text_Of;
     mutable bool Revision_Made = false;
     mutable std::vector<TIEC_Difference> Differences;
-    bool Showing = false; // Member_Rows is being filled from the record
 };
 
 // Whether the next save writes member m of record: every member the data set

@@ -39,35 +39,32 @@ QString Member_Key(int column)
     return QString::fromLatin1(k.data(), qsizetype(k.size()));
 }
 
-QList<QString> Grid_Row(const TGrid_Model& grid, int row)
-{
-    QList<QString> cells;
-    cells.reserve(grid.columnCount());
-    for (int c = 0; c < grid.columnCount(); ++c)
-        cells.append(grid.Cell(row, c));
-    return cells;
-}
-
-QByteArray Export_Grid(const TGrid_Model& grid, int index_column, std::span<const std::string_view> keys,
-                       QChar separator)
+template <typename TRecord>
+QByteArray Export_Records(const TIEC_Records_Model<TRecord>& model, int index_column,
+                          std::span<const std::string_view> keys, QChar separator)
 {
     TCsv_Writer csv(separator);
     csv.Add(keys);
-    if (IEC_Has_Entries(grid, index_column))
-        for (int r = 0; r < grid.rowCount(); ++r)
-            csv.Add(Grid_Row(grid, r));
+    if (IEC_Has_Entries(model, index_column))
+        for (const TRecord& r : model.Records())
+            csv.Add(QList<QString>(r.Row.Cells.begin(), r.Row.Cells.end()));
     return csv.Bytes();
 }
 
-// The rows a table keeps before the imported ones: none without append, and
-// none when its only row is the empty one (an added row fills it).
-QList<QStringList> Kept_Rows(const TGrid_Model& grid, int index_column, bool append)
+// The records a table keeps before the imported ones: none without append,
+// and none when its only row is the empty one (an added row fills it).
+template <typename TRecord>
+std::vector<TRecord> Kept_Records(const TIEC_Records_Model<TRecord>& model, int index_column, bool append)
 {
-    QList<QStringList> rows;
-    if (append && IEC_Has_Entries(grid, index_column))
-        for (int r = 0; r < grid.rowCount(); ++r)
-            rows.append(Grid_Row(grid, r));
-    return rows;
+    if (append && IEC_Has_Entries(model, index_column))
+        return model.Records();
+    return {};
+}
+
+template <typename TCells>
+void Put_Cells(TCells& row, const QStringList& cells)
+{
+    std::copy_n(cells.cbegin(), std::min<qsizetype>(cells.size(), qsizetype(row.Cells.size())), row.Cells.begin());
 }
 
 // The devices that rows name by their Index, and the attributes of each
@@ -175,29 +172,27 @@ std::span<const std::string_view> IEC_Member_Keys()
 
 QByteArray Export_IEC_Variables(const TConfig& config, QChar separator)
 {
-    return Export_Grid(config.DA_Rows, IEC_Col(DA::Index), IEC_Variable_Keys(), separator);
+    return Export_Records(config.DA_Rows, IEC_Col(DA::Index), IEC_Variable_Keys(), separator);
 }
 
 QByteArray Export_IEC_DataSets(const TConfig& config, QChar separator)
 {
-    return Export_Grid(config.DataSet_Rows, IEC_Col(DS::Index), IEC_DataSet_Keys(), separator);
+    return Export_Records(config.DataSet_Rows, IEC_Col(DS::Index), IEC_DataSet_Keys(), separator);
 }
 
 QByteArray Export_IEC_Members(const TConfig& config, QChar separator)
 {
     TCsv_Writer csv(separator);
     csv.Add(IEC_Member_Keys());
-    const TGrid_Model& sets = config.DataSet_Rows;
-    if (!IEC_Has_Entries(sets, IEC_Col(DS::Index)))
+    if (!IEC_Has_Entries(config.DataSet_Rows, IEC_Col(DS::Index)))
         return csv.Bytes();
-    for (int r = 0; r < sets.rowCount() && r < int(config.List_DataSet.size()); ++r) {
-        const TConfig::TDataSet& record = config.List_DataSet[size_t(r)];
+    for (const TConfig::TDataSet& record : config.List_DataSet())
         for (const TConfig::TDataSet_DA& m : record.List_DAs)
-            if (IEC_Member_Kept(record, m))
-                csv.Add(QList<QString>{sets.Cell(r, IEC_Col(DS::Index)), sets.Cell(r, IEC_Col(DS::Reference)),
-                                       m.bType(), m.Reference(), m.Position, m.bitAddress, m.conversion, m.multFactor,
-                                       m.Mnemonic});
-    }
+            if (IEC_Member_Kept(record, m)) {
+                QList<QString> cells{record.Row[DS::Index], record.Row[DS::Reference]};
+                cells.append(QList<QString>(m.Row.Cells.begin(), m.Row.Cells.end()));
+                csv.Add(cells);
+            }
     return csv.Bytes();
 }
 
@@ -210,8 +205,8 @@ TIEC_Variables_Import Import_IEC_Variables(const QByteArray& csv, const TConfig&
     TCsv_Read read = Read_Csv(csv, IEC_Variable_Keys());
     std::vector<TCsv_Error>& errors = result.Errors;
     errors = std::move(read.Errors);
-    QList<QStringList>& rows = result.Rows;
-    rows = Kept_Rows(config.DA_Rows, IEC_Col(DA::Index), append);
+    std::vector<TConfig::TVariable>& rows = result.Rows;
+    rows = Kept_Records(config.DA_Rows, IEC_Col(DA::Index), append);
 
     TDevices devices(config);
     for (TCsv_Row& r : read.Rows) {
@@ -219,7 +214,8 @@ TIEC_Variables_Import Import_IEC_Variables(const QByteArray& csv, const TConfig&
         const auto cell = [&cells](DA a) -> QString& { return cells[IEC_Col(a)]; };
         const auto fault = [&](DA a, const QString& message) { errors.push_back({r.Line, Key(a), message}); };
         const int row = int(rows.size()) + 1;
-        rows.append(cells);
+        TConfig::TVariable& variable = rows.emplace_back();
+        Put_Cells(variable.Row, cells);
 
         int index = -1;
         QString problem;
@@ -261,7 +257,8 @@ TIEC_Variables_Import Import_IEC_Variables(const QByteArray& csv, const TConfig&
             continue;
         cell(DA::fc) = found.first()->FC();
         cell(DA::bType) = found.first()->bType();
-        rows.last() = cells;
+        Put_Cells(variable.Row, cells);
+        variable.Select_DA = found.first();
 
         const TIEC_Check_Result check = IEC_Check_DA_Row(cells, row, decimal_separator);
         if (!check.Passed())
@@ -275,10 +272,7 @@ TIEC_Variables_Import Import_IEC_Variables(const QByteArray& csv, const TConfig&
 
 void Apply_IEC_Variables(TConfig& config, const TIEC_Variables_Import& import)
 {
-    if (import.Rows.isEmpty())
-        config.DA_Rows.Set_Row_Count(1);
-    else
-        config.DA_Rows.Set_Rows(import.Rows);
+    config.DA_Rows.Set_Records(import.Rows);
 }
 
 // ---------------------------------------------------------------- data sets
@@ -289,22 +283,18 @@ TIEC_DataSets_Import Import_IEC_DataSets(const QByteArray& csv, const TConfig& c
     TCsv_Read read = Read_Csv(csv, IEC_DataSet_Keys());
     std::vector<TCsv_Error>& errors = result.Errors;
     errors = std::move(read.Errors);
-    const TGrid_Model& sets = config.DataSet_Rows;
-    result.Rows = Kept_Rows(sets, IEC_Col(DS::Index), append);
-    if (!result.Rows.isEmpty())
-        result.Records.assign(config.List_DataSet.begin(),
-                              config.List_DataSet.begin() +
-                                  qMin(result.Rows.size(), qsizetype(config.List_DataSet.size())));
-    result.Records.resize(size_t(result.Rows.size()));
+    std::vector<TConfig::TDataSet>& rows = result.Rows;
+    rows = Kept_Records(config.DataSet_Rows, IEC_Col(DS::Index), append);
 
     // Without append, a row of a data set that was in the table keeps the
     // members of the first row of that data set not yet taken.
-    std::vector<bool> taken(config.List_DataSet.size(), append);
+    const std::vector<TConfig::TDataSet>& before = config.List_DataSet();
+    std::vector<bool> taken(before.size(), append);
     const auto members_before = [&](const TIEC_DataSet* ds) -> const std::vector<TConfig::TDataSet_DA>* {
-        for (size_t k = 0; k < taken.size() && int(k) < sets.rowCount(); ++k)
-            if (!taken[k] && config.List_DataSet[k].Select_DataSet == ds) {
+        for (size_t k = 0; k < taken.size(); ++k)
+            if (!taken[k] && before[k].Select_DataSet == ds) {
                 taken[k] = true;
-                return &config.List_DataSet[k].List_DAs;
+                return &before[k].List_DAs;
             }
         return nullptr;
     };
@@ -336,32 +326,21 @@ TIEC_DataSets_Import Import_IEC_DataSets(const QByteArray& csv, const TConfig& c
                 record.List_DAs = *kept;
             } else {
                 for (const TIEC_DataSet_Member& member : ds->List_DA())
-                    record.List_DAs.push_back({&member, {}, {}, {}, {}, {}});
+                    record.List_DAs.push_back(TIEC_Member_Record::Of(member, TIEC_Member_Origin::Picked));
             }
         }
-        result.Rows.append(cells);
-        result.Records.push_back(std::move(record));
+        Put_Cells(record.Row, cells);
+        rows.push_back(std::move(record));
     }
     Sort_Csv_Errors(errors);
-    if (!errors.empty()) {
-        result.Rows.clear();
-        result.Records.clear();
-    }
+    if (!errors.empty())
+        rows.clear();
     return result;
 }
 
 void Apply_IEC_DataSets(TConfig& config, const TIEC_DataSets_Import& import)
 {
-    const int shown = config.Shown_DataSet_Row();
-    if (import.Rows.isEmpty()) {
-        config.DataSet_Rows.Set_Row_Count(1);
-        config.List_DataSet.assign(1, TConfig::TDataSet());
-    } else {
-        config.DataSet_Rows.Set_Rows(import.Rows);
-        config.List_DataSet = import.Records;
-    }
-    if (shown >= 0)
-        config.Show_DataSet_DAs(qMin(shown, config.DataSet_Rows.rowCount() - 1));
+    config.DataSet_Rows.Set_Records(import.Rows);
 }
 
 // ---------------------------------------------------------------- members
@@ -373,14 +352,13 @@ TIEC_Members_Import Import_IEC_Members(const QByteArray& csv, const TConfig& con
     std::vector<TCsv_Error>& errors = result.Errors;
     errors = std::move(read.Errors);
 
-    const TGrid_Model& sets = config.DataSet_Rows;
-    const int set_rows =
-        IEC_Has_Entries(sets, IEC_Col(DS::Index)) ? qMin(sets.rowCount(), int(config.List_DataSet.size())) : 0;
+    const std::vector<TConfig::TDataSet>& sets = config.List_DataSet();
+    const int set_rows = IEC_Has_Entries(config.DataSet_Rows, IEC_Col(DS::Index)) ? int(sets.size()) : 0;
     auto& members = result.Members;
-    members.resize(config.List_DataSet.size());
+    members.resize(sets.size());
     if (append)
         for (int r = 0; r < set_rows; ++r)
-            members[size_t(r)] = config.List_DataSet[size_t(r)].List_DAs;
+            members[size_t(r)] = sets[size_t(r)].List_DAs;
     // Records read per data-set row, the faulty ones too: each takes the
     // next member place.
     std::vector<size_t> next(members.size());
@@ -396,7 +374,7 @@ TIEC_Members_Import Import_IEC_Members(const QByteArray& csv, const TConfig& con
         const QString& set_reference = cells[Member_DataSet_Reference];
         QList<int> named;
         for (int s = 0; s < set_rows; ++s)
-            if (sets.Cell(s, IEC_Col(DS::Index)) == set_index && sets.Cell(s, IEC_Col(DS::Reference)) == set_reference)
+            if (sets[size_t(s)].Row[DS::Index] == set_index && sets[size_t(s)].Row[DS::Reference] == set_reference)
                 named.append(s);
         if (named.isEmpty()) {
             fault(Member_DataSet_Reference,
@@ -412,7 +390,7 @@ TIEC_Members_Import Import_IEC_Members(const QByteArray& csv, const TConfig& con
             continue;
         }
         const size_t s = size_t(named.first());
-        const TIEC_DataSet* ds = config.List_DataSet[s].Select_DataSet;
+        const TIEC_DataSet* ds = sets[s].Select_DataSet;
         if (!ds) {
             fault(Member_DataSet_Reference,
                   QStringLiteral("the data set of data-set row %1 was not found in its device, so it has no members")
@@ -440,9 +418,10 @@ TIEC_Members_Import Import_IEC_Members(const QByteArray& csv, const TConfig& con
             fault(Member_Col(MB::bType), Disagrees(QStringLiteral("bType"), member->bType()));
             continue;
         }
-        members[s].push_back({member, cells[Member_Col(MB::Position)], cells[Member_Col(MB::StartBit)],
-                              cells[Member_Col(MB::Convertion)], cells[Member_Col(MB::MoltFact)],
-                              cells[Member_Col(MB::Mnemonic)]});
+        TConfig::TDataSet_DA m = TIEC_Member_Record::Of(*member, TIEC_Member_Origin::Picked);
+        for (MB a : {MB::Position, MB::StartBit, MB::Convertion, MB::MoltFact, MB::Mnemonic})
+            m.Row[a] = cells[Member_Col(a)];
+        members[s].push_back(std::move(m));
     }
     Sort_Csv_Errors(errors);
     if (!errors.empty())
@@ -452,8 +431,8 @@ TIEC_Members_Import Import_IEC_Members(const QByteArray& csv, const TConfig& con
 
 void Apply_IEC_Members(TConfig& config, const TIEC_Members_Import& import)
 {
-    for (size_t r = 0; r < config.List_DataSet.size() && r < import.Members.size(); ++r)
-        config.List_DataSet[r].List_DAs = import.Members[r];
-    if (config.Shown_DataSet_Row() >= 0)
-        config.Show_DataSet_DAs(config.Shown_DataSet_Row());
+    std::vector<TConfig::TDataSet> sets = config.List_DataSet();
+    for (size_t r = 0; r < sets.size() && r < import.Members.size(); ++r)
+        sets[r].List_DAs = import.Members[r];
+    config.DataSet_Rows.Replace_Records(0, config.DataSet_Rows.rowCount(), std::move(sets));
 }

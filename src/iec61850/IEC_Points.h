@@ -54,7 +54,7 @@ QByteArray Export_IEC_Members(const TIEC_Access_Config& config, QChar separator)
 
 struct TIEC_Variables_Import
 {
-    QList<QStringList> Rows; // the variables table after the import
+    std::vector<TIEC_Access_Config::TVariable> Rows; // the variables table after the import
     std::vector<TCsv_Error> Errors;
     bool Ok() const { return Errors.empty(); }
 };
@@ -68,12 +68,11 @@ void Apply_IEC_Variables(TIEC_Access_Config& config, const TIEC_Variables_Import
 
 struct TIEC_DataSets_Import
 {
-    // The data-set table after the import, and its records: a row that was
-    // in the table before (the same data set, taken in order) keeps its
-    // members; any other gets one member per member of its data set, with
-    // empty texts, as a row added from the tree.
-    QList<QStringList> Rows;
-    std::vector<TIEC_Access_Config::TDataSet> Records;
+    // The data-set table after the import: a row that was in the table
+    // before (the same data set, taken in order) keeps its members; any
+    // other gets one member per member of its data set, with empty texts, as
+    // a row added from the tree.
+    std::vector<TIEC_Access_Config::TDataSet> Rows;
     std::vector<TCsv_Error> Errors;
     bool Ok() const { return Errors.empty(); }
 };

@@ -55,57 +55,41 @@ const TIEC_Dev_Entry* Entry_Of(const TConfig& config, const QString& index_text)
 
 void Variables(const TConfig& config, std::vector<TIEC_Difference>& out)
 {
-    const TGrid_Model& rows = config.DA_Rows;
-    if (!IEC_Has_Entries(rows, IEC_Col(DA::Index)))
+    if (!IEC_Has_Entries(config.DA_Rows, IEC_Col(DA::Index)))
         return;
-    for (int r = 0; r < rows.rowCount(); ++r) {
+    const std::vector<TConfig::TVariable>& rows = config.List_Variables();
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const TIEC_Variable_Row& row = rows[r].Row;
         TIEC_Difference d;
         d.Table = TTable::Variables;
-        d.Row = r;
-        d.Reference = rows.Cell(r, IEC_Col(DA::Reference));
+        d.Row = static_cast<int>(r);
+        d.Reference = row[DA::Reference];
         if (d.Reference.isEmpty())
             continue;
-        const QString index = rows.Cell(r, IEC_Col(DA::Index));
-        const TIEC_Dev_Entry* e = Entry_Of(config, index);
+        const TIEC_Dev_Entry* e = Entry_Of(config, row[DA::Index]);
         if (!e) {
             d.Kind = TKind::No_Device;
-            d.A = index;
+            d.A = row[DA::Index];
             out.push_back(d);
             continue;
         }
-        const QList<const TIEC_DA*> found = Find_IEC_Attributes(*e->Device, d.Reference);
-        if (found.isEmpty()) {
+        const TIEC_DA* a = rows[r].Select_DA;
+        if (!a) {
             d.Kind = TKind::Not_In_IED;
             d.A = e->Device->Name();
             d.B = e->File_Name;
             out.push_back(d);
             continue;
         }
-        const QString btype = rows.Cell(r, IEC_Col(DA::bType));
-        const QString fc = rows.Cell(r, IEC_Col(DA::fc));
-        // Of several attributes of one reference, the one that agrees most.
-        const auto first = [&found](const auto& agrees) -> const TIEC_DA* {
-            for (const TIEC_DA* f : found)
-                if (agrees(*f))
-                    return f;
-            return nullptr;
-        };
-        const TIEC_DA* a = first([&](const TIEC_DA& f) { return f.FC() == fc && f.bType() == btype; });
-        if (!a)
-            a = first([&](const TIEC_DA& f) { return f.FC() == fc; });
-        if (!a)
-            a = first([&](const TIEC_DA& f) { return f.bType() == btype; });
-        if (!a)
-            a = found.first();
-        if (a->bType() != btype) {
+        if (a->bType() != row[DA::bType]) {
             d.Kind = TKind::bType_Changed;
-            d.A = btype;
+            d.A = row[DA::bType];
             d.B = a->bType();
             out.push_back(d);
         }
-        if (a->FC() != fc) {
+        if (a->FC() != row[DA::fc]) {
             d.Kind = TKind::FC_Changed;
-            d.A = fc;
+            d.A = row[DA::fc];
             d.B = a->FC();
             out.push_back(d);
         }
@@ -114,18 +98,18 @@ void Variables(const TConfig& config, std::vector<TIEC_Difference>& out)
 
 void Data_Sets(const TConfig& config, std::vector<TIEC_Difference>& out)
 {
-    const TGrid_Model& rows = config.DataSet_Rows;
-    if (!IEC_Has_Entries(rows, IEC_Col(DS::Index)))
+    if (!IEC_Has_Entries(config.DataSet_Rows, IEC_Col(DS::Index)))
         return;
-    for (int r = 0; r < rows.rowCount() && r < static_cast<int>(config.List_DataSet.size()); ++r) {
-        const TConfig::TDataSet& record = config.List_DataSet[static_cast<std::size_t>(r)];
+    const std::vector<TConfig::TDataSet>& records = config.List_DataSet();
+    for (int r = 0; r < static_cast<int>(records.size()); ++r) {
+        const TConfig::TDataSet& record = records[static_cast<std::size_t>(r)];
         TIEC_Difference row;
         row.Table = TTable::DataSet;
         row.Row = r;
-        row.Reference = rows.Cell(r, IEC_Col(DS::Reference));
+        row.Reference = record.Row[DS::Reference];
         if (record.Loaded && !record.Select_DataSet && !row.Reference.isEmpty()) {
             // Its members are kept as the file has them: nothing to say of each.
-            const QString index = rows.Cell(r, IEC_Col(DS::Index));
+            const QString& index = record.Row[DS::Index];
             if (const TIEC_Dev_Entry* e = Entry_Of(config, index)) {
                 row.Kind = TKind::Not_In_IED;
                 row.A = e->Device->Name();
@@ -171,7 +155,7 @@ void Data_Sets(const TConfig& config, std::vector<TIEC_Difference>& out)
                 ++c;
                 const TIEC_Dev_Entry* e = nullptr;
                 if (m.Stored_bType != m.Select_DA->bType() && !m.Select_DA->Resolved() &&
-                    (e = Entry_Of(config, rows.Cell(r, IEC_Col(DS::Index))))) {
+                    (e = Entry_Of(config, record.Row[DS::Index]))) {
                     // The FCDA is there but names nothing the IED has (any more).
                     d.Kind = TKind::Not_In_IED;
                     d.A = e->Device->Name();
@@ -228,6 +212,27 @@ QList<const TIEC_DA*> Find_IEC_Attributes(const TIEC_Device& device, const QStri
         }
     }
     return found;
+}
+
+const TIEC_DA* IEC_Resolve_Variable(const TIEC_Device& device, const QString& reference, const QString& btype,
+                                    const QString& fc)
+{
+    const QList<const TIEC_DA*> found = Find_IEC_Attributes(device, reference);
+    if (found.isEmpty())
+        return nullptr;
+    const auto first = [&found](const auto& agrees) -> const TIEC_DA* {
+        for (const TIEC_DA* f : found)
+            if (agrees(*f))
+                return f;
+        return nullptr;
+    };
+    if (const TIEC_DA* a = first([&](const TIEC_DA& f) { return f.FC() == fc && f.bType() == btype; }))
+        return a;
+    if (const TIEC_DA* a = first([&](const TIEC_DA& f) { return f.FC() == fc; }))
+        return a;
+    if (const TIEC_DA* a = first([&](const TIEC_DA& f) { return f.bType() == btype; }))
+        return a;
+    return found.first();
 }
 
 std::vector<TIEC_Difference> IEC_Revision_Report(const TIEC_Access_Config& config)

@@ -15,9 +15,8 @@
 // removes or moves.
 //
 // Compared are:
-//  - each variable row with a Reference: resolved in the device its Index
-//    names (the attribute of that reference, see Find_IEC_Attributes), with
-//    the row's bType and fc;
+//  - each variable row with a Reference: the attribute its record names
+//    (TIEC_Variable_Record::Select_DA), with the row's bType and fc;
 //  - each data-set row read from the file (TIEC_Access_Config::TDataSet::
 //    Loaded) with a Reference: whether its data set was found again, and
 //    then each member as the load matched it (by Reference and bType, see
@@ -83,6 +82,13 @@ QString IEC_Difference_Line(const TIEC_Difference& d, const TIEC_Text_Of& text_o
 // where a type definition repeats a name. Follows the names through the
 // tree, so it costs the length of the path, not the size of the device.
 QList<const TIEC_DA*> Find_IEC_Attributes(const TIEC_Device& device, const QString& reference);
+
+// The attribute a variable row names: of the attributes of its reference
+// (Find_IEC_Attributes), the first that agrees with both its fc and bType,
+// else with its fc, else with its bType, else the first; nullptr when the
+// device has none.
+const TIEC_DA* IEC_Resolve_Variable(const TIEC_Device& device, const QString& reference, const QString& btype,
+                                    const QString& fc);
 
 // The check of the references of a project (tessitor-cli check): the
 // configuration at path loaded with the SCL files of catalogue_dir, then its

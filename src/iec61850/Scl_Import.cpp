@@ -181,7 +181,7 @@ TScl_Import_Result Import_Scl_File(TIEC_Access_Config& config, const QString& ca
     e.Stored_Name = e.Device->Name();
     config.List_IEC_Dev.push_back(std::move(e));
     // Rows whose Index named no file may name this one now.
-    config.Revision_Stale();
+    config.Devices_Changed();
     kept.Done_With_It();
     return {TStatus::Added, QString(), static_cast<int>(config.List_IEC_Dev.size()) - 1};
 }

@@ -445,8 +445,8 @@ void TFIEC_61850_Access::Set_Lang()
     ACG_DA->setAccessibleName(State.Text(Text_IEC_Page_Variables));
     ACG_DataSet->setAccessibleName(State.Text(Text_IEC_Page_DataSet));
     ACG_DS_Vars->setAccessibleName(State.Text(Text_IEC_Members_Name));
-    for (auto [grid, first] : {std::pair{&Config.DataSet_Rows, Text_IEC_DataSet_Headers},
-                               std::pair{&Config.Member_Rows, Text_IEC_Member_Headers}}) {
+    for (auto [grid, first] : {std::pair<TGrid_Model*, int>{&Config.DataSet_Rows, Text_IEC_DataSet_Headers},
+                               std::pair<TGrid_Model*, int>{&Config.Member_Rows, Text_IEC_Member_Headers}}) {
         grid->Set_Row_Number_Column(State.Text(first), 40);
         for (int c = 0; c < grid->columnCount(); ++c)
             grid->Set_Header(c, State.Text(first + 1 + c));
@@ -700,7 +700,7 @@ void TFIEC_61850_Access::Import_Points(TTable t)
         return;
     const auto members = [this] {
         qsizetype n = 0;
-        for (const TIEC_Access_Config::TDataSet& record : Config.List_DataSet)
+        for (const TIEC_Access_Config::TDataSet& record : Config.List_DataSet())
             n += qsizetype(record.List_DAs.size());
         return n;
     };

@@ -115,11 +115,11 @@ TEST(IEC_Access_File, What_Was_Saved_Is_What_Loads_Back)
     EXPECT_EQ(c.DA_Rows.rowCount(), 2);
     EXPECT_EQ(c.DA_Rows.Cell(0, IEC_Col(DA::Mnemonic)), QString::fromUtf8("Wirkleistung \xC3\xBC"));
     EXPECT_EQ(c.DA_Rows.Cell(1, IEC_Col(DA::MoltFact)), QStringLiteral("0,5"));
-    ASSERT_EQ(c.List_DataSet.size(), 2u);
-    EXPECT_EQ(c.List_DataSet[0].List_DAs.size(), 3u);
-    EXPECT_EQ(c.List_DataSet[1].List_DAs.size(), 2u);
-    EXPECT_EQ(c.List_DataSet[1].Select_DataSet, c.Get_DataSet(1, QStringLiteral("P2LD0/LLN0.Ind")));
-    EXPECT_EQ(c.List_DataSet[0].List_DAs[2].Position, QStringLiteral("3"));
+    ASSERT_EQ(c.List_DataSet().size(), 2u);
+    EXPECT_EQ(c.List_DataSet()[0].List_DAs.size(), 3u);
+    EXPECT_EQ(c.List_DataSet()[1].List_DAs.size(), 2u);
+    EXPECT_EQ(c.List_DataSet()[1].Select_DataSet, c.Get_DataSet(1, QStringLiteral("P2LD0/LLN0.Ind")));
+    EXPECT_EQ(c.List_DataSet()[0].List_DAs[2].Row[TIEC_Member_Attr::Position], QStringLiteral("3"));
     EXPECT_EQ(Saved(p, c), text);
 }
 
@@ -265,13 +265,13 @@ TEST(IEC_Access_File, Table_Of_Load_Cases)
             names << e.Device->Name();
         EXPECT_EQ(names, k.Devices);
         EXPECT_EQ(c.DA_Rows.rowCount(), k.Var_Rows);
-        ASSERT_EQ(c.List_DataSet.size(), k.Members.size());
+        ASSERT_EQ(c.List_DataSet().size(), k.Members.size());
         EXPECT_EQ(c.DataSet_Rows.rowCount(), static_cast<int>(k.Members.size()));
         for (std::size_t d = 0; d < k.Members.size(); ++d)
-            EXPECT_EQ(c.List_DataSet[d].List_DAs.size(), static_cast<std::size_t>(k.Members[d])) << d;
+            EXPECT_EQ(c.List_DataSet()[d].List_DAs.size(), static_cast<std::size_t>(k.Members[d])) << d;
         QStringList positions;
-        for (const auto& m : c.List_DataSet[0].List_DAs)
-            positions << m.Position;
+        for (const auto& m : c.List_DataSet()[0].List_DAs)
+            positions << m.Row[TIEC_Member_Attr::Position];
         EXPECT_EQ(positions, k.Member_Positions);
         EXPECT_EQ(QString::fromUtf8(Saved(p, c)), QString::fromUtf8(k.Saved.isEmpty() ? k.Text : k.Saved));
     }
@@ -325,7 +325,7 @@ TEST(IEC_Access_File, A_Catalogue_File_That_Is_Gone_Keeps_Its_Place)
     EXPECT_EQ(c.List_IEC_Dev[3].State, TIEC_Dev_Entry::TState::Unreadable); // no path leaves the catalogue
     ASSERT_EQ(r.Warnings.size(), 3);
     EXPECT_TRUE(r.Warnings[0].contains(QStringLiteral("gone.icd")));
-    EXPECT_EQ(c.List_DataSet[0].List_DAs.size(), 2u);
+    EXPECT_EQ(c.List_DataSet()[0].List_DAs.size(), 2u);
     EXPECT_EQ(Saved(p, c), text);
 }
 
@@ -376,11 +376,11 @@ TEST(IEC_Access_File, A_File_That_Cannot_Be_Loaded_Keeps_What_Came_Before_The_Fa
         EXPECT_EQ(static_cast<int>(c.List_IEC_Dev.size()), k.Devices);
         EXPECT_EQ(c.DA_Rows.Cell(0, IEC_Col(DA::Index)).isEmpty() ? 0 : c.DA_Rows.rowCount(), k.Var_Rows);
         EXPECT_EQ(c.DataSet_Rows.Cell(0, IEC_Col(DS::Index)).isEmpty() ? 0 : c.DataSet_Rows.rowCount(), k.DataSet_Rows);
-        EXPECT_EQ(c.List_DataSet.size(), static_cast<std::size_t>(c.DataSet_Rows.rowCount()));
+        EXPECT_EQ(c.List_DataSet().size(), static_cast<std::size_t>(c.DataSet_Rows.rowCount()));
         if (k.DataSet_Rows > 0) {
             // The stored member and the two the file does not list.
-            ASSERT_EQ(c.List_DataSet[0].List_DAs.size(), 3u);
-            EXPECT_EQ(c.List_DataSet[0].List_DAs[0].Position, QStringLiteral("1"));
+            ASSERT_EQ(c.List_DataSet()[0].List_DAs.size(), 3u);
+            EXPECT_EQ(c.List_DataSet()[0].List_DAs[0].Row[TIEC_Member_Attr::Position], QStringLiteral("1"));
         }
     }
 }
@@ -464,19 +464,19 @@ TEST(IEC_Access_Rules, Adding_Fills_The_Empty_Row_First_Then_Appends)
               QStringList({"0", "P1LD0/LLN0.Meas", "GC1", "Y", "127.0.0.11", "102", "", ""}));
     EXPECT_EQ(c.Add_DataSet(0, t.Set(0, "P1LD0/LLN0.Status")), 1);
     EXPECT_EQ(c.DataSet_Rows.Cell(1, IEC_Col(DS::EnGoose)), QStringLiteral("N"));
-    ASSERT_EQ(c.List_DataSet.size(), 2u);
-    ASSERT_EQ(c.List_DataSet[0].List_DAs.size(), 3u);
-    EXPECT_EQ(c.List_DataSet[0].List_DAs[1].Select_DA->Reference(), QStringLiteral("P1LD0/MMXU1.Hz.q"));
-    EXPECT_TRUE(c.List_DataSet[0].List_DAs[1].Position.isEmpty());
+    ASSERT_EQ(c.List_DataSet().size(), 2u);
+    ASSERT_EQ(c.List_DataSet()[0].List_DAs.size(), 3u);
+    EXPECT_EQ(c.List_DataSet()[0].List_DAs[1].Select_DA->Reference(), QStringLiteral("P1LD0/MMXU1.Hz.q"));
+    EXPECT_TRUE(c.List_DataSet()[0].List_DAs[1].Row[TIEC_Member_Attr::Position].isEmpty());
 
     // A row typed into with an Index but no data set gets none: the data
     // set added goes below it, and each row keeps its own members.
     TLoaded u;
     u.C.DataSet_Rows.Set_Cell(0, IEC_Col(DS::Index), QStringLiteral("0"));
     EXPECT_EQ(u.C.Add_DataSet(1, u.Set(1, "P2LD0/LLN0.Ind")), 1);
-    ASSERT_EQ(u.C.List_DataSet.size(), 2u);
-    EXPECT_TRUE(u.C.List_DataSet[0].List_DAs.empty());
-    EXPECT_EQ(u.C.List_DataSet[1].List_DAs.size(), 2u);
+    ASSERT_EQ(u.C.List_DataSet().size(), 2u);
+    EXPECT_TRUE(u.C.List_DataSet()[0].List_DAs.empty());
+    EXPECT_EQ(u.C.List_DataSet()[1].List_DAs.size(), 2u);
     EXPECT_EQ(u.C.DataSet_Rows.Row_Texts(1), QStringList({"1", "P2LD0/LLN0.Ind", "", "N", "", "", "", ""}));
 }
 
@@ -535,7 +535,7 @@ TEST(IEC_Access_Rules, A_Member_Its_Fcda_Cannot_Resolve_Keeps_Its_Place_And_Text
     TLoaded t;
     TConfig& c = t.C;
     EXPECT_EQ(c.Add_DataSet(1, t.Set(1, "P2LD0/LLN0.Mixed")), 0);
-    ASSERT_EQ(c.List_DataSet[0].List_DAs.size(), 3u);
+    ASSERT_EQ(c.List_DataSet()[0].List_DAs.size(), 3u);
     c.Show_DataSet_DAs(0);
     EXPECT_EQ(c.Member_Rows.Row_Texts(1), QStringList({"", "P2LD0/GGIO9.Ind1.stVal", "", "", "", "", ""}));
     for (int m = 0; m < 3; ++m)
@@ -547,10 +547,10 @@ TEST(IEC_Access_Rules, A_Member_Its_Fcda_Cannot_Resolve_Keeps_Its_Place_And_Text
     // place: the placeholder too, and the member after it keeps its texts.
     TConfig again;
     ASSERT_EQ(t.P.Load(again, saved).Status, TXml_Status::Ok);
-    ASSERT_EQ(again.List_DataSet[0].List_DAs.size(), 3u);
-    EXPECT_EQ(again.List_DataSet[0].List_DAs[1].Position, QStringLiteral("11"));
-    EXPECT_EQ(again.List_DataSet[0].List_DAs[2].Select_DA->Reference(), QStringLiteral("P2LD0/GGIO1.Ind1.q"));
-    EXPECT_EQ(again.List_DataSet[0].List_DAs[2].Position, QStringLiteral("12"));
+    ASSERT_EQ(again.List_DataSet()[0].List_DAs.size(), 3u);
+    EXPECT_EQ(again.List_DataSet()[0].List_DAs[1].Row[TIEC_Member_Attr::Position], QStringLiteral("11"));
+    EXPECT_EQ(again.List_DataSet()[0].List_DAs[2].Select_DA->Reference(), QStringLiteral("P2LD0/GGIO1.Ind1.q"));
+    EXPECT_EQ(again.List_DataSet()[0].List_DAs[2].Row[TIEC_Member_Attr::Position], QStringLiteral("12"));
     EXPECT_EQ(Saved(t.P, again), saved);
 }
 
@@ -577,15 +577,15 @@ TEST(IEC_Access_Rules, Removing_Rows)
     c.Show_DataSet_DAs(1);
     EXPECT_EQ(c.Member_Rows.Cell(0, IEC_Col(MB::Reference)), QStringLiteral("P1LD0/Q0XCBR1.Pos.stVal"));
     EXPECT_TRUE(c.Remove_DataSet_Row(0));
-    ASSERT_EQ(c.List_DataSet.size(), 1u);
-    EXPECT_EQ(c.List_DataSet[0].Select_DataSet->Name(), QStringLiteral("Status"));
+    ASSERT_EQ(c.List_DataSet().size(), 1u);
+    EXPECT_EQ(c.List_DataSet()[0].Select_DataSet->Name(), QStringLiteral("Status"));
     // The members shown follow: never those of a record that went.
     EXPECT_EQ(c.Shown_DataSet_Row(), 0);
     EXPECT_EQ(c.Member_Rows.Cell(0, IEC_Col(MB::Reference)), QStringLiteral("P1LD0/Q0XCBR1.Pos.stVal"));
     EXPECT_TRUE(c.Remove_DataSet_Row(0));
     EXPECT_EQ(c.DataSet_Rows.rowCount(), 1);
-    EXPECT_EQ(c.List_DataSet.size(), 1u);
-    EXPECT_EQ(c.List_DataSet[0].Select_DataSet, nullptr);
+    EXPECT_EQ(c.List_DataSet().size(), 1u);
+    EXPECT_EQ(c.List_DataSet()[0].Select_DataSet, nullptr);
     EXPECT_EQ(c.Member_Rows.Row_Texts(0), QStringList(IEC_Member_Attr_Count, QString()));
 }
 
@@ -611,7 +611,7 @@ TEST(IEC_Access_Rules, A_Device_In_Use_Stays_And_Indexes_Above_A_Removed_One_Mov
     ASSERT_EQ(c.List_IEC_Dev.size(), 2u);
     EXPECT_EQ(c.DA_Rows.Cell(0, IEC_Col(DA::Index)), QStringLiteral("1"));
     EXPECT_EQ(c.DataSet_Rows.Cell(0, IEC_Col(DS::Index)), QStringLiteral("0"));
-    EXPECT_EQ(c.List_DataSet[0].List_DAs.size(), 3u); // the record kept its device
+    EXPECT_EQ(c.List_DataSet()[0].List_DAs.size(), 3u); // the record kept its device
 
     // An Index typed over keeps the device whose members the row holds.
     c.DataSet_Rows.Set_Cell(0, IEC_Col(DS::Index), QStringLiteral("1"));
@@ -639,8 +639,8 @@ TEST(IEC_Access_Rules, Moving_Rows_Takes_The_Records_Along)
     c.Show_DataSet_DAs(1);
     EXPECT_EQ(c.Move_DataSet_Row(1, -1), 0);
     EXPECT_EQ(c.DataSet_Rows.Cell(0, IEC_Col(DS::Reference)), QStringLiteral("P2LD0/LLN0.Ind"));
-    EXPECT_EQ(c.List_DataSet[0].Select_DataSet->Reference(), QStringLiteral("P2LD0/LLN0.Ind"));
-    EXPECT_EQ(c.List_DataSet[1].List_DAs.size(), 3u);
+    EXPECT_EQ(c.List_DataSet()[0].Select_DataSet->Reference(), QStringLiteral("P2LD0/LLN0.Ind"));
+    EXPECT_EQ(c.List_DataSet()[1].List_DAs.size(), 3u);
     EXPECT_EQ(c.Shown_DataSet_Row(), 0); // the members shown moved with their row
 }
 
@@ -663,10 +663,12 @@ TEST(IEC_Access_Rules, Member_Edits_Go_To_The_Members_Shown)
     EXPECT_TRUE(edit(2, MB::MoltFact, "0,1"));
     EXPECT_TRUE(edit(2, MB::Mnemonic, "mode"));
     EXPECT_FALSE(edit(2, MB::Reference, "x")); // read-only
-    const auto& m = c.List_DataSet[0].List_DAs[2];
-    EXPECT_EQ(QStringList({m.Position, m.bitAddress, m.conversion, m.multFactor, m.Mnemonic}),
+    const auto& m = c.List_DataSet()[0].List_DAs[2];
+    EXPECT_EQ(QStringList({m.Row[TIEC_Member_Attr::Position], m.Row[TIEC_Member_Attr::StartBit],
+                           m.Row[TIEC_Member_Attr::Convertion], m.Row[TIEC_Member_Attr::MoltFact],
+                           m.Row[TIEC_Member_Attr::Mnemonic]}),
               QStringList({"12", "3", "ItoF/FtoI", "0,1", "mode"}));
-    EXPECT_TRUE(c.List_DataSet[1].List_DAs[0].Position.isEmpty());
+    EXPECT_TRUE(c.List_DataSet()[1].List_DAs[0].Row[TIEC_Member_Attr::Position].isEmpty());
 
     // Shown again later, the record's texts come back; a row without
     // members shows one empty row, whose edits are kept nowhere.
@@ -676,7 +678,7 @@ TEST(IEC_Access_Rules, Member_Edits_Go_To_The_Members_Shown)
     c.Show_DataSet_DAs(-1);
     EXPECT_EQ(c.Member_Rows.rowCount(), 1);
     EXPECT_TRUE(edit(0, MB::Position, "5"));
-    EXPECT_EQ(c.List_DataSet[0].List_DAs[0].Position, QString());
+    EXPECT_EQ(c.List_DataSet()[0].List_DAs[0].Row[TIEC_Member_Attr::Position], QString());
 }
 
 } // namespace

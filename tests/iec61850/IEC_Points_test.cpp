@@ -195,18 +195,21 @@ TEST(IEC_Points_Import, Variables_Take_bType_And_fc_From_The_Device)
                                                          c, true, u',', p.Texts);
     ASSERT_TRUE(i.Ok()) << Errors_Text(i.Errors).toStdString();
     ASSERT_EQ(i.Rows.size(), 4); // appended after the two rows
-    EXPECT_EQ(i.Rows[0], c.DA_Rows.Row_Texts(0));
-    QStringList third(IEC_DA_Attr_Count);
-    third[IEC_Col(DA::Index)] = QStringLiteral("0");
-    third[IEC_Col(DA::bType)] = QStringLiteral("FLOAT32");
-    third[IEC_Col(DA::fc)] = QStringLiteral("MX");
-    third[IEC_Col(DA::Reference)] = QStringLiteral("P1LD0/MMXU1.TotW.mag.f");
-    third[IEC_Col(DA::IPAddress)] = QStringLiteral("10.0.0.9");
-    third[IEC_Col(DA::Port)] = QStringLiteral("102");
-    third[IEC_Col(DA::Position)] = QStringLiteral("8");
-    third[IEC_Col(DA::MoltFact)] = QStringLiteral("none");
-    EXPECT_EQ(i.Rows[2], third);
-    EXPECT_EQ(i.Rows[3][IEC_Col(DA::bType)], QStringLiteral("Enum"));
+    EXPECT_EQ(i.Rows[0], c.List_Variables()[0]);
+    TIEC_Variable_Row third;
+    third[DA::Index] = QStringLiteral("0");
+    third[DA::bType] = QStringLiteral("FLOAT32");
+    third[DA::fc] = QStringLiteral("MX");
+    third[DA::Reference] = QStringLiteral("P1LD0/MMXU1.TotW.mag.f");
+    third[DA::IPAddress] = QStringLiteral("10.0.0.9");
+    third[DA::Port] = QStringLiteral("102");
+    third[DA::Position] = QStringLiteral("8");
+    third[DA::MoltFact] = QStringLiteral("none");
+    EXPECT_EQ(i.Rows[2].Row, third);
+    // Each imported row names its attribute.
+    ASSERT_NE(i.Rows[2].Select_DA, nullptr);
+    EXPECT_EQ(i.Rows[2].Select_DA->Reference(), third[DA::Reference]);
+    EXPECT_EQ(i.Rows[3].Row[DA::bType], QStringLiteral("Enum"));
 
     Apply_IEC_Variables(c, i);
     EXPECT_EQ(c.DA_Rows.rowCount(), 4);
@@ -246,7 +249,7 @@ TEST(IEC_Points_Import, Variables_Faults_Name_Line_Column_And_Reason)
               "f.csv:9: Reference: the reference is empty\n"
               "f.csv:10: Port: Error row 9!! Port must be between 0 and 65535\n"
               "f.csv:11: Time: Error row 10!! Time must be between 1 and 100000000 ms");
-    EXPECT_TRUE(i.Rows.isEmpty());
+    EXPECT_TRUE(i.Rows.empty());
 }
 
 TEST(IEC_Points_Import, A_Device_Not_Read_Or_No_Device_At_All)
@@ -281,18 +284,17 @@ TEST(IEC_Points_Import, Data_Sets_Resolve_And_Keep_Their_Members)
                                                                   "0;P1LD0/LLN0.Meas;GC1;N;;;;c\r\n",
                                                        c, false);
     ASSERT_TRUE(i.Ok()) << Errors_Text(i.Errors).toStdString();
-    ASSERT_EQ(i.Rows.size(), 3);
-    EXPECT_EQ(i.Rows[1][IEC_Col(DS::GooseName)], QStringLiteral("GC1"));
-    ASSERT_EQ(i.Records.size(), 3u);
-    EXPECT_EQ(i.Records[0].List_DAs.size(), 1u); // Status keeps its member
-    EXPECT_EQ(i.Records[0].List_DAs[0].Mnemonic, QStringLiteral("pos"));
-    EXPECT_EQ(i.Records[1].List_DAs.size(), 3u); // Meas keeps its members
-    EXPECT_EQ(i.Records[1].List_DAs[2].Mnemonic, QStringLiteral(" third "));
+    ASSERT_EQ(i.Rows.size(), 3u);
+    EXPECT_EQ(i.Rows[1].Row[DS::GooseName], QStringLiteral("GC1"));
+    EXPECT_EQ(i.Rows[0].List_DAs.size(), 1u); // Status keeps its member
+    EXPECT_EQ(i.Rows[0].List_DAs[0].Row[TIEC_Member_Attr::Mnemonic], QStringLiteral("pos"));
+    EXPECT_EQ(i.Rows[1].List_DAs.size(), 3u); // Meas keeps its members
+    EXPECT_EQ(i.Rows[1].List_DAs[2].Row[TIEC_Member_Attr::Mnemonic], QStringLiteral(" third "));
     // A second row of Meas: every member of the data set, texts empty.
-    ASSERT_EQ(i.Records[2].List_DAs.size(), 3u);
-    EXPECT_EQ(i.Records[2].Select_DataSet, c.Get_DataSet(0, QStringLiteral("P1LD0/LLN0.Meas")));
-    EXPECT_TRUE(i.Records[2].List_DAs[0].Mnemonic.isEmpty());
-    EXPECT_EQ(i.Records[2].List_DAs[1].Select_DA->Reference(), QStringLiteral("P1LD0/MMXU1.Hz.q"));
+    ASSERT_EQ(i.Rows[2].List_DAs.size(), 3u);
+    EXPECT_EQ(i.Rows[2].Select_DataSet, c.Get_DataSet(0, QStringLiteral("P1LD0/LLN0.Meas")));
+    EXPECT_TRUE(i.Rows[2].List_DAs[0].Row[TIEC_Member_Attr::Mnemonic].isEmpty());
+    EXPECT_EQ(i.Rows[2].List_DAs[1].Select_DA->Reference(), QStringLiteral("P1LD0/MMXU1.Hz.q"));
 
     c.Show_DataSet_DAs(2);
     Apply_IEC_DataSets(c, i);
@@ -305,10 +307,10 @@ TEST(IEC_Points_Import, Data_Sets_Resolve_And_Keep_Their_Members)
     p.Load(a);
     const TIEC_DataSets_Import appended = Import_IEC_DataSets(Set_Keys + "1;P2LD0/LLN0.Ind;;N;;;;d\r\n", a, true);
     ASSERT_TRUE(appended.Ok()) << Errors_Text(appended.Errors).toStdString();
-    ASSERT_EQ(appended.Records.size(), 4u);
-    EXPECT_EQ(appended.Records[1].List_DAs[0].Mnemonic, QStringLiteral("ind"));
-    EXPECT_EQ(appended.Records[3].List_DAs.size(), 2u);
-    EXPECT_TRUE(appended.Records[3].List_DAs[0].Mnemonic.isEmpty());
+    ASSERT_EQ(appended.Rows.size(), 4u);
+    EXPECT_EQ(appended.Rows[1].List_DAs[0].Row[TIEC_Member_Attr::Mnemonic], QStringLiteral("ind"));
+    EXPECT_EQ(appended.Rows[3].List_DAs.size(), 2u);
+    EXPECT_TRUE(appended.Rows[3].List_DAs[0].Row[TIEC_Member_Attr::Mnemonic].isEmpty());
 }
 
 TEST(IEC_Points_Import, A_Data_Set_The_Device_Lacks_Is_An_Error)
@@ -327,8 +329,7 @@ TEST(IEC_Points_Import, A_Data_Set_The_Device_Lacks_Is_An_Error)
               "f.csv:4: GooseName: does not agree with the device, whose GOOSE control block of the data set is "
               "\"GC1\"\n"
               "f.csv:5: Index: \"5\" is no device of the SCL file list (0 to 1)");
-    EXPECT_TRUE(i.Rows.isEmpty());
-    EXPECT_TRUE(i.Records.empty());
+    EXPECT_TRUE(i.Rows.empty());
 }
 
 TEST(IEC_Points_Import, Members_Stand_At_Their_Place_In_The_Data_Set)
@@ -344,8 +345,8 @@ TEST(IEC_Points_Import, Members_Stand_At_Their_Place_In_The_Data_Set)
     ASSERT_TRUE(i.Ok()) << Errors_Text(i.Errors).toStdString();
     ASSERT_EQ(i.Members.size(), 3u);
     ASSERT_EQ(i.Members[0].size(), 2u);
-    EXPECT_EQ(i.Members[0][1].Position, QStringLiteral("2"));
-    EXPECT_EQ(i.Members[0][1].Select_DA, &c.List_DataSet[0].Select_DataSet->List_DA()[1]);
+    EXPECT_EQ(i.Members[0][1].Row[TIEC_Member_Attr::Position], QStringLiteral("2"));
+    EXPECT_EQ(i.Members[0][1].Select_DA, &c.List_DataSet()[0].Select_DataSet->List_DA()[1]);
     EXPECT_TRUE(i.Members[1].empty());
     EXPECT_TRUE(i.Members[2].empty());
 
@@ -361,7 +362,7 @@ TEST(IEC_Points_Import, Members_Stand_At_Their_Place_In_The_Data_Set)
     ASSERT_TRUE(a.Ok()) << Errors_Text(a.Errors).toStdString();
     EXPECT_EQ(a.Members[0].size(), 3u);
     ASSERT_EQ(a.Members[1].size(), 2u);
-    EXPECT_EQ(a.Members[1][1].Mnemonic, QStringLiteral("q"));
+    EXPECT_EQ(a.Members[1][1].Row[TIEC_Member_Attr::Mnemonic], QStringLiteral("q"));
 
     c.Show_DataSet_DAs(1);
     Apply_IEC_Members(c, a);

@@ -47,10 +47,10 @@ QStringList Lines(const TConfig& c)
 QStringList Records(const TConfig& c)
 {
     QStringList rows;
-    for (const TConfig::TDataSet& record : c.List_DataSet) {
+    for (const TConfig::TDataSet& record : c.List_DataSet()) {
         QStringList members;
         for (const TConfig::TDataSet_DA& m : record.List_DAs)
-            members << (m.Origin == TConfig::TOrigin::New ? QStringLiteral("new") : m.Position) +
+            members << (m.Origin == TConfig::TOrigin::New ? QStringLiteral("new") : m.Row[TIEC_Member_Attr::Position]) +
                            (m.Select_DA ? QString() : QStringLiteral("?"));
         rows << members.join(QLatin1Char(' '));
     }
@@ -106,13 +106,13 @@ TEST(IEC_Revision, A_Member_Keeps_Its_Texts_Wherever_The_Data_Set_Moves_It)
     ASSERT_TRUE(Lay_Out_Revision(p.Dir.path(), IEC_Revision_Cases()[4]));
     TConfig c;
     p.Load(c);
-    const TConfig::TDataSet_DA& first = c.List_DataSet[1].List_DAs[0];
+    const TConfig::TDataSet_DA& first = c.List_DataSet()[1].List_DAs[0];
     EXPECT_EQ(first.Reference(), QStringLiteral("BCU402LD0/MMXU1.A.phsB.cVal.mag.f"));
-    EXPECT_EQ(first.Position, QStringLiteral("21"));
-    EXPECT_EQ(first.Mnemonic, QStringLiteral("m21"));
-    EXPECT_EQ(first.bitAddress, QStringLiteral("0"));
-    EXPECT_EQ(first.conversion, QStringLiteral("None"));
-    EXPECT_EQ(first.multFactor, QStringLiteral("None"));
+    EXPECT_EQ(first.Row[TIEC_Member_Attr::Position], QStringLiteral("21"));
+    EXPECT_EQ(first.Row[TIEC_Member_Attr::Mnemonic], QStringLiteral("m21"));
+    EXPECT_EQ(first.Row[TIEC_Member_Attr::StartBit], QStringLiteral("0"));
+    EXPECT_EQ(first.Row[TIEC_Member_Attr::Convertion], QStringLiteral("None"));
+    EXPECT_EQ(first.Row[TIEC_Member_Attr::MoltFact], QStringLiteral("None"));
 }
 
 TEST(IEC_Revision, Moved_Counts_Places_Among_The_Members_Both_Lists_Hold)

@@ -419,7 +419,7 @@ TEST_F(TAccess_Window, Move_Down_Moves_The_Current_Row_Of_The_Page_Shown)
     w.Btn_ModeDown->click();
     EXPECT_EQ(w.ACG_DataSet->Current_Grid_Row(), 2);
     EXPECT_EQ(w.Config.DataSet_Rows.Cell(1, static_cast<int>(DS::Reference)), QStringLiteral("P1LD0/LLN0.Meas"));
-    EXPECT_EQ(w.Config.List_DataSet[1].List_DAs.size(), 3u);
+    EXPECT_EQ(w.Config.List_DataSet()[1].List_DAs.size(), 3u);
     EXPECT_EQ(w.Config.Member_Rows.rowCount(), 3);
     w.Btn_MoveUp->click();
     EXPECT_EQ(w.ACG_DataSet->Current_Grid_Row(), 1);
@@ -509,8 +509,9 @@ TEST_F(TAccess_Window, Pages_And_Table_Headers_Follow_The_Language)
     EXPECT_EQ(w.ACG_DA->accessibleName(), t(Text_IEC_Page_Variables));
     EXPECT_EQ(w.ACG_DataSet->accessibleName(), t(Text_IEC_Page_DataSet));
     EXPECT_EQ(w.ACG_DS_Vars->accessibleName(), t(Text_IEC_Members_Name));
-    for (auto [grid, first, columns] : {std::tuple{&w.Config.DataSet_Rows, Text_IEC_DataSet_Headers, 8},
-                                        std::tuple{&w.Config.Member_Rows, Text_IEC_Member_Headers, 7}}) {
+    for (auto [grid, first, columns] :
+         {std::tuple<const TGrid_Model*, int, int>{&w.Config.DataSet_Rows, Text_IEC_DataSet_Headers, 8},
+          std::tuple<const TGrid_Model*, int, int>{&w.Config.Member_Rows, Text_IEC_Member_Headers, 7}}) {
         ASSERT_EQ(grid->columnCount(), columns);
         EXPECT_EQ(grid->Row_Number_Header(), t(first));
         for (int c = 0; c < columns; ++c)
@@ -637,8 +638,7 @@ struct TContent
     QStringList Devices;
     bool operator==(const TContent& o) const
     {
-        return Tables.DA == o.Tables.DA && Tables.DataSets == o.Tables.DataSets && Tables.Records == o.Tables.Records &&
-               Devices == o.Devices;
+        return Tables.Variables == o.Tables.Variables && Tables.DataSets == o.Tables.DataSets && Devices == o.Devices;
     }
 };
 
@@ -681,7 +681,8 @@ struct TUndo_Window : TAccess_Window
         }
         config.Add_DataSet(1, *config.Get_DataSet(1, QStringLiteral("P1LD0/LLN0.Meas")));
         config.Add_DataSet(1, *config.Get_DataSet(1, QStringLiteral("P1LD0/LLN0.Status")));
-        config.List_DataSet[0].List_DAs[1].Position = QStringLiteral("20");
+        config.Show_DataSet_DAs(0);
+        config.Member_Rows.Set_Cell(1, IEC_Col(TIEC_Member_Attr::Position), QStringLiteral("20"));
         Save_IEC_Access(File(), config);
     }
     static const TIEC_DA& P1_Attr(const TIEC_Access_Config& c, const char* ln, const char* d, const char* a)
@@ -810,8 +811,9 @@ TEST_F(TUndo_Window, Every_Kind_Of_Step_Is_Undone_And_Redone_Exactly)
         EXPECT_EQ(w.LB_IEC_Devices->count(), after.Devices.size());
         // The members shown are those of the record shown.
         const int shown = w.Config.Shown_DataSet_Row();
-        if (shown >= 0 && w.Config.List_DataSet[size_t(shown)].List_DAs.size() > 1) {
-            EXPECT_EQ(w.Config.Member_Rows.Cell(1, 2), w.Config.List_DataSet[size_t(shown)].List_DAs[1].Position);
+        if (shown >= 0 && w.Config.List_DataSet()[size_t(shown)].List_DAs.size() > 1) {
+            EXPECT_EQ(w.Config.Member_Rows.Cell(1, 2),
+                      w.Config.List_DataSet()[size_t(shown)].List_DAs[1].Row[TIEC_Member_Attr::Position]);
         }
     }
 }
