@@ -353,6 +353,12 @@ Qt::ItemFlags TIEC_Members_Model::flags(const QModelIndex& index) const
     return TIEC_Grid_Model::flags(index);
 }
 
+bool TIEC_Members_Model::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    const std::vector<TIEC_Member_Record>* m = Members();
+    return m && !m->empty() && TIEC_Grid_Model::setData(index, value, role);
+}
+
 int TIEC_Members_Model::Stored_Rows() const
 {
     const std::vector<TIEC_Member_Record>* m = Members();

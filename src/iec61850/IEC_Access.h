@@ -228,6 +228,7 @@ public:
     void Show(int row);
     int Shown_Row() const { return Shown; }
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
 protected:
     int Stored_Rows() const override;

@@ -671,14 +671,79 @@ TEST(IEC_Access_Rules, Member_Edits_Go_To_The_Members_Shown)
     EXPECT_TRUE(c.List_DataSet()[1].List_DAs[0].Row[TIEC_Member_Attr::Position].isEmpty());
 
     // Shown again later, the record's texts come back; a row without
-    // members shows one empty row, whose edits are kept nowhere.
+    // members shows one empty row that takes no edit.
     c.Show_DataSet_DAs(1);
     c.Show_DataSet_DAs(0);
     EXPECT_EQ(c.Member_Rows.Cell(2, IEC_Col(MB::MoltFact)), QStringLiteral("0,1"));
     c.Show_DataSet_DAs(-1);
     EXPECT_EQ(c.Member_Rows.rowCount(), 1);
-    EXPECT_TRUE(edit(0, MB::Position, "5"));
+    EXPECT_FALSE(c.Member_Rows.flags(c.Member_Rows.index(0, IEC_Col(MB::Position))) & Qt::ItemIsEditable);
+    EXPECT_FALSE(edit(0, MB::Position, "5"));
     EXPECT_EQ(c.List_DataSet()[0].List_DAs[0].Row[TIEC_Member_Attr::Position], QString());
+}
+
+TEST(IEC_Access_Rules, A_Member_Edit_Moves_With_Its_Data_Set_And_Survives_A_Device_Removal)
+{
+    TProject p;
+    TConfig c;
+    // Three devices: P1, P2 (used by no row), P1 again.
+    p.Load(c, Document(Two_Devices + "<ICD_File Name=\"P1\" FileName=\"two_ieds.scd\"/>", "", ""));
+    c.Add_DataSet(2, *c.Get_DataSet(2, QStringLiteral("P1LD0/LLN0.Meas")));
+    c.Add_DataSet(2, *c.Get_DataSet(2, QStringLiteral("P1LD0/LLN0.Status")));
+    c.Show_DataSet_DAs(0);
+    ASSERT_TRUE(c.Member_Rows.setData(c.Member_Rows.index(1, IEC_Col(MB::Position)), QStringLiteral("20")));
+    const auto position = [&c](int row) {
+        return c.List_DataSet()[std::size_t(row)].List_DAs[1].Row[MB::Position];
+    };
+
+    ASSERT_EQ(c.Move_DataSet_Row(0, 1), 1);
+    EXPECT_EQ(position(1), QStringLiteral("20"));
+    EXPECT_EQ(c.List_DataSet()[0].List_DAs.size(), 1u); // Status came up
+    EXPECT_EQ(c.Shown_DataSet_Row(), 1);
+    EXPECT_EQ(c.Member_Rows.Cell(1, IEC_Col(MB::Position)), QStringLiteral("20"));
+    ASSERT_EQ(c.Move_DataSet_Row(1, -1), 0);
+    EXPECT_EQ(position(0), QStringLiteral("20"));
+
+    ASSERT_TRUE(c.Remove_Device(1));
+    EXPECT_EQ(c.DataSet_Rows.Cell(0, IEC_Col(DS::Index)), QStringLiteral("1"));
+    EXPECT_EQ(position(0), QStringLiteral("20"));
+    EXPECT_EQ(c.Member_Rows.Cell(1, IEC_Col(MB::Position)), QStringLiteral("20"));
+    TConfig again;
+    Save_IEC_Access(p.File(), c);
+    ASSERT_EQ(Load_IEC_Access(p.File(), p.Catalogue(), again).Status, TXml_Status::Ok);
+    ASSERT_EQ(again.List_DataSet().size(), 2u);
+    EXPECT_EQ(again.List_DataSet()[0].List_DAs[1].Row[MB::Position], QStringLiteral("20"));
+}
+
+TEST(IEC_Access_Rules, A_Variable_The_Device_Lacks_Is_Kept_As_It_Stands_Through_Load_And_Save)
+{
+    // The attribute is gone from P1, and the row's texts are not what the
+    // device would give either: the row is kept exactly, and reported.
+    TProject p;
+    TConfig c;
+    const QByteArray file =
+        Document(Two_Devices,
+                 Var("0", "P1LD0/XCBR9.Pos.stVal", " spaced ") + Var("1", "P2LD0/GGIO1.Ind1.q") +
+                     "<DA_Item Index=\"0\" bType=\"odd\" fc=\"ZZ\" Reference=\"P1LD0/MMXU1.Gone.mag.f\" "
+                     "IPAddress=\"\" Port=\"\" OnChange=\"N\" OnCMD=\"N\" OnTimer=\"N\" Time=\"\" Position=\"\" "
+                     "StartBit=\"\" ReadWrite=\"\" Convertion=\"\" MoltFact=\"\" Mnemonic=\"\"/>",
+                 "");
+    ASSERT_EQ(p.Load(c, file).Status, TXml_Status::Ok);
+    ASSERT_EQ(c.List_Variables().size(), 3u);
+    EXPECT_EQ(c.List_Variables()[0].Select_DA, nullptr);
+    ASSERT_NE(c.List_Variables()[1].Select_DA, nullptr); // P2's is there
+    EXPECT_EQ(c.List_Variables()[1].Select_DA->Reference(), QStringLiteral("P2LD0/GGIO1.Ind1.q"));
+    EXPECT_EQ(c.List_Variables()[2].Select_DA, nullptr);
+    EXPECT_EQ(c.DA_Rows.Cell(0, IEC_Col(DA::Mnemonic)), QStringLiteral(" spaced "));
+    EXPECT_EQ(c.DA_Rows.Cell(2, IEC_Col(DA::fc)), QStringLiteral("ZZ"));
+    const auto not_in_ied = [&c] {
+        int n = 0;
+        for (const TIEC_Difference& d : c.Revision())
+            n += d.Table == TIEC_Difference::TTable::Variables && d.Kind == TIEC_Difference::TKind::Not_In_IED;
+        return n;
+    };
+    EXPECT_EQ(not_in_ied(), 2);
+    EXPECT_EQ(Saved(p, c), file);
 }
 
 } // namespace
