@@ -1,30 +1,31 @@
-// The IEC 61850 access configuration: loading a project, saving it, and
-// filtering the tree of a big IED, each next to the baseline its target
-// names.
+// The IEC 61850 access configuration: what loading a project, saving it and
+// filtering the tree of a big IED cost a user, each action with the share of
+// it that is pugixml's own work (Report_Action). Nothing is judged: the
+// figures are for a person to read.
 //
 // Project: a catalogue holding a substation file of at least 40 MB (copies of
 // one generated IED with twelve data sets of 50 members each), one of its
 // IEDs chosen, and an IEC_61850_Client.xml of 2000 variables and 100 data
 // sets of 50 members, all found again on loading.
-//  - load:   Load_IEC_Access of that project, next to the decode of the
-//            chosen IED plus pugixml's parse of the configuration file; the
+//  - load:   Load_IEC_Access of that project (the window's show, the check's
+//            and the points' load), pugixml's part being its parse of the
+//            configuration file; the decode of the chosen IED alone; the
 //            report of what the SCL files changed, which the window makes
 //            as it opens;
-//  - save:   Save_IEC_Access of the same configuration, next to pugixml's
-//            parse of the file it writes; its parts (build, serialise,
-//            write) are timed on their own.
-// Both baselines read their files through the program's guarded reader, as
-// the measured operations do.
+//  - save:   Save_IEC_Access of the same configuration (OK), pugixml's part
+//            being its building and serialising of the document; the
+//            atomic write of the bytes alone.
 //
 // Tree: an IED of 4000 logical nodes (the SCL benchmark's big IED); the time
 // of one keystroke in the filter field is Set_Filter with the text typed so
 // far plus the list of nodes to expand, for "stVal" typed letter by letter,
 // for a reference, and for hiding the CF and DC constraints.
 //
-// Time: process CPU time, best of the runs (noise on a shared machine only
-// ever adds time). Environment: IEC_BENCH_DIR = an existing folder to write
+// Time: process CPU time per run (noise on a shared machine only ever adds
+// time). Environment: IEC_BENCH_DIR = an existing folder to write
 // the generated files to and keep them (the project is its "Plant" folder).
 #include "Bench_Clock.h"
+#include "Bench_Report.h"
 #include "IEC_Access.h"
 #include "IEC_Tree_Model.h"
 #include "Scl_Bench_Files.h"
@@ -44,40 +45,30 @@
 
 namespace {
 
-std::map<std::string, double> Best; // seconds per run
-
-void Register(const std::string& name, std::function<void()> run)
+// Registers an action: run is timed, and part (when given) is timed in the
+// same iteration as the share of the action that is pugixml's own.
+void Register(const std::string& name, std::function<void()> run, std::function<void()> part = {})
 {
     benchmark::RegisterBenchmark(name.c_str(),
-                                 [name, run](benchmark::State& state) {
+                                 [run, part](benchmark::State& state) {
+                                     double action = 0, pugixml = 0;
                                      for (auto _ : state) {
                                          const double t0 = Process_Seconds();
                                          run();
                                          const double t = Process_Seconds() - t0;
+                                         action += t;
                                          state.SetIterationTime(t);
-                                         auto [it, fresh] = Best.try_emplace(name, t);
-                                         if (!fresh && t < it->second)
-                                             it->second = t;
+                                         if (part) {
+                                             const double p0 = Process_Seconds();
+                                             part();
+                                             pugixml += Process_Seconds() - p0;
+                                         }
                                      }
+                                     Report_Action(state, action, 0, pugixml);
                                  })
         ->Unit(benchmark::kMillisecond)
         ->UseManualTime()
         ->MinTime(0.5);
-}
-
-double Ms(const std::string& name)
-{
-    const auto it = Best.find(name);
-    return it == Best.end() ? -1 : it->second * 1e3;
-}
-
-void Ratio_Line(const char* what, double measured, double baseline, double target)
-{
-    if (measured < 0 || baseline <= 0)
-        return;
-    const double r = measured / baseline;
-    std::printf("%-34s %8.2f ms / %8.2f ms = %4.2fx (target <= %.2fx: %s)\n", what, measured, baseline, r, target,
-                r <= target ? "met" : "MISSED");
 }
 
 // Calls f for every attribute of the device, in tree order.
@@ -218,36 +209,33 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    Register("load/project", [&] {
-        TIEC_Access_Config c;
-        Load_IEC_Access(file, IEC_Catalog_Dir(plant), c);
-    });
+    Register(
+        "load/project",
+        [&] {
+            TIEC_Access_Config c;
+            Load_IEC_Access(file, IEC_Catalog_Dir(plant), c);
+        },
+        [&] {
+            pugi::xml_document doc;
+            Try_Load_Xml(file, doc);
+        });
+    Register("load/decode-ied", [&] { const TIEC_Device d(scd, ied); });
     // What the window adds on opening: the report of what the SCL files
     // changed (nothing here), over every row and member.
     std::fprintf(stderr, "revision report: %zu differences\n", IEC_Revision_Report(*loaded).size());
     Register("load/revision-report", [&] { benchmark::DoNotOptimize(IEC_Revision_Report(*loaded).size()); });
-    Register("load/baseline:decode-ied", [&] { const TIEC_Device d(scd, ied); });
-    Register("load/baseline:parse-config", [&] {
-        pugi::xml_document doc;
-        Try_Load_Xml(file, doc);
-    });
-    Register("save/project", [&] { Save_IEC_Access(saved, *loaded); });
-    Save_IEC_Access(saved, *loaded);
-    Register("save/baseline:parse-written", [&] {
-        pugi::xml_document doc;
-        Try_Load_Xml(saved, doc);
-    });
-    // The save's parts: building the document, pugixml's serialising of it,
-    // and the atomic write of the bytes (the commit syncs the disk).
-    Register("save/part:build", [&] {
+    Register("save/project", [&] { Save_IEC_Access(saved, *loaded); },
+             [&] {
+                 pugi::xml_document doc;
+                 Build_IEC_Access_Document(*loaded, doc);
+                 benchmark::DoNotOptimize(Xml_To_Bytes(doc, true).size());
+             });
+    const QByteArray bytes = [&] {
         pugi::xml_document doc;
         Build_IEC_Access_Document(*loaded, doc);
-    });
-    pugi::xml_document built;
-    Build_IEC_Access_Document(*loaded, built);
-    Register("save/part:serialise", [&] { benchmark::DoNotOptimize(Xml_To_Bytes(built, true).size()); });
-    const QByteArray bytes = Xml_To_Bytes(built, true);
-    Register("save/part:write", [&] { Write_File_Atomic(saved, bytes); });
+        return Xml_To_Bytes(doc, true);
+    }();
+    Register("save/write", [&] { Write_File_Atomic(saved, bytes); });
 
     // The tree of the big IED.
     const QString big_ied = dir + QStringLiteral("/big-ied.icd");
@@ -295,18 +283,5 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    std::printf("\nTargets (best run of each):\n");
-    Ratio_Line("load project", Ms("load/project"), Ms("load/baseline:decode-ied") + Ms("load/baseline:parse-config"),
-               1.5);
-    Ratio_Line("save project", Ms("save/project"), Ms("save/baseline:parse-written"), 1.5);
-    for (const char* part : {"build", "serialise", "write"})
-        std::printf("  save part: %-22s %8.2f ms = %.2fx the parse\n", part, Ms(std::string("save/part:") + part),
-                    Ms(std::string("save/part:") + part) / Ms("save/baseline:parse-written"));
-    double worst = 0;
-    for (const auto& [name, s] : Best)
-        if (name.rfind("tree/key:", 0) == 0 || name.rfind("tree/fc:", 0) == 0 || name == "tree/clear")
-            worst = std::max(worst, s * 1e3);
-    std::printf("%-34s %8.2f ms (target <= 50 ms: %s); first filter of the device %.2f ms\n",
-                "tree filter, slowest keystroke", worst, worst <= 50 ? "met" : "MISSED", Ms("tree/first-filter"));
     return 0;
 }

@@ -117,26 +117,6 @@ bool Child_Text(const pugi::xml_node& node, const char* name, QString& text)
     return true;
 }
 
-TXml_Row_Maker::TXml_Row_Maker(pugi::xml_node scratch, const char* element, const std::string_view* names,
-                               std::size_t count)
-    : Scratch(scratch)
-{
-    std::string text = std::string("<") + element;
-    for (std::size_t i = 0; i < count; ++i)
-        text.append(" ").append(names[i]).append("=\"\"");
-    text += "/>";
-    const pugi::xml_node last = scratch.last_child();
-    scratch.append_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
-    Proto = scratch.last_child();
-    // Names are the program's own, so the text always parses.
-    Q_ASSERT(Proto && Proto != last);
-}
-
-TXml_Row_Maker::~TXml_Row_Maker()
-{
-    Scratch.remove_child(Proto);
-}
-
 QByteArray Xml_To_Bytes(const pugi::xml_document& doc, bool raw)
 {
     // Straight into the byte array, without a stream and two more copies.

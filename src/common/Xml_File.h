@@ -5,7 +5,6 @@
 
 #include <QByteArray>
 #include <QString>
-#include <QStringEncoder>
 #include <array>
 #include <pugixml.hpp>
 #include <string_view>
@@ -117,59 +116,6 @@ pugi::xml_node Child_Element(const pugi::xml_node& node, const char* name);
 
 // The child elements of node, in order.
 std::vector<pugi::xml_node> Child_Elements(const pugi::xml_node& node);
-
-// UTF-8 of a text for a document attribute, through one reused buffer
-// rather than a QByteArray per cell; the view lives until the next call.
-class TUtf8_Buffer
-{
-public:
-    std::string_view operator()(const QString& text)
-    {
-        const qsizetype need = Encoder.requiredSpace(text.size());
-        if (static_cast<qsizetype>(Buffer.size()) < need)
-            Buffer.resize(static_cast<size_t>(need));
-        const char* end = Encoder.appendToBuffer(Buffer.data(), text);
-        const std::string_view utf8(Buffer.data(), static_cast<size_t>(end - Buffer.data()));
-        // The encoder writes U+FFFD for a lone surrogate where toUtf8 writes
-        // "?"; such a text takes toUtf8's bytes, as the file always had.
-        if (utf8.find("\xEF\xBF\xBD") == std::string_view::npos)
-            return utf8;
-        Fallback = text.toUtf8();
-        return std::string_view(Fallback.constData(), static_cast<size_t>(Fallback.size()));
-    }
-
-private:
-    // Stateless: each cell is encoded on its own, as QString::toUtf8 would.
-    QStringEncoder Encoder{QStringEncoder::Utf8, QStringConverter::Flag::Stateless};
-    std::vector<char> Buffer;
-    QByteArray Fallback;
-};
-
-// Makes the rows of a document being built as copies of one prototype
-// element parsed from text: pugixml's copies share the prototype's names,
-// which live in the document's parse buffer, so each row stores only its
-// values. The prototype sits under scratch (a node of the same document)
-// until the maker is destroyed.
-class TXml_Row_Maker
-{
-public:
-    TXml_Row_Maker(pugi::xml_node scratch, const char* element, const std::string_view* names, std::size_t count);
-    template <std::size_t N>
-    TXml_Row_Maker(pugi::xml_node scratch, const char* element, const std::array<std::string_view, N>& names)
-        : TXml_Row_Maker(scratch, element, names.data(), N)
-    {}
-    ~TXml_Row_Maker();
-    TXml_Row_Maker(const TXml_Row_Maker&) = delete;
-    TXml_Row_Maker& operator=(const TXml_Row_Maker&) = delete;
-
-    // A new row at the end of list; its attributes, all empty, come in the
-    // order of the names given.
-    pugi::xml_node Append(pugi::xml_node list) const { return list.append_copy(Proto); }
-
-private:
-    pugi::xml_node Scratch;
-    pugi::xml_node Proto;
-};
 
 // Text of the child element `name` of node, and whether it exists.
 bool Child_Text(const pugi::xml_node& node, const char* name, QString& text);
