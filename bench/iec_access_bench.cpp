@@ -219,17 +219,18 @@ int main(int argc, char** argv)
             pugi::xml_document doc;
             Try_Load_Xml(file, doc);
         });
-    Register("load/decode-ied", [&] { const TIEC_Device d(scd, ied); });
+    Register("load/decode-ied", [&] { const TIEC_Device d = Decode_IEC_Device(scd, ied); });
     // What the window adds on opening: the report of what the SCL files
     // changed (nothing here), over every row and member.
     std::fprintf(stderr, "revision report: %zu differences\n", IEC_Revision_Report(*loaded).size());
     Register("load/revision-report", [&] { benchmark::DoNotOptimize(IEC_Revision_Report(*loaded).size()); });
-    Register("save/project", [&] { Save_IEC_Access(saved, *loaded); },
-             [&] {
-                 pugi::xml_document doc;
-                 Build_IEC_Access_Document(*loaded, doc);
-                 benchmark::DoNotOptimize(Xml_To_Bytes(doc, true).size());
-             });
+    Register(
+        "save/project", [&] { Save_IEC_Access(saved, *loaded); },
+        [&] {
+            pugi::xml_document doc;
+            Build_IEC_Access_Document(*loaded, doc);
+            benchmark::DoNotOptimize(Xml_To_Bytes(doc, true).size());
+        });
     const QByteArray bytes = [&] {
         pugi::xml_document doc;
         Build_IEC_Access_Document(*loaded, doc);
@@ -241,7 +242,7 @@ int main(int argc, char** argv)
     const QString big_ied = dir + QStringLiteral("/big-ied.icd");
     if (!QFileInfo::exists(big_ied))
         Make_Big_Ied(big_ied, 40, 100);
-    auto dev = std::make_shared<TIEC_Device>(big_ied);
+    auto dev = std::make_shared<TIEC_Device>(Decode_IEC_Device(big_ied));
     std::size_t lns = 0;
     for (const TIEC_LDevice& ld : dev->List_LDevice())
         lns += ld.List_LN().size();

@@ -80,7 +80,7 @@ int Child_Main(int argc, char** argv)
             if (!doc.load_file(argv[3], Scl_Parse_Options))
                 return 1;
         } else if (mode == "decode") {
-            const TIEC_Device dev(file, ied);
+            const TIEC_Device dev = Decode_IEC_Device(file, ied);
             malloc_trim(0);
             kept = Status_KB("VmRSS");
         } else if (mode == "names") {
@@ -208,7 +208,7 @@ void BM_Parse(benchmark::State& state, const std::string& key, const QString& fi
 
 void BM_Decode(benchmark::State& state, const std::string& key, const QString& file, const QString& ied)
 {
-    const double s = Timed_Loop(state, [&] { return std::make_unique<TIEC_Device>(file, ied); });
+    const double s = Timed_Loop(state, [&] { return std::make_unique<TIEC_Device>(Decode_IEC_Device(file, ied)); });
     Record(state, key, s, Measure_In_Child("decode", file, ied), true);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * QFileInfo(file).size());
 }
@@ -253,7 +253,7 @@ void BM_In_Turns(benchmark::State& state, const std::string& key, const QString&
         }
         t0 = Process_Seconds();
         {
-            const TIEC_Device dev(file, ied);
+            const TIEC_Device dev = Decode_IEC_Device(file, ied);
             decode += Process_Seconds() - t0;
         }
     }
@@ -346,7 +346,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "scd: no source file %s, skipped\n", qPrintable(source));
     }
     if (Make_Big_Ied(ied, 40, 100)) {
-        const TIEC_Device d(ied);
+        const TIEC_Device d = Decode_IEC_Device(ied);
         std::size_t lns = 0;
         for (const TIEC_LDevice& ld : d.List_LDevice())
             lns += ld.List_LN().size();

@@ -1,6 +1,7 @@
 #include "IEC_Access.h"
 
 #include "Number_Text.h"
+#include "Scl_Decoder.h"
 #include "Tessitor_Error.h"
 #include "Text_Slots.h"
 #include "Text_Table.h"
@@ -810,7 +811,7 @@ TIEC_Load_Report Load_IEC_Access(const QString& path, const QString& catalogue_d
             e.Problem = QStringLiteral("%1: file not found").arg(Native(scl));
         } else {
             try {
-                e.Device = std::make_unique<TIEC_Device>(scl, e.Stored_Name);
+                e.Device = std::make_unique<TIEC_Device>(Decode_IEC_Device(scl, e.Stored_Name));
             } catch (const TTessitor_Error& error) {
                 e.State = TIEC_Dev_Entry::TState::Unreadable;
                 e.Problem = error.message();

@@ -1,7 +1,5 @@
 #include "IEC_Model.h"
 
-#include "Scl_Decoder.h"
-
 #include <QVarLengthArray>
 
 namespace {
@@ -132,11 +130,6 @@ const TIEC_LN* TIEC_LDevice::Find_LN(const QString& LN_Class) const
         if (ln.lnClass() == LN_Class)
             return &ln;
     return nullptr;
-}
-
-TIEC_Device::TIEC_Device(const QString& FileName_icd, const QString& IED_Name)
-{
-    TScl_Decoder::Decode_File(*this, FileName_icd, IED_Name);
 }
 
 const TIEC_LDevice* TIEC_Device::Find_LDevice(const QString& LD_Name) const

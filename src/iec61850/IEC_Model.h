@@ -282,20 +282,8 @@ public:
     // The empty device: no name, no file, no logical devices.
     TIEC_Device() = default;
 
-    // Decodes the SCL file FileName_icd. IED_Name chooses the IED; empty, or a
-    // name the file does not hold, takes the first IED of the file.
-    //
-    // A missing file gives the empty device (with its file name). A file that
-    // is not SCL (no SCL root, no IED, no DataTypeTemplates) gives the empty
-    // device too; an IED without AccessPoint or Server gives a device with its
-    // name and no logical devices.
-    //
-    // Throws TTessitor_Error (file, line, reason) when the file cannot be read
-    // or is not well-formed XML, and when its types nest deeper or expand to
-    // more objects than any real IED does (see Scl_Decoder.h); no device
-    // results. A type that contains itself is not an error: that branch
-    // simply has no children.
-    explicit TIEC_Device(const QString& FileName_icd, const QString& IED_Name = QString());
+    // A decoded one comes from the SCL decoder (Decode_IEC_Device in
+    // Scl_Decoder.h).
 
     TIEC_Device(TIEC_Device&&) noexcept = default;
     TIEC_Device& operator=(TIEC_Device&&) noexcept = default;
@@ -330,10 +318,3 @@ private:
     std::vector<TIEC_LDevice> fList_LDevice;
     std::vector<TIEC_AP_Address> fList_AP_Address;
 };
-
-// Names of the IED elements of an SCL file (children of its root "SCL"), in
-// document order; an IED without "name" gives an empty text. A missing file
-// gives an empty list. Throws TTessitor_Error (file, line, reason) when the
-// file cannot be read or is not well-formed. A caller that then decodes one
-// of the IEDs parses once with TScl_File instead.
-QStringList List_IED_Names(const QString& FileName);

@@ -69,6 +69,28 @@ struct TScl_Limits
 // file not found" when it is missing.
 void Load_Scl_Document(pugi::xml_document& doc, const QString& path);
 
+// Decodes the SCL file FileName_icd. IED_Name chooses the IED; empty, or a
+// name the file does not hold, takes the first IED of the file.
+//
+// A missing file gives the empty device (with its file name). A file that
+// is not SCL (no SCL root, no IED, no DataTypeTemplates) gives the empty
+// device too; an IED without AccessPoint or Server gives a device with its
+// name and no logical devices.
+//
+// Throws TTessitor_Error (file, line, reason) when the file cannot be read
+// or is not well-formed XML, and when its types nest deeper or expand to
+// more objects than any real IED does (see TScl_Limits); no device
+// results. A type that contains itself is not an error: that branch simply
+// has no children.
+TIEC_Device Decode_IEC_Device(const QString& FileName_icd, const QString& IED_Name = QString());
+
+// Names of the IED elements of an SCL file (children of its root "SCL"), in
+// document order; an IED without "name" gives an empty text. A missing file
+// gives an empty list. Throws TTessitor_Error (file, line, reason) when the
+// file cannot be read or is not well-formed. A caller that then decodes one
+// of the IEDs parses once with TScl_File instead.
+QStringList List_IED_Names(const QString& FileName);
+
 // An SCL file parsed once, for a caller that offers the choice of its IEDs
 // and then decodes the one chosen from the same document. Owns the document
 // (about three times the file's size) until it is destroyed or reloaded.
@@ -88,8 +110,8 @@ public:
     bool Has_Data_Type_Templates() const;
 
     // Fills device (which must be empty) with the IED named IED_Name, or the
-    // first IED when the name is empty or not in the file; see TIEC_Device's
-    // constructor for the outcomes. The document is left as it is.
+    // first IED when the name is empty or not in the file; see
+    // Decode_IEC_Device for the outcomes. The document is left as it is.
     void Decode(TIEC_Device& device, const QString& IED_Name, const TScl_Limits& limits = {}) const;
 
     const QString& File_Path() const { return Path; }
@@ -103,8 +125,8 @@ private:
 class TScl_Decoder
 {
 public:
-    // Fills device (which must be empty) from the file; see TIEC_Device's
-    // constructor for the outcomes.
+    // Fills device (which must be empty) from the file; see
+    // Decode_IEC_Device for the outcomes.
     static void Decode_File(TIEC_Device& device, const QString& FileName_icd, const QString& IED_Name,
                             const TScl_Limits& limits = {});
     static void Decode_Document(TIEC_Device& device, const TScl_File& file, const QString& IED_Name,

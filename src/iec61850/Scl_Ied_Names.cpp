@@ -1,4 +1,3 @@
-#include "IEC_Model.h"
 #include "Scl_Decoder.h"
 
 QStringList List_IED_Names(const QString& FileName)
@@ -7,4 +6,11 @@ QStringList List_IED_Names(const QString& FileName)
     if (!file.Load(FileName))
         return {};
     return file.IED_Names();
+}
+
+TIEC_Device Decode_IEC_Device(const QString& FileName_icd, const QString& IED_Name)
+{
+    TIEC_Device device;
+    TScl_Decoder::Decode_File(device, FileName_icd, IED_Name);
+    return device;
 }

@@ -132,7 +132,7 @@ const TReader Readers[] = {
          });
      }},
     {"SCL file", TFile_Kind::Scl, "ICD_Catalog/big.scd",
-     [](TTest_Program&, const QString& path) { return Error_Of([&] { TIEC_Device d(path); }); }},
+     [](TTest_Program&, const QString& path) { return Error_Of([&] { TIEC_Device d = Decode_IEC_Device(path); }); }},
     {"SCL IED names", TFile_Kind::Scl, "ICD_Catalog/big.scd",
      [](TTest_Program&, const QString& path) { return Error_Of([&] { List_IED_Names(path); }); }},
 };

@@ -5,6 +5,7 @@
 #include "IEC_Client_File.h"
 #include "IEC_Revision.h"
 #include "IEC_Revision_Cases.h"
+#include "Scl_Decoder.h"
 #include "Scl_Import.h"
 #include "Tessitor_Error.h"
 #include "Test_Support.h"
@@ -162,7 +163,7 @@ TEST(IEC_Revision, Moved_Counts_Places_Among_The_Members_Both_Lists_Hold)
 
 TEST(IEC_Revision, Find_IEC_Attributes_Follows_The_Names_Through_The_Tree)
 {
-    const TIEC_Device device(Test_Data(QStringLiteral("revision/BCU_402T.scd")));
+    const TIEC_Device device = Decode_IEC_Device(Test_Data(QStringLiteral("revision/BCU_402T.scd")));
     struct TCase
     {
         const char* Reference;
@@ -288,7 +289,7 @@ TEST(IEC_Revision, Rows_Added_Or_Without_Reference_Are_Not_Compared)
     // device (none here: the configuration's only one is unreadable).
     c.DA_Rows.Insert_Row(4, {"0", "", "", ""});
     EXPECT_EQ(c.Revision().size(), 7u);
-    const TIEC_Device device(Test_Data(QStringLiteral("revision/BCU_402T.scd")));
+    const TIEC_Device device = Decode_IEC_Device(Test_Data(QStringLiteral("revision/BCU_402T.scd")));
     c.Add_DataSet(5, device.List_LDevice()[0].List_LN()[0].List_DataSet()[0]);
     EXPECT_EQ(c.Revision().size(), 7u);
     c.Clear(); // before the device the record points into
@@ -328,7 +329,7 @@ TEST(IEC_Revision, Real_SCL_Files_Unchanged_Report_Nothing_And_Save_As_Loaded)
         TConfig c;
         TIEC_Dev_Entry e;
         try {
-            e.Device = std::make_unique<TIEC_Device>(file.filePath());
+            e.Device = std::make_unique<TIEC_Device>(Decode_IEC_Device(file.filePath()));
         } catch (const TTessitor_Error&) {
             continue; // the corpus's broken file
         }

@@ -2,6 +2,7 @@
 // TreeNode, and the filter by text and functional constraint.
 #include "IEC_Model.h"
 #include "IEC_Tree_Model.h"
+#include "Scl_Decoder.h"
 #include "Test_Support.h"
 
 #include <QAbstractItemModelTester>
@@ -13,7 +14,7 @@ using K = TIEC_Node_Kind;
 
 const TIEC_Device& P1()
 {
-    static const TIEC_Device d(Test_Data(QStringLiteral("scl/two_ieds.scd")), QStringLiteral("P1"));
+    static const TIEC_Device d = Decode_IEC_Device(Test_Data(QStringLiteral("scl/two_ieds.scd")), QStringLiteral("P1"));
     return d;
 }
 
@@ -74,7 +75,7 @@ TEST(IEC_Tree_Model, Shows_The_Device_As_A_Tree_Made_When_Asked)
 
 TEST(IEC_Tree_Model, TreeNode_Maps_An_Object_Back_To_Its_Index)
 {
-    const TIEC_Device dev(Test_Data(QStringLiteral("scl/two_ieds.scd")), QStringLiteral("P1"));
+    const TIEC_Device dev = Decode_IEC_Device(Test_Data(QStringLiteral("scl/two_ieds.scd")), QStringLiteral("P1"));
     const TIEC_DataSet& meas = dev.List_LDevice()[0].List_LN()[0].List_DataSet()[0];
     TIEC_Tree_Model m;
     m.Set_Device(&dev);
@@ -166,7 +167,7 @@ TEST(IEC_Tree_Model, Filter_By_Functional_Constraint)
 TEST(IEC_Tree_Model, Nested_Objects_Keep_Their_Order_And_Filter_Through_Sub_Objects)
 {
     // rules.icd: a data object of sub-objects (A.phsA.cVal.mag.f).
-    const TIEC_Device dev(Test_Data(QStringLiteral("scl/rules.icd")));
+    const TIEC_Device dev = Decode_IEC_Device(Test_Data(QStringLiteral("scl/rules.icd")));
     TIEC_Tree_Model m;
     QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::Fatal);
     m.Set_Device(&dev);

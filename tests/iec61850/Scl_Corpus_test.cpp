@@ -1,6 +1,7 @@
 // Real SCL files from public projects: every well-formed one decodes, and the
 // model of each of its IEDs holds what the file holds.
 #include "IEC_Model.h"
+#include "Scl_Decoder.h"
 #include "Scl_Json.h"
 #include "Tessitor_Error.h"
 #include "Test_Support.h"
@@ -137,7 +138,7 @@ TEST(Scl_Corpus, EveryIedOfEveryFileDecodesWithTheFilesCounts)
     for (const QString& file : files) {
         SCOPED_TRACE(file.toStdString());
         if (file.endsWith(QLatin1String(Not_Well_Formed))) {
-            EXPECT_THROW(TIEC_Device d(file), TTessitor_Error);
+            EXPECT_THROW(Decode_IEC_Device(file), TTessitor_Error);
             continue;
         }
         pugi::xml_document doc;
@@ -149,7 +150,7 @@ TEST(Scl_Corpus, EveryIedOfEveryFileDecodesWithTheFilesCounts)
             names << QString::fromUtf8(ied.attribute("name").value());
         EXPECT_EQ(List_IED_Names(file), names);
 
-        const TIEC_Device first(file);
+        const TIEC_Device first = Decode_IEC_Device(file);
         EXPECT_EQ(Model_Counts(first), File_Counts(scl, scl.child("IED")));
         ++decoded;
 
@@ -157,7 +158,7 @@ TEST(Scl_Corpus, EveryIedOfEveryFileDecodesWithTheFilesCounts)
         // and the JSON of the model is valid.
         for (pugi::xml_node ied : scl.children("IED")) {
             const QString name = QString::fromUtf8(ied.attribute("name").value());
-            const TIEC_Device dev(file, name);
+            const TIEC_Device dev = Decode_IEC_Device(file, name);
             if (!scl.child("DataTypeTemplates"))
                 continue;
             EXPECT_EQ(dev.Name(), name);
@@ -194,7 +195,7 @@ TEST(Scl_Corpus, FirstIedCountsMatchTheManifest)
         {"compas-scl-data-service/scl_compas.scd", {1, 3, 0}},
     };
     for (const TCase& c : cases) {
-        const TIEC_Device dev(Scl_Corpus_Dir() + QLatin1Char('/') + QLatin1String(c.File));
+        const TIEC_Device dev = Decode_IEC_Device(Scl_Corpus_Dir() + QLatin1Char('/') + QLatin1String(c.File));
         EXPECT_EQ(Model_Counts(dev), c.Expected) << c.File;
     }
 }
@@ -203,7 +204,7 @@ TEST(Scl_Corpus, AKnownModelInDetail)
 {
     if (Scl_Corpus_Dir().isEmpty())
         GTEST_SKIP() << "no SCL corpus";
-    const TIEC_Device dev(Scl_Corpus_Dir() + QStringLiteral("/iec61850bean/testModel2.icd"));
+    const TIEC_Device dev = Decode_IEC_Device(Scl_Corpus_Dir() + QStringLiteral("/iec61850bean/testModel2.icd"));
     EXPECT_EQ(dev.Name(), "IEDBiogas");
     const TIEC_LDevice* ld = dev.Find_LDevice(QStringLiteral("CHP"));
     ASSERT_NE(ld, nullptr);

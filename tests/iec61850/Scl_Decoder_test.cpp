@@ -73,7 +73,7 @@ class Rules : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        Device = std::make_unique<TIEC_Device>(Test_Data(QStringLiteral("scl/rules.icd")));
+        Device = std::make_unique<TIEC_Device>(Decode_IEC_Device(Test_Data(QStringLiteral("scl/rules.icd"))));
         Dev = Device.get();
     }
     static void TearDownTestSuite() { Device.reset(); }
@@ -324,7 +324,7 @@ TEST(Scl_Decoder, EachFcdaGivesTheMemberItNamesInItsPlace)
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("fcda.icd"));
     Write_Test_File(file, Fcda_Scl(fcdas));
-    const TIEC_Device dev(file);
+    const TIEC_Device dev = Decode_IEC_Device(file);
     const TIEC_DataSet& ds = LN_At(dev, 0, 0).List_DataSet().at(0);
     const QStringList members = Members(ds);
     // One member per FCDA, in FCDA order: a placeholder keeps the place of
@@ -340,7 +340,7 @@ TEST(Scl_Decoder, EachFcdaGivesTheMemberItNamesInItsPlace)
 TEST(Scl_Decoder, ChoosesAnIedByName)
 {
     const QString file = Test_Data(QStringLiteral("scl/rules.icd"));
-    const TIEC_Device e2(file, QStringLiteral("E2"));
+    const TIEC_Device e2 = Decode_IEC_Device(file, QStringLiteral("E2"));
     EXPECT_EQ(e2.Name(), "E2");
     ASSERT_EQ(e2.List_LDevice().size(), 1u);
     EXPECT_EQ(LN_At(e2, 0, 0).List_DO()[0].List_DA()[0].Reference(), "E2LD7/LLN0.Mod.stVal");
@@ -348,7 +348,7 @@ TEST(Scl_Decoder, ChoosesAnIedByName)
     EXPECT_EQ(Attributes(LN_At(e2, 0, 0)).size(), 5);
 
     for (const QString& other : {QStringLiteral("E9"), QStringLiteral("e2"), QString()}) {
-        const TIEC_Device d(file, other);
+        const TIEC_Device d = Decode_IEC_Device(file, other);
         EXPECT_EQ(d.Name(), "E1") << other.toStdString();
         EXPECT_EQ(d.List_LDevice().size(), 3u);
     }
@@ -356,7 +356,7 @@ TEST(Scl_Decoder, ChoosesAnIedByName)
 
 TEST(Scl_Decoder, SelfReferencingTypesStopAtTheRepeatedType)
 {
-    const TIEC_Device dev(Test_Data(QStringLiteral("scl/self_reference.icd")));
+    const TIEC_Device dev = Decode_IEC_Device(Test_Data(QStringLiteral("scl/self_reference.icd")));
     const TIEC_LN& ln = LN_At(dev, 0, 0);
     ASSERT_EQ(ln.List_DO().size(), 3u);
 
@@ -419,7 +419,7 @@ TEST(Scl_Decoder, DeepTypesLoadUpToTheLimitAndFailClearlyBeyond)
     QTemporaryDir dir;
     const QString deep = dir.filePath(QStringLiteral("deep.icd"));
     Write_Test_File(deep, Chain_Scl(90));
-    const TIEC_Device dev(deep);
+    const TIEC_Device dev = Decode_IEC_Device(deep);
     const TIEC_DA* a = &LN_At(dev, 0, 0).List_DO()[0].List_DA()[0];
     int depth = 0;
     while (!a->List_DA().empty()) {
@@ -453,7 +453,7 @@ TEST(Scl_Decoder, DeepTypesLoadUpToTheLimitAndFailClearlyBeyond)
     const QString deeper = dir.filePath(QStringLiteral("deeper.icd"));
     for (const auto& c : cases) {
         Write_Test_File(deeper, c.Xml);
-        const QString message = Error_Of([&] { TIEC_Device d(deeper); });
+        const QString message = Error_Of([&] { TIEC_Device d = Decode_IEC_Device(deeper); });
         EXPECT_TRUE(message.contains(QStringLiteral("deeper.icd"))) << message.toStdString();
         EXPECT_TRUE(message.contains(QStringLiteral("nest deeper than 100"))) << message.toStdString();
         EXPECT_TRUE(message.contains(QLatin1String(c.Type))) << message.toStdString();
@@ -552,7 +552,7 @@ TEST(Scl_Decoder, TheObjectLimitCountsExactlyWhatIsBuilt)
         SCOPED_TRACE(c.What);
         if (!c.Xml.isEmpty())
             Write_Test_File(c.File, c.Xml);
-        const std::size_t built = Objects_Of(TIEC_Device(c.File));
+        const std::size_t built = Objects_Of(Decode_IEC_Device(c.File));
         ASSERT_GT(built, 0u);
         TScl_Limits limits;
         limits.Max_Objects = built;
@@ -638,7 +638,7 @@ TEST(Scl_Decoder, HostileFanOutWithThousandsOfMembersLoadsAtOnce)
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("hostile.icd"));
     Write_Test_File(file, Hostile_Scl(missing));
-    const TIEC_Device dev(file);
+    const TIEC_Device dev = Decode_IEC_Device(file);
     const TIEC_LN& lln0 = LN_At(dev, 0, 0);
     // Below Root: 1 111 110 data objects, the 111 110 attributes "q" of those
     // with types T1 to T5, and the ten "c" of those of T1.
@@ -694,7 +694,7 @@ TEST(Scl_Decoder, ManyLogicalDevicesDataSetsAndChildrenResolveToTheFirstOfAName)
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("many.icd"));
     Write_Test_File(file, s);
-    const TIEC_Device dev(file);
+    const TIEC_Device dev = Decode_IEC_Device(file);
     ASSERT_EQ(dev.List_LDevice().size(), 20u);
     const std::vector<TIEC_DataSet>& sets = LN_At(dev, 0, 0).List_DataSet();
     ASSERT_EQ(sets.size(), 20u);
@@ -818,7 +818,7 @@ TEST(Scl_Decoder, FilesWithoutWhatItNeedsGiveTheEmptyOrNamedDevice)
     for (const TCase& c : cases) {
         const QString file = dir.filePath(QStringLiteral("case.icd"));
         Write_Test_File(file, c.Xml);
-        const TIEC_Device dev(file);
+        const TIEC_Device dev = Decode_IEC_Device(file);
         EXPECT_EQ(dev.Name(), QString::fromUtf8(c.Name)) << c.What;
         EXPECT_EQ(dev.List_LDevice().size(), c.LDevices) << c.What;
         EXPECT_EQ(dev.FileName(), "case.icd") << c.What;
@@ -827,7 +827,7 @@ TEST(Scl_Decoder, FilesWithoutWhatItNeedsGiveTheEmptyOrNamedDevice)
 
 TEST(Scl_Decoder, MissingFileGivesTheEmptyDeviceAndBrokenFilesTheError)
 {
-    const TIEC_Device missing(QStringLiteral("/nonexistent/dir/none.icd"));
+    const TIEC_Device missing = Decode_IEC_Device(QStringLiteral("/nonexistent/dir/none.icd"));
     EXPECT_EQ(missing.Name(), "");
     EXPECT_EQ(missing.FileName(), "none.icd");
     EXPECT_TRUE(missing.List_LDevice().empty());
@@ -845,7 +845,7 @@ TEST(Scl_Decoder, MissingFileGivesTheEmptyDeviceAndBrokenFilesTheError)
         {dir.path(), "cannot be read"},
     };
     for (const TCase& c : cases) {
-        const QString message = Error_Of([&] { TIEC_Device d(c.File); });
+        const QString message = Error_Of([&] { TIEC_Device d = Decode_IEC_Device(c.File); });
         EXPECT_TRUE(message.contains(QString::fromUtf8(c.Expected))) << message.toStdString();
     }
 }
@@ -858,14 +858,14 @@ TEST(Scl_Decoder, AttributeTextsAreDecodedAsXmlSays)
     Write_Test_File(file, "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><SCL><IED name=\"Z\xE9&#x4E2D;&lt;\">"
                           "<AccessPoint><Server><LDevice inst=\"L\tD\"/></Server></AccessPoint></IED>"
                           "<DataTypeTemplates/></SCL>");
-    const TIEC_Device dev(file);
+    const TIEC_Device dev = Decode_IEC_Device(file);
     EXPECT_EQ(dev.Name(), QString::fromUtf8("Z\xC3\xA9\xE4\xB8\xAD<"));
     EXPECT_EQ(dev.List_LDevice()[0].Name(), "L D"); // attribute whitespace normalised
 }
 
 TEST(Scl_Decoder, DeviceMovesWithoutInvalidatingMembers)
 {
-    TIEC_Device dev(Test_Data(QStringLiteral("scl/rules.icd")));
+    TIEC_Device dev = Decode_IEC_Device(Test_Data(QStringLiteral("scl/rules.icd")));
     const TIEC_DataSet_Member* member = &LN_At(dev, 0, 0).List_DataSet()[0].List_DA()[1];
     const TIEC_DA* attribute = member->DA();
     std::vector<TIEC_Device> list;
@@ -923,7 +923,7 @@ TEST(Scl_Decoder, PrefixedFileDecodesLikeItsUnprefixedTwin)
             EXPECT_EQ(Scl_Json(from_twin), Scl_Json(from_plain)) << name.toStdString();
             EXPECT_EQ(Scl_Communication_Json(from_twin), Scl_Communication_Json(from_plain)) << name.toStdString();
         }
-        EXPECT_EQ(Scl_Json(TIEC_Device(twin)), Scl_Json(TIEC_Device(plain)));
+        EXPECT_EQ(Scl_Json(Decode_IEC_Device(twin)), Scl_Json(Decode_IEC_Device(plain)));
     }
 }
 
@@ -974,7 +974,7 @@ TEST(Scl_Decoder, ElementsAreReadByTheirNameInTheSclNamespace)
     for (const TCase& c : cases) {
         const QString file = dir.filePath(QStringLiteral("case.icd"));
         Write_Test_File(file, c.Xml);
-        const TIEC_Device dev(file);
+        const TIEC_Device dev = Decode_IEC_Device(file);
         EXPECT_EQ(dev.Name(), QString::fromUtf8(c.Name)) << c.What;
         EXPECT_EQ(dev.List_LDevice().size(), c.LDevices) << c.What;
         EXPECT_EQ(List_IED_Names(file).size(), *c.Name ? 1 : 0) << c.What;

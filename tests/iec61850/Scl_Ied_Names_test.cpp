@@ -102,7 +102,7 @@ TEST(List_IED_Names, AgreesWithTheDecoderOnTheRulesFixture)
     const QStringList names = List_IED_Names(file);
     EXPECT_EQ(names, QStringList({"E1", "E2"}));
     for (const QString& name : names)
-        EXPECT_EQ(TIEC_Device(file, name).Name(), name);
+        EXPECT_EQ(Decode_IEC_Device(file, name).Name(), name);
 }
 
 TEST(TScl_File, DecodesEachIedFromOneParseAsTheFileDecoderDoes)
@@ -127,7 +127,7 @@ TEST(TScl_File, DecodesEachIedFromOneParseAsTheFileDecoderDoes)
             TIEC_Device from_one_parse;
             scl.Decode(from_one_parse, name);
             EXPECT_EQ(from_one_parse.Name(), name);
-            EXPECT_EQ(Scl_Json(from_one_parse), Scl_Json(TIEC_Device(file, name)));
+            EXPECT_EQ(Scl_Json(from_one_parse), Scl_Json(Decode_IEC_Device(file, name)));
         }
         TIEC_Device unknown;
         scl.Decode(unknown, QStringLiteral("no such IED"));

@@ -1,6 +1,7 @@
 // The JSON form of the model: key order, nesting and escaping are what
 // scripts reading tessitor-cli's output rely on.
 #include "IEC_Model.h"
+#include "Scl_Decoder.h"
 #include "Scl_Json.h"
 #include "Test_Support.h"
 
@@ -22,7 +23,7 @@ TEST(Scl_Json, WholeModelWithKeysInOrder)
                           "<DOType id=\"D\"><SDO name=\"s\"/><DA name=\"m\" bType=\"Struct\" fc=\"MX\" type=\"A\"/>"
                           "</DOType><DAType id=\"A\"><BDA name=\"f\" bType=\"FLOAT32\"/></DAType>"
                           "</DataTypeTemplates></SCL>");
-    EXPECT_EQ(Scl_Json(TIEC_Device(file)),
+    EXPECT_EQ(Scl_Json(Decode_IEC_Device(file)),
               "{\"name\":\"T\",\"fileName\":\"tiny.icd\",\"lDevices\":[{\"name\":\"LD\",\"lns\":["
               "{\"lnClass\":\"LLN0\",\"lnType\":\"L\",\"prefix\":\"\",\"inst\":\"\",\"dos\":["
               "{\"name\":\"W\",\"dos\":[{\"name\":\"s\",\"dos\":[],\"das\":[]}],\"das\":["
@@ -65,21 +66,21 @@ TEST(Scl_Json, NamesFromTheFileReachJsonIntact)
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("names.icd"));
     Write_Test_File(file, "<SCL><IED name=\"A&quot;B\\C&#10;\xC3\xA9\"/><DataTypeTemplates/></SCL>");
-    const QJsonObject o = QJsonDocument::fromJson(Scl_Json(TIEC_Device(file))).object();
+    const QJsonObject o = QJsonDocument::fromJson(Scl_Json(Decode_IEC_Device(file))).object();
     EXPECT_EQ(o.value(QStringLiteral("name")).toString(), QString::fromUtf8("A\"B\\C\n\xC3\xA9"));
 }
 
 TEST(Scl_Json, AddressesWithKeysInOrder)
 {
     const QString file = Test_Data(QStringLiteral("scl/two_ieds.scd"));
-    EXPECT_EQ(Scl_Communication_Json(TIEC_Device(file, QStringLiteral("P1"))),
+    EXPECT_EQ(Scl_Communication_Json(Decode_IEC_Device(file, QStringLiteral("P1"))),
               "{\"name\":\"P1\",\"fileName\":\"two_ieds.scd\",\"address\":{\"subNetwork\":\"Station\","
               "\"apName\":\"AP1\",\"ip\":\"127.0.0.11\",\"ipSubnet\":\"255.0.0.0\",\"ipGateway\":\"127.0.0.1\"},"
               "\"accessPoints\":[{\"subNetwork\":\"Station\",\"apName\":\"AP1\",\"ip\":\"127.0.0.11\","
               "\"ipSubnet\":\"255.0.0.0\",\"ipGateway\":\"127.0.0.1\",\"gse\":[{\"ldInst\":\"LD0\",\"cbName\":\"GC1\","
               "\"macAddress\":\"01-0C-CD-01-00-01\",\"appId\":\"0001\",\"vlanId\":\"000\"}]}]}\n");
     // Connected without an address: no "address".
-    EXPECT_EQ(Scl_Communication_Json(TIEC_Device(file, QStringLiteral("P2"))),
+    EXPECT_EQ(Scl_Communication_Json(Decode_IEC_Device(file, QStringLiteral("P2"))),
               "{\"name\":\"P2\",\"fileName\":\"two_ieds.scd\",\"accessPoints\":[{\"subNetwork\":\"Station\","
               "\"apName\":\"AP1\",\"ip\":\"\",\"ipSubnet\":\"\",\"ipGateway\":\"\",\"gse\":[]}]}\n");
     EXPECT_EQ(Scl_Communication_Json(TIEC_Device()), "{\"name\":\"\",\"fileName\":\"\",\"accessPoints\":[]}\n");
