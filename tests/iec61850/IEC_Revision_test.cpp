@@ -60,13 +60,13 @@ QStringList Records(const TConfig& c)
 // Each data set's members in the file: bType:Position.
 QStringList Saved_Members(const QString& path)
 {
-    TIEC_Client_Document doc;
-    EXPECT_TRUE(doc.Load(path));
+    TIEC_Client_File file;
+    EXPECT_TRUE(Load_IEC_Client_File(path, file));
     QStringList rows;
-    for (const TIEC_Client_Document::TDataSet_Nodes& set : doc.DataSets()) {
+    for (const TIEC_DataSet_Row& set : file.DataSets) {
         QStringList members;
-        for (const pugi::xml_node m : set.Members)
-            members << doc.Text(m, "bType") + QLatin1Char(':') + doc.Text(m, "Position");
+        for (const TIEC_Member_Row& m : set.Members)
+            members << m[TIEC_Member_Attr::bType] + QLatin1Char(':') + m[TIEC_Member_Attr::Position];
         rows << members.join(QLatin1Char(' '));
     }
     return rows;
