@@ -87,10 +87,9 @@ void Fuzz_Project(const uint8_t* data, std::size_t size)
         Load_BACnet_Access(files.BACnet_Slave_SetAccess, tables);
     } catch (const TTessitor_Error&) {
     }
-    try {
-        TIEC_Client_Document doc;
-        doc.Load(files.IEC_61850_Client);
-    } catch (const TTessitor_Error&) {
+    {
+        TIEC_Client_File file;
+        (void)Read_IEC_Client_File(files.IEC_61850_Client, file);
     }
     {
         TIEC_Access_Config config;

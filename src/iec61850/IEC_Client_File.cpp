@@ -72,12 +72,14 @@ TXml_Load_Result Read_IEC_Client_File(const QString& path, TIEC_Client_File& fil
         TIEC_DataSet_Row row;
         static_cast<TIEC_DataSet_Cells&>(row) = Row_Of<TIEC_DataSet_Cells>(items[d], DataSet_Names, utf8);
         const pugi::xml_node members = Child_Element(items[d], "DataSet_List_DAs");
+        // The message names the data set as the readers always have (Q drops
+        // a leading U+FEFF that the row keeps).
         if (!members)
             return fault(
                 QStringLiteral("%1: data set %2 (Reference \"%3\"): the element \"DataSet_List_DAs\" is missing.")
                     .arg(name)
                     .arg(d + 1)
-                    .arg(row[TIEC_DataSet_Attr::Reference]));
+                    .arg(Q(items[d].attribute("Reference").value())));
         for (const pugi::xml_node& n : Child_Elements(members))
             row.Members.push_back(Row_Of<TIEC_Member_Row>(n, Member_Names, utf8));
         file.DataSets.push_back(std::move(row));

@@ -6,7 +6,6 @@
 #include <QString>
 #include <cstdint>
 #include <cstring>
-#include <deque>
 #include <string>
 #include <string_view>
 
@@ -98,19 +97,5 @@ private:
 };
 
 // Text as the image holds it: one byte per character (UTF-16 unit), its low
-// 8 bits, at most max_chars characters (-1: all). utf8 comes from the XML
-// document; plain ASCII is copied as it stands.
-std::string Image_Text(const char* utf8, qsizetype max_chars = -1);
+// 8 bits, at most max_chars characters (-1: all).
 std::string Image_Text(const QString& text, qsizetype max_chars = -1);
-
-// Texts of a table in their image form without a copy per text: plain ASCII
-// stays a view into the source (the XML document, which must outlive the
-// views); any other text is converted once and kept here.
-class TImage_Text_Store
-{
-public:
-    std::string_view View(std::string_view utf8, qsizetype max_chars = -1);
-
-private:
-    std::deque<std::string> Converted; // a deque keeps earlier views valid
-};

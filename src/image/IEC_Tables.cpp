@@ -5,9 +5,6 @@
 #include "Tessitor_Error.h"
 
 #include <QDir>
-#include <charconv>
-#include <cmath>
-#include <cstring>
 
 namespace {
 
@@ -15,105 +12,54 @@ using DA = TIEC_DA_Attr;
 using DS = TIEC_DataSet_Attr;
 using MB = TIEC_Member_Attr;
 
-// Attribute texts are views followed by a zero (Attribute_Values).
-int Int_Def(std::string_view utf8, int def)
+bool Is_Y(const QString& cell)
 {
-    int v = 0;
-    return Str_To_Int_Utf8(utf8.data(), v) ? v : def;
+    return cell == QLatin1String("Y");
 }
 
-bool Is_Y(std::string_view utf8)
+uint8_t Conversion(const QString& cell)
 {
-    return utf8 == "Y";
+    return cell == QLatin1String("ItoF/FtoI") ? 1 : 0;
 }
 
-uint8_t Conversion(std::string_view utf8)
+// The bytes of a text cell in the image, at most max_chars of them (-1: all).
+std::string Image_Bytes(const QString& cell, qsizetype max_chars = -1)
 {
-    return utf8 == "ItoF/FtoI" ? 1 : 0;
+    return Image_Text(IEC_Compiler_Text(cell), max_chars);
 }
 
 // reference: the row's "Reference", which names it for the user.
-QString Row_Name(const QString& file, const char* what, size_t index, std::string_view reference)
+QString Row_Name(const QString& file, const char* what, size_t index, const QString& reference)
 {
     return QStringLiteral("%1, %2 %3 (Reference \"%4\")")
         .arg(file, QLatin1String(what))
         .arg(index + 1)
-        .arg(QString::fromUtf8(reference.data(), static_cast<qsizetype>(reference.size())));
+        .arg(IEC_Compiler_Text(reference));
 }
 
 // Attributes the compiler reads from every variable and data set: the window
 // always writes them, so a missing one means a damaged file, not a default.
-template <typename Attr, std::size_t N>
-void Require(const QString& file, const char* what, size_t index, std::string_view reference,
-             const std::array<bool, N>& present, std::initializer_list<Attr> needed)
+template <typename TRow, typename Attr>
+void Require(const QString& file, const char* what, size_t index, const TRow& row, std::initializer_list<Attr> needed)
 {
     for (Attr a : needed)
-        if (!present[static_cast<size_t>(a)])
-            throw TTessitor_Error(QStringLiteral("%1: the attribute \"%2\" is missing.")
-                                      .arg(Row_Name(file, what, index, reference), QLatin1String(IEC_Attr_Name(a))));
+        if (!row.Has(a))
+            throw TTessitor_Error(
+                QStringLiteral("%1: the attribute \"%2\" is missing.")
+                    .arg(Row_Name(file, what, index, row[Attr::Reference]), QLatin1String(IEC_Attr_Name(a))));
 }
 
 } // namespace
 
-float IEC_Mult_Factor(const char* utf8)
+QString IEC_Compiler_Text(const QString& cell)
 {
-    // Plain "123" or "1.5" / "1,5" is read here, and a text without any digit
-    // ("None", empty) is no number; anything else goes through the program's
-    // decimal reader, which gives the same value for these.
-    const char* p = utf8;
-    if (*p == '-')
-        ++p;
-    const char* int_start = p;
-    while (*p >= '0' && *p <= '9')
-        ++p;
-    bool plain = p > int_start;
-    bool mark = false;
-    if (plain && (*p == '.' || *p == ',')) {
-        mark = true;
-        const char* frac_start = ++p;
-        while (*p >= '0' && *p <= '9')
-            ++p;
-        plain = p > frac_start;
-    }
-    plain = plain && *p == '\0';
-    const size_t n = static_cast<size_t>(p - utf8);
-    // Up to 15 digits make an exact integer m and 10^k is exact, so m / 10^k
-    // is the correctly rounded double, the same from_chars gives.
-    if (plain && n - (utf8[0] == '-') - mark <= 15) {
-        static constexpr double Pow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                           1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-        uint64_t m = 0;
-        int fraction = -1; // digits after the mark, once it is seen
-        for (const char* q = utf8 + (utf8[0] == '-'); q < p; ++q) {
-            if (*q == '.' || *q == ',') {
-                fraction = 0;
-                continue;
-            }
-            m = m * 10 + static_cast<uint64_t>(*q - '0');
-            if (fraction >= 0)
-                ++fraction;
-        }
-        const double v = static_cast<double>(m) / Pow10[fraction < 0 ? 0 : fraction];
-        return static_cast<float>(utf8[0] == '-' ? -v : v);
-    }
-    if (!plain && (std::strcmp(utf8, "None") == 0 || std::strpbrk(utf8, "0123456789") == nullptr))
-        return 1.0f;
-    if (plain && n < 64) {
-        char buf[64];
-        std::memcpy(buf, utf8, n);
-        for (size_t i = 0; i < n; ++i)
-            if (buf[i] == ',')
-                buf[i] = '.';
-        double v = 0;
-        const auto r = std::from_chars(buf, buf + n, v);
-        if (r.ec == std::errc() && r.ptr == buf + n) {
-            if (!std::isfinite(v) || std::fabs(v) > 3.4028234663852886e38)
-                return 1.0f;
-            return static_cast<float>(v);
-        }
-    }
+    return cell.startsWith(QChar(0xFEFF)) ? cell.mid(1) : cell;
+}
+
+float IEC_Mult_Factor(const QString& text)
+{
     float v = 1.0f;
-    Str_To_Single(QString::fromUtf8(utf8), QLatin1Char('.'), v);
+    Str_To_Single(IEC_Compiler_Text(text), QLatin1Char('.'), v);
     return v;
 }
 
@@ -125,86 +71,73 @@ void Clear_IEC_Tables(TIEC61850_Client& iec)
 void Load_IEC_Tables(const QString& path, uint32_t base, TIEC61850_Client& iec, qsizetype max_length)
 {
     const QString file = QDir::toNativeSeparators(path);
-    iec.Source = std::make_unique<TIEC_Client_Document>();
-    TIEC_Client_Document& doc = *iec.Source;
-    TImage_Text_Store& texts = iec.Texts;
-    if (doc.Load(path)) {
-        std::array<std::string_view, IEC_DA_Attr_Count> va;
-        std::array<bool, IEC_DA_Attr_Count> vp;
-        const auto V = [&va](DA a) { return va[static_cast<size_t>(a)]; };
-        const auto items = doc.DA_Items();
-        iec.VariableList.resize(items.size());
-        for (size_t i = 0; i < items.size(); ++i) {
-            doc.Values(items[i], va, vp);
-            Require(file, "variable", i, V(DA::Reference), vp,
+    TIEC_Client_File source;
+    if (Load_IEC_Client_File(path, source)) {
+        iec.VariableList.resize(source.Variables.size());
+        for (size_t i = 0; i < source.Variables.size(); ++i) {
+            const TIEC_Variable_Row& row = source.Variables[i];
+            Require(file, "variable", i, row,
                     {DA::bType, DA::fc, DA::Reference, DA::IPAddress, DA::Port, DA::OnChange, DA::OnCMD, DA::OnTimer,
                      DA::Time, DA::Position, DA::StartBit, DA::ReadWrite, DA::Convertion, DA::MoltFact});
             TIEC61850_Variable& v = iec.VariableList[i];
-            v.bType = texts.View(V(DA::bType));
-            v.reference = texts.View(V(DA::Reference));
-            v.hostname = texts.View(V(DA::IPAddress));
+            v.bType = Image_Bytes(row[DA::bType]);
+            v.reference = Image_Bytes(row[DA::Reference]);
+            v.hostname = Image_Bytes(row[DA::IPAddress]);
             // The gateway takes the functional constraint as two bytes; an
             // empty one would reach it as a request it cannot make.
-            const std::string_view fc = texts.View(V(DA::fc), 2);
+            const std::string fc = Image_Bytes(row[DA::fc], 2);
             if (fc.empty())
                 throw TTessitor_Error(QStringLiteral("%1: the functional constraint \"fc\" is empty.")
-                                          .arg(Row_Name(file, "variable", i, V(DA::Reference))));
+                                          .arg(Row_Name(file, "variable", i, row[DA::Reference])));
             v.fc[0] = static_cast<uint8_t>(fc[0]);
             v.fc[1] = fc.size() > 1 ? static_cast<uint8_t>(fc[1]) : 0;
-            v.tcpPort = static_cast<uint16_t>(Int_Def(V(DA::Port), 0));
-            v.options = static_cast<uint8_t>((Is_Y(V(DA::OnChange)) ? 1 : 0) | (Is_Y(V(DA::OnCMD)) ? 2 : 0) |
-                                             (Is_Y(V(DA::OnTimer)) ? 4 : 0));
-            v.time = static_cast<uint32_t>(Int_Def(V(DA::Time), 1000));
-            v.position = static_cast<uint16_t>(Int_Def(V(DA::Position), 0));
-            v.bit_address = static_cast<uint8_t>(Int_Def(V(DA::StartBit), 0));
-            v.rw = V(DA::ReadWrite) == "Read" ? 0 : 1;
-            v.conversion = Conversion(V(DA::Convertion));
-            v.moltFactor = IEC_Mult_Factor(V(DA::MoltFact).data());
+            v.tcpPort = static_cast<uint16_t>(Str_To_Int_Def(row[DA::Port], 0));
+            v.options = static_cast<uint8_t>((Is_Y(row[DA::OnChange]) ? 1 : 0) | (Is_Y(row[DA::OnCMD]) ? 2 : 0) |
+                                             (Is_Y(row[DA::OnTimer]) ? 4 : 0));
+            v.time = static_cast<uint32_t>(Str_To_Int_Def(row[DA::Time], 1000));
+            v.position = static_cast<uint16_t>(Str_To_Int_Def(row[DA::Position], 0));
+            v.bit_address = static_cast<uint8_t>(Str_To_Int_Def(row[DA::StartBit], 0));
+            v.rw = row[DA::ReadWrite] == QLatin1String("Read") ? 0 : 1;
+            v.conversion = Conversion(row[DA::Convertion]);
+            v.moltFactor = IEC_Mult_Factor(row[DA::MoltFact]);
         }
 
-        std::array<std::string_view, IEC_DataSet_Attr_Count> da;
-        std::array<bool, IEC_DataSet_Attr_Count> dp;
-        const auto D = [&da](DS a) { return da[static_cast<size_t>(a)]; };
-        std::array<std::string_view, IEC_Member_Attr_Count> ma;
-        std::array<bool, IEC_Member_Attr_Count> mp;
-        const auto M = [&ma](MB a) { return ma[static_cast<size_t>(a)]; };
-        const auto sets = doc.DataSets();
-        iec.DataSetList.resize(sets.size());
-        for (size_t d = 0; d < sets.size(); ++d) {
-            doc.Values(sets[d].Item, da, dp);
-            Require(file, "data set", d, D(DS::Reference), dp,
+        iec.DataSetList.resize(source.DataSets.size());
+        for (size_t d = 0; d < source.DataSets.size(); ++d) {
+            const TIEC_DataSet_Row& row = source.DataSets[d];
+            Require(file, "data set", d, row,
                     {DS::Port, DS::EnGoose, DS::Time, DS::GooseName, DS::Reference, DS::IPAddress});
-            const auto& members = sets[d].Members;
+            const std::vector<TIEC_Member_Row>& members = row.Members;
             if (members.size() > static_cast<size_t>(IEC_Max_Members))
                 throw TTessitor_Error(QStringLiteral("%1: %2 members; the device takes at most %3 per data set.")
-                                          .arg(Row_Name(file, "data set", d, D(DS::Reference)))
+                                          .arg(Row_Name(file, "data set", d, row[DS::Reference]))
                                           .arg(members.size())
                                           .arg(IEC_Max_Members));
             TDataSet& ds = iec.DataSetList[d];
             ds.options = 4;
-            ds.tcpPort = static_cast<uint16_t>(Int_Def(D(DS::Port), 0));
-            ds.enGoose = Is_Y(D(DS::EnGoose)) ? 1 : 0;
-            ds.time = static_cast<uint32_t>(Int_Def(D(DS::Time), 1000));
-            ds.goose_name = texts.View(D(DS::GooseName));
-            ds.reference = texts.View(D(DS::Reference));
-            ds.hostname = texts.View(D(DS::IPAddress));
+            ds.tcpPort = static_cast<uint16_t>(Str_To_Int_Def(row[DS::Port], 0));
+            ds.enGoose = Is_Y(row[DS::EnGoose]) ? 1 : 0;
+            ds.time = static_cast<uint32_t>(Str_To_Int_Def(row[DS::Time], 1000));
+            ds.goose_name = Image_Bytes(row[DS::GooseName]);
+            ds.reference = Image_Bytes(row[DS::Reference]);
+            ds.hostname = Image_Bytes(row[DS::IPAddress]);
             ds.nVariable = static_cast<uint8_t>(members.size());
             ds.VariableList.resize(members.size());
             for (size_t m = 0; m < members.size(); ++m) {
-                doc.Values(members[m], ma, mp);
+                const TIEC_Member_Row& member = members[m];
                 for (MB needed : {MB::bType, MB::Reference})
-                    if (!mp[static_cast<size_t>(needed)])
+                    if (!member.Has(needed))
                         throw TTessitor_Error(QStringLiteral("%1, member %2: the attribute \"%3\" is missing.")
-                                                  .arg(Row_Name(file, "data set", d, D(DS::Reference)))
+                                                  .arg(Row_Name(file, "data set", d, row[DS::Reference]))
                                                   .arg(m + 1)
                                                   .arg(QLatin1String(IEC_Attr_Name(needed))));
                 TIEC61850_Variable_DS& mv = ds.VariableList[m];
-                mv.bType = texts.View(M(MB::bType));
-                mv.reference = texts.View(M(MB::Reference));
-                mv.position = static_cast<uint16_t>(Int_Def(M(MB::Position), 0));
-                mv.bitAddress = static_cast<uint8_t>(Int_Def(M(MB::StartBit), 0));
-                mv.conversion = Conversion(M(MB::Convertion));
-                mv.moltFactor = IEC_Mult_Factor(M(MB::MoltFact).data());
+                mv.bType = Image_Bytes(member[MB::bType]);
+                mv.reference = Image_Bytes(member[MB::Reference]);
+                mv.position = static_cast<uint16_t>(Str_To_Int_Def(member[MB::Position], 0));
+                mv.bitAddress = static_cast<uint8_t>(Str_To_Int_Def(member[MB::StartBit], 0));
+                mv.conversion = Conversion(member[MB::Convertion]);
+                mv.moltFactor = IEC_Mult_Factor(member[MB::MoltFact]);
             }
         }
     }

@@ -1,12 +1,10 @@
 #pragma once
 
 #include "Bank_Buffer.h"
-#include "IEC_Client_File.h"
 
 #include <QString>
 #include <cstdint>
-#include <memory>
-#include <string_view>
+#include <string>
 #include <vector>
 
 // Bank 2 of the configuration image: the IEC 61850 client's variables and
@@ -30,8 +28,7 @@ inline constexpr uint32_t IEC_Member_Size = 16;
 inline constexpr int IEC_Max_Members = 255;
 
 // Texts are held as the bytes they become in the image (Image_Text), so a
-// text's length here is its length in characters. They are views into the
-// document and the store that the client record owns.
+// text's length here is its length in characters.
 struct TIEC61850_Variable
 {
     uint8_t fc[2] = {0, 0};
@@ -43,11 +40,11 @@ struct TIEC61850_Variable
     uint16_t tcpPort = 0;
     uint32_t time = 0;
     float moltFactor = 1.0f;
-    std::string_view bType;
+    std::string bType;
     uint32_t bType_Add = 0;
-    std::string_view hostname;
+    std::string hostname;
     uint32_t hostname_Add = 0;
-    std::string_view reference;
+    std::string reference;
     uint32_t reference_Add = 0;
 };
 
@@ -57,9 +54,9 @@ struct TIEC61850_Variable_DS
     uint8_t bitAddress = 0;
     uint8_t conversion = 0;
     float moltFactor = 1.0f;
-    std::string_view bType;
+    std::string bType;
     uint32_t bType_Add = 0;
-    std::string_view reference;
+    std::string reference;
     uint32_t reference_Add = 0;
 };
 
@@ -70,11 +67,11 @@ struct TDataSet
     uint16_t tcpPort = 0;
     uint8_t enGoose = 0;
     uint32_t time = 0;
-    std::string_view goose_name;
+    std::string goose_name;
     uint32_t goose_name_Add = 0;
-    std::string_view reference;
+    std::string reference;
     uint32_t reference_Add = 0;
-    std::string_view hostname;
+    std::string hostname;
     uint32_t hostname_Add = 0;
     std::vector<TIEC61850_Variable_DS> VariableList;
     uint32_t VariableList_Add = 0;
@@ -93,9 +90,6 @@ struct TIEC61850_Client
     // Bytes Put_IEC_Tables writes, known once Load_IEC_Tables has laid out
     // the addresses.
     qsizetype Bank_Length = 0;
-    // What the texts above point into.
-    std::unique_ptr<TIEC_Client_Document> Source;
-    TImage_Text_Store Texts;
 };
 
 // Empties the record: counts, vLan, appID and addresses 0, no entries.
@@ -114,6 +108,15 @@ void Load_IEC_Tables(const QString& path, uint32_t base, TIEC61850_Client& iec, 
 // returns the position after the last byte.
 qsizetype Put_IEC_Tables(const TIEC61850_Client& iec, qsizetype position, TBank_Buffer& bank);
 
-// The multiplication factor of a "MoltFact" text: a decimal number with "."
-// or "," as decimal mark; 1.0 for anything else ("None", empty).
-float IEC_Mult_Factor(const char* utf8);
+// The multiplication factor of a "MoltFact" cell: its IEC_Compiler_Text as
+// a decimal number with "." or "," as decimal mark (Str_To_Single); 1.0 for
+// anything else ("None", empty).
+float IEC_Mult_Factor(const QString& text);
+
+// A text cell of IEC_61850_Client.xml as the compiler takes it for the
+// image, for its messages and for the memory map: without one leading
+// U+FEFF. The compiler has always read the file through QString::fromUtf8,
+// which drops it, so images and messages stay as they were. Numbers and
+// flags are read from the cell as it stands (where a U+FEFF makes them no
+// number and no "Y").
+QString IEC_Compiler_Text(const QString& cell);

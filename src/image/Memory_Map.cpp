@@ -6,22 +6,16 @@
 #include "Number_Text.h"
 
 #include <algorithm>
-#include <array>
 
 namespace {
 
-QString From_Utf8(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
-
 // The place of an IEC value from its two texts; Position -1 when it has none.
-void Place_Value(std::string_view position, std::string_view start_bit, int size, TIEC_Memory_Value& v)
+void Place_Value(const QString& position, const QString& start_bit, int size, TIEC_Memory_Value& v)
 {
     int p = 0, b = 0;
-    if (!Str_To_Int_Utf8(position.data(), p) || p < 0 || p >= size)
+    if (!Str_To_Int(position, p) || p < 0 || p >= size)
         return;
-    if (!start_bit.empty() && (!Str_To_Int_Utf8(start_bit.data(), b) || b < 0 || b > 7))
+    if (!start_bit.isEmpty() && (!Str_To_Int(start_bit, b) || b < 0 || b > 7))
         return;
     v.Position = p;
     v.Bit = b;
@@ -83,36 +77,30 @@ void Add_Memory_Lines(const TMemory_Occupancy& m, const std::vector<TIEC_Memory_
 bool Load_IEC_Memory_Values(const QString& path, std::vector<TIEC_Memory_Value>& values, int size)
 {
     values.clear();
-    TIEC_Client_Document doc;
-    if (!doc.Load(path))
+    TIEC_Client_File file;
+    if (!Load_IEC_Client_File(path, file))
         return false;
     using A = TIEC_DA_Attr;
     using M = TIEC_Member_Attr;
-    std::array<std::string_view, IEC_DA_Attr_Count> da;
-    std::array<bool, IEC_DA_Attr_Count> da_present;
     int item = 0;
-    for (const TIEC_Client_Document::TNode n : doc.DA_Items()) {
-        doc.Values(n, da, da_present);
+    for (const TIEC_Variable_Row& row : file.Variables) {
         TIEC_Memory_Value v;
-        v.Memory = da[size_t(A::ReadWrite)] == "Read" ? TBACnet_Table::Read : TBACnet_Table::Write;
+        v.Memory = row[A::ReadWrite] == QLatin1String("Read") ? TBACnet_Table::Read : TBACnet_Table::Write;
         v.Item = item++;
-        v.Reference = From_Utf8(da[size_t(A::Reference)]);
-        Place_Value(da[size_t(A::Position)], da[size_t(A::StartBit)], size, v);
+        v.Reference = IEC_Compiler_Text(row[A::Reference]);
+        Place_Value(row[A::Position], row[A::StartBit], size, v);
         values.push_back(std::move(v));
     }
-    std::array<std::string_view, IEC_Member_Attr_Count> member;
-    std::array<bool, IEC_Member_Attr_Count> member_present;
     int data_set = 0;
-    for (const TIEC_Client_Document::TDataSet_Nodes& d : doc.DataSets()) {
+    for (const TIEC_DataSet_Row& d : file.DataSets) {
         int k = 0;
-        for (const TIEC_Client_Document::TNode n : d.Members) {
-            doc.Values(n, member, member_present);
+        for (const TIEC_Member_Row& member : d.Members) {
             TIEC_Memory_Value v;
             v.Memory = TBACnet_Table::Read;
             v.Data_Set = data_set;
             v.Item = k++;
-            v.Reference = From_Utf8(member[size_t(M::Reference)]);
-            Place_Value(member[size_t(M::Position)], member[size_t(M::StartBit)], size, v);
+            v.Reference = IEC_Compiler_Text(member[M::Reference]);
+            Place_Value(member[M::Position], member[M::StartBit], size, v);
             values.push_back(std::move(v));
         }
         ++data_set;

@@ -27,7 +27,7 @@ struct TIEC_Memory_Value
     TBACnet_Table Memory = TBACnet_Table::Read;
     int Data_Set = -1; // -1: a variable; else the data set (from 0)
     int Item = 0;      // the variable (from 0), or the member in its data set (from 0)
-    QString Reference; // the "Reference" attribute as it stands
+    QString Reference; // the "Reference" attribute as the compiler takes it (IEC_Compiler_Text)
     int Position = -1; // -1: no place (see IEC_Memory_Values)
     int Bit = 0;       // 0..7
 
@@ -38,7 +38,7 @@ struct TIEC_Memory_Value
 // file order. A value has a place when its "Position" is an integer in
 // 0..size - 1 and its "StartBit" is empty (bit 0) or an integer 0..7.
 // Returns false, with no values, when the file does not exist. Throws
-// TTessitor_Error as TIEC_Client_Document::Load when it cannot be read.
+// TTessitor_Error as Load_IEC_Client_File when it cannot be read.
 bool Load_IEC_Memory_Values(const QString& path, std::vector<TIEC_Memory_Value>& values, int size = BACnet_Memory_Size);
 
 // One memory as a table's rows place values in it.

@@ -127,8 +127,8 @@ const TReader Readers[] = {
     {"IEC_61850_Client.xml", TFile_Kind::Project, "IEC_61850_Client.xml",
      [](TTest_Program&, const QString& path) {
          return Error_Of([&] {
-             TIEC_Client_Document doc;
-             doc.Load(path);
+             TIEC_Client_File file;
+             Load_IEC_Client_File(path, file);
          });
      }},
     {"SCL file", TFile_Kind::Scl, "ICD_Catalog/big.scd",

@@ -172,6 +172,31 @@ TEST(Bank_IEC_Tables, Variable_Fields)
         {"non-ASCII reference keeps low 8 bits",
          With("Reference", "\xC3\xA4\xE2\x82\xAC"), // "ä€"
          {{2, 56 + 6 + 8, {0xE4, 0xAC, 0}, "reference"}}},
+        // The strings at 56: bType 6 bytes, hostname 8, reference from 70.
+        {"a leading U+FEFF is not in the image",
+         With("Reference", "\xEF\xBB\xBFR"),
+         {{2, 70, Sz("R"), "reference"}, {2, 52, LE32(0x80046), "reference_Add"}}},
+        {"a U+FEFF further on is", With("Reference", "R\xEF\xBB\xBF"), {{2, 70, {'R', 0xFF, 0}, "reference"}}},
+        {"nor in fc", With("fc", "\xEF\xBB\xBFMX"), {{2, 24, {'M', 'X'}, "fc"}}},
+        {"a character outside the BMP is two units, fc takes both",
+         With("fc", "\xF0\x9F\x98\x80"),
+         {{2, 24, {0x3D, 0x00}, "fc"}}},
+        {"a byte that is not UTF-8 reads as U+FFFD",
+         With("Reference", "a\xFF"
+                           "b"),
+         {{2, 70, {'a', 0xFD, 'b', 0}, "reference"}}},
+        {"a surrogate written in UTF-8 is not UTF-8",
+         With("Reference", "\xED\xA0\x80"),
+         {{2, 70, {0xFD, 0xFD, 0xFD, 0}, "reference"}}},
+        {"MoltFact after a leading U+FEFF still reads",
+         With("MoltFact", "\xEF\xBB\xBF"
+                          "0,5"),
+         {{2, 40, LE32(0x3F000000), "0.5"}}},
+        {"a Port after a leading U+FEFF is no integer",
+         With("Port", "\xEF\xBB\xBF"
+                      "102"),
+         {{2, 34, LE16(0), "port"}}},
+        {"an OnCMD after a leading U+FEFF is not Y", With("OnCMD", "\xEF\xBB\xBFY"), {{2, 28, {0}, "options"}}},
     };
     for (const TVariable_Case& vc : cases) {
         SCOPED_TRACE(vc.What);
@@ -257,7 +282,17 @@ TEST(Bank_IEC_Tables, Refusals_Name_The_File_And_The_Row)
          One_Variable({}, "<List_DataSet_Selected><DataSet_Item Index=\"0\" Reference=\"LD/LLN0.A\" GooseName=\"\" "
                           "EnGoose=\"N\" IPAddress=\"\" Port=\"\" Time=\"\" Mnemonic=\"\"/></List_DataSet_Selected>"),
          {"data set 1", "LD/LLN0.A", "DataSet_List_DAs"}},
+        {"data set without its member list, its Reference after a U+FEFF",
+         One_Variable({}, "<List_DataSet_Selected><DataSet_Item Index=\"0\" Reference=\"\xEF\xBB\xBFLD/LLN0.A\" "
+                          "GooseName=\"\" EnGoose=\"N\" IPAddress=\"\" Port=\"\" Time=\"\" "
+                          "Mnemonic=\"\"/></List_DataSet_Selected>"),
+         {"data set 1 (Reference \"LD/LLN0.A\")", "DataSet_List_DAs"}},
         {"empty fc", With("fc", ""), {"variable 1", "Reference \"R\"", "\"fc\" is empty"}},
+        {"a leading U+FEFF of fc and Reference is no fc and no part of the name",
+         One_Variable("Index=\"0\" bType=\"INT32\" fc=\"\xEF\xBB\xBF\" Reference=\"\xEF\xBB\xBFR\" IPAddress=\"\" "
+                      "Port=\"\" OnChange=\"N\" OnCMD=\"N\" OnTimer=\"N\" Time=\"\" Position=\"\" StartBit=\"\" "
+                      "ReadWrite=\"\" Convertion=\"\" MoltFact=\"\""),
+         {"variable 1 (Reference \"R\")", "\"fc\" is empty"}},
         {"missing fc",
          One_Variable("Index=\"0\" bType=\"INT32\" Reference=\"R\" IPAddress=\"\" Port=\"\" OnChange=\"N\" "
                       "OnCMD=\"N\" "

@@ -177,6 +177,7 @@ const char* const Iec_File =
     "<DataSet_Item Index=\"0\" Reference=\"LD0/LLN0.DS2\" GooseName=\"\" EnGoose=\"N\" IPAddress=\"\" Port=\"\" "
     "Time=\"\" Mnemonic=\"\"><DataSet_List_DAs>"
     "<DataSet_DA_Item bType=\"FLOAT32\" Reference=\"LD0/MMXU2.Hz.mag.f\" Position=\"40\" StartBit=\"\"/>"
+    "<DataSet_DA_Item bType=\"FLOAT32\" Reference=\"\xEF\xBB\xBFLD0/MMXU2.A\" Position=\"\xEF\xBB\xBF\x34\x31\"/>"
     "</DataSet_List_DAs></DataSet_Item>"
     "</List_DataSet_Selected></IEC_68850_Client><!--SW_VERSION = 1.001-->";
 
@@ -206,6 +207,7 @@ TEST(Memory_Map, IEC_Values_Are_Read_As_The_File_Stores_Them)
         {R, 0, 1, "LD0/XCBR2.Pos.stVal", -1, 0}, // no bit 8
         {R, 0, 2, "no type", -1, 0},             // members as stored, attributes or not
         {R, 1, 0, "LD0/MMXU2.Hz.mag.f", 40, 0},
+        {R, 1, 1, "LD0/MMXU2.A", -1, 0}, // a leading U+FEFF: not in the name (as in the image), and no number
     };
     ASSERT_EQ(values.size(), std::size(expected));
     for (size_t i = 0; i < values.size(); ++i) {
