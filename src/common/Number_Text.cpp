@@ -48,26 +48,6 @@ bool Str_To_Int(const QString& text, int& value)
     return Read_Int([&](qsizetype i) { return text[i].unicode(); }, [n](qsizetype i) { return i == n; }, value);
 }
 
-bool Str_To_Int_Utf8(const char* text, int& value)
-{
-    // The common case first, a plain number of up to nine digits, which
-    // cannot overflow; everything else takes the general reading below.
-    const char* p = text;
-    const bool negative = *p == '-';
-    if (negative || *p == '+')
-        ++p;
-    const char* digits = p;
-    uint32_t v = 0;
-    while (p - digits < 9 && static_cast<unsigned>(*p - '0') < 10u)
-        v = v * 10 + static_cast<uint32_t>(*p++ - '0');
-    if (*p == '\0' && p > digits) {
-        value = negative ? -static_cast<int>(v) : static_cast<int>(v);
-        return true;
-    }
-    return Read_Int([text](qsizetype i) { return static_cast<char16_t>(static_cast<unsigned char>(text[i])); },
-                    [text](qsizetype i) { return text[i] == '\0'; }, value);
-}
-
 int Str_To_Int_Def(const QString& text, int def)
 {
     int v = 0;

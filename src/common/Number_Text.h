@@ -7,9 +7,6 @@
 // within the 32-bit signed range, nothing else (no blanks, no hex).
 bool Str_To_Int(const QString& text, int& value);
 int Str_To_Int_Def(const QString& text, int def);
-// The same reader on UTF-8 text (as pugixml gives it), for readers that go
-// through thousands of attributes without making a QString of each.
-bool Str_To_Int_Utf8(const char* text, int& value);
 
 // Removes every leading and trailing character of code 32 or less.
 QString Trim_Ctl(const QString& text);

@@ -56,60 +56,6 @@ inline QByteArray U8(const QString& text)
     return text.toUtf8();
 }
 
-// A view of a zero-terminated text that is usually a few characters long
-// (a cell of a table row): counted inline, where a call to strlen for each of
-// thousands of cells cost a tenth of a compile.
-inline std::string_view Short_View(const char* text)
-{
-    std::size_t n = 0;
-    while (text[n] != '\0')
-        ++n;
-    return std::string_view(text, n);
-}
-
-// The values of node's attributes named names[0..N): values[i] is "" for a
-// missing attribute and present[i] (when given) tells missing from empty. Of
-// a repeated attribute the first counts. Each view ends where a zero follows,
-// so its data() is a C string too, valid as long as the document. One walk
-// over the attributes; those standing in the order of names cost one name
-// comparison each.
-template <std::size_t N>
-void Attribute_Values(const pugi::xml_node& node, const std::array<std::string_view, N>& names,
-                      std::array<std::string_view, N>& values, std::array<bool, N>* present = nullptr)
-{
-    values.fill(std::string_view(""));
-    std::array<bool, N> found{};
-    std::size_t expected = 0;
-    // Names are a few letters: compared inline, a call to strcmp per
-    // attribute cost more than the rest of the walk.
-    const auto same = [](const char* a, std::string_view b) {
-        for (const char c : b)
-            if (*a++ != c)
-                return false;
-        return *a == 0;
-    };
-    for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
-        const char* name = a.name();
-        std::size_t i = N;
-        if (expected < N && same(name, names[expected])) {
-            i = expected;
-        } else {
-            for (std::size_t j = 0; j < N; ++j)
-                if (same(name, names[j])) {
-                    i = j;
-                    break;
-                }
-        }
-        if (i == N || found[i])
-            continue;
-        found[i] = true;
-        values[i] = Short_View(a.value());
-        expected = i + 1;
-    }
-    if (present)
-        *present = found;
-}
-
 // The first child element of node named name (other node kinds, such as a
 // processing instruction of that name, are passed over); empty when none.
 pugi::xml_node Child_Element(const pugi::xml_node& node, const char* name);

@@ -1,7 +1,5 @@
-// Numbers and texts as the image takes them: the UTF-8 integer reader (the
-// IEC access window's) against the program's reader on QString, the
-// multiplication factor against the compiler's former reader on UTF-8, and
-// the bytes of a text.
+// Numbers and texts as the image takes them: the multiplication factor
+// against the compiler's former reader on UTF-8, and the bytes of a text.
 #include "Bank_Buffer.h"
 #include "IEC_Tables.h"
 #include "Number_Text.h"
@@ -17,42 +15,6 @@
 #include <vector>
 
 namespace {
-
-TEST(Bank_Text, Integer_Reading_Agrees_With_The_Program_Reader)
-{
-    const char* const texts[] = {"0",
-                                 "007",
-                                 "-0",
-                                 "+5",
-                                 "-2147483648",
-                                 "2147483647",
-                                 "2147483648",
-                                 "-2147483649",
-                                 "99999999999",
-                                 "",
-                                 "+",
-                                 "-",
-                                 " 1",
-                                 "1 ",
-                                 "1.0",
-                                 "0x10",
-                                 "1e3",
-                                 "\xD9\xA3",
-                                 "12\xC2\xB3",
-                                 "--1",
-                                 "+-1",
-                                 "00000000000000000001",
-                                 "-000000000000002147483648"};
-    for (const char* t : texts) {
-        int a = 12345, b = 12345;
-        const bool ok_utf8 = Str_To_Int_Utf8(t, a);
-        const bool ok_qstring = Str_To_Int(QString::fromUtf8(t), b);
-        EXPECT_EQ(ok_utf8, ok_qstring) << t;
-        if (ok_utf8 && ok_qstring) {
-            EXPECT_EQ(a, b) << t;
-        }
-    }
-}
 
 uint32_t Bits(float f)
 {
