@@ -14,7 +14,6 @@
 #include "File_Save.h"
 #include "Text_Table.h"
 #include "UBACnetSlaveSetAccess.h"
-#include "UBACnet_Eng_Unit.h"
 #include "UGrid_View.h"
 #include "UMessage.h"
 
@@ -22,6 +21,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QUndoStack>
 #include <benchmark/benchmark.h>
@@ -76,10 +76,9 @@ void BM_Show_To_First_Paint(benchmark::State& st)
     }
     Save_BACnet_Access(state.File_BACnet_Slave_SetAccess, tables);
 
-    TFBACnet_Eng_Unit selector(state);
-    TFBACnetSlaveSetAccess window(state, &selector);
+    TFBACnetSlaveSetAccess window(state);
     TPaint_Watch watch;
-    window.ACG_BACnet_in_Read->viewport()->installEventFilter(&watch);
+    window.findChild<TGrid_View*>(QStringLiteral("ACG_BACnet_in_Read"))->viewport()->installEventFilter(&watch);
     for (auto _ : st) {
         watch.Painted = false;
         QElapsedTimer t;
@@ -104,7 +103,6 @@ struct TImport_Bench
     TApp_State State;
     QTemporaryDir Dir;
     QString Csv_Path;
-    std::unique_ptr<TFBACnet_Eng_Unit> Selector;
     std::unique_ptr<TFBACnetSlaveSetAccess> Window;
 
     TImport_Bench()
@@ -125,8 +123,7 @@ struct TImport_Bench
         Save_BACnet_Access(State.File_BACnet_Slave_SetAccess, tables);
         Csv_Path = Dir.filePath(QStringLiteral("points.csv"));
         Write_File_Atomic(Csv_Path, Export_BACnet_Points(csv_rows, u';'));
-        Selector = std::make_unique<TFBACnet_Eng_Unit>(State);
-        Window = std::make_unique<TFBACnetSlaveSetAccess>(State, Selector.get());
+        Window = std::make_unique<TFBACnetSlaveSetAccess>(State);
         Window->Choose_Import_File = [this] { return Csv_Path; };
         // Replace the table's rows: the answer to the one question.
         Set_Message_Shower([](TMessage_Kind, const QString&) { return TMessage_Answer::Yes; });
@@ -136,8 +133,12 @@ struct TImport_Bench
     ~TImport_Bench() { Set_Message_Shower({}); }
     bool Imported() const
     {
-        return Window->Read_Grid->Cell(0, int(TBACnet_Field::Data_Type)) == QStringLiteral("Analog Value");
+        return Window->findChild<TBACnet_Grid_Model*>(QStringLiteral("Read_Grid"))
+                   ->Cell(0, int(TBACnet_Field::Data_Type)) == QStringLiteral("Analog Value");
     }
+    // Import... on the Read page, as the user runs it.
+    void Import() const { Window->findChild<QPushButton*>(QStringLiteral("Btn_Import"))->click(); }
+    QUndoStack* Undo_Stack() const { return Window->findChild<QUndoStack*>(QStringLiteral("Undo_Stack")); }
 };
 
 template <class F>
@@ -154,14 +155,14 @@ void BM_Import_Step_2000(benchmark::State& st)
 {
     TImport_Bench b;
     for (auto _ : st) {
-        st.SetIterationTime(Seconds([&] { b.Window->Import_Points(TBACnet_Table::Read); }));
-        if (!b.Imported() || b.Window->Undo_Stack->count() != 1) {
+        st.SetIterationTime(Seconds([&] { b.Import(); }));
+        if (!b.Imported() || b.Undo_Stack()->count() != 1) {
             st.SkipWithError("the import failed");
             break;
         }
         st.PauseTiming();
-        b.Window->Undo_Stack->undo();
-        b.Window->Undo_Stack->clear();
+        b.Undo_Stack()->undo();
+        b.Undo_Stack()->clear();
         st.ResumeTiming();
     }
 }
@@ -170,15 +171,15 @@ BENCHMARK(BM_Import_Step_2000)->UseManualTime()->Unit(benchmark::kMillisecond);
 void BM_Undo_Import_2000(benchmark::State& st)
 {
     TImport_Bench b;
-    b.Window->Import_Points(TBACnet_Table::Read);
+    b.Import();
     for (auto _ : st) {
-        st.SetIterationTime(Seconds([&] { b.Window->Act_Undo->trigger(); }));
+        st.SetIterationTime(Seconds([&] { b.Window->findChild<QAction*>(QStringLiteral("Act_Undo"))->trigger(); }));
         if (b.Imported()) {
             st.SkipWithError("the undo failed");
             break;
         }
         st.PauseTiming();
-        b.Window->Undo_Stack->redo();
+        b.Undo_Stack()->redo();
         st.ResumeTiming();
     }
 }
@@ -187,16 +188,16 @@ BENCHMARK(BM_Undo_Import_2000)->UseManualTime()->Unit(benchmark::kMillisecond);
 void BM_Redo_Import_2000(benchmark::State& st)
 {
     TImport_Bench b;
-    b.Window->Import_Points(TBACnet_Table::Read);
-    b.Window->Undo_Stack->undo();
+    b.Import();
+    b.Undo_Stack()->undo();
     for (auto _ : st) {
-        st.SetIterationTime(Seconds([&] { b.Window->Act_Redo->trigger(); }));
+        st.SetIterationTime(Seconds([&] { b.Window->findChild<QAction*>(QStringLiteral("Act_Redo"))->trigger(); }));
         if (!b.Imported()) {
             st.SkipWithError("the redo failed");
             break;
         }
         st.PauseTiming();
-        b.Window->Undo_Stack->undo();
+        b.Undo_Stack()->undo();
         st.ResumeTiming();
     }
 }

@@ -20,32 +20,35 @@ TFAbout::TFAbout(TApp_State& state, QWidget* parent)
     Style::Paint_Window(this);
 
     Image2 = new QLabel(this);
+    Image2->setObjectName(QStringLiteral("Image2"));
     Image2->setGeometry(32, 24, 81, 81);
     Image2->setPixmap(QIcon(QStringLiteral(":/icons/logo.svg")).pixmap(QSize(81, 81)));
     Image2->setScaledContents(true);
     Image2->setCursor(Qt::PointingHandCursor);
 
-    const auto label = [this](int x, int y, int w, const QString& text, bool bold = false) {
+    const auto label = [this](const char* name, int x, int y, int w, const QString& text, bool bold = false) {
         auto* l = new QLabel(text, this);
+        l->setObjectName(QString::fromLatin1(name));
         l->setGeometry(x, y, w, 16);
         if (bold)
             l->setFont(Style::Scaled_Font(font(), 0, true));
         return l;
     };
-    Label1 = label(128, 24, 280, QString(), true);
-    Label2 = label(128, 39, 290, QString());
-    Label6 = label(128, 62, 110, QString());
-    Label9 = label(240, 62, 170, QString());
-    Label3 = label(128, 77, 110, QString());
-    Label10 = label(240, 77, 170, QString());
-    Label8 = label(128, 93, 110, QString());
-    Label12 = label(240, 93, 170, QString());
-    Label4 = label(300, 128, 118, QString::fromLatin1(Maker_Site_Display));
+    Label1 = label("Label1", 128, 24, 280, QString(), true);
+    Label2 = label("Label2", 128, 39, 290, QString());
+    Label6 = label("Label6", 128, 62, 110, QString());
+    Label9 = label("Label9", 240, 62, 170, QString());
+    Label3 = label("Label3", 128, 77, 110, QString());
+    Label10 = label("Label10", 240, 77, 170, QString());
+    Label8 = label("Label8", 128, 93, 110, QString());
+    Label12 = label("Label12", 240, 93, 170, QString());
+    Label4 = label("Label4", 300, 128, 118, QString::fromLatin1(Maker_Site_Display));
     Label4->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Label4->setCursor(Qt::PointingHandCursor);
     Style::Set_Text_Colour(Label4, Style::Link_Colour);
 
     LbButton1 = new QPushButton(this);
+    LbButton1->setObjectName(QStringLiteral("LbButton1"));
     LbButton1->setGeometry(32, 115, 81, 22);
     LbButton1->setDefault(true);
     connect(LbButton1, &QPushButton::clicked, this, &QDialog::accept);

@@ -9,7 +9,8 @@
 // The about box: name, software code, version and manual code, with links to
 // the maker's home page. Its captions come from the text table (Set_Lang);
 // the codes and the version beside them are the same in every language. The
-// state must outlive the window.
+// controls are private; tests find them by their object names. The state
+// must outlive the window.
 class TFAbout : public QDialog
 {
 public:
@@ -17,6 +18,14 @@ public:
 
     void Set_Lang();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Label4Click();
+
+    TApp_State& State;
     QLabel* Image2 = nullptr;
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
@@ -28,13 +37,4 @@ public:
     QLabel* Label12 = nullptr;
     QLabel* Label4 = nullptr;
     QPushButton* LbButton1 = nullptr;
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    void Label4Click();
-
-    TApp_State& State;
 };

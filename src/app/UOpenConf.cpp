@@ -1,6 +1,7 @@
 #include "UOpenConf.h"
 
 #include "Project_Store.h"
+#include "Window_Texts.h"
 
 TFOpenConf::TFOpenConf(TApp_State& state, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
@@ -15,11 +16,15 @@ TFOpenConf::TFOpenConf(TApp_State& state, QWidget* parent)
     L_SW_Desc = Title.Desc;
     L_SW_Code->setText(State.SW_Code);
     Label1 = new QLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setTextFormat(Qt::PlainText);
     ListBox1 = new QListWidget(this);
+    ListBox1->setObjectName(QStringLiteral("ListBox1"));
     ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
     Btn_OK = new QPushButton(this);
+    Btn_OK->setObjectName(QStringLiteral("Btn_OK"));
     Btn_Cancel = new QPushButton(this);
+    Btn_Cancel->setObjectName(QStringLiteral("Btn_Cancel"));
     Btn_OK->setDefault(true);
 
     connect(ListBox1, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) { ListBox1Click(item); });
@@ -36,14 +41,14 @@ TFOpenConf::TFOpenConf(TApp_State& state, QWidget* parent)
 
 void TFOpenConf::Set_Lang()
 {
-    setWindowTitle(State.Text(200));
-    L_SW_Desc->setText(State.Text(201));
-    Label1->setText(State.Text(202));
-    Btn_OK->setText(State.Text(203));
-    Btn_Cancel->setText(State.Text(204));
-    ListBox1->setToolTip(State.Text(205));
-    Btn_OK->setToolTip(State.Text(206));
-    Btn_Cancel->setToolTip(State.Text(207));
+    setWindowTitle(State.Text(Open_Conf_Texts.Caption));
+    L_SW_Desc->setText(State.Text(Open_Conf_Texts.Desc));
+    Label1->setText(State.Text(Open_Conf_Texts.List_Label));
+    Btn_OK->setText(State.Text(Open_Conf_Texts.OK));
+    Btn_Cancel->setText(State.Text(Open_Conf_Texts.Cancel));
+    ListBox1->setToolTip(State.Text(Open_Conf_Texts.List_Hint));
+    Btn_OK->setToolTip(State.Text(Open_Conf_Texts.OK_Hint));
+    Btn_Cancel->setToolTip(State.Text(Open_Conf_Texts.Cancel_Hint));
 }
 
 void TFOpenConf::Place_Controls()

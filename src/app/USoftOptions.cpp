@@ -9,6 +9,7 @@
 #include "UMessage.h"
 #include "UStyle.h"
 #include "Version_Check.h"
+#include "Window_Texts.h"
 
 #include <QCheckBox>
 #include <QDesktopServices>
@@ -202,6 +203,30 @@ void TFSoftOptions::Create_Controls()
 
     Check = new TVersion_Check(this);
 
+    const std::pair<QObject*, const char*> names[] = {
+        {L_SW_Code, "L_SW_Code"},
+        {L_SW_Desc, "L_SW_Desc"},
+        {PC_Options, "PC_Options"},
+        {TS_Language, "TS_Language"},
+        {TS_Con_Options, "TS_Con_Options"},
+        {TS_Soft_Settings, "TS_Soft_Settings"},
+        {L_Sel_Lang, "L_Sel_Lang"},
+        {L_Page_Lang, "L_Page_Lang"},
+        {Btn_Prev, "Btn_Prev"},
+        {Btn_Next, "Btn_Next"},
+        {CB_En_Con, "CB_En_Con"},
+        {CB_Update, "CB_Update"},
+        {Btn_Check_Update, "Btn_Check_Update"},
+        {LL_Check_Update, "LL_Check_Update"},
+        {CB_Soft_Set_Jump_Table, "CB_Soft_Set_Jump_Table"},
+        {CB_DoubleClick_Auto_Size, "CB_DoubleClick_Auto_Size"},
+        {Btn_OK, "Btn_OK"},
+        {Btn_Cancel, "Btn_Cancel"},
+        {Check, "Check"},
+    };
+    for (auto [object, name] : names)
+        object->setObjectName(QString::fromLatin1(name));
+
     connect(Btn_Prev, &QPushButton::clicked, this, [this] { Btn_NextClick(Btn_Prev); });
     connect(Btn_Next, &QPushButton::clicked, this, [this] { Btn_NextClick(Btn_Next); });
     for (QCheckBox* cb : {CB_En_Con, CB_Update, CB_Soft_Set_Jump_Table, CB_DoubleClick_Auto_Size})
@@ -219,27 +244,28 @@ void TFSoftOptions::Create_Controls()
 
 void TFSoftOptions::Set_Lang()
 {
-    setWindowTitle(State.Text(300));
-    L_SW_Desc->setText(State.Text(301));
-    PC_Options->setTabText(PC_Options->indexOf(TS_Language), State.Text(302));
-    PC_Options->setTabText(PC_Options->indexOf(TS_Con_Options), State.Text(303));
-    PC_Options->setTabText(PC_Options->indexOf(TS_Soft_Settings), State.Text(319));
-    Btn_Prev->setText(State.Text(307));
-    Btn_Next->setText(State.Text(308));
-    CB_En_Con->setText(State.Text(309));
-    CB_Update->setText(State.Text(310));
-    Btn_Check_Update->setText(State.Text(311));
-    Btn_OK->setText(State.Text(312));
-    Btn_Cancel->setText(State.Text(313));
-    CB_Soft_Set_Jump_Table->setText(State.Text(320));
-    CB_DoubleClick_Auto_Size->setText(State.Text(321));
+    setWindowTitle(State.Text(Soft_Options_Texts.Caption));
+    L_SW_Desc->setText(State.Text(Soft_Options_Texts.Desc));
+    PC_Options->setTabText(PC_Options->indexOf(TS_Language), State.Text(Soft_Options_Texts.Language_Page));
+    PC_Options->setTabText(PC_Options->indexOf(TS_Con_Options), State.Text(Soft_Options_Texts.Connection_Page));
+    PC_Options->setTabText(PC_Options->indexOf(TS_Soft_Settings), State.Text(Soft_Options_Texts.Settings_Page));
+    Btn_Prev->setText(State.Text(Soft_Options_Texts.Previous));
+    Btn_Next->setText(State.Text(Soft_Options_Texts.Next));
+    CB_En_Con->setText(State.Text(Soft_Options_Texts.Enable_Internet));
+    CB_Update->setText(State.Text(Soft_Options_Texts.Check_At_Start));
+    Btn_Check_Update->setText(State.Text(Soft_Options_Texts.Check_Update));
+    Btn_OK->setText(State.Text(Soft_Options_Texts.OK));
+    Btn_Cancel->setText(State.Text(Soft_Options_Texts.Cancel));
+    CB_Soft_Set_Jump_Table->setText(State.Text(Soft_Options_Texts.Enter_Jumps));
+    CB_DoubleClick_Auto_Size->setText(State.Text(Soft_Options_Texts.Double_Click_Auto_Size));
     if (Show_Page >= 1) {
         // Once a page is drawn, redraw it: a fixed "Page 1 / 1" would be
         // wrong on any other page.
         Update_Lang_Page(Show_Page);
     } else {
-        L_Sel_Lang->setText(State.Text(304));
-        L_Page_Lang->setText(State.Text(305) + QStringLiteral("1") + State.Text(306) + QStringLiteral("1"));
+        L_Sel_Lang->setText(State.Text(Soft_Options_Texts.Selected_Language));
+        L_Page_Lang->setText(State.Text(Soft_Options_Texts.Page) + QStringLiteral("1") +
+                             State.Text(Soft_Options_Texts.Page_Of) + QStringLiteral("1"));
     }
     if (Check_Result != 0)
         Show_Check_Result();
@@ -278,8 +304,9 @@ void TFSoftOptions::Create_Lang_List()
 void TFSoftOptions::Update_Lang_Page(int Num_Page)
 {
     const TLang_Page page = Lang_Page(SL_Languages, Num_Page);
-    L_Sel_Lang->setText(State.Text(304) + Language_In_Use);
-    L_Page_Lang->setText(State.Text(305) + QString::number(page.Page) + State.Text(306) + QString::number(page.Pages));
+    L_Sel_Lang->setText(State.Text(Soft_Options_Texts.Selected_Language) + Language_In_Use);
+    L_Page_Lang->setText(State.Text(Soft_Options_Texts.Page) + QString::number(page.Page) +
+                         State.Text(Soft_Options_Texts.Page_Of) + QString::number(page.Pages));
     Btn_Prev->setVisible(page.Prev_Visible);
     Btn_Next->setVisible(page.Next_Visible);
     for (int j = 0; j < Lang_Slots_Per_Page; ++j) {
@@ -360,7 +387,9 @@ void TFSoftOptions::LangClick(QWidget* sender)
         return;
     const QString chosen = Lang_Name(SL_Languages.at(index));
 
-    const QString question = State.Text(316) + Language_In_Use + State.Text(317) + chosen + State.Text(318);
+    const QString question = State.Text(Soft_Options_Texts.Change_From) + Language_In_Use +
+                             State.Text(Soft_Options_Texts.Change_To) + chosen +
+                             State.Text(Soft_Options_Texts.Change_End);
     if (Show_Message(this, TMessage_Kind::Confirm, question) != TMessage_Answer::Yes)
         return;
 
@@ -375,7 +404,7 @@ void TFSoftOptions::LangClick(QWidget* sender)
         Change_Language();
     else
         Set_Lang();
-    L_Sel_Lang->setText(State.Text(304) + Language_In_Use);
+    L_Sel_Lang->setText(State.Text(Soft_Options_Texts.Selected_Language) + Language_In_Use);
 }
 
 void TFSoftOptions::Update_CheckBox()
@@ -406,11 +435,12 @@ void TFSoftOptions::Show_Check_Result()
         const QString url = Site_Base + QString::fromLatin1(Maker_Download_Path);
         LL_Check_Update->setTextFormat(Qt::RichText);
         LL_Check_Update->setText(
-            QStringLiteral("<a href=\"%1\">%2</a>").arg(url.toHtmlEscaped(), State.Text(314).toHtmlEscaped()));
+            QStringLiteral("<a href=\"%1\">%2</a>")
+                .arg(url.toHtmlEscaped(), State.Text(Soft_Options_Texts.New_Version).toHtmlEscaped()));
         LL_Check_Update->setToolTip(url);
     } else {
         LL_Check_Update->setTextFormat(Qt::PlainText);
-        LL_Check_Update->setText(State.Text(315));
+        LL_Check_Update->setText(State.Text(Soft_Options_Texts.No_Update));
         LL_Check_Update->setToolTip(QString());
     }
     LL_Check_Update->show();

@@ -19,14 +19,15 @@ class TVersion_Check;
 // Created once and shown modally with exec(); the state is the caller's and
 // must outlive the dialog. Nothing reaches the state before OK, except that a
 // confirmed language change rebuilds the text table at once (state.Language
-// itself changes only on OK).
+// itself changes only on OK). The controls are private; tests find them by
+// their object names.
 class TFSoftOptions : public QDialog
 {
 public:
     explicit TFSoftOptions(TApp_State& state, QWidget* parent = nullptr);
     ~TFSoftOptions() override;
 
-    // Takes every caption from the text table (block 300 to 321).
+    // Takes every caption from the text table (the dialog's block).
     void Set_Lang();
 
     // Run after a confirmed language change so every window takes its texts
@@ -39,12 +40,13 @@ public:
     QString Site_Base;
     int Check_Timeout_Ms;
 
-    // Dialog data.
-    QStringList SL_Languages; // file names of the language files, sorted
-    int Show_Page = 0;        // the language page shown, from 1 (0 before the first show)
-    QString Language_In_Use;  // becomes state.Language on OK
+    void done(int result) override;
 
-    // Handlers, public for the window tests.
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
     void FormShow();
     void Create_Lang_List();
     void Update_Lang_Page(int Num_Page);
@@ -56,8 +58,20 @@ public:
     void Btn_Check_UpdateClick();
     void LL_Check_UpdateLinkClick(const QString& link);
     void Btn_OKClick();
+    void Create_Controls();
+    void Show_Check_Result();
 
-    // Controls, public for the window tests.
+    TApp_State& State;
+    // Dialog data.
+    QStringList SL_Languages; // file names of the language files, sorted
+    int Show_Page = 0;        // the language page shown, from 1 (0 before the first show)
+    QString Language_In_Use;  // becomes state.Language on OK
+    // Outcome of the last on-demand check, so a change of language can
+    // translate what LL_Check_Update shows: 0 none, 1 newer, 2 no update.
+    int Check_Result = 0;
+    // The check run by Btn_Check_Update (owned by the dialog, named "Check").
+    TVersion_Check* Check = nullptr;
+
     QLabel* L_SW_Code = nullptr;
     QLabel* L_SW_Desc = nullptr;
     QTabWidget* PC_Options = nullptr;
@@ -78,22 +92,4 @@ public:
     QCheckBox* CB_DoubleClick_Auto_Size = nullptr;
     QPushButton* Btn_OK = nullptr;
     QPushButton* Btn_Cancel = nullptr;
-
-    // The check run by Btn_Check_Update (owned by the dialog).
-    TVersion_Check* Check = nullptr;
-
-    void done(int result) override;
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    void Create_Controls();
-    void Show_Check_Result();
-
-    TApp_State& State;
-    // Outcome of the last on-demand check, so a change of language can
-    // translate what LL_Check_Update shows: 0 none, 1 newer, 2 no update.
-    int Check_Result = 0;
 };

@@ -12,7 +12,6 @@
 #include "UAbout.h"
 #include "UBACnetSlaveSetAccess.h"
 #include "UBACnet_EDE_File.h"
-#include "UBACnet_Eng_Unit.h"
 #include "UBoot.h"
 #include "UIEC_61850_Access.h"
 #include "UMessage.h"
@@ -23,6 +22,7 @@
 #include "UStart_Program.h"
 #include "UStyle.h"
 #include "Version_Check.h"
+#include "Window_Texts.h"
 
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -159,7 +159,37 @@ void TFTessitoreFirmWare::Create_Controls()
     Shape1->setFrameShadow(QFrame::Plain);
 
     Timer_Update.setSingleShot(false);
+    // A child, so it is found by name as the controls are (it goes before the
+    // window's children do).
+    Timer_Update.setParent(this);
     connect(&Timer_Update, &QTimer::timeout, this, &TFTessitoreFirmWare::Timer_UpdateTimer);
+
+    const std::pair<QObject*, const char*> names[] = {
+        {L_SW_Code, "L_SW_Code"},
+        {L_SW_Desc, "L_SW_Desc"},
+        {LL_Update, "LL_Update"},
+        {Btn_Info, "Btn_Info"},
+        {Btn_Opz, "Btn_Opz"},
+        {Btn_Close, "Btn_Close"},
+        {Shape2, "Shape2"},
+        {L_Begin, "L_Begin"},
+        {L_Name_Conf, "L_Name_Conf"},
+        {L_Name_Conf_L2, "L_Name_Conf_L2"},
+        {Btn_New, "Btn_New"},
+        {Btn_Open, "Btn_Open"},
+        {Btn_Prm_Gen, "Btn_Prm_Gen"},
+        {Btn_IEC61850_Client, "Btn_IEC61850_Client"},
+        {Btn_Set_BACnet_Access, "Btn_Set_BACnet_Access"},
+        {Btn_BACnet_EDE_File, "Btn_BACnet_EDE_File"},
+        {Btn_CreateBin, "Btn_CreateBin"},
+        {L_Orvane, "L_Orvane"},
+        {Shape1, "Shape1"},
+        {&Timer_Update, "Timer_Update"},
+    };
+    for (auto [object, name] : names)
+        object->setObjectName(QString::fromLatin1(name));
+    for (int i = 0; i < 8; ++i)
+        L_Step[i]->setObjectName(QStringLiteral("L_Step_%1").arg(i + 1));
 
     setFixedSize(Client_Width, Btn_CreateBin->y() + 152);
     if (const QScreen* s = QGuiApplication::primaryScreen())
@@ -177,8 +207,7 @@ void TFTessitoreFirmWare::Create_Windows()
     FParGen = new TFParGen(State, this);
     FIEC_61850_Access = new TFIEC_61850_Access(State, this);
     FBoot = new TFBoot(State, this);
-    FBACnet_Eng_Unit = new TFBACnet_Eng_Unit(State, this);
-    FBACnetSlaveSetAccess = new TFBACnetSlaveSetAccess(State, FBACnet_Eng_Unit, this);
+    FBACnetSlaveSetAccess = new TFBACnetSlaveSetAccess(State, this);
 }
 
 bool TFTessitoreFirmWare::eventFilter(QObject* watched, QEvent* event)
@@ -195,30 +224,31 @@ void TFTessitoreFirmWare::Set_Lang()
     // The message boxes of every window follow the main window's language.
     Set_Message_Titles(State);
 
-    L_Begin->setText(State.Text(0));
+    L_Begin->setText(State.Text(Main_Texts.Begin));
     for (int i = 0; i < 8; ++i)
-        L_Step[i]->setText(State.Text(1 + i));
+        L_Step[i]->setText(State.Text(Main_Texts.Steps[i]));
     // The three picture buttons are named by their hints.
-    for (auto [button, text] : {std::pair{Btn_Info, 12}, std::pair{Btn_Opz, 13}, std::pair{Btn_Close, 14}}) {
+    for (auto [button, text] : {std::pair{Btn_Info, Main_Texts.Info_Hint}, std::pair{Btn_Opz, Main_Texts.Options_Hint},
+                                std::pair{Btn_Close, Main_Texts.Close_Hint}}) {
         button->setToolTip(State.Text(text));
         button->setAccessibleName(State.Text(text));
     }
 
-    Btn_New->setText(State.Text(15));
-    Btn_New->setToolTip(State.Text(22));
-    Btn_Open->setText(State.Text(16));
-    Btn_Open->setToolTip(State.Text(23));
-    Btn_Prm_Gen->setText(State.Text(20));
-    Btn_Prm_Gen->setToolTip(State.Text(24));
-    Btn_IEC61850_Client->setText(State.Text(21));
-    Btn_IEC61850_Client->setToolTip(State.Text(25));
-    // Steps 4 and 5 carry their hints (texts 28 and 30) without showing them.
-    Btn_Set_BACnet_Access->setText(State.Text(27));
-    Btn_Set_BACnet_Access->setProperty("hint", State.Text(28));
-    Btn_BACnet_EDE_File->setText(State.Text(29));
-    Btn_BACnet_EDE_File->setProperty("hint", State.Text(30));
-    Btn_CreateBin->setText(State.Text(17));
-    Btn_CreateBin->setToolTip(State.Text(26));
+    Btn_New->setText(State.Text(Main_Texts.New));
+    Btn_New->setToolTip(State.Text(Main_Texts.New_Hint));
+    Btn_Open->setText(State.Text(Main_Texts.Open));
+    Btn_Open->setToolTip(State.Text(Main_Texts.Open_Hint));
+    Btn_Prm_Gen->setText(State.Text(Main_Texts.Communication));
+    Btn_Prm_Gen->setToolTip(State.Text(Main_Texts.Communication_Hint));
+    Btn_IEC61850_Client->setText(State.Text(Main_Texts.IEC_Access));
+    Btn_IEC61850_Client->setToolTip(State.Text(Main_Texts.IEC_Access_Hint));
+    // Steps 4 and 5 carry their hints without showing them.
+    Btn_Set_BACnet_Access->setText(State.Text(Main_Texts.BACnet_Access));
+    Btn_Set_BACnet_Access->setProperty("hint", State.Text(Main_Texts.BACnet_Access_Hint));
+    Btn_BACnet_EDE_File->setText(State.Text(Main_Texts.EDE_File));
+    Btn_BACnet_EDE_File->setProperty("hint", State.Text(Main_Texts.EDE_File_Hint));
+    Btn_CreateBin->setText(State.Text(Main_Texts.Update_Device));
+    Btn_CreateBin->setToolTip(State.Text(Main_Texts.Update_Device_Hint));
 
     if (!Update_Link.isEmpty())
         Show_Version_Result(true);
@@ -230,14 +260,14 @@ void TFTessitoreFirmWare::Show_Name_Conf()
     // The labels follow whether a project is open, not only whether a name is
     // remembered: a remembered name whose folder is gone is not "opened".
     if (!State.Dir_Project.isEmpty()) {
-        L_Name_Conf->setText(State.Text(11));
+        L_Name_Conf->setText(State.Text(Main_Texts.Configuration_Open));
         // A long name is shortened in the box and shown whole in the hint.
         L_Name_Conf_L2->setText(
             L_Name_Conf_L2->fontMetrics().elidedText(State.Name_Project, Qt::ElideMiddle, L_Name_Conf_L2->width()));
         L_Name_Conf_L2->setToolTip(State.Name_Project);
     } else {
-        L_Name_Conf->setText(State.Text(9));
-        L_Name_Conf_L2->setText(State.Text(10));
+        L_Name_Conf->setText(State.Text(Main_Texts.No_Configuration));
+        L_Name_Conf_L2->setText(State.Text(Main_Texts.No_Configuration_Hint));
         L_Name_Conf_L2->setToolTip(QString());
     }
 }
@@ -261,8 +291,6 @@ void TFTessitoreFirmWare::Change_Language()
         FIEC_61850_Access->Set_Lang();
     if (FBACnetSlaveSetAccess)
         FBACnetSlaveSetAccess->Set_Lang();
-    if (FBACnet_Eng_Unit)
-        FBACnet_Eng_Unit->Set_Lang();
 }
 
 void TFTessitoreFirmWare::Set_Files()
@@ -355,9 +383,7 @@ void TFTessitoreFirmWare::Update_Device()
     }
     if (!FBoot)
         return;
-    FBoot->BACnetType = Get_Type_BACnet(State.File_ParGen);
-    FBoot->Form_Type = 1;
-    FBoot->exec();
+    FBoot->Run_Update(Get_Type_BACnet(State.File_ParGen));
 }
 
 void TFTessitoreFirmWare::BACnet_EDE_File()
@@ -421,8 +447,8 @@ void TFTessitoreFirmWare::Show_Version_Result(bool newer)
         return;
     }
     Update_Link = Maker_Download_Url();
-    LL_Update->setText(
-        QStringLiteral("<a href=\"%1\">%2</a>").arg(Update_Link.toHtmlEscaped(), State.Text(19).toHtmlEscaped()));
+    LL_Update->setText(QStringLiteral("<a href=\"%1\">%2</a>")
+                           .arg(Update_Link.toHtmlEscaped(), State.Text(Main_Texts.New_Version).toHtmlEscaped()));
     LL_Update->show();
 }
 

@@ -19,13 +19,13 @@ class TFSoftOptions;
 class TFParGen;
 class TFIEC_61850_Access;
 class TFBoot;
-class TFBACnet_Eng_Unit;
 class TFBACnetSlaveSetAccess;
 
 // The main window: the steps of the work as a column of buttons, each opening
 // one modal window. It owns every other window (created once, in the order of
-// Create_Windows) and lives as long as the program. The state is the caller's
-// and must outlive the window.
+// Create_Windows) and lives as long as the program. The controls and the
+// windows are private; tests find them by their object names. The state is
+// the caller's and must outlive the window.
 class TFTessitoreFirmWare : public QWidget
 {
 public:
@@ -36,9 +36,18 @@ public:
     explicit TFTessitoreFirmWare(TApp_State& state, QWidget* parent = nullptr);
     ~TFTessitoreFirmWare() override;
 
-    void Set_Lang();
     // Every window takes its texts again, main window first.
     void Change_Language();
+    // Shows the result of a version check: the link to the download page when
+    // newer is set, otherwise hides it.
+    void Show_Version_Result(bool newer);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Set_Lang();
     // Writes Tessitor.xml (Save_Setting in Settings_File.h: an unreadable
     // file is kept as Tessitor.xml.bak first, and left alone when that copy
     // fails); a failure is shown in an error box.
@@ -49,12 +58,26 @@ public:
     // Starts a program and waits for it, at most 150 s, behind a busy dialog
     // (see UStart_Program.h). Never throws.
     TProgram_Run Start_Program(const QString& NomeSW, const QString& Parameter, bool tipo);
-    // Shows the result of a version check: the link to the download page when
-    // newer is set, otherwise hides it.
-    void Show_Version_Result(bool newer);
     // Runs Timer_Update while both Enable_Internet and Enable_Update are set,
     // without restarting it when it already runs.
     void Update_Timer_Enabled();
+    // The button handler; sender is one of the ten buttons.
+    void Btn_Click(QAbstractButton* sender);
+    void FormCreate();
+    void Create_Controls();
+    void Create_Windows();
+    void Show_Name_Conf();
+    void Timer_UpdateTimer();
+    void Run_Version_Check();
+    void Update_Device();
+    void BACnet_EDE_File();
+    void LL_UpdateLinkClick(const QString& link);
+    void L_OrvaneClick();
+
+    TApp_State& State;
+    QString Update_Link; // target of LL_Update while it is shown
+    // Tessitor.xml was there but unreadable: kept as .bak before the first save.
+    bool Settings_Unreadable = false;
 
     // The windows of the start-up list; null while a window does not exist.
     TFNew_Project* FNew_Project = nullptr;
@@ -64,10 +87,8 @@ public:
     TFParGen* FParGen = nullptr;
     TFIEC_61850_Access* FIEC_61850_Access = nullptr;
     TFBoot* FBoot = nullptr;
-    TFBACnet_Eng_Unit* FBACnet_Eng_Unit = nullptr;
     TFBACnetSlaveSetAccess* FBACnetSlaveSetAccess = nullptr;
 
-    // Controls, public for the window tests.
     QLabel* L_SW_Code = nullptr;
     QLabel* L_SW_Desc = nullptr;
     QLabel* LL_Update = nullptr;
@@ -88,29 +109,6 @@ public:
     QPushButton* Btn_CreateBin = nullptr;
     QLabel* L_Orvane = nullptr;
     QFrame* Shape1 = nullptr;
+    // The version check's timer; a child of the window named "Timer_Update".
     QTimer Timer_Update;
-
-    // The button handler; sender is one of the ten buttons.
-    void Btn_Click(QAbstractButton* sender);
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    void FormCreate();
-    void Create_Controls();
-    void Create_Windows();
-    void Show_Name_Conf();
-    void Timer_UpdateTimer();
-    void Run_Version_Check();
-    void Update_Device();
-    void BACnet_EDE_File();
-    void LL_UpdateLinkClick(const QString& link);
-    void L_OrvaneClick();
-
-    TApp_State& State;
-    QString Update_Link; // target of LL_Update while it is shown
-    // Tessitor.xml was there but unreadable: kept as .bak before the first save.
-    bool Settings_Unreadable = false;
 };

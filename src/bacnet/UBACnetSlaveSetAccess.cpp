@@ -1,10 +1,8 @@
 #include "UBACnetSlaveSetAccess.h"
 #include "UWindow_Place.h"
 
-#include "BACnet_Eng_Units.h"
 #include "BACnet_Object_Types.h"
 #include "BACnet_Points.h"
-#include "Number_Text.h"
 #include "ParGen_File.h"
 #include "Tessitor_Error.h"
 #include "Text_Slots.h"
@@ -14,19 +12,18 @@
 #include "UMessage.h"
 #include "UPoints_Files.h"
 #include "UTitle_Panel.h"
+#include "Window_Texts.h"
 
 #include <QAction>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTabWidget>
-#include <QTimer>
 #include <QUndoStack>
 #include <QVBoxLayout>
 
@@ -89,10 +86,10 @@ bool Row_In_Use(const TGrid_Model& grid, int r)
 
 } // namespace
 
-TFBACnetSlaveSetAccess::TFBACnetSlaveSetAccess(TApp_State& state, TFBACnet_Eng_Unit* eng_unit, QWidget* parent)
+TFBACnetSlaveSetAccess::TFBACnetSlaveSetAccess(TApp_State& state, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::WindowMaximizeButtonHint),
-      State(state), Eng_Unit(eng_unit)
+      State(state), Step(*this, state, BACnet_Access_Texts.Unreadable_Note, TMessage_Kind::Error)
 {
     FormCreate();
 }
@@ -125,6 +122,8 @@ void TFBACnetSlaveSetAccess::FormCreate()
     // The grids, each with its type list; the Swap column is always shown.
     Read_Grid = new TBACnet_Grid_Model(TBACnet_Table::Read, this);
     Write_Grid = new TBACnet_Grid_Model(TBACnet_Table::Write, this);
+    Read_Grid->setObjectName(QStringLiteral("Read_Grid"));
+    Write_Grid->setObjectName(QStringLiteral("Write_Grid"));
     Read_Grid->Set_Columns(Grid_Columns(TBACnet_Table::Read));
     Write_Grid->Set_Columns(Grid_Columns(TBACnet_Table::Write));
     ACG_BACnet_in_Read = Make_Grid(TS_BACnet_in_Read, Read_Grid);
@@ -175,6 +174,7 @@ void TFBACnetSlaveSetAccess::FormCreate()
 
     // Undo: every change of a table is a step of the window's stack.
     Undo_Stack = new QUndoStack(this);
+    Undo_Stack->setObjectName(QStringLiteral("Undo_Stack"));
     Steps = std::make_unique<TUndo_Steps>(*Undo_Stack);
     Undo_Actions = std::make_unique<TUndo_Actions>(this, *Undo_Stack, State, [this] { Finish_Edits(); });
     Act_Undo = Undo_Actions->Undo;
@@ -212,7 +212,7 @@ TGrid_View* TFBACnetSlaveSetAccess::Make_Grid(QWidget* page, TBACnet_Grid_Model*
     layout->setContentsMargins(2, 2, 2, 2);
     layout->addWidget(grid);
     grid->Set_Double_Click([this, grid](int row, int column) {
-        if (column != Col(F::Eng_Unit) + 1 || !Eng_Unit)
+        if (column != Col(F::Eng_Unit) + 1)
             return false;
         Unit_Choice(grid, row);
         return true;
@@ -223,11 +223,11 @@ TGrid_View* TFBACnetSlaveSetAccess::Make_Grid(QWidget* page, TBACnet_Grid_Model*
 void TFBACnetSlaveSetAccess::Set_Lang()
 {
     Update_Title();
-    L_SW_Desc->setText(State.Text(1301));
+    L_SW_Desc->setText(State.Text(BACnet_Access_Texts.Desc));
     QPushButton* buttons[] = {Btn_OK, Btn_Cancel, Btn_DelRow, Btn_InsRow, Btn_CopyRow, Btn_PasteRow};
     for (int i = 0; i < 6; ++i) {
-        buttons[i]->setText(State.Text(1302 + i));
-        buttons[i]->setToolTip(State.Text(1310 + i));
+        buttons[i]->setText(State.Text(BACnet_Access_Texts.Buttons[i]));
+        buttons[i]->setToolTip(State.Text(BACnet_Access_Texts.Button_Hints[i]));
     }
     Btn_Export->setText(State.Text(Text_Export));
     Btn_Export->setToolTip(State.Text(Text_Export_Hint));
@@ -237,17 +237,18 @@ void TFBACnetSlaveSetAccess::Set_Lang()
         Table_Actions[i]->setText(State.Text(i % 2 == 0 ? Text_Export : Text_Import));
     Undo_Actions->Set_Lang();
     Place_Buttons();
-    PageControl1->setTabText(0, State.Text(1308));
-    PageControl1->setTabText(1, State.Text(1309));
+    PageControl1->setTabText(0, State.Text(BACnet_Access_Texts.Read_Page));
+    PageControl1->setTabText(1, State.Text(BACnet_Access_Texts.Write_Page));
     PageControl1->setTabText(PageControl1->indexOf(TS_Memory_Map), State.Text(Text_Map_Page));
     TS_Memory_Map->Set_Lang();
-    ACG_BACnet_in_Read->setAccessibleName(State.Text(1308));
-    ACG_BACnet_in_Write->setAccessibleName(State.Text(1309));
-    for (auto [model, first] : {std::pair{Read_Grid, 1316}, std::pair{Write_Grid, 1324}}) {
-        model->Set_Row_Number_Column(State.Text(first), 40);
+    ACG_BACnet_in_Read->setAccessibleName(State.Text(BACnet_Access_Texts.Read_Page));
+    ACG_BACnet_in_Write->setAccessibleName(State.Text(BACnet_Access_Texts.Write_Page));
+    for (auto [model, headers] : {std::pair{Read_Grid, BACnet_Access_Texts.Read_Headers},
+                                  std::pair{Write_Grid, BACnet_Access_Texts.Write_Headers}}) {
+        model->Set_Row_Number_Column(State.Text(headers[0]), 40);
         for (int c = 0; c < BACnet_Field_Count; ++c)
-            model->Set_Header(c, State.Text(first + 1 + c));
-        model->Set_Overlap_Prefix(State.Text(1365));
+            model->Set_Header(c, State.Text(headers[1 + c]));
+        model->Set_Overlap_Prefix(State.Text(BACnet_Access_Texts.Shared_With));
     }
 }
 
@@ -262,12 +263,7 @@ void TFBACnetSlaveSetAccess::showEvent(QShowEvent* event)
     }
     QDialog::showEvent(event);
     ACG_BACnet_in_Read->setFocus();
-    if (!Load_Message.isEmpty()) {
-        // After the window is up, so the box has a visible parent.
-        QTimer::singleShot(0, this, [this] {
-            Show_Message(this, TMessage_Kind::Error, Load_Message + QStringLiteral("\n\n") + State.Text(1366));
-        });
-    }
+    Step.Report_Load();
 }
 
 void TFBACnetSlaveSetAccess::FormShow()
@@ -284,13 +280,11 @@ void TFBACnetSlaveSetAccess::FormShow()
     const int rows = BACnet_Object_Limit(Desc_Lenght);
 
     TBACnet_Access tables;
-    Load_Message.clear();
-    Keep_Unreadable = false;
     try {
         Load_BACnet_Access(State.File_BACnet_Slave_SetAccess, tables);
+        Step.Loaded(false, QString());
     } catch (const TTessitor_Error& e) {
-        Load_Message = e.message();
-        Keep_Unreadable = true;
+        Step.Loaded(true, e.message());
     }
     Read_Grid->Set_Table_Rows(std::move(tables.Read), rows);
     Write_Grid->Set_Table_Rows(std::move(tables.Write), rows);
@@ -308,7 +302,7 @@ void TFBACnetSlaveSetAccess::FormShow()
 
 void TFBACnetSlaveSetAccess::Update_Title()
 {
-    setWindowTitle(Modified_Title(State.Text(1300), *Undo_Stack));
+    setWindowTitle(Modified_Title(State.Text(BACnet_Access_Texts.Caption), *Undo_Stack));
 }
 
 void TFBACnetSlaveSetAccess::Finish_Edits()
@@ -363,17 +357,11 @@ bool TFBACnetSlaveSetAccess::Controllo_dati()
 void TFBACnetSlaveSetAccess::bitbtn1Click()
 {
     Finish_Edits();
-    if (!Controllo_dati())
-        return;
-    try {
-        Save_BACnet_Access(State.File_BACnet_Slave_SetAccess, Read_Grid->Rows(), Write_Grid->Rows(), Keep_Unreadable);
-    } catch (const TTessitor_Error& e) {
-        Show_Message(this, TMessage_Kind::Error, e.message());
-        return;
-    }
-    Keep_Unreadable = false;
-    Load_Message.clear();
-    accept();
+    Step.Confirm([this] { return Controllo_dati(); },
+                 [this](bool keep_unreadable) {
+                     Save_BACnet_Access(State.File_BACnet_Slave_SetAccess, Read_Grid->Rows(), Write_Grid->Rows(),
+                                        keep_unreadable);
+                 });
 }
 
 void TFBACnetSlaveSetAccess::Btn_DelRow_Click()
@@ -447,14 +435,12 @@ void TFBACnetSlaveSetAccess::Show_Map_Row(TBACnet_Table table, int row)
 void TFBACnetSlaveSetAccess::Unit_Choice(TGrid_View* grid, int row)
 {
     TGrid_Model* model = grid->Grid();
-    if (!Eng_Unit || !model || row < 1 || row >= model->Grid_Row_Count())
+    if (!model || row < 1 || row >= model->Grid_Row_Count())
         return;
     const QModelIndex cell = model->index(row - 1, Col(F::Eng_Unit));
-    const QString text = model->Cell(row - 1, Col(F::Eng_Unit));
-    Eng_Unit->E_Selected_EU->setText(text);
-    Eng_Unit->Label5->setText(QStringLiteral("-> ") + Desc_Unit(Str_To_Int_Def(text, -1)));
-    if (Eng_Unit->exec() == QDialog::Accepted)
-        model->setData(cell, Eng_Unit->E_Selected_EU->text());
+    if (const std::optional<QString> unit =
+            TFBACnet_Eng_Unit::Choose(this, State, model->Cell(row - 1, Col(F::Eng_Unit))))
+        model->setData(cell, *unit);
 }
 
 void TFBACnetSlaveSetAccess::Export_Points(TBACnet_Table t)

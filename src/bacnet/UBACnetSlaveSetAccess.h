@@ -3,6 +3,7 @@
 #include "App_State.h"
 #include "BACnet_Access_Check.h"
 #include "BACnet_Grid_Model.h"
+#include "UStep_Skeleton.h"
 #include "UTitle_Panel.h"
 #include "UUndo_Steps.h"
 
@@ -16,7 +17,6 @@ class QLabel;
 class QPushButton;
 class QTabWidget;
 class QUndoStack;
-class TFBACnet_Eng_Unit;
 class TGrid_View;
 class TMemory_Map_Page;
 
@@ -24,44 +24,50 @@ class TMemory_Map_Page;
 // the two object tables of BACnet_Slave_SetAccess.xml on two pages. Every
 // showing reloads both tables from the project files; OK checks them
 // (Controllo_dati) and writes the file; Cancel and the close box discard the
-// edits, asking first when there are any. Every change of a table is one
+// edits, asking first when there are any. Showing and OK follow the step
+// windows' skeleton (UStep_Skeleton.h). Every change of a table is one
 // step of the window's undo stack (Ctrl+Z, Ctrl+Y, each table's context
 // menu); the title carries "*" while the tables differ from what was
 // loaded. Each table exports and imports CSV point lists (BACnet_Points.h),
-// an import being one step. A double click on an Eng. Unit cell opens the unit selector
-// eng_unit (not owned; may be null, then the cell is simply edited). The
-// state is the caller's and must outlive the window.
+// an import being one step. A double click on an Eng. Unit cell opens the
+// unit selector (TFBACnet_Eng_Unit::Choose). The controls are private; tests
+// find them by their object names. The state is the caller's and must
+// outlive the window.
 class TFBACnetSlaveSetAccess : public QDialog
 {
 public:
-    TFBACnetSlaveSetAccess(TApp_State& state, TFBACnet_Eng_Unit* eng_unit, QWidget* parent = nullptr);
+    explicit TFBACnetSlaveSetAccess(TApp_State& state, QWidget* parent = nullptr);
     ~TFBACnetSlaveSetAccess() override;
 
     // Cancel, Escape and the close box: with changes, asks before they are
     // lost (May_Discard).
     void reject() override;
 
-    // Memory sizes of the Read and Write tables; BACnet_Memory_Size at every
-    // show.
-    int NByte_IN = BACnet_Memory_Size;
-    int NByte_OUT = BACnet_Memory_Size;
-    // The description limit is on (ParGen.xml's BACnet_Desc_Chars_Limit is
-    // "1"): 1000 rows per grid and 1000 objects; read at every show.
-    bool Desc_Lenght = false;
-    // The last row copy came from the Read / the Write page.
-    bool Do_Copy_Read = false;
-    bool Do_Copy_Write = false;
-
-    // Texts 1300..1331 and 1365 on the controls.
+    // The texts of the window's block (Window_Texts.h) on the controls.
     void Set_Lang();
+
+    // File dialog hooks (tests replace them): the file to write (the name
+    // proposed), the file to read; empty to stop.
+    std::function<QString(const QString& proposal)> Choose_Export_File;
+    std::function<QString()> Choose_Import_File;
+
+    // Width of the window that shows every column of the grids whole: the
+    // width it opens at (at least 764) until the user gives it another.
+    int Opening_Width() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void done(int result) override;
+
+private:
     // Reloads the window: empty grids of 2000 (or 1000) rows, the Read page
     // active, the description limit from ParGen.xml, then the rows of
     // BACnet_Slave_SetAccess.xml. A file with more rows than that grows the
-    // grid so that nothing is lost. An unreadable file leaves the grids empty
-    // and Load_Message names it; the next save keeps it as .bak first.
+    // grid so that nothing is lost. An unreadable file leaves the grids
+    // empty (Step.Loaded).
     void FormShow();
-    // OK: check, save, close with Accepted. A failing check or save shows its
-    // message; the window stays open with every value and nothing is written.
+    // OK: Finish_Edits, then the skeleton's check, save, accept.
     void bitbtn1Click();
     void Btn_DelRow_Click();
     void Btn_InsRowClick();
@@ -77,25 +83,44 @@ public:
     // after them (asked when it has rows), as one step; every fault is
     // listed and then nothing changes.
     void Import_Points(TBACnet_Table t);
+    // The grid of the active page.
+    TGrid_View* Active_Grid() const;
+    void FormCreate();
+    TGrid_View* Make_Grid(QWidget* page, TBACnet_Grid_Model* model);
+    void ACG_BACnet_in_WriteComboChange(int row, int column);
+    // A type picked in a grid fills the row's Length (BACnet_Length_On_Pick).
+    void Type_Picked(TBACnet_Table table, int row, int column);
+    void Place_Controls();
+    // A block of the memory map clicked: its row (from 0) selected on its page.
+    void Show_Map_Row(TBACnet_Table table, int row);
+    void Place_Buttons();
+    void Update_Title();
+    // Commits the cell editors of both grids.
+    void Finish_Edits();
+    TBACnet_Grid_Model* Model_Of(TBACnet_Table t) const { return t == TBACnet_Table::Read ? Read_Grid : Write_Grid; }
 
-    // File dialog hooks (tests replace them): the file to write (the name
-    // proposed), the file to read; empty to stop.
-    std::function<QString(const QString& proposal)> Choose_Export_File;
-    std::function<QString()> Choose_Import_File;
+    TApp_State& State;
+    TStep_Skeleton Step;
+
+    // Memory sizes of the Read and Write tables; BACnet_Memory_Size at every
+    // show.
+    int NByte_IN = BACnet_Memory_Size;
+    int NByte_OUT = BACnet_Memory_Size;
+    // The description limit is on (ParGen.xml's BACnet_Desc_Chars_Limit is
+    // "1"): 1000 rows per grid and 1000 objects; read at every show.
+    bool Desc_Lenght = false;
+    // The last row copy came from the Read / the Write page.
+    bool Do_Copy_Read = false;
+    bool Do_Copy_Write = false;
 
     // The window's undo stack: empty and clean at every show.
     QUndoStack* Undo_Stack = nullptr;
+    std::unique_ptr<TUndo_Steps> Steps;
+    std::unique_ptr<TUndo_Actions> Undo_Actions;
+    QList<QAction*> Table_Actions; // Export... and Import... of Read, then of Write
+    TTitle_Panel Title;
+    bool Placed = false;
 
-    // Width of the window that shows every column of the grids whole: the
-    // width it opens at (at least 764) until the user gives it another.
-    int Opening_Width() const;
-
-    // The grid and model of the active page.
-    TGrid_View* Active_Grid() const;
-
-    QString Load_Message; // empty unless the last load found an unreadable file
-
-    // Controls, public for the window tests.
     QFrame* P_Title = nullptr;
     QLabel* L_SW_Code = nullptr;
     QLabel* L_SW_Desc = nullptr;
@@ -119,33 +144,4 @@ public:
     QPushButton* Btn_Import = nullptr;
     QAction* Act_Undo = nullptr;
     QAction* Act_Redo = nullptr;
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void done(int result) override;
-
-private:
-    void FormCreate();
-    TGrid_View* Make_Grid(QWidget* page, TBACnet_Grid_Model* model);
-    void ACG_BACnet_in_WriteComboChange(int row, int column);
-    // A type picked in a grid fills the row's Length (BACnet_Length_On_Pick).
-    void Type_Picked(TBACnet_Table table, int row, int column);
-    void Place_Controls();
-    // A block of the memory map clicked: its row (from 0) selected on its page.
-    void Show_Map_Row(TBACnet_Table table, int row);
-    void Place_Buttons();
-    void Update_Title();
-    // Commits the cell editors of both grids.
-    void Finish_Edits();
-    TBACnet_Grid_Model* Model_Of(TBACnet_Table t) const { return t == TBACnet_Table::Read ? Read_Grid : Write_Grid; }
-
-    TApp_State& State;
-    std::unique_ptr<TUndo_Steps> Steps;
-    std::unique_ptr<TUndo_Actions> Undo_Actions;
-    QList<QAction*> Table_Actions; // Export... and Import... of Read, then of Write
-    TFBACnet_Eng_Unit* Eng_Unit;
-    TTitle_Panel Title;
-    bool Keep_Unreadable = false;
-    bool Placed = false;
 };

@@ -1,5 +1,7 @@
 #include "UBACnet_EDE_File.h"
 
+#include "Window_Texts.h"
+
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -11,13 +13,15 @@ TFBACnet_EDE_File::TFBACnet_EDE_File(const TApp_State& state, QWidget* parent) :
     setOption(QFileDialog::DontConfirmOverwrite);
     setAcceptMode(QFileDialog::AcceptSave);
     setFileMode(QFileDialog::AnyFile);
-    setWindowTitle(state.Text(29));
+    setWindowTitle(state.Text(Main_Texts.EDE_File));
     setDirectory(state.Dir_Project);
     setNameFilters({QString::fromLatin1(EDE_Filter_Stated), QString::fromLatin1(EDE_Filter_Standard)});
     selectNameFilter(QString::fromLatin1(EDE_Filter_Stated));
 
     L_Layout_Version = new QLabel(state.Text(Text_EDE_Layout_Version), this);
+    L_Layout_Version->setObjectName(QStringLiteral("L_Layout_Version"));
     CB_Layout_Version = new QComboBox(this);
+    CB_Layout_Version->setObjectName(QStringLiteral("CB_Layout_Version"));
     CB_Layout_Version->addItems(EDE_Layout_Versions());
     CB_Layout_Version->setCurrentIndex(std::max<qsizetype>(0, EDE_Layout_Versions().indexOf(state.EDE_Layout_Version)));
     CB_Layout_Version->setAccessibleName(L_Layout_Version->text());

@@ -13,6 +13,8 @@ class QLabel;
 // Qt's own dialog rather than the platform's, which could not hold the
 // version choice. It asks no overwrite question and adds no extension: the
 // caller applies EDE_File_Name and asks for every file the export replaces.
+// The two controls of the version are private; tests find them by their
+// object names.
 class TFBACnet_EDE_File : public QFileDialog
 {
 public:
@@ -25,9 +27,9 @@ public:
     // The name as chosen (empty when none), before EDE_File_Name.
     QString Chosen_File() const;
 
-    QLabel* L_Layout_Version = nullptr;
-    QComboBox* CB_Layout_Version = nullptr;
-
 private:
     void Filter_Selected(const QString& filter);
+
+    QLabel* L_Layout_Version = nullptr;
+    QComboBox* CB_Layout_Version = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "BACnet_Eng_Units.h"
 #include "Number_Text.h"
 #include "UTitle_Panel.h"
+#include "Window_Texts.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -15,11 +16,16 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 
 constexpr int Client_Width = 548;
 constexpr int Client_Height = 306;
+
+// The category chosen last, where the next selector opens when its code is
+// no unit of the table: the program has one selector, as it were.
+int Last_Category = 0;
 
 QLabel* Make_Label(QWidget* parent, int left, int top, int width, bool bold = false)
 {
@@ -36,7 +42,7 @@ QLabel* Make_Label(QWidget* parent, int left, int top, int width, bool bold = fa
 
 } // namespace
 
-TFBACnet_Eng_Unit::TFBACnet_Eng_Unit(TApp_State& state, QWidget* parent)
+TFBACnet_Eng_Unit::TFBACnet_Eng_Unit(const TApp_State& state, const QString& current, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
       State(state)
@@ -97,9 +103,14 @@ TFBACnet_Eng_Unit::TFBACnet_Eng_Unit(TApp_State& state, QWidget* parent)
 
     for (const TBACnet_Unit_Category& c : BACnet_Unit_Categories())
         CB_Select_Type->addItem(QString::fromLatin1(c.Name));
-    CB_Select_Type->setCurrentIndex(0);
+    CB_Select_Type->setCurrentIndex(std::clamp(Last_Category, 0, CB_Select_Type->count() - 1));
+    E_Selected_EU->setText(current);
+    Label5->setText(QStringLiteral("-> ") + Desc_Unit(Str_To_Int_Def(current, -1)));
 
-    connect(CB_Select_Type, &QComboBox::currentIndexChanged, this, [this] { CB_Select_TypeSelect(); });
+    connect(CB_Select_Type, &QComboBox::currentIndexChanged, this, [this](int category) {
+        Last_Category = category;
+        CB_Select_TypeSelect();
+    });
     // Enter on the unit list picks: without this it would reach OK and close
     // with the old code while a new unit shows in the list.
     connect(CB_Select_Unit, &QComboBox::activated, this, [this] {
@@ -126,20 +137,33 @@ TFBACnet_Eng_Unit::TFBACnet_Eng_Unit(TApp_State& state, QWidget* parent)
     Set_Lang();
 }
 
+QString TFBACnet_Eng_Unit::Chosen() const
+{
+    return E_Selected_EU->text();
+}
+
+std::optional<QString> TFBACnet_Eng_Unit::Choose(QWidget* parent, const TApp_State& state, const QString& current)
+{
+    TFBACnet_Eng_Unit selector(state, current, parent);
+    if (selector.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return selector.Chosen();
+}
+
 void TFBACnet_Eng_Unit::Set_Lang()
 {
-    setWindowTitle(State.Text(1400));
-    L_SW_Desc->setText(State.Text(1401));
-    Btn_OK->setText(State.Text(1402));
-    Btn_Cancel->setText(State.Text(1403));
-    Label1->setText(State.Text(1404));
-    Label2->setText(State.Text(1405));
-    Label3->setText(State.Text(1406));
-    Label4->setText(State.Text(1407));
-    Btn_Select_Eng_Unit->setText(State.Text(1408));
-    E_Selected_EU->setAccessibleName(State.Text(1404));
-    CB_Select_Type->setAccessibleName(State.Text(1406));
-    CB_Select_Unit->setAccessibleName(State.Text(1407));
+    setWindowTitle(State.Text(Eng_Unit_Texts.Caption));
+    L_SW_Desc->setText(State.Text(Eng_Unit_Texts.Desc));
+    Btn_OK->setText(State.Text(Eng_Unit_Texts.OK));
+    Btn_Cancel->setText(State.Text(Eng_Unit_Texts.Cancel));
+    Label1->setText(State.Text(Eng_Unit_Texts.Selected));
+    Label2->setText(State.Text(Eng_Unit_Texts.Select_New));
+    Label3->setText(State.Text(Eng_Unit_Texts.Select_Type));
+    Label4->setText(State.Text(Eng_Unit_Texts.Select_Unit));
+    Btn_Select_Eng_Unit->setText(State.Text(Eng_Unit_Texts.Select_Button));
+    E_Selected_EU->setAccessibleName(State.Text(Eng_Unit_Texts.Selected));
+    CB_Select_Type->setAccessibleName(State.Text(Eng_Unit_Texts.Select_Type));
+    CB_Select_Unit->setAccessibleName(State.Text(Eng_Unit_Texts.Select_Unit));
 }
 
 void TFBACnet_Eng_Unit::showEvent(QShowEvent* event)

@@ -5,6 +5,7 @@
 #include "Tessitor_Error.h"
 #include "Text_Slots.h"
 #include "UMessage.h"
+#include "Window_Texts.h"
 #include "Xml_File.h"
 
 #include <QBuffer>
@@ -381,12 +382,12 @@ void Paint_Memory(QPainter& p, const TMemory_Map_Scene& scene, const TMemory_Map
 
 void TMemory_Map_Texts::Set_Lang(const TApp_State& state)
 {
-    Table = {state.Text(1308), state.Text(1309)};
+    Table = {state.Text(BACnet_Access_Texts.Read_Page), state.Text(BACnet_Access_Texts.Write_Page)};
     Title = state.Text(Text_Map_Title);
     Row = state.Text(Text_Map_Row);
     Bytes = state.Text(Text_Map_Bytes);
     Bit = state.Text(Text_Map_Bit);
-    Shared = state.Text(1365);
+    Shared = state.Text(BACnet_Access_Texts.Shared_With);
     Unfed = state.Text(Text_Map_Unfed);
     Variable = state.Text(Text_Map_Variable);
     Member = state.Text(Text_Map_Member);
@@ -853,6 +854,7 @@ TMemory_Map_Page::TMemory_Map_Page(TApp_State& state, TBACnet_Grid_Model* read, 
     Btn_Save_Picture->setObjectName(QStringLiteral("Btn_Save_Picture"));
     Btn_Save_Picture->setAutoDefault(false);
     L_Help = new QLabel(this);
+    L_Help->setObjectName(QStringLiteral("L_Help"));
     L_Help->setWordWrap(true);
     L_IEC = new QLabel(this);
     L_IEC->setObjectName(QStringLiteral("L_IEC"));

@@ -159,7 +159,8 @@ private:
 };
 
 // The page: a bar with "Save Picture..." and what the IEC side holds, and
-// the canvas in a scroll area. Ctrl + wheel zooms.
+// the canvas in a scroll area. Ctrl + wheel zooms. The controls are private;
+// tests find them by their object names.
 class TMemory_Map_Page : public QWidget
 {
     Q_OBJECT
@@ -176,12 +177,6 @@ public:
     // otherwise PNG. Throws TTessitor_Error naming the file.
     void Save_Picture(const QString& path) const;
 
-    TMemory_Map_View* View = nullptr;
-    QScrollArea* Scroll = nullptr;
-    QPushButton* Btn_Save_Picture = nullptr;
-    QLabel* L_Help = nullptr;
-    QLabel* L_IEC = nullptr;
-
 signals:
     void Row_Clicked(TBACnet_Table table, int row);
 
@@ -194,4 +189,10 @@ private:
 
     TApp_State& State;
     QString IEC_Problem; // the reader's message when the file could not be read
+
+    TMemory_Map_View* View = nullptr;
+    QScrollArea* Scroll = nullptr;
+    QPushButton* Btn_Save_Picture = nullptr;
+    QLabel* L_Help = nullptr;
+    QLabel* L_IEC = nullptr;
 };

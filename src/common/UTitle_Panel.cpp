@@ -20,10 +20,12 @@ TTitle_Panel Make_Title_Panel(QWidget* parent, int width, int height)
     t.Panel->setPalette(pal);
 
     t.Code = new QLabel(t.Panel);
+    t.Code->setObjectName(QStringLiteral("L_SW_Code"));
     t.Code->setTextFormat(Qt::PlainText);
     t.Code->setFont(Style::Scaled_Font(parent->font(), Style::Title_Code_Point_Size, true));
 
     t.Desc = new QLabel(t.Panel);
+    t.Desc->setObjectName(QStringLiteral("L_SW_Desc"));
     t.Desc->setTextFormat(Qt::PlainText);
     t.Desc->setFont(Style::Scaled_Font(parent->font(), 0, true));
 

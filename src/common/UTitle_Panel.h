@@ -6,7 +6,8 @@ class QWidget;
 
 // The title band of the program's dialogs: SW_Code large at the top left, the
 // dialog's purpose under it, a thin line along the bottom. All widgets are
-// owned by the parent; the panel is named "P_Title".
+// owned by the parent; the panel is named "P_Title", the two lines
+// "L_SW_Code" and "L_SW_Desc".
 struct TTitle_Panel
 {
     QFrame* Panel = nullptr;

@@ -5,6 +5,7 @@
 #include "Tessitor_Error.h"
 #include "Text_Slots.h"
 #include "Text_Table.h"
+#include "Window_Texts.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -54,9 +55,9 @@ const QStringList& Conversions()
 QList<TGrid_Column> DA_Columns()
 {
     using E = TGrid_Editor;
-    // Headers of columns 1..16 are texts 1219..1234 (the window sets them
-    // again from the language in use).
-    const auto h = [](int c) { return Default_Text(1218 + c); };
+    // Headers of grid columns 1..16 (the window sets them again from the
+    // language in use).
+    const auto h = [](int c) { return Default_Text(IEC_Access_Texts.Var_Headers[c - 1]); };
     return {
         Column(h(1), 60, E::Text, {}),
         Column(h(2), 60, E::Read_Only, Ref_Blue),

@@ -3,6 +3,7 @@
 #include "IEC_Access.h"
 #include "IEC_Client_File.h"
 #include "Number_Text.h"
+#include "Window_Texts.h"
 
 namespace {
 
@@ -20,17 +21,17 @@ TIEC_Check_Result Check_Row(const TCell& cell, int row, QChar separator)
 {
     QString a, b, c, d;
     if (!Split_IP_Address(cell(DA::IPAddress), a, b, c, d))
-        return {row, 1253, IEC_Col(DA::IPAddress)};
+        return {row, IEC_Access_Texts.Bad_IP_Address, IEC_Col(DA::IPAddress)};
     if (!In_Range(cell(DA::Port), 0, 65535))
-        return {row, 1254, IEC_Col(DA::Port)};
+        return {row, IEC_Access_Texts.Bad_Port, IEC_Col(DA::Port)};
     if (Trim_Ctl(cell(DA::OnTimer)) == QLatin1String("Y") && !In_Range(cell(DA::Time), 1, 100000000))
-        return {row, 1255, IEC_Col(DA::Time)};
+        return {row, IEC_Access_Texts.Bad_Time, IEC_Col(DA::Time)};
     if (!In_Range(cell(DA::Position), 0, IEC_Max_Position))
-        return {row, 1256, IEC_Col(DA::Position)};
+        return {row, IEC_Access_Texts.Bad_Position, IEC_Col(DA::Position)};
     const QString factor = cell(DA::MoltFact);
     float value = 0;
     if (Trim_Ctl(factor).toUpper() != QLatin1String("NONE") && !Str_To_Single(factor, separator, value))
-        return {row, 1257, IEC_Col(DA::MoltFact)};
+        return {row, IEC_Access_Texts.Bad_Mult_Factor, IEC_Col(DA::MoltFact)};
     return {};
 }
 
@@ -60,8 +61,8 @@ QString IEC_Check_Message(const TApp_State& state, const TIEC_Check_Result& resu
 {
     if (result.Passed())
         return QString();
-    QString m = state.Text(1252) + QString::number(result.Row) + state.Text(result.Message);
-    if (result.Message == 1256)
+    QString m = state.Text(IEC_Access_Texts.Error_Row) + QString::number(result.Row) + state.Text(result.Message);
+    if (result.Message == IEC_Access_Texts.Bad_Position)
         m += QString::number(IEC_Max_Position);
     return m;
 }

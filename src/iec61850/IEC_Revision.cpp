@@ -4,6 +4,7 @@
 #include "Number_Text.h"
 #include "Text_Slots.h"
 #include "Text_Table.h"
+#include "Window_Texts.h"
 
 #include <algorithm>
 #include <span>
@@ -251,9 +252,11 @@ QString IEC_Difference_Change(const TIEC_Difference& d, const TIEC_Text_Of& text
     case TKind::Not_In_IED:
         return text_of(Text_IEC_Rev_Not_In_IED).arg(Shown(d.A), d.B);
     case TKind::bType_Changed:
-        return text_of(Text_IEC_Rev_Changed).arg(text_of(1220), Shown(d.A), Shown(d.B));
+        return text_of(Text_IEC_Rev_Changed)
+            .arg(text_of(IEC_Access_Texts.Var_Headers[IEC_Col(DA::bType)]), Shown(d.A), Shown(d.B));
     case TKind::FC_Changed:
-        return text_of(Text_IEC_Rev_Changed).arg(text_of(1221), Shown(d.A), Shown(d.B));
+        return text_of(Text_IEC_Rev_Changed)
+            .arg(text_of(IEC_Access_Texts.Var_Headers[IEC_Col(DA::fc)]), Shown(d.A), Shown(d.B));
     case TKind::Moved:
         return text_of(Text_IEC_Rev_Moved).arg(d.A, d.B);
     case TKind::New_Member:

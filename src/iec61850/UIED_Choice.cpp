@@ -1,5 +1,7 @@
 #include "UIED_Choice.h"
 
+#include "Window_Texts.h"
+
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -9,23 +11,23 @@ TFIED_Choice::TFIED_Choice(const TApp_State& state, const QStringList& names, in
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("FIED_Choice"));
-    setWindowTitle(state.Text(1258));
+    setWindowTitle(state.Text(IED_Choice_Texts.Caption));
     resize(360, 420);
 
-    L_Text = new QLabel(state.Text(1259), this);
+    L_Text = new QLabel(state.Text(IED_Choice_Texts.Prompt), this);
     L_Text->setWordWrap(true);
     E_Filter = new QLineEdit(this);
     E_Filter->setObjectName(QStringLiteral("E_Filter"));
-    E_Filter->setPlaceholderText(state.Text(1260));
-    E_Filter->setAccessibleName(state.Text(1260));
+    E_Filter->setPlaceholderText(state.Text(IED_Choice_Texts.Filter));
+    E_Filter->setAccessibleName(state.Text(IED_Choice_Texts.Filter));
     E_Filter->setClearButtonEnabled(true);
     LB_IEDs = new QListWidget(this);
     LB_IEDs->setObjectName(QStringLiteral("LB_IEDs"));
-    LB_IEDs->setAccessibleName(state.Text(1258));
+    LB_IEDs->setAccessibleName(state.Text(IED_Choice_Texts.Caption));
     LB_IEDs->setSelectionMode(QAbstractItemView::SingleSelection);
     LB_IEDs->addItems(names);
-    Btn_OK = new QPushButton(state.Text(1202), this);
-    Btn_Cancel = new QPushButton(state.Text(1203), this);
+    Btn_OK = new QPushButton(state.Text(IEC_Access_Texts.OK), this);
+    Btn_Cancel = new QPushButton(state.Text(IEC_Access_Texts.Cancel), this);
     Btn_OK->setDefault(true);
 
     auto* buttons = new QHBoxLayout;

@@ -8,6 +8,7 @@
 #include "UMessage.h"
 #include "UStyle.h"
 #include "UTitle_Panel.h"
+#include "Window_Texts.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -116,6 +117,13 @@ TFBoot::TFBoot(TApp_State& state, QWidget* parent) : QDialog(parent), State(stat
 
 TFBoot::~TFBoot() = default;
 
+int TFBoot::Run_Update(int bacnet_type)
+{
+    Form_Type = 1;
+    BACnetType = bacnet_type;
+    return exec();
+}
+
 void TFBoot::Set_Program_Starter(TProgram_Starter starter)
 {
     if (starter)
@@ -143,24 +151,24 @@ TEcho_Client& TFBoot::Ping()
 
 void TFBoot::Set_Lang()
 {
-    setWindowTitle(State.Text(1002));
-    L_SW_Desc->setText(State.Text(1003));
-    L_IP_Address->setText(State.Text(1006));
-    L_Update_Option->setText(State.Text(1014));
+    setWindowTitle(State.Text(Boot_Texts.Caption));
+    L_SW_Desc->setText(State.Text(Boot_Texts.Desc));
+    L_IP_Address->setText(State.Text(Boot_Texts.IP_Address));
+    L_Update_Option->setText(State.Text(Boot_Texts.Update_Option));
     CB_Update_Options->clear();
-    CB_Update_Options->addItems({State.Text(1015), State.Text(1016), State.Text(1017)});
+    for (const int option : Boot_Texts.Options)
+        CB_Update_Options->addItem(State.Text(option));
     CB_Update_Options->setCurrentIndex(0);
-    CB_Update_Option_Read_Back->setText(State.Text(1018));
-    Btn_Cancel->setText(State.Text(1019));
-    Btn_Update->setText(State.Text(1020));
-    E_IP1->setToolTip(State.Text(1021));
-    E_IP2->setToolTip(State.Text(1022));
-    E_IP3->setToolTip(State.Text(1023));
-    E_IP4->setToolTip(State.Text(1024));
-    CB_Update_Options->setToolTip(State.Text(1032));
-    CB_Update_Option_Read_Back->setToolTip(State.Text(1033));
-    Btn_Cancel->setToolTip(State.Text(1034));
-    Btn_Update->setToolTip(State.Text(1035));
+    CB_Update_Option_Read_Back->setText(State.Text(Boot_Texts.Read_Back));
+    Btn_Cancel->setText(State.Text(Boot_Texts.Cancel));
+    Btn_Update->setText(State.Text(Boot_Texts.Update));
+    QLineEdit* const fields[] = {E_IP1, E_IP2, E_IP3, E_IP4};
+    for (int i = 0; i < 4; ++i)
+        fields[i]->setToolTip(State.Text(Boot_Texts.IP_Hints[i]));
+    CB_Update_Options->setToolTip(State.Text(Boot_Texts.Options_Hint));
+    CB_Update_Option_Read_Back->setToolTip(State.Text(Boot_Texts.Read_Back_Hint));
+    Btn_Cancel->setToolTip(State.Text(Boot_Texts.Cancel_Hint));
+    Btn_Update->setToolTip(State.Text(Boot_Texts.Update_Hint));
 }
 
 void TFBoot::showEvent(QShowEvent* event)
@@ -277,11 +285,12 @@ void TFBoot::Btn_UpdateClick()
 
     if (!ok) {
         if (ping_res == Ping_Timeout)
-            Show_Message(this, TMessage_Kind::Warning, State.Text(1036));
+            Show_Message(this, TMessage_Kind::Warning, State.Text(Boot_Texts.Device_Not_Found));
         else if (error.isEmpty())
-            Show_Message(this, TMessage_Kind::Error, State.Text(1037));
+            Show_Message(this, TMessage_Kind::Error, State.Text(Boot_Texts.Check_Address));
         else
-            Show_Message(this, TMessage_Kind::Error, State.Text(1037) + QStringLiteral("\n\n") + error);
+            Show_Message(this, TMessage_Kind::Error,
+                         State.Text(Boot_Texts.Check_Address) + QStringLiteral("\n\n") + error);
         return;
     }
 

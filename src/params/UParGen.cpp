@@ -6,6 +6,7 @@
 #include "UMessage.h"
 #include "UStyle.h"
 #include "UTitle_Panel.h"
+#include "Window_Texts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -14,12 +15,9 @@
 #include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QScrollBar>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <QValidator>
 #include <QWheelEvent>
-
-namespace {
 
 using E = TParGen_Element;
 
@@ -61,6 +59,8 @@ private:
     bool Made = true;
 };
 
+namespace {
+
 constexpr int Client_Width = 460;
 constexpr int Client_Height = 700;
 constexpr int Title_Height = 69;
@@ -89,15 +89,17 @@ enum class TPanel { IEC61850_Client, BACnet_Slave };
 // Which arrangement of the BACnet panel shows the row (RePosition_Object_BACnet_Slave).
 enum class TShown { Always, BACnet_IP, BACnet_MSTP };
 
-using TLabel_Member = QLabel* TFParGen::*;
-using TEdit_Member = QLineEdit* TFParGen::*;
-using TList_Member = QComboBox* TFParGen::*;
-using TCheck_Member = QCheckBox* TFParGen::*;
+} // namespace
 
 // One row of the window: what it edits, where it stands, its texts, and the
 // window's members that receive its controls.
-struct TField_Row
+struct TFParGen::TField_Row
 {
+    using TLabel_Member = QLabel* TFParGen::*;
+    using TEdit_Member = QLineEdit* TFParGen::*;
+    using TList_Member = QComboBox* TFParGen::*;
+    using TCheck_Member = QCheckBox* TFParGen::*;
+
     E Element;
     TField_Kind Kind;
     TPanel Panel;
@@ -105,8 +107,8 @@ struct TField_Row
     const char* Name; // object name of the field; address fields add "1" to "4"
     int Top;          // top of the field in its panel (check boxes: of the box);
                       // the MS/TP rows are placed when that arrangement is shown
-    int Caption;      // text of the label or check box; -1: none
-    int Hint;         // text of the hint; address fields: Hint .. Hint + 3
+    int Caption;      // slot of the label's or check box's text; -1: none
+    const int* Hint;  // slot of the hint; address fields: the four slots
     TLabel_Member Label = nullptr;
     TEdit_Member Edits[4] = {}; // Edit: [0]; Octets: all four
     TList_Member List = nullptr;
@@ -118,116 +120,22 @@ struct TField_Row
     bool Lower_Case = false;     // Edit: typed letters turn to lower case
 };
 
+namespace {
+
 using K = TField_Kind;
-using P = TPanel;
 using S = TShown;
-using W = TFParGen;
 
-// The rows in the order they are created, which is also the order of the
-// keyboard focus. The MS/TP rows are in the order they are shown.
-// (Kept out of automatic formatting: an entry per row of the window reads
-// better than a line per designator.)
-// clang-format off
-constexpr TField_Row Field_Rows[] = {
-    // 1. IEC 61850 client
-    {.Element = E::IEC61850_Client_IP1, .Kind = K::Octets, .Panel = P::IEC61850_Client, .Shown = S::Always,
-     .Name = "E_IEC61850_Client_IP", .Top = 9, .Caption = 407, .Hint = 408, .Label = &W::L_IEC61850_Client_IP,
-     .Edits = {&W::E_IEC61850_Client_IP1, &W::E_IEC61850_Client_IP2, &W::E_IEC61850_Client_IP3,
-               &W::E_IEC61850_Client_IP4}},
-    {.Element = E::IEC61850_Client_SM1, .Kind = K::Octets, .Panel = P::IEC61850_Client, .Shown = S::Always,
-     .Name = "E_IEC61850_Client_SM", .Top = 37, .Caption = 412, .Hint = 413, .Label = &W::L_IEC61850_Client_SM,
-     .Edits = {&W::E_IEC61850_Client_SM1, &W::E_IEC61850_Client_SM2, &W::E_IEC61850_Client_SM3,
-               &W::E_IEC61850_Client_SM4}},
-    {.Element = E::IEC61850_Client_En_GAT, .Kind = K::Check, .Panel = P::IEC61850_Client, .Shown = S::Always,
-     .Name = "CB_IEC61850_Client_En_GAT", .Top = 67, .Caption = 417, .Hint = 418,
-     .Check = &W::CB_IEC61850_Client_En_GAT, .Width = 175},
-    {.Element = E::IEC61850_Client_GAT1, .Kind = K::Octets, .Panel = P::IEC61850_Client, .Shown = S::Always,
-     .Name = "E_IEC61850_Client_GAT", .Top = 66, .Caption = -1, .Hint = 419,
-     .Edits = {&W::E_IEC61850_Client_GAT1, &W::E_IEC61850_Client_GAT2, &W::E_IEC61850_Client_GAT3,
-               &W::E_IEC61850_Client_GAT4}},
-    {.Element = E::IEC61850_Client_VLAN, .Kind = K::Edit, .Panel = P::IEC61850_Client, .Shown = S::Always,
-     .Name = "E_IEC61850_Client_VLAN", .Top = 93, .Caption = 423, .Hint = 424,
-     .Label = &W::L_IEC61850_Client_VLAN, .Edits = {&W::E_IEC61850_Client_VLAN}, .Max_Length = 8,
-     .Digits_Only = true},
-    {.Element = E::IEC61850_Client_Application_ID, .Kind = K::Edit, .Panel = P::IEC61850_Client,
-     .Shown = S::Always, .Name = "E_IEC61850_Client_AppID", .Top = 121, .Caption = 425, .Hint = 426,
-     .Label = &W::L_IEC61850_Client_AppID, .Edits = {&W::E_IEC61850_Client_AppID}},
-
-    // 2. BACnet slave
-    {.Element = E::BACnet_Type, .Kind = K::List, .Panel = P::BACnet_Slave, .Shown = S::Always,
-     .Name = "CB_BACnet_Slave_Type", .Top = 9, .Caption = 460, .Hint = 461, .Label = &W::L_BACnet_Slave_Type,
-     .List = &W::CB_BACnet_Slave_Type, .Items = "BACnet/IP|BACnet MS/TP"},
-    {.Element = E::BACnet_IP1, .Kind = K::Octets, .Panel = P::BACnet_Slave, .Shown = S::BACnet_IP,
-     .Name = "E_BACnet_IP_Slave_IP", .Top = 37, .Caption = 462, .Hint = 463, .Label = &W::L_BACnet_IP_Slave_IP,
-     .Edits = {&W::E_BACnet_IP_Slave_IP1, &W::E_BACnet_IP_Slave_IP2, &W::E_BACnet_IP_Slave_IP3,
-               &W::E_BACnet_IP_Slave_IP4}},
-    {.Element = E::BACnet_SM1, .Kind = K::Octets, .Panel = P::BACnet_Slave, .Shown = S::BACnet_IP,
-     .Name = "E_BACnet_IP_Slave_SM", .Top = 65, .Caption = 467, .Hint = 468, .Label = &W::L_BACnet_IP_Slave_SM,
-     .Edits = {&W::E_BACnet_IP_Slave_SM1, &W::E_BACnet_IP_Slave_SM2, &W::E_BACnet_IP_Slave_SM3,
-               &W::E_BACnet_IP_Slave_SM4}},
-    {.Element = E::BACnet_EN_GAT, .Kind = K::Check, .Panel = P::BACnet_Slave, .Shown = S::BACnet_IP,
-     .Name = "CB_BACnet_IP_Slave_GAT", .Top = 95, .Caption = 472, .Hint = 473,
-     .Check = &W::CB_BACnet_IP_Slave_GAT, .Width = 175},
-    {.Element = E::BACnet_GAT1, .Kind = K::Octets, .Panel = P::BACnet_Slave, .Shown = S::BACnet_IP,
-     .Name = "E_BACnet_IP_Slave_GAT", .Top = 94, .Caption = -1, .Hint = 474,
-     .Edits = {&W::E_BACnet_IP_Slave_GAT1, &W::E_BACnet_IP_Slave_GAT2, &W::E_BACnet_IP_Slave_GAT3,
-               &W::E_BACnet_IP_Slave_GAT4}},
-    {.Element = E::BACnet_PORT, .Kind = K::Edit, .Panel = P::BACnet_Slave, .Shown = S::BACnet_IP,
-     .Name = "E_BACnet_IP_Slave_Port", .Top = 121, .Caption = 478, .Hint = 479,
-     .Label = &W::L_BACnet_IP_Slave_Port, .Edits = {&W::E_BACnet_IP_Slave_Port}},
-    {.Element = E::BACnet_NAME_STA, .Kind = K::Edit, .Panel = P::BACnet_Slave, .Shown = S::BACnet_IP,
-     .Name = "E_BACnet_IP_Slave_Device_Name", .Top = 149, .Caption = 480, .Hint = 481,
-     .Label = &W::L_BACnet_IP_Slave_Device_Name, .Edits = {&W::E_BACnet_IP_Slave_Device_Name},
-     .Max_Length = 15, .Lower_Case = true},
-    {.Element = E::BACnet_DEV_IDE, .Kind = K::Edit, .Panel = P::BACnet_Slave, .Shown = S::BACnet_IP,
-     .Name = "E_BACnet_IP_Slave_Device_Identifier", .Top = 177, .Caption = 482, .Hint = 483,
-     .Label = &W::L_BACnet_IP_Slave_Device_Identifier, .Edits = {&W::E_BACnet_IP_Slave_Device_Identifier}},
-    {.Element = E::BACnet_Ser_Baudrate, .Kind = K::List, .Panel = P::BACnet_Slave, .Shown = S::BACnet_MSTP,
-     .Name = "CB_BACnet_MSTP_Slave_Baudrate", .Top = 0, .Caption = 484, .Hint = 485,
-     .Label = &W::L_BACnet_MSTP_Slave_Baudrate, .List = &W::CB_BACnet_MSTP_Slave_Baudrate,
-     .Items = "9600|19200|38400|57600|76800|115200"},
-    {.Element = E::BACnet_Ser_Parity, .Kind = K::List, .Panel = P::BACnet_Slave, .Shown = S::BACnet_MSTP,
-     .Name = "CB_BACnet_MSTP_Slave_Parity", .Top = 0, .Caption = 486, .Hint = 487,
-     .Label = &W::L_BACnet_MSTP_Slave_Parity, .List = &W::CB_BACnet_MSTP_Slave_Parity, .Items = "NONE|ODD|EVEN"},
-    {.Element = E::BACnet_Ser_NAME_STA, .Kind = K::Edit, .Panel = P::BACnet_Slave, .Shown = S::BACnet_MSTP,
-     .Name = "E_BACnet_MSTP_Slave_Device_Name", .Top = 0, .Caption = 488, .Hint = 489,
-     .Label = &W::L_BACnet_MSTP_Slave_Device_Name, .Edits = {&W::E_BACnet_MSTP_Slave_Device_Name},
-     .Max_Length = 15, .Lower_Case = true},
-    {.Element = E::BACnet_Ser_ID, .Kind = K::Edit, .Panel = P::BACnet_Slave, .Shown = S::BACnet_MSTP,
-     .Name = "E_BACnet_MSTP_Slave_MAC_Address", .Top = 0, .Caption = 490, .Hint = 491,
-     .Label = &W::L_BACnet_MSTP_Slave_MAC_Address, .Edits = {&W::E_BACnet_MSTP_Slave_MAC_Address}},
-    {.Element = E::BACnet_Ser_Max_Master, .Kind = K::Edit, .Panel = P::BACnet_Slave, .Shown = S::BACnet_MSTP,
-     .Name = "E_BACnet_MSTP_Slave_Max_Master", .Top = 0, .Caption = 492, .Hint = 493,
-     .Label = &W::L_BACnet_MSTP_Slave_Max_Master, .Edits = {&W::E_BACnet_MSTP_Slave_Max_Master},
-     .Max_Length = 15, .Lower_Case = true},
-    {.Element = E::BACnet_Ser_Max_Info_Frames, .Kind = K::Edit, .Panel = P::BACnet_Slave,
-     .Shown = S::BACnet_MSTP, .Name = "E_BACnet_MSTP_Slave_Max_Info_Frame", .Top = 0, .Caption = 494,
-     .Hint = 495, .Label = &W::L_BACnet_MSTP_Slave_Max_Info_Frame,
-     .Edits = {&W::E_BACnet_MSTP_Slave_Max_Info_Frame}},
-    {.Element = E::BACnet_Ser_DEV_IDE, .Kind = K::Edit, .Panel = P::BACnet_Slave, .Shown = S::BACnet_MSTP,
-     .Name = "E_BACnet_MSTP_Slave_Device_Instance", .Top = 0, .Caption = 496, .Hint = 497,
-     .Label = &W::L_BACnet_MSTP_Slave_Device_Instance, .Edits = {&W::E_BACnet_MSTP_Slave_Device_Instance},
-     .Max_Length = 15, .Lower_Case = true},
-    {.Element = E::BACnet_Ser_Network, .Kind = K::Edit, .Panel = P::BACnet_Slave, .Shown = S::BACnet_MSTP,
-     .Name = "E_BACnet_MSTP_Slave_Network", .Top = 0, .Caption = 498, .Hint = 499,
-     .Label = &W::L_BACnet_MSTP_Slave_Network, .Edits = {&W::E_BACnet_MSTP_Slave_Network}},
-    {.Element = E::BACnet_Desc_Chars_Limit, .Kind = K::Check, .Panel = P::BACnet_Slave, .Shown = S::Always,
-     .Name = "CB_BACnet_Slave_Desc_32_Chars", .Top = 208, .Caption = 500, .Hint = 501,
-     .Check = &W::CB_BACnet_Slave_Desc_32_Chars, .Width = 415},
-};
-// clang-format on
-
-constexpr int Elements_Of(const TField_Row& row)
+constexpr int Elements_Of(const TFParGen::TField_Row& row)
 {
     return row.Kind == K::Octets ? 4 : 1;
 }
 
 // Every element of ParGen.xml has exactly one field, and each row names the
 // members its kind needs.
-constexpr bool Rows_Bind_Every_Element_Once()
+constexpr bool Rows_Bind_Every_Element_Once(std::span<const TFParGen::TField_Row> rows)
 {
     int count[ParGen_Count] = {};
-    for (const TField_Row& row : Field_Rows) {
+    for (const TFParGen::TField_Row& row : rows) {
         for (int i = 0; i < Elements_Of(row); ++i) {
             const int e = static_cast<int>(row.Element) + i;
             if (e >= ParGen_Count || ++count[e] != 1)
@@ -245,7 +153,6 @@ constexpr bool Rows_Bind_Every_Element_Once()
             return false;
     return true;
 }
-static_assert(Rows_Bind_Every_Element_Once(), "each ParGen element needs exactly one field row");
 
 // Typed and pasted letters turn to lower case, as the device names require.
 class TLower_Case_Validator : public QValidator
@@ -282,7 +189,7 @@ QLabel* Make_Dot(QWidget* parent, int left_field, int top)
     return d;
 }
 
-void Apply_Limits(QLineEdit* e, const TField_Row& row)
+void Apply_Limits(QLineEdit* e, const TFParGen::TField_Row& row)
 {
     if (row.Max_Length > 0)
         e->setMaxLength(row.Max_Length);
@@ -294,11 +201,126 @@ void Apply_Limits(QLineEdit* e, const TField_Row& row)
 
 } // namespace
 
+std::span<const TFParGen::TField_Row> TFParGen::Field_Rows()
+{
+    using P = TPanel;
+    using W = TFParGen;
+    constexpr const TParGen_Texts& T = ParGen_Texts;
+    // The rows in the order they are created, which is also the order of the
+    // keyboard focus. The MS/TP rows are in the order they are shown.
+    // (Kept out of automatic formatting: an entry per row of the window reads
+    // better than a line per designator.)
+    // clang-format off
+    static constexpr TField_Row Rows[] = {
+        // 1. IEC 61850 client
+        {.Element = E::IEC61850_Client_IP1, .Kind = K::Octets, .Panel = P::IEC61850_Client, .Shown = S::Always,
+         .Name = "E_IEC61850_Client_IP", .Top = 9, .Caption = T.IEC_IP, .Hint = T.IEC_IP_Hints,
+         .Label = &W::L_IEC61850_Client_IP,
+         .Edits = {&W::E_IEC61850_Client_IP1, &W::E_IEC61850_Client_IP2, &W::E_IEC61850_Client_IP3,
+                   &W::E_IEC61850_Client_IP4}},
+        {.Element = E::IEC61850_Client_SM1, .Kind = K::Octets, .Panel = P::IEC61850_Client, .Shown = S::Always,
+         .Name = "E_IEC61850_Client_SM", .Top = 37, .Caption = T.IEC_SM, .Hint = T.IEC_SM_Hints,
+         .Label = &W::L_IEC61850_Client_SM,
+         .Edits = {&W::E_IEC61850_Client_SM1, &W::E_IEC61850_Client_SM2, &W::E_IEC61850_Client_SM3,
+                   &W::E_IEC61850_Client_SM4}},
+        {.Element = E::IEC61850_Client_En_GAT, .Kind = K::Check, .Panel = P::IEC61850_Client, .Shown = S::Always,
+         .Name = "CB_IEC61850_Client_En_GAT", .Top = 67, .Caption = T.IEC_Gateway, .Hint = &T.IEC_Gateway_Hint,
+         .Check = &W::CB_IEC61850_Client_En_GAT, .Width = 175},
+        {.Element = E::IEC61850_Client_GAT1, .Kind = K::Octets, .Panel = P::IEC61850_Client, .Shown = S::Always,
+         .Name = "E_IEC61850_Client_GAT", .Top = 66, .Caption = -1, .Hint = T.IEC_GAT_Hints,
+         .Edits = {&W::E_IEC61850_Client_GAT1, &W::E_IEC61850_Client_GAT2, &W::E_IEC61850_Client_GAT3,
+                   &W::E_IEC61850_Client_GAT4}},
+        {.Element = E::IEC61850_Client_VLAN, .Kind = K::Edit, .Panel = P::IEC61850_Client, .Shown = S::Always,
+         .Name = "E_IEC61850_Client_VLAN", .Top = 93, .Caption = T.IEC_VLAN, .Hint = &T.IEC_VLAN_Hint,
+         .Label = &W::L_IEC61850_Client_VLAN, .Edits = {&W::E_IEC61850_Client_VLAN}, .Max_Length = 8,
+         .Digits_Only = true},
+        {.Element = E::IEC61850_Client_Application_ID, .Kind = K::Edit, .Panel = P::IEC61850_Client,
+         .Shown = S::Always, .Name = "E_IEC61850_Client_AppID", .Top = 121, .Caption = T.IEC_AppID,
+         .Hint = &T.IEC_AppID_Hint,
+         .Label = &W::L_IEC61850_Client_AppID, .Edits = {&W::E_IEC61850_Client_AppID}},
+
+        // 2. BACnet slave
+        {.Element = E::BACnet_Type, .Kind = K::List, .Panel = P::BACnet_Slave, .Shown = S::Always,
+         .Name = "CB_BACnet_Slave_Type", .Top = 9, .Caption = T.BACnet_Type, .Hint = &T.BACnet_Type_Hint,
+         .Label = &W::L_BACnet_Slave_Type,
+         .List = &W::CB_BACnet_Slave_Type, .Items = "BACnet/IP|BACnet MS/TP"},
+        {.Element = E::BACnet_IP1, .Kind = K::Octets, .Panel = P::BACnet_Slave, .Shown = S::BACnet_IP,
+         .Name = "E_BACnet_IP_Slave_IP", .Top = 37, .Caption = T.BACnet_IP, .Hint = T.BACnet_IP_Hints,
+         .Label = &W::L_BACnet_IP_Slave_IP,
+         .Edits = {&W::E_BACnet_IP_Slave_IP1, &W::E_BACnet_IP_Slave_IP2, &W::E_BACnet_IP_Slave_IP3,
+                   &W::E_BACnet_IP_Slave_IP4}},
+        {.Element = E::BACnet_SM1, .Kind = K::Octets, .Panel = P::BACnet_Slave, .Shown = S::BACnet_IP,
+         .Name = "E_BACnet_IP_Slave_SM", .Top = 65, .Caption = T.BACnet_SM, .Hint = T.BACnet_SM_Hints,
+         .Label = &W::L_BACnet_IP_Slave_SM,
+         .Edits = {&W::E_BACnet_IP_Slave_SM1, &W::E_BACnet_IP_Slave_SM2, &W::E_BACnet_IP_Slave_SM3,
+                   &W::E_BACnet_IP_Slave_SM4}},
+        {.Element = E::BACnet_EN_GAT, .Kind = K::Check, .Panel = P::BACnet_Slave, .Shown = S::BACnet_IP,
+         .Name = "CB_BACnet_IP_Slave_GAT", .Top = 95, .Caption = T.BACnet_Gateway, .Hint = &T.BACnet_Gateway_Hint,
+         .Check = &W::CB_BACnet_IP_Slave_GAT, .Width = 175},
+        {.Element = E::BACnet_GAT1, .Kind = K::Octets, .Panel = P::BACnet_Slave, .Shown = S::BACnet_IP,
+         .Name = "E_BACnet_IP_Slave_GAT", .Top = 94, .Caption = -1, .Hint = T.BACnet_GAT_Hints,
+         .Edits = {&W::E_BACnet_IP_Slave_GAT1, &W::E_BACnet_IP_Slave_GAT2, &W::E_BACnet_IP_Slave_GAT3,
+                   &W::E_BACnet_IP_Slave_GAT4}},
+        {.Element = E::BACnet_PORT, .Kind = K::Edit, .Panel = P::BACnet_Slave, .Shown = S::BACnet_IP,
+         .Name = "E_BACnet_IP_Slave_Port", .Top = 121, .Caption = T.BACnet_Port, .Hint = &T.BACnet_Port_Hint,
+         .Label = &W::L_BACnet_IP_Slave_Port, .Edits = {&W::E_BACnet_IP_Slave_Port}},
+        {.Element = E::BACnet_NAME_STA, .Kind = K::Edit, .Panel = P::BACnet_Slave, .Shown = S::BACnet_IP,
+         .Name = "E_BACnet_IP_Slave_Device_Name", .Top = 149, .Caption = T.BACnet_Device_Name,
+         .Hint = &T.BACnet_Device_Name_Hint,
+         .Label = &W::L_BACnet_IP_Slave_Device_Name, .Edits = {&W::E_BACnet_IP_Slave_Device_Name},
+         .Max_Length = 15, .Lower_Case = true},
+        {.Element = E::BACnet_DEV_IDE, .Kind = K::Edit, .Panel = P::BACnet_Slave, .Shown = S::BACnet_IP,
+         .Name = "E_BACnet_IP_Slave_Device_Identifier", .Top = 177, .Caption = T.BACnet_Device_Identifier,
+         .Hint = &T.BACnet_Device_Identifier_Hint,
+         .Label = &W::L_BACnet_IP_Slave_Device_Identifier, .Edits = {&W::E_BACnet_IP_Slave_Device_Identifier}},
+        {.Element = E::BACnet_Ser_Baudrate, .Kind = K::List, .Panel = P::BACnet_Slave, .Shown = S::BACnet_MSTP,
+         .Name = "CB_BACnet_MSTP_Slave_Baudrate", .Top = 0, .Caption = T.MSTP_Baudrate, .Hint = &T.MSTP_Baudrate_Hint,
+         .Label = &W::L_BACnet_MSTP_Slave_Baudrate, .List = &W::CB_BACnet_MSTP_Slave_Baudrate,
+         .Items = "9600|19200|38400|57600|76800|115200"},
+        {.Element = E::BACnet_Ser_Parity, .Kind = K::List, .Panel = P::BACnet_Slave, .Shown = S::BACnet_MSTP,
+         .Name = "CB_BACnet_MSTP_Slave_Parity", .Top = 0, .Caption = T.MSTP_Parity, .Hint = &T.MSTP_Parity_Hint,
+         .Label = &W::L_BACnet_MSTP_Slave_Parity, .List = &W::CB_BACnet_MSTP_Slave_Parity, .Items = "NONE|ODD|EVEN"},
+        {.Element = E::BACnet_Ser_NAME_STA, .Kind = K::Edit, .Panel = P::BACnet_Slave, .Shown = S::BACnet_MSTP,
+         .Name = "E_BACnet_MSTP_Slave_Device_Name", .Top = 0, .Caption = T.MSTP_Device_Name,
+         .Hint = &T.MSTP_Device_Name_Hint,
+         .Label = &W::L_BACnet_MSTP_Slave_Device_Name, .Edits = {&W::E_BACnet_MSTP_Slave_Device_Name},
+         .Max_Length = 15, .Lower_Case = true},
+        {.Element = E::BACnet_Ser_ID, .Kind = K::Edit, .Panel = P::BACnet_Slave, .Shown = S::BACnet_MSTP,
+         .Name = "E_BACnet_MSTP_Slave_MAC_Address", .Top = 0, .Caption = T.MSTP_MAC_Address,
+         .Hint = &T.MSTP_MAC_Address_Hint,
+         .Label = &W::L_BACnet_MSTP_Slave_MAC_Address, .Edits = {&W::E_BACnet_MSTP_Slave_MAC_Address}},
+        {.Element = E::BACnet_Ser_Max_Master, .Kind = K::Edit, .Panel = P::BACnet_Slave, .Shown = S::BACnet_MSTP,
+         .Name = "E_BACnet_MSTP_Slave_Max_Master", .Top = 0, .Caption = T.MSTP_Max_Master,
+         .Hint = &T.MSTP_Max_Master_Hint,
+         .Label = &W::L_BACnet_MSTP_Slave_Max_Master, .Edits = {&W::E_BACnet_MSTP_Slave_Max_Master},
+         .Max_Length = 15, .Lower_Case = true},
+        {.Element = E::BACnet_Ser_Max_Info_Frames, .Kind = K::Edit, .Panel = P::BACnet_Slave,
+         .Shown = S::BACnet_MSTP, .Name = "E_BACnet_MSTP_Slave_Max_Info_Frame", .Top = 0,
+         .Caption = T.MSTP_Max_Info_Frame,
+         .Hint = &T.MSTP_Max_Info_Frame_Hint, .Label = &W::L_BACnet_MSTP_Slave_Max_Info_Frame,
+         .Edits = {&W::E_BACnet_MSTP_Slave_Max_Info_Frame}},
+        {.Element = E::BACnet_Ser_DEV_IDE, .Kind = K::Edit, .Panel = P::BACnet_Slave, .Shown = S::BACnet_MSTP,
+         .Name = "E_BACnet_MSTP_Slave_Device_Instance", .Top = 0, .Caption = T.MSTP_Device_Instance,
+         .Hint = &T.MSTP_Device_Instance_Hint,
+         .Label = &W::L_BACnet_MSTP_Slave_Device_Instance, .Edits = {&W::E_BACnet_MSTP_Slave_Device_Instance},
+         .Max_Length = 15, .Lower_Case = true},
+        {.Element = E::BACnet_Ser_Network, .Kind = K::Edit, .Panel = P::BACnet_Slave, .Shown = S::BACnet_MSTP,
+         .Name = "E_BACnet_MSTP_Slave_Network", .Top = 0, .Caption = T.MSTP_Network, .Hint = &T.MSTP_Network_Hint,
+         .Label = &W::L_BACnet_MSTP_Slave_Network, .Edits = {&W::E_BACnet_MSTP_Slave_Network}},
+        {.Element = E::BACnet_Desc_Chars_Limit, .Kind = K::Check, .Panel = P::BACnet_Slave, .Shown = S::Always,
+         .Name = "CB_BACnet_Slave_Desc_32_Chars", .Top = 208, .Caption = T.Desc_32_Chars, .Hint = &T.Desc_32_Chars_Hint,
+         .Check = &W::CB_BACnet_Slave_Desc_32_Chars, .Width = 415},
+    };
+    // clang-format on
+    static_assert(Rows_Bind_Every_Element_Once(Rows), "each ParGen element needs exactly one field row");
+    return Rows;
+}
+
 // ---------------------------------------------------------------------------
 
 TFParGen::TFParGen(TApp_State& state, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      State(state)
+      State(state), Step(*this, state, Text_ParGen_Unreadable_Note, TMessage_Kind::Warning)
 {
     FormCreate();
 }
@@ -380,6 +402,7 @@ void TFParGen::FormCreate()
 
     // Undo: a field's edit is a step once it is done.
     Undo_Stack = new QUndoStack(this);
+    Undo_Stack->setObjectName(QStringLiteral("Undo_Stack"));
     Undo_Actions = std::make_unique<TUndo_Actions>(this, *Undo_Stack, State, [this] { Commit_Focused_Field(); });
     Act_Undo = Undo_Actions->Undo;
     Act_Redo = Undo_Actions->Redo;
@@ -415,14 +438,17 @@ void TFParGen::FormCreate()
 void TFParGen::Create_Fields()
 {
     TCollapsible_Panel* const panels[] = {CP_IEC61850_Client, CP_BACnet_Slave};
-    for (const TField_Row& row : Field_Rows) {
+    for (const TField_Row& row : Field_Rows()) {
         const int panel = static_cast<int>(row.Panel);
         QWidget* body = panels[panel]->Body;
         const int first = static_cast<int>(row.Element);
         std::vector<QWidget*> made; // the row's widgets, for its arrangement
 
         if (row.Label) {
+            // Named as its field, with "L_" for the field's prefix.
+            const QString name = QString::fromLatin1(row.Name);
             this->*row.Label = Make_Label(body, row.Top + Label_Below_Field);
+            (this->*row.Label)->setObjectName(QStringLiteral("L") + name.mid(name.indexOf(QLatin1Char('_'))));
             made.push_back(this->*row.Label);
         }
         switch (row.Kind) {
@@ -483,18 +509,18 @@ void TFParGen::Order_TAB_Panels()
 
 void TFParGen::Set_Panel_Headers()
 {
-    CP_IEC61850_Client->Set_Caption(QStringLiteral("1. ") + State.Text(406));
-    CP_BACnet_Slave->Set_Caption(QStringLiteral("2. ") + State.Text(459));
+    CP_IEC61850_Client->Set_Caption(QStringLiteral("1. ") + State.Text(ParGen_Texts.IEC_Panel));
+    CP_BACnet_Slave->Set_Caption(QStringLiteral("2. ") + State.Text(ParGen_Texts.BACnet_Panel));
 }
 
 void TFParGen::Set_Lang()
 {
     Update_Title();
-    L_SW_Desc->setText(State.Text(401));
-    Btn_OK->setText(State.Text(402));
-    Btn_Cancel->setText(State.Text(403));
-    Btn_OK->setToolTip(State.Text(404));
-    Btn_Cancel->setToolTip(State.Text(405));
+    L_SW_Desc->setText(State.Text(ParGen_Texts.Desc));
+    Btn_OK->setText(State.Text(ParGen_Texts.OK));
+    Btn_Cancel->setText(State.Text(ParGen_Texts.Cancel));
+    Btn_OK->setToolTip(State.Text(ParGen_Texts.OK_Hint));
+    Btn_Cancel->setToolTip(State.Text(ParGen_Texts.Cancel_Hint));
     // Headers follow the language too, so a change of language leaves no
     // caption behind in the old one.
     Set_Panel_Headers();
@@ -504,7 +530,7 @@ void TFParGen::Set_Lang()
     // A step names the field by its caption (an address field's with its
     // number; the gateway's take the check box's).
     QString last_caption;
-    for (const TField_Row& row : Field_Rows) {
+    for (const TField_Row& row : Field_Rows()) {
         const QString caption = row.Caption >= 0 ? State.Text(row.Caption) : QString();
         if (!caption.isEmpty())
             last_caption = caption;
@@ -519,22 +545,22 @@ void TFParGen::Set_Lang()
             (this->*row.Label)->setText(caption);
         switch (row.Kind) {
         case K::Edit:
-            (this->*row.Edits[0])->setToolTip(State.Text(row.Hint));
+            (this->*row.Edits[0])->setToolTip(State.Text(*row.Hint));
             (this->*row.Edits[0])->setAccessibleName(caption);
             break;
         case K::List:
-            (this->*row.List)->setToolTip(State.Text(row.Hint));
+            (this->*row.List)->setToolTip(State.Text(*row.Hint));
             (this->*row.List)->setAccessibleName(caption);
             break;
         case K::Octets:
             for (int i = 0; i < 4; ++i) {
-                (this->*row.Edits[i])->setToolTip(State.Text(row.Hint + i));
-                (this->*row.Edits[i])->setAccessibleName(State.Text(row.Hint + i));
+                (this->*row.Edits[i])->setToolTip(State.Text(row.Hint[i]));
+                (this->*row.Edits[i])->setAccessibleName(State.Text(row.Hint[i]));
             }
             break;
         case K::Check:
             (this->*row.Check)->setText(caption);
-            (this->*row.Check)->setToolTip(State.Text(row.Hint));
+            (this->*row.Check)->setToolTip(State.Text(*row.Hint));
             break;
         }
     }
@@ -543,7 +569,7 @@ void TFParGen::Set_Lang()
 
 void TFParGen::Update_Title()
 {
-    setWindowTitle(Modified_Title(State.Text(400), *Undo_Stack));
+    setWindowTitle(Modified_Title(State.Text(ParGen_Texts.Caption), *Undo_Stack));
 }
 
 QString TFParGen::Field_Value(TParGen_Element e) const
@@ -624,21 +650,14 @@ void TFParGen::showEvent(QShowEvent* event)
         }
     }
     QDialog::showEvent(event);
-    if (!Load_Message.isEmpty()) {
-        // After the window is up, so the box has a visible parent.
-        QTimer::singleShot(0, this, [this] {
-            Show_Message(this, TMessage_Kind::Warning,
-                         Load_Message + QStringLiteral("\n\n") + State.Text(Text_ParGen_Unreadable_Note));
-        });
-    }
+    Step.Report_Load();
 }
 
 void TFParGen::FormShow()
 {
     L_SW_Code->setText(State.SW_Code);
     const TParGen_Load loaded = Load_ParGen(State.File_ParGen, TParGen_Reader::Window);
-    Keep_Unreadable = loaded.Status == TXml_Status::Malformed;
-    Load_Message = Keep_Unreadable ? loaded.Message : QString();
+    Step.Loaded(loaded.Status == TXml_Status::Malformed, loaded.Message);
     Loading = true;
     Put_Fields(loaded.Values);
     Loading = false;
@@ -806,23 +825,15 @@ void TFParGen::Layout_Frame()
 void TFParGen::Btn_OKClick()
 {
     const TParGen fields = Fields();
-    const TParGen_Check_Result check = Controllo_Dati(fields);
-    if (!check.Passed()) {
-        Show_Message(this, TMessage_Kind::Error, State.Text(check.Message));
-        return;
-    }
-    // Settings that pass but may cut the device off are the user's call.
-    if (const std::vector<TParGen_Warning> warnings = ParGen_Warnings(fields);
-        !warnings.empty() && Show_Message(this, TMessage_Kind::Warning_Confirm,
-                                          ParGen_Warnings_Box_Text(State, warnings)) != TMessage_Answer::Yes)
-        return;
-    try {
-        Save_ParGen(State.File_ParGen, fields, Keep_Unreadable);
-    } catch (const TTessitor_Error& e) {
-        Show_Message(this, TMessage_Kind::Error, e.message());
-        return;
-    }
-    Keep_Unreadable = false;
-    Load_Message.clear();
-    accept();
+    const auto check = [&] {
+        if (const TParGen_Check_Result r = Controllo_Dati(fields); !r.Passed()) {
+            Show_Message(this, TMessage_Kind::Error, State.Text(r.Message));
+            return false;
+        }
+        // Settings that pass but may cut the device off are the user's call.
+        const std::vector<TParGen_Warning> warnings = ParGen_Warnings(fields);
+        return warnings.empty() || Show_Message(this, TMessage_Kind::Warning_Confirm,
+                                                ParGen_Warnings_Box_Text(State, warnings)) == TMessage_Answer::Yes;
+    };
+    Step.Confirm(check, [&](bool keep_unreadable) { Save_ParGen(State.File_ParGen, fields, keep_unreadable); });
 }

@@ -3,6 +3,7 @@
 #include "App_State.h"
 #include "ParGen_File.h"
 #include "UCollapsible_Panel.h"
+#include "UStep_Skeleton.h"
 #include "UUndo_Steps.h"
 
 #include <QAbstractButton>
@@ -16,17 +17,20 @@
 #include <QUndoStack>
 #include <array>
 #include <memory>
+#include <span>
 #include <vector>
 
 // The communication parameters window ("Set Communication", step 2 of the
 // main window): the project's ParGen.xml in two collapsible panels. Each
 // showing reads the file afresh; OK checks the fields (Controllo_Dati) and
 // writes the file; Cancel, Escape and the close box discard the edits,
-// asking first when there are any. Each field edit (an edit field left or
+// asking first when there are any. Showing and OK follow the step windows'
+// skeleton (UStep_Skeleton.h). Each field edit (an edit field left or
 // confirmed, a check box toggled, an item picked) is one step of the
 // window's undo stack (Ctrl+Z, Ctrl+Y); the title carries "*" while the
-// fields differ from what was loaded. The state is the caller's and must
-// outlive the window.
+// fields differ from what was loaded. The controls are private; tests find
+// them by their object names. The state is the caller's and must outlive
+// the window.
 //
 // The 41 fields come from one table in UParGen.cpp (one row per label or
 // check box and its field or four address fields): it creates them, binds
@@ -41,16 +45,31 @@ public:
     // lost (May_Discard).
     void reject() override;
 
+    // The texts of the window's block (Window_Texts.h) on the controls.
     void Set_Lang();
+
+    // The field texts as the check and the file take them.
+    TParGen Fields() const;
+
+    // A row of the window's table of fields (UParGen.cpp).
+    struct TField_Row;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    friend class TParGen_Field_Command;
+    // The rows of the window, in the order they are created (UParGen.cpp).
+    static std::span<const TField_Row> Field_Rows();
 
     // Reads File_ParGen into the fields (window defaults where the file or
     // an element is missing). A file that is not well-formed gives the
-    // defaults and Load_Message names the file, line and reason; the next
-    // save then keeps the unreadable file as ParGen.xml.bak.
+    // defaults (Step.Loaded).
     void FormShow();
-    // Checks, then writes ParGen.xml and closes with Accepted. A failing
-    // check or save shows its message; the window stays open, nothing is
-    // lost. Settings that pass but may leave the device unreachable
+    // Checks, then writes ParGen.xml and closes with Accepted (Step.Confirm).
+    // Settings that pass but may leave the device unreachable
     // (ParGen_Warnings) are listed in one warning box: Yes saves, No keeps
     // the window open.
     void Btn_OKClick();
@@ -60,17 +79,7 @@ public:
     // Scrolls the panel stack when global_pos is over it; false when the
     // wheel is left to the widget under the pointer.
     bool FormMouseWheel(const QPoint& global_pos, int delta);
-
-    // The field texts as the check and the file take them.
-    TParGen Fields() const;
     void Put_Fields(const TParGen& values);
-
-    QString Load_Message; // empty unless the last read found an unreadable file
-
-    // The window's undo stack: empty and clean at every show.
-    QUndoStack* Undo_Stack = nullptr;
-    QAction* Act_Undo = nullptr;
-    QAction* Act_Redo = nullptr;
     // A field's value as Fields() takes it, and set from the program (no
     // step); for undo.
     QString Field_Value(TParGen_Element e) const;
@@ -147,12 +156,6 @@ public:
 
     QCheckBox* CB_BACnet_Slave_Desc_32_Chars = nullptr;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
     // A field's edit is done: a step when its value differs from the one
     // the last step left (Committed).
     void Field_Done(TParGen_Element e);
@@ -171,6 +174,11 @@ private:
     void Layout_Frame();
 
     TApp_State& State;
+    TStep_Skeleton Step;
+    // The window's undo stack: empty and clean at every show.
+    QUndoStack* Undo_Stack = nullptr;
+    QAction* Act_Undo = nullptr;
+    QAction* Act_Redo = nullptr;
     QWidget* P_Title = nullptr;
     QWidget* P_Buttons = nullptr;
     QWidget* Stack = nullptr;                      // the scrolled content holding the panels
@@ -178,8 +186,7 @@ private:
     std::vector<QWidget*> IP_Rows;                 // BACnet/IP labels, fields and dots
     std::vector<QWidget*> MSTP_Rows;               // MS/TP labels and fields, in row order
     std::vector<QLineEdit*> Chains[2];             // the twelve address fields of each panel
-    bool Keep_Unreadable = false;
-    bool Placed = false; // centred once, at the first showing
+    bool Placed = false;                           // centred once, at the first showing
     bool Loading = false;
     TParGen Committed{TParGen_Reader::Window};     // the fields as the last step left them
     std::array<QString, ParGen_Count> Field_Names; // for the names of the steps

@@ -2,6 +2,7 @@
 #include "UMessage.h"
 #include "UNew_Project.h"
 #include "UOpenConf.h"
+#include "Window_Test.h"
 
 #include <QApplication>
 #include <QDir>
@@ -35,20 +36,20 @@ TEST_F(New_Project_Dialog, enter_in_the_name_field_acts_as_ok)
 {
     QSignalSpy accepted(dialog.get(), &QDialog::accepted);
 
-    QTest::keyClick(dialog->E_New_Proj, Qt::Key_Return);
+    QTest::keyClick(Child<QLineEdit>(*dialog, "E_New_Proj"), Qt::Key_Return);
     ASSERT_EQ(recorder.Messages.size(), 1u); // once: no default button runs OK again
     EXPECT_EQ(recorder.Messages[0].Text, QStringLiteral("T107"));
     EXPECT_TRUE(dialog->isVisible());
 
-    QTest::keyClicks(dialog->E_New_Proj, QStringLiteral("a|b"));
-    QTest::keyClick(dialog->E_New_Proj, Qt::Key_Enter);
+    QTest::keyClicks(Child<QLineEdit>(*dialog, "E_New_Proj"), QStringLiteral("a|b"));
+    QTest::keyClick(Child<QLineEdit>(*dialog, "E_New_Proj"), Qt::Key_Enter);
     ASSERT_EQ(recorder.Messages.size(), 2u);
     EXPECT_EQ(recorder.Messages[1].Text, QStringLiteral("T105"));
-    EXPECT_EQ(dialog->E_New_Proj->text(), QStringLiteral("a|b"));
+    EXPECT_EQ(Child<QLineEdit>(*dialog, "E_New_Proj")->text(), QStringLiteral("a|b"));
     EXPECT_TRUE(dialog->isVisible());
 
-    dialog->E_New_Proj->setText(QStringLiteral("Plant"));
-    QTest::keyClick(dialog->E_New_Proj, Qt::Key_Return);
+    Child<QLineEdit>(*dialog, "E_New_Proj")->setText(QStringLiteral("Plant"));
+    QTest::keyClick(Child<QLineEdit>(*dialog, "E_New_Proj"), Qt::Key_Return);
     EXPECT_EQ(recorder.Messages.size(), 2u);
     EXPECT_EQ(accepted.count(), 1);
     EXPECT_FALSE(dialog->isVisible());
@@ -59,8 +60,8 @@ TEST_F(New_Project_Dialog, enter_in_the_name_field_acts_as_ok)
 TEST_F(New_Project_Dialog, existing_name_in_other_case_is_refused_and_nothing_made)
 {
     ASSERT_TRUE(QDir().mkdir(program.State.Dir_Projects + QStringLiteral("/Plant")));
-    dialog->E_New_Proj->setText(QStringLiteral("PLANT"));
-    dialog->Btn_OK->click();
+    Child<QLineEdit>(*dialog, "E_New_Proj")->setText(QStringLiteral("PLANT"));
+    Child<QPushButton>(*dialog, "Btn_OK")->click();
     ASSERT_EQ(recorder.Messages.size(), 1u);
     EXPECT_EQ(recorder.Messages[0].Kind, TMessage_Kind::Error);
     EXPECT_EQ(recorder.Messages[0].Text, QStringLiteral("T106"));
@@ -71,12 +72,12 @@ TEST_F(New_Project_Dialog, existing_name_in_other_case_is_refused_and_nothing_ma
 
 TEST_F(New_Project_Dialog, each_show_starts_with_an_empty_name_and_cancel_makes_nothing)
 {
-    dialog->E_New_Proj->setText(QStringLiteral("Left over"));
-    dialog->Btn_Cancel->click();
+    Child<QLineEdit>(*dialog, "E_New_Proj")->setText(QStringLiteral("Left over"));
+    Child<QPushButton>(*dialog, "Btn_Cancel")->click();
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
     EXPECT_TRUE(QDir(program.State.Dir_Projects).isEmpty());
     dialog->show();
-    EXPECT_TRUE(dialog->E_New_Proj->text().isEmpty());
+    EXPECT_TRUE(Child<QLineEdit>(*dialog, "E_New_Proj")->text().isEmpty());
 }
 
 struct Open_Dialog : ::testing::Test
@@ -97,11 +98,11 @@ TEST_F(Open_Dialog, preselects_the_open_configuration_ignoring_case)
     program.State.Dir_Project = program.State.Dir_Projects + QStringLiteral("/BETA");
     TFOpenConf d(program.State);
     d.show();
-    EXPECT_EQ(d.ListBox1->count(), 3);
-    EXPECT_EQ(d.ListBox1->currentRow(), 1);
+    EXPECT_EQ(Child<QListWidget>(d, "ListBox1")->count(), 3);
+    EXPECT_EQ(Child<QListWidget>(d, "ListBox1")->currentRow(), 1);
     EXPECT_EQ(d.Name_Conf, QStringLiteral("Beta"));
 
-    d.ListBox1->setCurrentRow(2);
+    Child<QListWidget>(d, "ListBox1")->setCurrentRow(2);
     EXPECT_EQ(d.Name_Conf, QStringLiteral("gamma"));
 }
 
@@ -110,7 +111,7 @@ TEST_F(Open_Dialog, without_open_configuration_takes_the_first)
     Make({"North", "South"});
     TFOpenConf d(program.State);
     d.show();
-    EXPECT_EQ(d.ListBox1->currentRow(), 0);
+    EXPECT_EQ(Child<QListWidget>(d, "ListBox1")->currentRow(), 0);
     EXPECT_EQ(d.Name_Conf, QStringLiteral("North"));
 }
 
@@ -119,14 +120,14 @@ TEST_F(Open_Dialog, empty_list_gives_empty_name_and_list_is_read_at_each_show)
     Write_Test_File(program.State.Dir_Projects + QStringLiteral("/not_a_configuration.xml"), "<x/>");
     TFOpenConf d(program.State);
     d.show();
-    EXPECT_EQ(d.ListBox1->count(), 0);
+    EXPECT_EQ(Child<QListWidget>(d, "ListBox1")->count(), 0);
     EXPECT_TRUE(d.Name_Conf.isEmpty());
-    d.Btn_OK->click();
+    Child<QPushButton>(d, "Btn_OK")->click();
     EXPECT_EQ(d.result(), QDialog::Accepted);
 
     Make({"Later"});
     d.show();
-    EXPECT_EQ(d.ListBox1->count(), 1);
+    EXPECT_EQ(Child<QListWidget>(d, "ListBox1")->count(), 1);
     EXPECT_EQ(d.Name_Conf, QStringLiteral("Later"));
 }
 

@@ -5,6 +5,7 @@
 #include "USoftOptions.h"
 #include "UTessitoreFirmWare.h"
 #include "Version_Check.h"
+#include "Window_Test.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -79,38 +80,39 @@ TEST_F(USoftOptions, language_change_then_cancel_keeps_texts_but_not_the_choice)
     };
     dialog.show();
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Software Options"));
-    ASSERT_EQ(dialog.SL_Languages, (QStringList{"English.lng", "Pseudo.lng"}));
-    ASSERT_TRUE(dialog.L_L[1]->isVisible());
-    EXPECT_EQ(dialog.L_L[1]->text(), QStringLiteral("Pseudo"));
+    EXPECT_EQ(Child<QLabel>(dialog, "L_L1")->text(), QStringLiteral("English"));
+    ASSERT_TRUE(Child<QLabel>(dialog, "L_L2")->isVisible());
+    EXPECT_EQ(Child<QLabel>(dialog, "L_L2")->text(), QStringLiteral("Pseudo"));
 
     {
         // No: nothing changes.
         TMessage_Recorder recorder(TMessage_Answer::No);
-        QTest::mouseClick(dialog.L_L[1], Qt::LeftButton);
+        QTest::mouseClick(Child<QLabel>(dialog, "L_L2"), Qt::LeftButton);
         ASSERT_EQ(recorder.Messages.size(), 1u);
         EXPECT_EQ(recorder.Messages[0].Kind, TMessage_Kind::Confirm);
         EXPECT_EQ(recorder.Messages[0].Text,
                   QStringLiteral("Do you want to change the Language from English to Pseudo?"));
         EXPECT_EQ(change_language_calls, 0);
-        EXPECT_EQ(dialog.Language_In_Use, QStringLiteral("English"));
+        EXPECT_EQ(Child<QLabel>(dialog, "L_Sel_Lang")->text(), QStringLiteral("Selected Language : English"));
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Software Options"));
     }
     {
         // Yes, on the flag this time: the picture and the label of a slot act alike.
         TMessage_Recorder recorder(TMessage_Answer::Yes);
         Write_Flag("Pseudo.bmp", Qt::green);
-        dialog.Update_Lang_Page(1);
-        ASSERT_TRUE(dialog.I_L[1]->isVisible());
-        QTest::mouseClick(dialog.I_L[1], Qt::LeftButton);
+        dialog.hide(); // the next show reads the files again
+        dialog.show();
+        ASSERT_TRUE(Child<QLabel>(dialog, "I_L2")->isVisible());
+        QTest::mouseClick(Child<QLabel>(dialog, "I_L2"), Qt::LeftButton);
         ASSERT_EQ(recorder.Messages.size(), 1u);
     }
     EXPECT_EQ(change_language_calls, 1);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Opzioni Software"));
-    EXPECT_EQ(dialog.PC_Options->tabText(0), QStringLiteral("Lingua"));
-    EXPECT_EQ(dialog.L_Sel_Lang->text(), QStringLiteral("Lingua selezionata : Pseudo"));
+    EXPECT_EQ(Child<QTabWidget>(dialog, "PC_Options")->tabText(0), QStringLiteral("Lingua"));
+    EXPECT_EQ(Child<QLabel>(dialog, "L_Sel_Lang")->text(), QStringLiteral("Lingua selezionata : Pseudo"));
     EXPECT_EQ(Program.State.Language, QStringLiteral("English")); // only OK makes it the program's
 
-    QTest::mouseClick(dialog.Btn_Cancel, Qt::LeftButton);
+    QTest::mouseClick(Child<QPushButton>(dialog, "Btn_Cancel"), Qt::LeftButton);
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_EQ(Program.State.Language, QStringLiteral("English"));
     EXPECT_EQ(Program.State.Text(300), QStringLiteral("Opzioni Software"));
@@ -124,22 +126,22 @@ TEST_F(USoftOptions, ok_stores_the_choices_in_the_state)
     Program.State.Enable_Update = true;
     TFSoftOptions dialog(Program.State);
     dialog.show();
-    EXPECT_TRUE(dialog.CB_En_Con->isChecked());
-    EXPECT_TRUE(dialog.CB_Update->isEnabled());
-    EXPECT_TRUE(dialog.Btn_Check_Update->isEnabled());
+    EXPECT_TRUE(Child<QCheckBox>(dialog, "CB_En_Con")->isChecked());
+    EXPECT_TRUE(Child<QCheckBox>(dialog, "CB_Update")->isEnabled());
+    EXPECT_TRUE(Child<QPushButton>(dialog, "Btn_Check_Update")->isEnabled());
 
     // Unticking the connection disables the two below it but keeps their tick.
-    dialog.CB_En_Con->click();
-    EXPECT_FALSE(dialog.CB_Update->isEnabled());
-    EXPECT_TRUE(dialog.CB_Update->isChecked());
-    EXPECT_FALSE(dialog.Btn_Check_Update->isEnabled());
-    dialog.CB_Soft_Set_Jump_Table->click();
-    dialog.CB_DoubleClick_Auto_Size->click();
+    Child<QCheckBox>(dialog, "CB_En_Con")->click();
+    EXPECT_FALSE(Child<QCheckBox>(dialog, "CB_Update")->isEnabled());
+    EXPECT_TRUE(Child<QCheckBox>(dialog, "CB_Update")->isChecked());
+    EXPECT_FALSE(Child<QPushButton>(dialog, "Btn_Check_Update")->isEnabled());
+    Child<QCheckBox>(dialog, "CB_Soft_Set_Jump_Table")->click();
+    Child<QCheckBox>(dialog, "CB_DoubleClick_Auto_Size")->click();
     {
         TMessage_Recorder recorder(TMessage_Answer::Yes);
-        QTest::mouseClick(dialog.L_L[0], Qt::LeftButton);
+        QTest::mouseClick(Child<QLabel>(dialog, "L_L1"), Qt::LeftButton);
     }
-    QTest::mouseClick(dialog.Btn_OK, Qt::LeftButton);
+    QTest::mouseClick(Child<QPushButton>(dialog, "Btn_OK"), Qt::LeftButton);
 
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(Program.State.Language, QStringLiteral("Pseudo"));
@@ -156,10 +158,9 @@ TEST_F(USoftOptions, language_file_gone_before_the_click_leaves_english)
     dialog.show();
     ASSERT_TRUE(QFile::remove(Lang_Dir() + "/Pseudo.lng"));
     TMessage_Recorder recorder(TMessage_Answer::Yes);
-    QTest::mouseClick(dialog.L_L[0], Qt::LeftButton);
+    QTest::mouseClick(Child<QLabel>(dialog, "L_L1"), Qt::LeftButton);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Software Options"));
-    EXPECT_EQ(dialog.Language_In_Use, QStringLiteral("English"));
-    EXPECT_EQ(dialog.L_Sel_Lang->text(), QStringLiteral("Selected Language : English"));
+    EXPECT_EQ(Child<QLabel>(dialog, "L_Sel_Lang")->text(), QStringLiteral("Selected Language : English"));
 }
 
 TEST_F(USoftOptions, pages_of_six_languages_with_their_flags)
@@ -171,61 +172,60 @@ TEST_F(USoftOptions, pages_of_six_languages_with_their_flags)
 
     TFSoftOptions dialog(Program.State);
     dialog.show();
-    EXPECT_EQ(dialog.L_Page_Lang->text(), QStringLiteral("Page 1 / 2"));
-    EXPECT_FALSE(dialog.Btn_Prev->isVisible());
-    EXPECT_TRUE(dialog.Btn_Next->isVisible());
+    EXPECT_EQ(Child<QLabel>(dialog, "L_Page_Lang")->text(), QStringLiteral("Page 1 / 2"));
+    EXPECT_FALSE(Child<QPushButton>(dialog, "Btn_Prev")->isVisible());
+    EXPECT_TRUE(Child<QPushButton>(dialog, "Btn_Next")->isVisible());
     for (int j = 0; j < 6; ++j)
-        EXPECT_TRUE(dialog.L_L[j]->isVisible()) << j;
-    EXPECT_TRUE(dialog.I_L[0]->isVisible());
-    EXPECT_EQ(dialog.I_L[0]->pixmap().toImage().pixelColor(10, 10), QColor(Qt::red));
-    EXPECT_FALSE(dialog.I_L[1]->isVisible()); // no usable picture, no default flag: the label stays
-    EXPECT_TRUE(dialog.L_L[1]->isVisible());
+        EXPECT_TRUE(Child<QLabel>(dialog, QStringLiteral("L_L%1").arg(j + 1))->isVisible()) << j;
+    EXPECT_TRUE(Child<QLabel>(dialog, "I_L1")->isVisible());
+    EXPECT_EQ(Child<QLabel>(dialog, "I_L1")->pixmap().toImage().pixelColor(10, 10), QColor(Qt::red));
+    EXPECT_FALSE(Child<QLabel>(dialog, "I_L2")->isVisible()); // no usable picture, no default flag: the label stays
+    EXPECT_TRUE(Child<QLabel>(dialog, "L_L2")->isVisible());
 
-    QTest::mouseClick(dialog.Btn_Next, Qt::LeftButton);
-    EXPECT_EQ(dialog.Show_Page, 2);
-    EXPECT_EQ(dialog.L_Page_Lang->text(), QStringLiteral("Page 2 / 2"));
-    EXPECT_TRUE(dialog.Btn_Prev->isVisible());
-    EXPECT_FALSE(dialog.Btn_Next->isVisible());
-    EXPECT_EQ(dialog.L_L[0]->text(), QStringLiteral("Lang7"));
+    QTest::mouseClick(Child<QPushButton>(dialog, "Btn_Next"), Qt::LeftButton);
+    EXPECT_EQ(Child<QLabel>(dialog, "L_Page_Lang")->text(), QStringLiteral("Page 2 / 2"));
+    EXPECT_TRUE(Child<QPushButton>(dialog, "Btn_Prev")->isVisible());
+    EXPECT_FALSE(Child<QPushButton>(dialog, "Btn_Next")->isVisible());
+    EXPECT_EQ(Child<QLabel>(dialog, "L_L1")->text(), QStringLiteral("Lang7"));
     for (int j = 1; j < 6; ++j) {
-        EXPECT_FALSE(dialog.L_L[j]->isVisible()) << j;
-        EXPECT_FALSE(dialog.I_L[j]->isVisible()) << j;
+        EXPECT_FALSE(Child<QLabel>(dialog, QStringLiteral("L_L%1").arg(j + 1))->isVisible()) << j;
+        EXPECT_FALSE(Child<QLabel>(dialog, QStringLiteral("I_L%1").arg(j + 1))->isVisible()) << j;
     }
     Write_Flag("DefaultFlag.bmp", Qt::blue);
     {
         // Clicking slot 1 on page 2 offers the 7th language; a redraw keeps the page.
         TMessage_Recorder recorder(TMessage_Answer::No);
-        QTest::mouseClick(dialog.L_L[0], Qt::LeftButton);
+        QTest::mouseClick(Child<QLabel>(dialog, "L_L1"), Qt::LeftButton);
         ASSERT_EQ(recorder.Messages.size(), 1u);
         EXPECT_TRUE(recorder.Messages[0].Text.contains(QStringLiteral(" to Lang7?")));
     }
     dialog.Set_Lang();
-    EXPECT_EQ(dialog.L_Page_Lang->text(), QStringLiteral("Page 2 / 2"));
-    EXPECT_EQ(dialog.I_L[0]->pixmap().toImage().pixelColor(10, 10), QColor(Qt::blue));
+    EXPECT_EQ(Child<QLabel>(dialog, "L_Page_Lang")->text(), QStringLiteral("Page 2 / 2"));
+    EXPECT_EQ(Child<QLabel>(dialog, "I_L1")->pixmap().toImage().pixelColor(10, 10), QColor(Qt::blue));
 
-    QTest::mouseClick(dialog.Btn_Prev, Qt::LeftButton);
-    EXPECT_EQ(dialog.Show_Page, 1);
+    QTest::mouseClick(Child<QPushButton>(dialog, "Btn_Prev"), Qt::LeftButton);
+    EXPECT_EQ(Child<QLabel>(dialog, "L_Page_Lang")->text(), QStringLiteral("Page 1 / 2"));
     dialog.hide();
 
     // Each show starts again from the files present, on page 1.
     QFile::remove(Lang_Dir() + "/Lang7.lng");
     dialog.show();
-    EXPECT_EQ(dialog.L_Page_Lang->text(), QStringLiteral("Page 1 / 1"));
-    EXPECT_FALSE(dialog.Btn_Next->isVisible());
-    EXPECT_TRUE(dialog.I_L[1]->isVisible()); // the default flag now
+    EXPECT_EQ(Child<QLabel>(dialog, "L_Page_Lang")->text(), QStringLiteral("Page 1 / 1"));
+    EXPECT_FALSE(Child<QPushButton>(dialog, "Btn_Next")->isVisible());
+    EXPECT_TRUE(Child<QLabel>(dialog, "I_L2")->isVisible()); // the default flag now
 }
 
 TEST_F(USoftOptions, no_language_file_shows_no_slot)
 {
     TFSoftOptions dialog(Program.State);
     dialog.show();
-    EXPECT_EQ(dialog.L_Page_Lang->text(), QStringLiteral("Page 1 / 0"));
+    EXPECT_EQ(Child<QLabel>(dialog, "L_Page_Lang")->text(), QStringLiteral("Page 1 / 0"));
     for (int j = 0; j < 6; ++j) {
-        EXPECT_FALSE(dialog.L_L[j]->isVisible());
-        EXPECT_FALSE(dialog.I_L[j]->isVisible());
+        EXPECT_FALSE(Child<QLabel>(dialog, QStringLiteral("L_L%1").arg(j + 1))->isVisible());
+        EXPECT_FALSE(Child<QLabel>(dialog, QStringLiteral("I_L%1").arg(j + 1))->isVisible());
     }
-    EXPECT_FALSE(dialog.Btn_Prev->isVisible());
-    EXPECT_FALSE(dialog.Btn_Next->isVisible());
+    EXPECT_FALSE(Child<QPushButton>(dialog, "Btn_Prev")->isVisible());
+    EXPECT_FALSE(Child<QPushButton>(dialog, "Btn_Next")->isVisible());
 }
 
 TEST_F(USoftOptions, check_on_demand_shows_the_link_or_no_update)
@@ -249,23 +249,23 @@ TEST_F(USoftOptions, check_on_demand_shows_the_link_or_no_update)
         TLocal_Server server(c.Answer);
         dialog.Site_Base = server.Base();
         dialog.show();
-        dialog.PC_Options->setCurrentWidget(dialog.TS_Con_Options);
-        EXPECT_FALSE(dialog.LL_Check_Update->isVisible());
+        Child<QTabWidget>(dialog, "PC_Options")->setCurrentWidget(Child<QWidget>(dialog, "TS_Con_Options"));
+        EXPECT_FALSE(Child<QLabel>(dialog, "LL_Check_Update")->isVisible());
 
-        QTest::mouseClick(dialog.Btn_Check_Update, Qt::LeftButton);
-        EXPECT_FALSE(dialog.Btn_Check_Update->isEnabled()); // one check at a time
-        Wait_For([&] { return dialog.LL_Check_Update->isVisible(); });
-        ASSERT_TRUE(dialog.LL_Check_Update->isVisible());
-        EXPECT_TRUE(dialog.Btn_Check_Update->isEnabled());
+        QTest::mouseClick(Child<QPushButton>(dialog, "Btn_Check_Update"), Qt::LeftButton);
+        EXPECT_FALSE(Child<QPushButton>(dialog, "Btn_Check_Update")->isEnabled()); // one check at a time
+        Wait_For([&] { return Child<QLabel>(dialog, "LL_Check_Update")->isVisible(); });
+        ASSERT_TRUE(Child<QLabel>(dialog, "LL_Check_Update")->isVisible());
+        EXPECT_TRUE(Child<QPushButton>(dialog, "Btn_Check_Update")->isEnabled());
         if (c.Link) {
-            EXPECT_EQ(dialog.LL_Check_Update->textFormat(), Qt::RichText);
-            EXPECT_EQ(dialog.LL_Check_Update->text(),
+            EXPECT_EQ(Child<QLabel>(dialog, "LL_Check_Update")->textFormat(), Qt::RichText);
+            EXPECT_EQ(Child<QLabel>(dialog, "LL_Check_Update")->text(),
                       QStringLiteral("<a href=\"%1/Home/download/download.asp#KD40512\">"
                                      "New Version Available. Click Here for more Details</a>")
                           .arg(dialog.Site_Base));
         } else {
-            EXPECT_EQ(dialog.LL_Check_Update->textFormat(), Qt::PlainText);
-            EXPECT_EQ(dialog.LL_Check_Update->text(), QStringLiteral("No Update Available"));
+            EXPECT_EQ(Child<QLabel>(dialog, "LL_Check_Update")->textFormat(), Qt::PlainText);
+            EXPECT_EQ(Child<QLabel>(dialog, "LL_Check_Update")->text(), QStringLiteral("No Update Available"));
         }
         dialog.hide();
     }
@@ -280,14 +280,14 @@ TEST_F(USoftOptions, closing_during_a_check_drops_its_answer)
     dialog.Site_Base = silent.Base();
     dialog.Check_Timeout_Ms = 200;
     dialog.show();
-    dialog.Btn_Check_Update->click();
-    EXPECT_TRUE(dialog.Check->Running());
+    Child<QPushButton>(dialog, "Btn_Check_Update")->click();
+    EXPECT_TRUE(Child<TVersion_Check>(dialog, "Check")->Running());
     dialog.reject();
-    EXPECT_FALSE(dialog.Check->Running());
+    EXPECT_FALSE(Child<TVersion_Check>(dialog, "Check")->Running());
     dialog.show();
     Wait_For([] { return false; }, 400);
-    EXPECT_FALSE(dialog.LL_Check_Update->isVisible());
-    EXPECT_TRUE(dialog.Btn_Check_Update->isEnabled());
+    EXPECT_FALSE(Child<QLabel>(dialog, "LL_Check_Update")->isVisible());
+    EXPECT_TRUE(Child<QPushButton>(dialog, "Btn_Check_Update")->isEnabled());
 }
 
 TEST_F(USoftOptions, main_window_saves_the_settings_on_ok_only)
@@ -295,38 +295,34 @@ TEST_F(USoftOptions, main_window_saves_the_settings_on_ok_only)
     Write_Test_File(Lang_Dir() + "/Pseudo.lng", Pseudo_Lng);
     TApp_State& state = Program.State;
     TFTessitoreFirmWare main_window(state);
-    ASSERT_NE(main_window.FSoftOptions, nullptr);
+    ASSERT_NE(Child<TFSoftOptions>(main_window, "FSoftOptions"), nullptr);
     const QString settings = Program.Path("Tessitor.xml");
     QFile::remove(settings);
 
     // Cancel after a language change: every window shows it, nothing is written.
     TMessage_Recorder recorder(TMessage_Answer::Yes);
-    QTimer::singleShot(0, [&] {
-        TFSoftOptions* d = main_window.FSoftOptions;
-        QTest::mouseClick(d->L_L[0], Qt::LeftButton);
-        d->CB_En_Con->click();
-        d->Btn_Cancel->click();
+    On_Modal<TFSoftOptions>(Child<QToolButton>(main_window, "Btn_Opz"), [](TFSoftOptions& d) {
+        QTest::mouseClick(Child<QLabel>(d, "L_L1"), Qt::LeftButton);
+        Child<QCheckBox>(d, "CB_En_Con")->click();
+        Child<QPushButton>(d, "Btn_Cancel")->click();
     });
-    main_window.Btn_Click(main_window.Btn_Opz);
     EXPECT_FALSE(QFile::exists(settings));
-    EXPECT_EQ(main_window.FSoftOptions->windowTitle(), QStringLiteral("Opzioni Software"));
+    EXPECT_EQ(Child<TFSoftOptions>(main_window, "FSoftOptions")->windowTitle(), QStringLiteral("Opzioni Software"));
     EXPECT_FALSE(state.Enable_Internet);
 
     // OK: the choices reach Tessitor.xml and the timer follows the two flags.
-    QTimer::singleShot(0, [&] {
-        TFSoftOptions* d = main_window.FSoftOptions;
-        QTest::mouseClick(d->L_L[0], Qt::LeftButton);
-        d->CB_En_Con->click();
-        d->CB_Update->click();
-        d->Btn_OK->click();
+    On_Modal<TFSoftOptions>(Child<QToolButton>(main_window, "Btn_Opz"), [](TFSoftOptions& d) {
+        QTest::mouseClick(Child<QLabel>(d, "L_L1"), Qt::LeftButton);
+        Child<QCheckBox>(d, "CB_En_Con")->click();
+        Child<QCheckBox>(d, "CB_Update")->click();
+        Child<QPushButton>(d, "Btn_OK")->click();
     });
-    main_window.Btn_Click(main_window.Btn_Opz);
     const QByteArray written = Read_Test_File(settings);
     EXPECT_TRUE(written.contains("<language>Pseudo</language>")) << written.constData();
     EXPECT_TRUE(written.contains("<enable_internet>1</enable_internet>")) << written.constData();
     EXPECT_TRUE(written.contains("<enable_update>1</enable_update>")) << written.constData();
-    EXPECT_TRUE(main_window.Timer_Update.isActive());
-    main_window.Timer_Update.stop(); // never let it reach out during the tests
+    EXPECT_TRUE(Child<QTimer>(main_window, "Timer_Update")->isActive());
+    Child<QTimer>(main_window, "Timer_Update")->stop(); // never let it reach out during the tests
 }
 
 TEST_F(USoftOptions, main_window_timer_check_shows_the_update_link)
@@ -346,16 +342,20 @@ TEST_F(USoftOptions, main_window_timer_check_shows_the_update_link)
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         TLocal_Server server(c.Answer);
-        main_window.FSoftOptions->Site_Base = server.Base();
-        main_window.LL_Update->setVisible(!c.Link); // the opposite of what the check must leave
-        main_window.Timer_Update.setInterval(1);
-        main_window.Timer_Update.start();
-        Wait_For([&] { return server.Request.contains("\r\n\r\n") && main_window.LL_Update->isVisible() == c.Link; });
-        main_window.Timer_Update.stop();
+        Child<TFSoftOptions>(main_window, "FSoftOptions")->Site_Base = server.Base();
+        Child<QLabel>(main_window, "LL_Update")->setVisible(!c.Link); // the opposite of what the check must leave
+        Child<QTimer>(main_window, "Timer_Update")->setInterval(1);
+        Child<QTimer>(main_window, "Timer_Update")->start();
+        Wait_For([&] {
+            return server.Request.contains("\r\n\r\n") &&
+                   Child<QLabel>(main_window, "LL_Update")->isVisible() == c.Link;
+        });
+        Child<QTimer>(main_window, "Timer_Update")->stop();
         EXPECT_TRUE(server.Request.contains("\r\n\r\n")); // the timer did ask
-        EXPECT_EQ(main_window.LL_Update->isVisible(), c.Link);
+        EXPECT_EQ(Child<QLabel>(main_window, "LL_Update")->isVisible(), c.Link);
         if (c.Link) {
-            EXPECT_TRUE(main_window.LL_Update->text().contains(QStringLiteral("New Version Available")));
+            EXPECT_TRUE(
+                Child<QLabel>(main_window, "LL_Update")->text().contains(QStringLiteral("New Version Available")));
         }
     }
 }
@@ -366,33 +366,31 @@ TEST_F(USoftOptions, ok_leaves_a_running_check_timer_counting)
     Write_Test_File(Program.Path("Tessitor.xml"), "<Conf_Settings><lastinternet><enable_internet>1</enable_internet>"
                                                   "<enable_update>1</enable_update></lastinternet></Conf_Settings>");
     TFTessitoreFirmWare main_window(Program.State);
-    main_window.FSoftOptions->Site_Base = silent.Base();
-    QTimer& timer = main_window.Timer_Update;
+    Child<TFSoftOptions>(main_window, "FSoftOptions")->Site_Base = silent.Base();
+    QTimer& timer = *Child<QTimer>(main_window, "Timer_Update");
     ASSERT_TRUE(timer.isActive());
     // A precise timer, so its remaining time reads to the millisecond.
     timer.stop();
     timer.setTimerType(Qt::PreciseTimer);
     timer.start();
 
-    const auto press_ok = [&](const std::function<void(TFSoftOptions*)>& change) {
-        QTimer::singleShot(0, [&] {
-            TFSoftOptions* d = main_window.FSoftOptions;
+    const auto press_ok = [&](const std::function<void(TFSoftOptions&)>& change) {
+        On_Modal<TFSoftOptions>(Child<QToolButton>(main_window, "Btn_Opz"), [&](TFSoftOptions& d) {
             change(d);
-            d->Btn_OK->click();
+            Child<QPushButton>(d, "Btn_OK")->click();
         });
-        main_window.Btn_Opz->click();
     };
 
     Wait_For([] { return false; }, 30);
     const int before = timer.remainingTime();
-    press_ok([](TFSoftOptions*) {}); // both options stay on
+    press_ok([](TFSoftOptions&) {}); // both options stay on
     EXPECT_TRUE(timer.isActive());
     EXPECT_LE(timer.remainingTime(), before); // the next check is not put off
 
-    press_ok([](TFSoftOptions* d) { d->CB_En_Con->click(); }); // internet off
+    press_ok([](TFSoftOptions& d) { Child<QCheckBox>(d, "CB_En_Con")->click(); }); // internet off
     EXPECT_FALSE(timer.isActive());
 
-    press_ok([](TFSoftOptions* d) { d->CB_En_Con->click(); }); // on again: a new count
+    press_ok([](TFSoftOptions& d) { Child<QCheckBox>(d, "CB_En_Con")->click(); }); // on again: a new count
     EXPECT_TRUE(timer.isActive());
     EXPECT_EQ(timer.interval(), 60000);
     EXPECT_GT(timer.remainingTime(), before);
@@ -411,20 +409,21 @@ TEST_F(USoftOptions, tab_reaches_each_language_and_space_picks_it)
     dialog.show();
     QApplication::setActiveWindow(&dialog);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
-    EXPECT_EQ(dialog.I_L[0]->accessibleName(), QStringLiteral("Lang1"));
+    EXPECT_EQ(Child<QLabel>(dialog, "I_L1")->accessibleName(), QStringLiteral("Lang1"));
 
     // From the tabs of the page, Tab walks the slots in order: one stop each.
-    dialog.PC_Options->setFocus();
+    Child<QTabWidget>(dialog, "PC_Options")->setFocus();
     QList<QWidget*> stops;
     for (int n = 0; n < 3; ++n) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         stops << QApplication::focusWidget();
     }
-    EXPECT_EQ(stops, (QList<QWidget*>{dialog.I_L[0], dialog.L_L[1], dialog.I_L[2]}));
+    EXPECT_EQ(stops, (QList<QWidget*>{Child<QLabel>(dialog, "I_L1"), Child<QLabel>(dialog, "L_L2"),
+                                      Child<QLabel>(dialog, "I_L3")}));
 
     TMessage_Recorder recorder(TMessage_Answer::No);
-    QTest::keyClick(dialog.L_L[1], Qt::Key_Space);
-    QTest::keyClick(dialog.I_L[2], Qt::Key_Space);
+    QTest::keyClick(Child<QLabel>(dialog, "L_L2"), Qt::Key_Space);
+    QTest::keyClick(Child<QLabel>(dialog, "I_L3"), Qt::Key_Space);
     ASSERT_EQ(recorder.Messages.size(), 2u);
     EXPECT_TRUE(recorder.Messages[0].Text.contains(QStringLiteral(" to Lang2?")));
     EXPECT_TRUE(recorder.Messages[1].Text.contains(QStringLiteral(" to Lang3?")));

@@ -8,7 +8,9 @@
 #include "UMessage.h"
 #include "UNew_Project.h"
 #include "UOpenConf.h"
+#include "UParGen.h"
 #include "UTessitoreFirmWare.h"
+#include "Window_Test.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -42,17 +44,6 @@ bool Any_Dialog_Visible()
     return false;
 }
 
-// Answers the next modal dialog of type D once the event loop reaches it.
-template <class D, class F>
-void When_Shown(F answer)
-{
-    QTimer::singleShot(0, [answer] {
-        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dynamic_cast<D*>(d), nullptr);
-        answer(static_cast<D*>(d));
-    });
-}
-
 TEST(Main_Window, first_start_makes_folders_and_writes_default_settings)
 {
     QTemporaryDir dir;
@@ -64,16 +55,16 @@ TEST(Main_Window, first_start_makes_folders_and_writes_default_settings)
             EXPECT_TRUE(QFileInfo(dir.path() + QLatin1Char('/') + QLatin1String(sub)).isDir()) << sub;
         EXPECT_TRUE(state.Dir_Project.isEmpty());
         EXPECT_EQ(state.Language, QStringLiteral("English"));
-        EXPECT_FALSE(w.Timer_Update.isActive());
-        EXPECT_EQ(w.L_Name_Conf->text(), state.Text(9));
-        EXPECT_EQ(w.L_Name_Conf_L2->text(), state.Text(10));
+        EXPECT_FALSE(Child<QTimer>(w, "Timer_Update")->isActive());
+        EXPECT_EQ(Child<QLabel>(w, "L_Name_Conf")->text(), state.Text(9));
+        EXPECT_EQ(Child<QLabel>(w, "L_Name_Conf_L2")->text(), state.Text(10));
         EXPECT_EQ(w.windowTitle(), QString::fromLatin1(Title_Program_Text));
         EXPECT_EQ(w.size(), QSize(694, 332 + 152));
-        EXPECT_FALSE(w.L_Step[6]->isVisibleTo(&w));
-        EXPECT_FALSE(w.LL_Update->isVisibleTo(&w));
+        EXPECT_FALSE(Child<QLabel>(w, "L_Step_7")->isVisibleTo(&w));
+        EXPECT_FALSE(Child<QLabel>(w, "LL_Update")->isVisibleTo(&w));
         EXPECT_FALSE(QFileInfo::exists(dir.path() + QStringLiteral("/Tessitor.xml")));
         w.show();
-        w.Btn_Close->click();
+        Child<QToolButton>(w, "Btn_Close")->click();
         EXPECT_FALSE(w.isVisible());
     }
     EXPECT_EQ(Read_Test_File(dir.path() + QStringLiteral("/Tessitor.xml")), First_Start_Settings);
@@ -84,8 +75,10 @@ TEST(Main_Window, project_steps_without_a_project_answer_text_18)
     TTest_Program program;
     TFTessitoreFirmWare w(program.State);
     TMessage_Recorder recorder;
-    const QList<QAbstractButton*> steps{w.Btn_Prm_Gen, w.Btn_IEC61850_Client, w.Btn_Set_BACnet_Access,
-                                        w.Btn_BACnet_EDE_File, w.Btn_CreateBin};
+    const QList<QAbstractButton*> steps{
+        Child<QPushButton>(w, "Btn_Prm_Gen"), Child<QPushButton>(w, "Btn_IEC61850_Client"),
+        Child<QPushButton>(w, "Btn_Set_BACnet_Access"), Child<QPushButton>(w, "Btn_BACnet_EDE_File"),
+        Child<QPushButton>(w, "Btn_CreateBin")};
     for (QAbstractButton* b : steps) {
         b->click();
         EXPECT_FALSE(Any_Dialog_Visible());
@@ -108,24 +101,22 @@ TEST(Main_Window, remembered_project_opens_when_its_folder_exists)
     TFTessitoreFirmWare w(program.State);
     EXPECT_EQ(program.State.Dir_Project, program.State.Dir_Projects + QStringLiteral("/Plant"));
     EXPECT_EQ(program.State.File_ParGen, program.State.Dir_Project + QStringLiteral("/ParGen.xml"));
-    EXPECT_EQ(w.L_Name_Conf->text(), program.State.Text(11));
-    EXPECT_EQ(w.L_Name_Conf_L2->text(), QStringLiteral("Plant"));
-    EXPECT_TRUE(w.Timer_Update.isActive());
-    EXPECT_EQ(w.Timer_Update.interval(), 60000);
+    EXPECT_EQ(Child<QLabel>(w, "L_Name_Conf")->text(), program.State.Text(11));
+    EXPECT_EQ(Child<QLabel>(w, "L_Name_Conf_L2")->text(), QStringLiteral("Plant"));
+    EXPECT_TRUE(Child<QTimer>(w, "Timer_Update")->isActive());
+    EXPECT_EQ(Child<QTimer>(w, "Timer_Update")->interval(), 60000);
 
     // With a project open step 2 shows its window (when it exists) instead of
     // the error.
     TMessage_Recorder recorder;
-    QDialog* shown = nullptr;
-    QTimer::singleShot(0, [&shown] {
-        shown = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (shown)
-            shown->reject();
-    });
-    w.Btn_Prm_Gen->click();
-    QApplication::processEvents();
+    auto* parameters = Child<TFParGen>(w, "FParGen");
+    QWidget* shown = nullptr;
+    EXPECT_TRUE(On_Modal(Child<QPushButton>(w, "Btn_Prm_Gen"), [&](QWidget& d) {
+        shown = &d;
+        parameters->reject();
+    }));
     EXPECT_TRUE(recorder.Messages.empty());
-    EXPECT_EQ(shown != nullptr, w.FParGen != nullptr);
+    EXPECT_EQ(shown, parameters);
 }
 
 TEST(Main_Window, step_3_opens_the_IEC_61850_access_window)
@@ -135,16 +126,14 @@ TEST(Main_Window, step_3_opens_the_IEC_61850_access_window)
     Write_Test_File(Settings_File_Path(program.State),
                     "<Conf_Settings><lastproj><projectname>Plant</projectname></lastproj></Conf_Settings>");
     TFTessitoreFirmWare w(program.State);
-    ASSERT_NE(w.FIEC_61850_Access, nullptr);
+    auto* access = Child<TFIEC_61850_Access>(w, "FIEC_61850_Access");
     TMessage_Recorder recorder;
     QWidget* shown = nullptr;
-    QTimer::singleShot(0, [&shown] {
-        shown = QApplication::activeModalWidget();
-        if (auto* d = qobject_cast<QDialog*>(shown))
-            d->reject();
-    });
-    w.Btn_IEC61850_Client->click();
-    EXPECT_EQ(shown, w.FIEC_61850_Access);
+    EXPECT_TRUE(On_Modal(Child<QPushButton>(w, "Btn_IEC61850_Client"), [&](QWidget& d) {
+        shown = &d;
+        access->reject();
+    }));
+    EXPECT_EQ(shown, access);
     EXPECT_TRUE(recorder.Messages.empty());
     EXPECT_FALSE(QFileInfo::exists(program.State.File_IEC_61850_Client)); // Cancel writes nothing
 }
@@ -159,9 +148,9 @@ TEST(Main_Window, remembered_project_whose_folder_is_gone_is_written_back)
         TFTessitoreFirmWare w(program.State);
         EXPECT_TRUE(program.State.Dir_Project.isEmpty());
         EXPECT_EQ(program.State.Name_Project, QStringLiteral("Gone"));
-        EXPECT_EQ(w.L_Name_Conf->text(), program.State.Text(9));
-        EXPECT_EQ(w.L_Name_Conf_L2->text(), program.State.Text(10));
-        EXPECT_FALSE(w.Timer_Update.isActive());
+        EXPECT_EQ(Child<QLabel>(w, "L_Name_Conf")->text(), program.State.Text(9));
+        EXPECT_EQ(Child<QLabel>(w, "L_Name_Conf_L2")->text(), program.State.Text(10));
+        EXPECT_FALSE(Child<QTimer>(w, "Timer_Update")->isActive());
         w.close();
     }
     TApp_State back;
@@ -208,12 +197,11 @@ TEST(Main_Window, starts_without_a_projects_folder_and_refuses_new_configuration
     state.Dir_Program = dir.path();
     TFTessitoreFirmWare w(state);
     TMessage_Recorder recorder;
-    When_Shown<TFNew_Project>([](TFNew_Project* d) {
-        d->E_New_Proj->setText(QStringLiteral("Plant"));
-        d->Btn_OK->click(); // refused: the dialog stays open
-        d->Btn_Cancel->click();
+    On_Modal<TFNew_Project>(Child<QPushButton>(w, "Btn_New"), [](TFNew_Project& d) {
+        Child<QLineEdit>(d, "E_New_Proj")->setText(QStringLiteral("Plant"));
+        Child<QPushButton>(d, "Btn_OK")->click(); // refused: the dialog stays open
+        Child<QPushButton>(d, "Btn_Cancel")->click();
     });
-    w.Btn_New->click();
     ASSERT_EQ(recorder.Messages.size(), 1u);
     EXPECT_EQ(recorder.Messages[0].Text, QStringLiteral("Error! Name project is not valid"));
     EXPECT_TRUE(state.Dir_Project.isEmpty());
@@ -223,17 +211,16 @@ TEST(Main_Window, new_configuration_becomes_the_open_one)
 {
     TTest_Program program;
     TFTessitoreFirmWare w(program.State);
-    When_Shown<TFNew_Project>([](TFNew_Project* d) {
-        d->E_New_Proj->setText(QStringLiteral("Substation 7"));
-        d->Btn_OK->click();
+    On_Modal<TFNew_Project>(Child<QPushButton>(w, "Btn_New"), [](TFNew_Project& d) {
+        Child<QLineEdit>(d, "E_New_Proj")->setText(QStringLiteral("Substation 7"));
+        Child<QPushButton>(d, "Btn_OK")->click();
     });
-    w.Btn_New->click();
     EXPECT_EQ(program.State.Dir_Project, program.State.Dir_Projects + QStringLiteral("/Substation 7"));
-    EXPECT_EQ(w.L_Name_Conf->text(), program.State.Text(11));
-    EXPECT_EQ(w.L_Name_Conf_L2->text(), QStringLiteral("Substation 7"));
+    EXPECT_EQ(Child<QLabel>(w, "L_Name_Conf")->text(), program.State.Text(11));
+    EXPECT_EQ(Child<QLabel>(w, "L_Name_Conf_L2")->text(), QStringLiteral("Substation 7"));
 
-    When_Shown<TFNew_Project>([](TFNew_Project* d) { d->Btn_Cancel->click(); });
-    w.Btn_New->click();
+    On_Modal<TFNew_Project>(Child<QPushButton>(w, "Btn_New"),
+                            [](TFNew_Project& d) { Child<QPushButton>(d, "Btn_Cancel")->click(); });
     EXPECT_EQ(program.State.Name_Project, QStringLiteral("Substation 7"));
 }
 
@@ -244,31 +231,29 @@ TEST(Main_Window, open_configuration_sets_the_project_or_none)
         ASSERT_TRUE(QDir().mkdir(program.State.Dir_Projects + QLatin1Char('/') + QLatin1String(d)));
     TFTessitoreFirmWare w(program.State);
 
-    When_Shown<TFOpenConf>([](TFOpenConf* d) {
-        d->ListBox1->setCurrentRow(1);
-        d->Btn_OK->click();
+    On_Modal<TFOpenConf>(Child<QPushButton>(w, "Btn_Open"), [](TFOpenConf& d) {
+        Child<QListWidget>(d, "ListBox1")->setCurrentRow(1);
+        Child<QPushButton>(d, "Btn_OK")->click();
     });
-    w.Btn_Open->click();
     EXPECT_EQ(program.State.Name_Project, QStringLiteral("South"));
     EXPECT_EQ(program.State.Dir_Project, program.State.Dir_Projects + QStringLiteral("/South"));
     EXPECT_EQ(program.State.File_IEC_61850_Client, program.State.Dir_Project + QStringLiteral("/IEC_61850_Client.xml"));
-    EXPECT_EQ(w.L_Name_Conf_L2->text(), QStringLiteral("South"));
+    EXPECT_EQ(Child<QLabel>(w, "L_Name_Conf_L2")->text(), QStringLiteral("South"));
 
-    When_Shown<TFOpenConf>([](TFOpenConf* d) {
-        d->ListBox1->setCurrentRow(0);
-        d->Btn_Cancel->click();
+    On_Modal<TFOpenConf>(Child<QPushButton>(w, "Btn_Open"), [](TFOpenConf& d) {
+        Child<QListWidget>(d, "ListBox1")->setCurrentRow(0);
+        Child<QPushButton>(d, "Btn_Cancel")->click();
     });
-    w.Btn_Open->click();
     EXPECT_EQ(program.State.Name_Project, QStringLiteral("South"));
 
     // The configurations vanished: OK on the empty list leaves none open.
     ASSERT_TRUE(QDir(program.State.Dir_Projects).removeRecursively());
     ASSERT_TRUE(QDir().mkdir(program.State.Dir_Projects));
-    When_Shown<TFOpenConf>([](TFOpenConf* d) { d->Btn_OK->click(); });
-    w.Btn_Open->click();
+    On_Modal<TFOpenConf>(Child<QPushButton>(w, "Btn_Open"),
+                         [](TFOpenConf& d) { Child<QPushButton>(d, "Btn_OK")->click(); });
     EXPECT_TRUE(program.State.Name_Project.isEmpty());
     EXPECT_TRUE(program.State.Dir_Project.isEmpty());
-    EXPECT_EQ(w.L_Name_Conf->text(), program.State.Text(9));
+    EXPECT_EQ(Child<QLabel>(w, "L_Name_Conf")->text(), program.State.Text(9));
 }
 
 TEST(Main_Window, language_change_reaches_main_window_and_dialogs)
@@ -279,9 +264,9 @@ TEST(Main_Window, language_change_reaches_main_window_and_dialogs)
     program.State.Texts[100] = QStringLiteral("Crea");
     program.State.Texts[200] = QStringLiteral("Apri");
     w.Change_Language();
-    EXPECT_EQ(w.Btn_New->text(), QStringLiteral("Nuova Configurazione"));
-    EXPECT_EQ(w.FNew_Project->windowTitle(), QStringLiteral("Crea"));
-    EXPECT_EQ(w.FOpenConf->windowTitle(), QStringLiteral("Apri"));
+    EXPECT_EQ(Child<QPushButton>(w, "Btn_New")->text(), QStringLiteral("Nuova Configurazione"));
+    EXPECT_EQ(Child<TFNew_Project>(w, "FNew_Project")->windowTitle(), QStringLiteral("Crea"));
+    EXPECT_EQ(Child<TFOpenConf>(w, "FOpenConf")->windowTitle(), QStringLiteral("Apri"));
 }
 
 // Step 5 with a project whose one row is clean: the save dialog, then the file.
@@ -309,29 +294,29 @@ struct TEDE_Step : ::testing::Test
     // list) and a version.
     void Export(const char* name, bool standard = false, const char* version = nullptr)
     {
-        When_Shown<TFBACnet_EDE_File>([this, name, standard, version](TFBACnet_EDE_File* d) {
-            EXPECT_EQ(QDir(d->directory()).canonicalPath(), QDir(Program.State.Dir_Project).canonicalPath());
-            EXPECT_EQ(d->nameFilters(),
+        On_Modal<TFBACnet_EDE_File>(Child<QPushButton>(Window, "Btn_BACnet_EDE_File"), [this, name, standard,
+                                                                                        version](TFBACnet_EDE_File& d) {
+            EXPECT_EQ(QDir(d.directory()).canonicalPath(), QDir(Program.State.Dir_Project).canonicalPath());
+            EXPECT_EQ(d.nameFilters(),
                       (QStringList{QString::fromLatin1(EDE_Filter_Stated), QString::fromLatin1(EDE_Filter_Standard)}));
-            EXPECT_FALSE(d->CB_Layout_Version->isEnabled());
-            EXPECT_FALSE(d->CB_Layout_Version->accessibleName().isEmpty());
+            EXPECT_FALSE(Child<QComboBox>(d, "CB_Layout_Version")->isEnabled());
+            EXPECT_FALSE(Child<QComboBox>(d, "CB_Layout_Version")->accessibleName().isEmpty());
             if (standard) {
-                auto* types = d->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+                auto* types = d.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
                 ASSERT_NE(types, nullptr);
                 types->setFocus();
                 QTest::keyClick(types, Qt::Key_Down);
-                EXPECT_TRUE(d->CB_Layout_Version->isEnabled());
+                EXPECT_TRUE(Child<QComboBox>(d, "CB_Layout_Version")->isEnabled());
             }
             if (version)
-                d->CB_Layout_Version->setCurrentText(QString::fromLatin1(version));
-            auto* edit = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                Child<QComboBox>(d, "CB_Layout_Version")->setCurrentText(QString::fromLatin1(version));
+            auto* edit = d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
             ASSERT_NE(edit, nullptr);
             EXPECT_EQ(edit->text(), QStringLiteral("Plant.csv")); // the project's name, proposed
             if (name)
                 edit->setText(QString::fromLatin1(name));
             QTest::keyClick(edit, Qt::Key_Return);
         });
-        Window.Btn_BACnet_EDE_File->click();
     }
 };
 
@@ -370,12 +355,11 @@ TEST_F(TEDE_Step, standard_layout_writes_three_files_and_remembers_the_version)
     EXPECT_EQ(recorder.Messages[0].Text.count(QLatin1Char('\n')), 3);
 
     // The next dialog starts at the remembered version; the settings keep it.
-    When_Shown<TFBACnet_EDE_File>([](TFBACnet_EDE_File* d) {
-        EXPECT_EQ(d->CB_Layout_Version->currentText(), QStringLiteral("2"));
-        d->reject();
+    On_Modal<TFBACnet_EDE_File>(Child<QPushButton>(Window, "Btn_BACnet_EDE_File"), [](TFBACnet_EDE_File& d) {
+        EXPECT_EQ(Child<QComboBox>(d, "CB_Layout_Version")->currentText(), QStringLiteral("2"));
+        d.reject();
     });
-    Window.Btn_BACnet_EDE_File->click();
-    Window.Save_Setting();
+    Window.close(); // writes the settings
     TApp_State back;
     back.Dir_Program = Program.State.Dir_Program;
     Read_Settings(back);
@@ -427,8 +411,8 @@ TEST_F(TEDE_Step, warnings_and_errors_go_to_their_boxes)
     {
         // Cancel in the dialog: nothing written, nothing said.
         TMessage_Recorder recorder;
-        When_Shown<TFBACnet_EDE_File>([](TFBACnet_EDE_File* d) { d->reject(); });
-        Window.Btn_BACnet_EDE_File->click();
+        On_Modal<TFBACnet_EDE_File>(Child<QPushButton>(Window, "Btn_BACnet_EDE_File"),
+                                    [](TFBACnet_EDE_File& d) { d.reject(); });
         EXPECT_TRUE(recorder.Messages.empty());
     }
 }
@@ -439,11 +423,11 @@ TEST(Main_Window, version_result_shows_and_hides_the_link)
     TFTessitoreFirmWare w(program.State);
     w.show();
     w.Show_Version_Result(true);
-    EXPECT_TRUE(w.LL_Update->isVisible());
-    EXPECT_TRUE(w.LL_Update->text().contains(QStringLiteral("download.asp#KD40512")));
-    EXPECT_TRUE(w.LL_Update->text().contains(program.State.Text(19)));
+    EXPECT_TRUE(Child<QLabel>(w, "LL_Update")->isVisible());
+    EXPECT_TRUE(Child<QLabel>(w, "LL_Update")->text().contains(QStringLiteral("download.asp#KD40512")));
+    EXPECT_TRUE(Child<QLabel>(w, "LL_Update")->text().contains(program.State.Text(19)));
     w.Show_Version_Result(false);
-    EXPECT_FALSE(w.LL_Update->isVisible());
+    EXPECT_FALSE(Child<QLabel>(w, "LL_Update")->isVisible());
     TMessage_Recorder recorder; // the close's save must not raise a box
     w.close();
 }
@@ -492,20 +476,18 @@ TEST(Main_Window, message_box_titles_and_picture_buttons_follow_the_language)
 {
     TTest_Program program;
     TFTessitoreFirmWare w(program.State);
-    EXPECT_EQ(w.Btn_Opz->accessibleName(), QStringLiteral("Options"));
+    EXPECT_EQ(Child<QToolButton>(w, "Btn_Opz")->accessibleName(), QStringLiteral("Options"));
     program.State.Texts[1410] = QStringLiteral("Fehler");
     program.State.Texts[13] = QStringLiteral("Optionen");
     w.Change_Language();
-    EXPECT_EQ(w.Btn_Opz->accessibleName(), QStringLiteral("Optionen"));
+    EXPECT_EQ(Child<QToolButton>(w, "Btn_Opz")->accessibleName(), QStringLiteral("Optionen"));
 
     QString title;
-    QTimer::singleShot(0, [&title] {
-        if (QWidget* box = QApplication::activeModalWidget()) {
-            title = box->windowTitle();
-            box->close();
-        }
-    });
-    Show_Message(&w, TMessage_Kind::Error, QStringLiteral("x"));
+    EXPECT_TRUE(On_Modal([&] { Show_Message(&w, TMessage_Kind::Error, QStringLiteral("x")); },
+                         [&](QWidget& box) {
+                             title = box.windowTitle();
+                             box.close();
+                         }));
     EXPECT_EQ(title, QStringLiteral("Fehler"));
 
     // Back to the defaults, for the other tests of this run.

@@ -14,6 +14,7 @@
 #include "UMessage.h"
 #include "UStyle.h"
 #include "UTessitoreFirmWare.h"
+#include "Window_Test.h"
 #include "Xml_File.h"
 
 #include <QAbstractItemView>
@@ -43,7 +44,7 @@ const auto Row = BACnet_Test_Row;
 
 struct TAccess_Window : ::testing::Test
 {
-    TAccess_Window() : Selector(Program.State), Window(Program.State, &Selector)
+    TAccess_Window() : Window(Program.State)
     {
         Build_Default_Texts(Program.State);
         Program.State.SW_Code = QString::fromLatin1(SW_Code_Text);
@@ -51,9 +52,14 @@ struct TAccess_Window : ::testing::Test
         Program.State.Dir_Project = Program.State.Dir_Projects + QStringLiteral("/P1");
         QDir().mkpath(Program.State.Dir_Project);
         Set_Files(Program.State);
-        Selector.Set_Lang();
         Window.Set_Lang();
     }
+
+    // The window's grids and their tables.
+    TGrid_View* Read_View() const { return Child<TGrid_View>(Window, "ACG_BACnet_in_Read"); }
+    TGrid_View* Write_View() const { return Child<TGrid_View>(Window, "ACG_BACnet_in_Write"); }
+    TBACnet_Grid_Model* Read_Grid() const { return Child<TBACnet_Grid_Model>(Window, "Read_Grid"); }
+    TBACnet_Grid_Model* Write_Grid() const { return Child<TBACnet_Grid_Model>(Window, "Write_Grid"); }
 
     QString File() const { return Program.State.File_BACnet_Slave_SetAccess; }
     void Write_Access(const QList<TBACnet_Row>& read, const QList<TBACnet_Row>& write)
@@ -101,7 +107,7 @@ struct TAccess_Window : ::testing::Test
         // the focus back where the window set it.
         if (!QApplication::focusWidget()) {
             QApplication::setActiveWindow(&Window);
-            Window.ACG_BACnet_in_Read->setFocus();
+            Read_View()->setFocus();
         }
     }
     // A key as the user presses it, on the widget that has the focus.
@@ -114,13 +120,12 @@ struct TAccess_Window : ::testing::Test
     // Both tables as they stand.
     QList<QStringList> Tables() const
     {
-        return Window.Read_Grid->Rows_Texts(0) + QList<QStringList>{{"--"}} + Window.Write_Grid->Rows_Texts(0);
+        return Read_Grid()->Rows_Texts(0) + QList<QStringList>{{"--"}} + Write_Grid()->Rows_Texts(0);
     }
     QString Csv_Path(const char* name) const { return Program.Path(QString::fromLatin1(name)); }
 
     TTest_Program Program;
     TMessage_Recorder Messages{TMessage_Answer::Yes};
-    TFBACnet_Eng_Unit Selector;
     TFBACnetSlaveSetAccess Window;
 };
 
@@ -143,17 +148,17 @@ TEST_F(TAccess_Window, Shows_Empty_Grids_Of_The_Stated_Size_And_OK_Writes_Empty_
     const QRect screen = Window.screen()->availableGeometry();
     EXPECT_GT(Window.Opening_Width(), 764);
     EXPECT_EQ(Window.size(), QSize(std::min(Window.Opening_Width(), screen.width() - 20), 337));
-    EXPECT_EQ(Window.PageControl1->currentIndex(), 0);
-    EXPECT_EQ(Window.Read_Grid->rowCount(), 2000);
-    EXPECT_EQ(Window.Write_Grid->rowCount(), 2000);
-    EXPECT_EQ(Window.Read_Grid->Column(int(F::Position)).Items.size(), 1500);
-    EXPECT_EQ(Window.Read_Grid->Column(int(F::Data_Type)).Items.size(), 15);
-    EXPECT_EQ(Window.Write_Grid->Column(int(F::Data_Type)).Items.size(), 12);
-    EXPECT_FALSE(Window.ACG_BACnet_in_Read->isColumnHidden(int(F::Swap)));
-    EXPECT_EQ(Window.Read_Grid->headerData(int(F::Mnemonic), Qt::Horizontal).toString(), QStringLiteral("Mnemonic"));
+    EXPECT_EQ(Child<QTabWidget>(Window, "PageControl1")->currentIndex(), 0);
+    EXPECT_EQ(Read_Grid()->rowCount(), 2000);
+    EXPECT_EQ(Write_Grid()->rowCount(), 2000);
+    EXPECT_EQ(Read_Grid()->Column(int(F::Position)).Items.size(), 1500);
+    EXPECT_EQ(Read_Grid()->Column(int(F::Data_Type)).Items.size(), 15);
+    EXPECT_EQ(Write_Grid()->Column(int(F::Data_Type)).Items.size(), 12);
+    EXPECT_FALSE(Read_View()->isColumnHidden(int(F::Swap)));
+    EXPECT_EQ(Read_Grid()->headerData(int(F::Mnemonic), Qt::Horizontal).toString(), QStringLiteral("Mnemonic"));
     EXPECT_FALSE(QFileInfo::exists(File()));
 
-    Window.Btn_OK->click();
+    Child<QPushButton>(Window, "Btn_OK")->click();
     EXPECT_TRUE(Messages.Messages.empty());
     EXPECT_EQ(Window.result(), QDialog::Accepted);
     EXPECT_EQ(Read_Test_File(File()), QByteArray("<BACnet_to_Modbus><BACnet_in_Read/><BACnet_in_Write/>"
@@ -165,9 +170,10 @@ TEST_F(TAccess_Window, At_Its_Opening_Width_Every_Column_Shows_From_Data_Type_On
     Show();
     Window.resize(Window.Opening_Width(), 337);
     QApplication::processEvents();
-    for (TGrid_View* grid : {Window.ACG_BACnet_in_Read, Window.ACG_BACnet_in_Write}) {
-        Window.PageControl1->setCurrentWidget(grid == Window.ACG_BACnet_in_Read ? Window.TS_BACnet_in_Read
-                                                                                : Window.TS_BACnet_in_Write);
+    for (TGrid_View* grid : {Read_View(), Write_View()}) {
+        Child<QTabWidget>(Window, "PageControl1")
+            ->setCurrentWidget(grid == Read_View() ? Child<QWidget>(Window, "TS_BACnet_in_Read")
+                                                   : Child<QWidget>(Window, "TS_BACnet_in_Write"));
         QApplication::processEvents();
         EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0);
         EXPECT_EQ(grid->columnViewportPosition(int(F::Data_Type)), 0);
@@ -181,7 +187,7 @@ TEST_F(TAccess_Window, The_Size_The_User_Left_Is_Kept_For_The_Next_Run)
     Show();
     EXPECT_EQ(Window.size(), QSize(770, 400));
     Window.resize(790, 420);
-    Window.Btn_Cancel->click();
+    Child<QPushButton>(Window, "Btn_Cancel")->click();
     EXPECT_EQ(Program.State.BACnet_Access_Place.Width, 790);
     EXPECT_EQ(Program.State.BACnet_Access_Place.Height, 420);
     EXPECT_FALSE(Program.State.BACnet_Access_Place.Maximized);
@@ -196,17 +202,17 @@ TEST_F(TAccess_Window, An_Eng_Unit_Cell_Shows_The_Units_Name_And_Keeps_The_Code)
     const QByteArray before = Read_Test_File(File());
     Show();
     const auto shown = [&](int row) {
-        return Window.Read_Grid->index(row, int(F::Eng_Unit)).data(Qt::DisplayRole).toString();
+        return Read_Grid()->index(row, int(F::Eng_Unit)).data(Qt::DisplayRole).toString();
     };
     EXPECT_EQ(shown(0), QStringLiteral("48 kilowatts"));
-    EXPECT_EQ(Window.Read_Grid->index(0, int(F::Eng_Unit)).data(Qt::EditRole).toString(), QStringLiteral("48"));
-    EXPECT_EQ(Window.Read_Grid->Cell(0, int(F::Eng_Unit)), QStringLiteral("48"));
+    EXPECT_EQ(Read_Grid()->index(0, int(F::Eng_Unit)).data(Qt::EditRole).toString(), QStringLiteral("48"));
+    EXPECT_EQ(Read_Grid()->Cell(0, int(F::Eng_Unit)), QStringLiteral("48"));
     EXPECT_EQ(shown(1), QStringLiteral("300")); // no unit of the table: as it is
-    EXPECT_EQ(Window.Read_Grid->index(1, int(F::Eng_Unit)).data(Qt::ToolTipRole).toString(), QStringLiteral("unknown"));
+    EXPECT_EQ(Read_Grid()->index(1, int(F::Eng_Unit)).data(Qt::ToolTipRole).toString(), QStringLiteral("unknown"));
     EXPECT_EQ(shown(2), QStringLiteral(" 62")); // not a code as the check reads it
     // The editor opens on the code alone.
-    TGrid_View* grid = Window.ACG_BACnet_in_Read;
-    grid->setCurrentIndex(Window.Read_Grid->index(0, int(F::Eng_Unit)));
+    TGrid_View* grid = Read_View();
+    grid->setCurrentIndex(Read_Grid()->index(0, int(F::Eng_Unit)));
     QTest::keyClick(grid, Qt::Key_F2);
     auto* edit = qobject_cast<QLineEdit*>(grid->indexWidget(grid->currentIndex()));
     ASSERT_NE(edit, nullptr);
@@ -220,7 +226,7 @@ TEST_F(TAccess_Window, An_Eng_Unit_Cell_Shows_The_Units_Name_And_Keeps_The_Code)
     const QByteArray valid = Read_Test_File(File());
     Window.hide();
     Show();
-    Window.Btn_OK->click();
+    Child<QPushButton>(Window, "Btn_OK")->click();
     EXPECT_TRUE(Messages.Messages.empty());
     EXPECT_EQ(Read_Test_File(File()), valid);
     EXPECT_NE(before, valid);
@@ -233,16 +239,15 @@ TEST_F(TAccess_Window, Each_Show_Reloads_And_Cancel_Writes_Nothing)
     const QByteArray before = Read_Test_File(File());
     Limit_On();
     Show();
-    EXPECT_TRUE(Window.Desc_Lenght);
-    EXPECT_EQ(Window.Read_Grid->rowCount(), 1000);
-    EXPECT_EQ(Window.Read_Grid->Row_Texts(0), QStringList({"Analog Input", "62", "10", "", "4", "", "Temp"}));
-    EXPECT_EQ(Window.Write_Grid->Row_Texts(0), QStringList({"Binary Out", "95", "3", "2", "1", "Y", "Cmd"}));
+    EXPECT_EQ(Read_Grid()->rowCount(), 1000);
+    EXPECT_EQ(Read_Grid()->Row_Texts(0), QStringList({"Analog Input", "62", "10", "", "4", "", "Temp"}));
+    EXPECT_EQ(Write_Grid()->Row_Texts(0), QStringList({"Binary Out", "95", "3", "2", "1", "Y", "Cmd"}));
 
-    Window.Read_Grid->setData(Window.Read_Grid->index(0, int(F::Mnemonic)), QStringLiteral("changed"));
-    Window.Btn_Cancel->click();
+    Read_Grid()->setData(Read_Grid()->index(0, int(F::Mnemonic)), QStringLiteral("changed"));
+    Child<QPushButton>(Window, "Btn_Cancel")->click();
     EXPECT_EQ(Read_Test_File(File()), before);
     Show();
-    EXPECT_EQ(Window.Read_Grid->Cell(0, int(F::Mnemonic)), QStringLiteral("Temp"));
+    EXPECT_EQ(Read_Grid()->Cell(0, int(F::Mnemonic)), QStringLiteral("Temp"));
 }
 
 TEST_F(TAccess_Window, A_Bigger_File_Grows_The_Grid_And_OK_Reports_The_Excess)
@@ -253,9 +258,9 @@ TEST_F(TAccess_Window, A_Bigger_File_Grows_The_Grid_And_OK_Reports_The_Excess)
     Write_Access(read, {});
     const QByteArray before = Read_Test_File(File());
     Show();
-    ASSERT_EQ(Window.Read_Grid->rowCount(), 2100);
-    EXPECT_EQ(Window.Read_Grid->Cell(2099, int(F::Data_Type)), QStringLiteral("Analog Input"));
-    Window.Btn_OK->click();
+    ASSERT_EQ(Read_Grid()->rowCount(), 2100);
+    EXPECT_EQ(Read_Grid()->Cell(2099, int(F::Data_Type)), QStringLiteral("Analog Input"));
+    Child<QPushButton>(Window, "Btn_OK")->click();
     ASSERT_EQ(Messages.Messages.size(), 1u);
     EXPECT_EQ(Messages.Messages[0].Text, QStringLiteral("Error!! Too many Requests. Max requests 2000"));
     EXPECT_TRUE(Window.isVisible());
@@ -267,13 +272,13 @@ TEST_F(TAccess_Window, OK_With_A_Bad_Row_Shows_The_Message_And_Writes_Nothing)
     Write_Access({Row({"Analog Input", "62", "0", "", "4", "", "a"})}, {});
     const QByteArray before = Read_Test_File(File());
     Show();
-    Window.PageControl1->setCurrentIndex(1);
-    Window.ACG_BACnet_in_Write->Set_Current_Cell(3, 7);
-    Window.Write_Grid->setData(Window.Write_Grid->index(0, int(F::Data_Type)), QStringLiteral("CharacterString Value"));
-    Window.Write_Grid->setData(Window.Write_Grid->index(0, int(F::Eng_Unit)), QStringLiteral("95"));
-    Window.Write_Grid->setData(Window.Write_Grid->index(0, int(F::Position)), QStringLiteral("0"));
-    Window.Write_Grid->setData(Window.Write_Grid->index(0, int(F::Length)), QStringLiteral("51"));
-    Window.Btn_OK->click();
+    Child<QTabWidget>(Window, "PageControl1")->setCurrentIndex(1);
+    Write_View()->Set_Current_Cell(3, 7);
+    Write_Grid()->setData(Write_Grid()->index(0, int(F::Data_Type)), QStringLiteral("CharacterString Value"));
+    Write_Grid()->setData(Write_Grid()->index(0, int(F::Eng_Unit)), QStringLiteral("95"));
+    Write_Grid()->setData(Write_Grid()->index(0, int(F::Position)), QStringLiteral("0"));
+    Write_Grid()->setData(Write_Grid()->index(0, int(F::Length)), QStringLiteral("51"));
+    Child<QPushButton>(Window, "Btn_OK")->click();
     ASSERT_EQ(Messages.Messages.size(), 1u);
     EXPECT_EQ(Messages.Messages[0].Kind, TMessage_Kind::Error);
     EXPECT_EQ(Messages.Messages[0].Text,
@@ -282,12 +287,12 @@ TEST_F(TAccess_Window, OK_With_A_Bad_Row_Shows_The_Message_And_Writes_Nothing)
     EXPECT_TRUE(Window.isVisible());
     EXPECT_EQ(Read_Test_File(File()), before);
     // The window keeps its page, its cell and the values.
-    EXPECT_EQ(Window.PageControl1->currentIndex(), 1);
-    EXPECT_EQ(Window.ACG_BACnet_in_Write->Current_Grid_Row(), 3);
-    EXPECT_EQ(Window.Write_Grid->Cell(0, int(F::Length)), QStringLiteral("51"));
+    EXPECT_EQ(Child<QTabWidget>(Window, "PageControl1")->currentIndex(), 1);
+    EXPECT_EQ(Write_View()->Current_Grid_Row(), 3);
+    EXPECT_EQ(Write_Grid()->Cell(0, int(F::Length)), QStringLiteral("51"));
 
-    Window.Write_Grid->setData(Window.Write_Grid->index(0, int(F::Length)), QStringLiteral("50"));
-    Window.Btn_OK->click();
+    Write_Grid()->setData(Write_Grid()->index(0, int(F::Length)), QStringLiteral("50"));
+    Child<QPushButton>(Window, "Btn_OK")->click();
     EXPECT_EQ(Messages.Messages.size(), 1u);
     EXPECT_FALSE(Window.isVisible());
     TBACnet_Access saved;
@@ -300,7 +305,7 @@ TEST_F(TAccess_Window, OK_With_A_Bad_Row_Shows_The_Message_And_Writes_Nothing)
 TEST_F(TAccess_Window, A_Blank_Type_Between_Rows_Is_Left_Out_And_The_Rows_After_It_Kept)
 {
     Show();
-    auto* grid = Window.Read_Grid;
+    auto* grid = Read_Grid();
     const auto put = [grid](int row, std::initializer_list<const char*> cells) {
         int c = 0;
         for (const char* text : cells)
@@ -310,7 +315,7 @@ TEST_F(TAccess_Window, A_Blank_Type_Between_Rows_Is_Left_Out_And_The_Rows_After_
     put(1, {"", "95", "8", "", "4", "", "no type"});
     put(2, {"Analog Input", "", "4", "", "4", "", "third"});
     // The row after the blank one is checked, under its own number.
-    Window.Btn_OK->click();
+    Child<QPushButton>(Window, "Btn_OK")->click();
     ASSERT_EQ(Messages.Messages.size(), 1u);
     EXPECT_EQ(Messages.Messages[0].Text,
               QStringLiteral("Error row 3!! [BACnet in Read] Eng. Unit must be between 0 and 65535"));
@@ -318,7 +323,7 @@ TEST_F(TAccess_Window, A_Blank_Type_Between_Rows_Is_Left_Out_And_The_Rows_After_
     EXPECT_FALSE(QFileInfo::exists(File()));
 
     grid->setData(grid->index(2, int(F::Eng_Unit)), QStringLiteral("62"));
-    Window.Btn_OK->click();
+    Child<QPushButton>(Window, "Btn_OK")->click();
     EXPECT_EQ(Messages.Messages.size(), 1u);
     EXPECT_FALSE(Window.isVisible());
     TBACnet_Access saved;
@@ -331,35 +336,35 @@ TEST_F(TAccess_Window, A_Blank_Type_Between_Rows_Is_Left_Out_And_The_Rows_After_
 
     // The next show has the two rows one under the other.
     Show();
-    EXPECT_EQ(Window.Read_Grid->Cell(1, int(F::Mnemonic)), QStringLiteral("third"));
-    EXPECT_TRUE(Window.Read_Grid->Cell(2, int(F::Data_Type)).isEmpty());
+    EXPECT_EQ(Read_Grid()->Cell(1, int(F::Mnemonic)), QStringLiteral("third"));
+    EXPECT_TRUE(Read_Grid()->Cell(2, int(F::Data_Type)).isEmpty());
 }
 
 TEST_F(TAccess_Window, A_Type_Picked_In_The_Write_Grid_Fills_Its_Length)
 {
     Show();
-    Window.PageControl1->setCurrentIndex(1);
-    Window.Write_Grid->Set_Cell(0, int(F::Length), QStringLiteral("2"));
-    Pick(Window.ACG_BACnet_in_Write, 0, F::Data_Type, QStringLiteral("Large Analog Value"));
-    EXPECT_EQ(Window.Write_Grid->Cell(0, int(F::Data_Type)), QStringLiteral("Large Analog Value"));
-    EXPECT_EQ(Window.Write_Grid->Cell(0, int(F::Length)), QStringLiteral("8"));
-    Pick(Window.ACG_BACnet_in_Write, 0, F::Data_Type, QStringLiteral("Binary Out"));
-    EXPECT_EQ(Window.Write_Grid->Cell(0, int(F::Length)), QStringLiteral("1"));
+    Child<QTabWidget>(Window, "PageControl1")->setCurrentIndex(1);
+    Write_Grid()->Set_Cell(0, int(F::Length), QStringLiteral("2"));
+    Pick(Write_View(), 0, F::Data_Type, QStringLiteral("Large Analog Value"));
+    EXPECT_EQ(Write_Grid()->Cell(0, int(F::Data_Type)), QStringLiteral("Large Analog Value"));
+    EXPECT_EQ(Write_Grid()->Cell(0, int(F::Length)), QStringLiteral("8"));
+    Pick(Write_View(), 0, F::Data_Type, QStringLiteral("Binary Out"));
+    EXPECT_EQ(Write_Grid()->Cell(0, int(F::Length)), QStringLiteral("1"));
 
     // The Read grid fills only a blank Length of a binary type.
-    Window.PageControl1->setCurrentIndex(0);
-    Window.Read_Grid->Set_Cell(0, int(F::Length), QStringLiteral("2"));
-    Pick(Window.ACG_BACnet_in_Read, 0, F::Data_Type, QStringLiteral("Large Analog Value"));
-    EXPECT_EQ(Window.Read_Grid->Cell(0, int(F::Length)), QStringLiteral("2"));
-    Pick(Window.ACG_BACnet_in_Read, 1, F::Data_Type, QStringLiteral("Binary Input"));
-    EXPECT_EQ(Window.Read_Grid->Cell(1, int(F::Length)), QStringLiteral("1"));
+    Child<QTabWidget>(Window, "PageControl1")->setCurrentIndex(0);
+    Read_Grid()->Set_Cell(0, int(F::Length), QStringLiteral("2"));
+    Pick(Read_View(), 0, F::Data_Type, QStringLiteral("Large Analog Value"));
+    EXPECT_EQ(Read_Grid()->Cell(0, int(F::Length)), QStringLiteral("2"));
+    Pick(Read_View(), 1, F::Data_Type, QStringLiteral("Binary Input"));
+    EXPECT_EQ(Read_Grid()->Cell(1, int(F::Length)), QStringLiteral("1"));
 }
 
 TEST_F(TAccess_Window, A_Position_Is_Typed_Into_Its_List)
 {
     Show();
-    TGrid_View* grid = Window.ACG_BACnet_in_Read;
-    const QModelIndex cell = Window.Read_Grid->index(0, int(F::Position));
+    TGrid_View* grid = Read_View();
+    const QModelIndex cell = Read_Grid()->index(0, int(F::Position));
     grid->setCurrentIndex(cell);
     // The first key opens the list and starts the search; the list stays
     // open while the number is typed, and Enter takes it.
@@ -368,9 +373,9 @@ TEST_F(TAccess_Window, A_Position_Is_Typed_Into_Its_List)
     ASSERT_NE(combo, nullptr);
     QTest::keyClicks(combo, "492");
     EXPECT_EQ(combo->currentText(), QStringLiteral("1492"));
-    EXPECT_TRUE(Window.Read_Grid->Cell(0, int(F::Position)).isEmpty());
+    EXPECT_TRUE(Read_Grid()->Cell(0, int(F::Position)).isEmpty());
     QTest::keyClick(combo, Qt::Key_Return);
-    EXPECT_EQ(Window.Read_Grid->Cell(0, int(F::Position)), QStringLiteral("1492"));
+    EXPECT_EQ(Read_Grid()->Cell(0, int(F::Position)), QStringLiteral("1492"));
     EXPECT_FALSE(grid->Is_Editing());
 }
 
@@ -378,21 +383,20 @@ TEST_F(TAccess_Window, Paste_Takes_Only_A_Row_Copied_On_The_Same_Page)
 {
     Write_Access({Row({"Analog Input", "62", "0", "", "4", "", "a"})}, {});
     Show();
-    Window.ACG_BACnet_in_Read->Set_Current_Cell(1, 1);
-    Window.Btn_CopyRow->click();
-    EXPECT_TRUE(Window.Do_Copy_Read);
-    Window.PageControl1->setCurrentIndex(1);
-    Window.ACG_BACnet_in_Write->Set_Current_Cell(1, 1);
-    Window.Btn_PasteRow->click();
+    Read_View()->Set_Current_Cell(1, 1);
+    Child<QPushButton>(Window, "Btn_CopyRow")->click();
+    Child<QTabWidget>(Window, "PageControl1")->setCurrentIndex(1);
+    Write_View()->Set_Current_Cell(1, 1);
+    Child<QPushButton>(Window, "Btn_PasteRow")->click();
     ASSERT_EQ(Messages.Messages.size(), 1u);
     EXPECT_EQ(Messages.Messages[0].Text, QStringLiteral("Error!!! Copy a valid row before Paste it"));
-    EXPECT_TRUE(Window.Write_Grid->Cell(0, int(F::Data_Type)).isEmpty());
+    EXPECT_TRUE(Write_Grid()->Cell(0, int(F::Data_Type)).isEmpty());
 
-    Window.PageControl1->setCurrentIndex(0);
-    Window.ACG_BACnet_in_Read->Set_Current_Cell(2, 1);
-    Window.Btn_PasteRow->click();
+    Child<QTabWidget>(Window, "PageControl1")->setCurrentIndex(0);
+    Read_View()->Set_Current_Cell(2, 1);
+    Child<QPushButton>(Window, "Btn_PasteRow")->click();
     EXPECT_EQ(Messages.Messages.size(), 1u);
-    EXPECT_EQ(Window.Read_Grid->Row_Texts(1), Window.Read_Grid->Row_Texts(0));
+    EXPECT_EQ(Read_Grid()->Row_Texts(1), Read_Grid()->Row_Texts(0));
 }
 
 TEST_F(TAccess_Window, Delete_Asks_With_The_Row_Number_And_Insert_Loses_Nothing)
@@ -400,25 +404,25 @@ TEST_F(TAccess_Window, Delete_Asks_With_The_Row_Number_And_Insert_Loses_Nothing)
     Write_Access(
         {Row({"Analog Input", "62", "0", "", "4", "", "a"}), Row({"Analog Input", "62", "4", "", "4", "", "b"})}, {});
     Show();
-    Window.ACG_BACnet_in_Read->Set_Current_Cell(1, 3);
+    Read_View()->Set_Current_Cell(1, 3);
     Messages.Answer = TMessage_Answer::No;
-    Window.Btn_DelRow->click();
+    Child<QPushButton>(Window, "Btn_DelRow")->click();
     ASSERT_EQ(Messages.Messages.size(), 1u);
     EXPECT_EQ(Messages.Messages[0].Kind, TMessage_Kind::Confirm);
     EXPECT_EQ(Messages.Messages[0].Text, QStringLiteral("Are you sure to delete the Row number 1"));
-    EXPECT_EQ(Window.Read_Grid->Cell(0, int(F::Mnemonic)), QStringLiteral("a"));
+    EXPECT_EQ(Read_Grid()->Cell(0, int(F::Mnemonic)), QStringLiteral("a"));
     Messages.Answer = TMessage_Answer::Yes;
-    Window.Btn_DelRow->click();
-    EXPECT_EQ(Window.Read_Grid->Cell(0, int(F::Mnemonic)), QStringLiteral("b"));
+    Child<QPushButton>(Window, "Btn_DelRow")->click();
+    EXPECT_EQ(Read_Grid()->Cell(0, int(F::Mnemonic)), QStringLiteral("b"));
 
     // Insert in a grid whose last row is used grows it instead of dropping it.
-    const int last = Window.Read_Grid->rowCount() - 1;
-    Window.Read_Grid->Set_Cell(last, int(F::Mnemonic), QStringLiteral("bottom"));
-    Window.Btn_InsRow->click();
-    EXPECT_EQ(Window.Read_Grid->rowCount(), last + 2);
-    EXPECT_EQ(Window.Read_Grid->Cell(last + 1, int(F::Mnemonic)), QStringLiteral("bottom"));
-    EXPECT_TRUE(Window.Read_Grid->Cell(0, int(F::Mnemonic)).isEmpty());
-    EXPECT_EQ(Window.Read_Grid->Cell(1, int(F::Mnemonic)), QStringLiteral("b"));
+    const int last = Read_Grid()->rowCount() - 1;
+    Read_Grid()->Set_Cell(last, int(F::Mnemonic), QStringLiteral("bottom"));
+    Child<QPushButton>(Window, "Btn_InsRow")->click();
+    EXPECT_EQ(Read_Grid()->rowCount(), last + 2);
+    EXPECT_EQ(Read_Grid()->Cell(last + 1, int(F::Mnemonic)), QStringLiteral("bottom"));
+    EXPECT_TRUE(Read_Grid()->Cell(0, int(F::Mnemonic)).isEmpty());
+    EXPECT_EQ(Read_Grid()->Cell(1, int(F::Mnemonic)), QStringLiteral("b"));
 }
 
 TEST_F(TAccess_Window, Unit_Choice_Goes_Through_The_Selector)
@@ -426,48 +430,56 @@ TEST_F(TAccess_Window, Unit_Choice_Goes_Through_The_Selector)
     Write_Access({Row({"Analog Input", "62", "0", "", "4", "", "a"}), Row({"Analog Input", "", "4", "", "4", "", "b"})},
                  {});
     Show();
+    // A double click on the Eng. Unit cell of a row opens the selector.
+    TGrid_View* grid = Read_View();
+    const auto double_click = [&](int row) {
+        const QRect cell = grid->visualRect(Read_Grid()->index(row, int(F::Eng_Unit)));
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    };
     QString shown_code, shown_name;
     // OK after picking "Electrical" / "ohm-meters" writes 172 back.
-    QTimer::singleShot(0, [&] {
-        shown_code = Selector.E_Selected_EU->text();
-        shown_name = Selector.Label5->text();
-        Selector.CB_Select_Type->setCurrentIndex(Selector.CB_Select_Type->findText("Electrical"));
-        Selector.CB_Select_Unit->setCurrentIndex(Selector.CB_Select_Unit->findText("ohm-meters"));
-        Selector.Btn_Select_Eng_Unit->click();
-        EXPECT_EQ(Selector.Label5->text(), QStringLiteral("-> ohm-meters"));
-        Selector.Btn_OK->click();
-    });
-    Window.Unit_Choice(Window.ACG_BACnet_in_Read, 1);
+    EXPECT_TRUE(On_Modal<TFBACnet_Eng_Unit>([&] { double_click(0); },
+                                            [&](TFBACnet_Eng_Unit& selector) {
+                                                shown_code = Child<QLineEdit>(selector, "E_Selected_EU")->text();
+                                                shown_name = Child<QLabel>(selector, "Label5")->text();
+                                                auto* type = Child<QComboBox>(selector, "CB_Select_Type");
+                                                type->setCurrentIndex(type->findText("Electrical"));
+                                                auto* unit = Child<QComboBox>(selector, "CB_Select_Unit");
+                                                unit->setCurrentIndex(unit->findText("ohm-meters"));
+                                                Child<QPushButton>(selector, "Btn_Select_Eng_Unit")->click();
+                                                EXPECT_EQ(Child<QLabel>(selector, "Label5")->text(),
+                                                          QStringLiteral("-> ohm-meters"));
+                                                Child<QPushButton>(selector, "Btn_OK")->click();
+                                            }));
     EXPECT_EQ(shown_code, QStringLiteral("62"));
     EXPECT_EQ(shown_name, QStringLiteral("-> degrees-Celsius"));
-    EXPECT_EQ(Window.Read_Grid->Cell(0, int(F::Eng_Unit)), QStringLiteral("172"));
+    EXPECT_EQ(Read_Grid()->Cell(0, int(F::Eng_Unit)), QStringLiteral("172"));
 
     // From an empty cell: "-> unknown"; the category stays; Cancel changes nothing.
-    QTimer::singleShot(0, [&] {
-        shown_code = Selector.E_Selected_EU->text();
-        shown_name = Selector.Label5->text();
-        EXPECT_EQ(Selector.CB_Select_Type->currentText(), QStringLiteral("Electrical"));
-        EXPECT_EQ(Selector.CB_Select_Unit->currentText(), QStringLiteral("milliamperes"));
-        Selector.Btn_Select_Eng_Unit->click();
-        Selector.Btn_Cancel->click();
-    });
-    Window.Unit_Choice(Window.ACG_BACnet_in_Read, 2);
+    EXPECT_TRUE(On_Modal<TFBACnet_Eng_Unit>(
+        [&] { double_click(1); },
+        [&](TFBACnet_Eng_Unit& selector) {
+            shown_code = Child<QLineEdit>(selector, "E_Selected_EU")->text();
+            shown_name = Child<QLabel>(selector, "Label5")->text();
+            EXPECT_EQ(Child<QComboBox>(selector, "CB_Select_Type")->currentText(), QStringLiteral("Electrical"));
+            EXPECT_EQ(Child<QComboBox>(selector, "CB_Select_Unit")->currentText(), QStringLiteral("milliamperes"));
+            Child<QPushButton>(selector, "Btn_Select_Eng_Unit")->click();
+            Child<QPushButton>(selector, "Btn_Cancel")->click();
+        }));
     EXPECT_EQ(shown_code, QString());
     EXPECT_EQ(shown_name, QStringLiteral("-> unknown"));
-    EXPECT_TRUE(Window.Read_Grid->Cell(1, int(F::Eng_Unit)).isEmpty());
+    EXPECT_TRUE(Read_Grid()->Cell(1, int(F::Eng_Unit)).isEmpty());
 
-    // A real double click on the Eng. Unit cell opens the selector; a typed
-    // code is taken as it stands.
-    QTimer::singleShot(0, [&] {
-        shown_code = Selector.E_Selected_EU->text();
-        Selector.E_Selected_EU->setText(QStringLiteral("300"));
-        Selector.Btn_OK->click();
-    });
-    TGrid_View* grid = Window.ACG_BACnet_in_Read;
-    const QRect cell = grid->visualRect(Window.Read_Grid->index(0, int(F::Eng_Unit)));
-    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    // A typed code is taken as it stands.
+    EXPECT_TRUE(
+        On_Modal<TFBACnet_Eng_Unit>([&] { double_click(0); },
+                                    [&](TFBACnet_Eng_Unit& selector) {
+                                        shown_code = Child<QLineEdit>(selector, "E_Selected_EU")->text();
+                                        Child<QLineEdit>(selector, "E_Selected_EU")->setText(QStringLiteral("300"));
+                                        Child<QPushButton>(selector, "Btn_OK")->click();
+                                    }));
     EXPECT_EQ(shown_code, QStringLiteral("172"));
-    EXPECT_EQ(Window.Read_Grid->Cell(0, int(F::Eng_Unit)), QStringLiteral("300"));
+    EXPECT_EQ(Read_Grid()->Cell(0, int(F::Eng_Unit)), QStringLiteral("300"));
     EXPECT_FALSE(grid->Is_Editing());
 }
 
@@ -476,10 +488,9 @@ TEST_F(TAccess_Window, Overlapping_Rows_Are_Marked_Without_A_Message)
     Write_Access(
         {Row({"Analog Input", "62", "0", "", "4", "", "a"}), Row({"Binary Input", "95", "2", "5", "", "", "b"})}, {});
     Show();
-    const QModelIndex position = Window.Read_Grid->index(1, int(F::Position));
-    EXPECT_EQ(Window.Read_Grid->data(position, Qt::ToolTipRole).toString(),
-              QStringLiteral("Memory shared with rows: 1"));
-    Window.Btn_OK->click();
+    const QModelIndex position = Read_Grid()->index(1, int(F::Position));
+    EXPECT_EQ(Read_Grid()->data(position, Qt::ToolTipRole).toString(), QStringLiteral("Memory shared with rows: 1"));
+    Child<QPushButton>(Window, "Btn_OK")->click();
     EXPECT_TRUE(Messages.Messages.empty());
     EXPECT_FALSE(Window.isVisible());
 }
@@ -493,8 +504,8 @@ TEST_F(TAccess_Window, An_Unreadable_File_Is_Named_And_Kept_As_Bak)
     EXPECT_EQ(Messages.Messages[0].Kind, TMessage_Kind::Error);
     EXPECT_TRUE(Messages.Messages[0].Text.contains(QStringLiteral("BACnet_Slave_SetAccess.xml: line 1")));
     EXPECT_TRUE(Messages.Messages[0].Text.contains(Program.State.Text(1366)));
-    EXPECT_TRUE(Window.Read_Grid->Cell(0, 0).isEmpty());
-    Window.Btn_OK->click();
+    EXPECT_TRUE(Read_Grid()->Cell(0, 0).isEmpty());
+    Child<QPushButton>(Window, "Btn_OK")->click();
     EXPECT_EQ(Read_Test_File(File() + QStringLiteral(".bak")), QByteArray("<BACnet_to_Modbus><BACnet_in_Read>"));
     TBACnet_Access t;
     EXPECT_TRUE(Load_BACnet_Access(File(), t));
@@ -502,17 +513,19 @@ TEST_F(TAccess_Window, An_Unreadable_File_Is_Named_And_Kept_As_Bak)
 
 TEST_F(TAccess_Window, Selector_Button_Without_A_Picked_Entry_Changes_Nothing)
 {
-    Selector.E_Selected_EU->setText(QStringLiteral("62"));
-    Selector.CB_Select_Unit->clear();
-    Selector.Btn_Select_Eng_Unit->click();
-    EXPECT_EQ(Selector.E_Selected_EU->text(), QStringLiteral("62"));
-    Selector.CB_Select_Type->setCurrentIndex(Selector.CB_Select_Type->findText("Velocity"));
-    Selector.CB_Select_Unit->setCurrentIndex(Selector.CB_Select_Unit->findText("feet-per-minute"));
-    Selector.Btn_Select_Eng_Unit->click();
-    EXPECT_EQ(Selector.E_Selected_EU->text(), QStringLiteral("77"));
-    EXPECT_EQ(Selector.size(), QSize(548, 306));
-    EXPECT_EQ(Selector.CB_Select_Type->count(), 23);
-    EXPECT_FALSE(Selector.E_Selected_EU->accessibleName().isEmpty());
+    TFBACnet_Eng_Unit selector(Program.State, QStringLiteral("62"));
+    Child<QComboBox>(selector, "CB_Select_Unit")->clear();
+    Child<QPushButton>(selector, "Btn_Select_Eng_Unit")->click();
+    EXPECT_EQ(Child<QLineEdit>(selector, "E_Selected_EU")->text(), QStringLiteral("62"));
+    Child<QComboBox>(selector, "CB_Select_Type")
+        ->setCurrentIndex(Child<QComboBox>(selector, "CB_Select_Type")->findText("Velocity"));
+    Child<QComboBox>(selector, "CB_Select_Unit")
+        ->setCurrentIndex(Child<QComboBox>(selector, "CB_Select_Unit")->findText("feet-per-minute"));
+    Child<QPushButton>(selector, "Btn_Select_Eng_Unit")->click();
+    EXPECT_EQ(Child<QLineEdit>(selector, "E_Selected_EU")->text(), QStringLiteral("77"));
+    EXPECT_EQ(selector.size(), QSize(548, 306));
+    EXPECT_EQ(Child<QComboBox>(selector, "CB_Select_Type")->count(), 23);
+    EXPECT_FALSE(Child<QLineEdit>(selector, "E_Selected_EU")->accessibleName().isEmpty());
 }
 
 TEST(BACnet_Access_Window, No_Header_Is_Cut_In_The_Shipped_Translations)
@@ -526,9 +539,9 @@ TEST(BACnet_Access_Window, No_Header_Is_Cut_In_The_Shipped_Translations)
         Build_Default_Texts(program.State);
         ASSERT_TRUE(Load_Language_File(
             program.State, Test_Data(QStringLiteral("../../resources/LANGUAGE/%1.lng").arg(QLatin1String(language)))));
-        TFBACnet_Eng_Unit selector(program.State);
-        TFBACnetSlaveSetAccess window(program.State, &selector);
-        for (TGrid_View* view : {window.ACG_BACnet_in_Read, window.ACG_BACnet_in_Write})
+        TFBACnetSlaveSetAccess window(program.State);
+        for (TGrid_View* view :
+             {Child<TGrid_View>(window, "ACG_BACnet_in_Read"), Child<TGrid_View>(window, "ACG_BACnet_in_Write")})
             for (int c = 0; c < view->Grid()->columnCount(); ++c)
                 EXPECT_FALSE(view->Header_Text_Cut(c))
                     << view->Grid()->headerData(c, Qt::Horizontal).toString().toStdString() << " in "
@@ -544,19 +557,16 @@ TEST(Main_Window_Step_4, Opens_The_BACnet_Access_Window_Of_The_Open_Project)
     Write_Test_File(program.State.Dir_Program + QStringLiteral("/Tessitor.xml"),
                     "<Conf_Settings><lastproj><projectname>Plant</projectname></lastproj></Conf_Settings>");
     TFTessitoreFirmWare w(program.State);
-    ASSERT_NE(w.FBACnetSlaveSetAccess, nullptr);
-    ASSERT_NE(w.FBACnet_Eng_Unit, nullptr);
+    auto* access = Child<TFBACnetSlaveSetAccess>(w, "FBACnetSlaveSetAccess");
     TMessage_Recorder recorder;
     QWidget* shown = nullptr;
-    QTimer::singleShot(0, [&shown] {
-        shown = QApplication::activeModalWidget();
-        if (auto* d = qobject_cast<QDialog*>(shown))
-            d->reject();
-    });
-    w.Btn_Set_BACnet_Access->click();
+    EXPECT_TRUE(On_Modal(Child<QPushButton>(w, "Btn_Set_BACnet_Access"), [&](QWidget& d) {
+        shown = &d;
+        access->reject();
+    }));
     EXPECT_TRUE(recorder.Messages.empty());
-    EXPECT_EQ(shown, w.FBACnetSlaveSetAccess);
-    EXPECT_EQ(w.FBACnetSlaveSetAccess->windowTitle(), QStringLiteral("BACnet Set Access"));
+    EXPECT_EQ(shown, access);
+    EXPECT_EQ(access->windowTitle(), QStringLiteral("BACnet Set Access"));
 }
 
 } // namespace
@@ -565,33 +575,30 @@ namespace {
 
 struct TSelector : ::testing::Test
 {
-    TSelector()
-    {
-        Build_Default_Texts(Program.State);
-        Selector.Set_Lang();
-    }
-    // Shown on code, as the access window shows it (without its modal loop).
+    TSelector() { Build_Default_Texts(Program.State); }
+    // A selector shown on code, as the access window opens it (without its
+    // modal loop). The category chosen in the one before stays.
     void Open_On(const char* code)
     {
-        Selector.hide();
-        Selector.setResult(0);
-        Selector.E_Selected_EU->setText(QString::fromLatin1(code));
-        Selector.show();
-        QApplication::setActiveWindow(&Selector);
+        Selector = std::make_unique<TFBACnet_Eng_Unit>(Program.State, QString::fromLatin1(code));
+        Selector->show();
+        QApplication::setActiveWindow(Selector.get());
         QApplication::processEvents();
     }
-    QString Category() const { return Selector.CB_Select_Type->currentText(); }
-    QString Unit() const { return Selector.CB_Select_Unit->currentText(); }
+    QString Category() const { return Child<QComboBox>(*Selector, "CB_Select_Type")->currentText(); }
+    QString Unit() const { return Child<QComboBox>(*Selector, "CB_Select_Unit")->currentText(); }
+    QString Code() const { return Child<QLineEdit>(*Selector, "E_Selected_EU")->text(); }
+    QComboBox* Unit_List() const { return Child<QComboBox>(*Selector, "CB_Select_Unit"); }
     // The open unit list, past the moment in which it ignores a release.
     QAbstractItemView* Open_List()
     {
-        Selector.CB_Select_Unit->showPopup();
+        Unit_List()->showPopup();
         QTest::qWait(QApplication::doubleClickInterval() + 50);
-        return Selector.CB_Select_Unit->view();
+        return Unit_List()->view();
     }
 
     TTest_Program Program;
-    TFBACnet_Eng_Unit Selector{Program.State};
+    std::unique_ptr<TFBACnet_Eng_Unit> Selector;
 };
 
 } // namespace
@@ -621,8 +628,8 @@ TEST_F(TSelector, Opens_On_The_Unit_Of_The_Code_Given)
         if (c.Category)
             EXPECT_EQ(Unit(), QString::fromLatin1(c.Unit));
         else
-            EXPECT_EQ(Selector.CB_Select_Unit->currentIndex(), 0);
-        EXPECT_EQ(Selector.E_Selected_EU->text(), QString::fromLatin1(c.Code)); // nothing picked yet
+            EXPECT_EQ(Unit_List()->currentIndex(), 0);
+        EXPECT_EQ(Code(), QString::fromLatin1(c.Code)); // nothing picked yet
         if (c.Category && QString::fromLatin1(c.Category) != QLatin1String("Power"))
             Open_On("47"); // back to Power for the cases that keep it
     }
@@ -633,45 +640,45 @@ TEST_F(TSelector, Enter_Or_A_Double_Click_On_The_Unit_List_Picks_And_Closes_With
     {
         // Enter on the closed list: the unit shown is taken, not the old code.
         Open_On("48");
-        Selector.CB_Select_Unit->setCurrentIndex(Selector.CB_Select_Unit->findText("megawatts"));
-        QTest::keyClick(Selector.CB_Select_Unit, Qt::Key_Return);
-        EXPECT_EQ(Selector.E_Selected_EU->text(), QStringLiteral("49"));
-        EXPECT_EQ(Selector.Label5->text(), QStringLiteral("-> megawatts"));
-        EXPECT_EQ(Selector.result(), QDialog::Accepted);
-        EXPECT_FALSE(Selector.isVisible());
+        Unit_List()->setCurrentIndex(Unit_List()->findText("megawatts"));
+        QTest::keyClick(Unit_List(), Qt::Key_Return);
+        EXPECT_EQ(Code(), QStringLiteral("49"));
+        EXPECT_EQ(Child<QLabel>(*Selector, "Label5")->text(), QStringLiteral("-> megawatts"));
+        EXPECT_EQ(Selector->result(), QDialog::Accepted);
+        EXPECT_FALSE(Selector->isVisible());
     }
     {
         // Enter on an entry of the open list.
         Open_On("48");
         QAbstractItemView* list = Open_List();
-        list->setCurrentIndex(list->model()->index(Selector.CB_Select_Unit->findText("watts"), 0));
+        list->setCurrentIndex(list->model()->index(Unit_List()->findText("watts"), 0));
         QTest::keyClick(list, Qt::Key_Return);
-        EXPECT_EQ(Selector.E_Selected_EU->text(), QStringLiteral("47"));
-        EXPECT_EQ(Selector.result(), QDialog::Accepted);
-        EXPECT_FALSE(Selector.CB_Select_Unit->view()->isVisible());
+        EXPECT_EQ(Code(), QStringLiteral("47"));
+        EXPECT_EQ(Selector->result(), QDialog::Accepted);
+        EXPECT_FALSE(Unit_List()->view()->isVisible());
     }
     {
         // A double click on an entry of the open list.
         Open_On("48");
         QAbstractItemView* list = Open_List();
-        const QModelIndex entry = list->model()->index(Selector.CB_Select_Unit->findText("btus-per-hour"), 0);
+        const QModelIndex entry = list->model()->index(Unit_List()->findText("btus-per-hour"), 0);
         // As the window system delivers it: a click, then the double click.
         const QPoint at = list->visualRect(entry).center();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
-        EXPECT_EQ(Selector.E_Selected_EU->text(), QStringLiteral("50"));
-        EXPECT_EQ(Selector.result(), QDialog::Accepted);
+        EXPECT_EQ(Code(), QStringLiteral("50"));
+        EXPECT_EQ(Selector->result(), QDialog::Accepted);
     }
     {
         // One click only chooses the entry; the code changes with the button.
         Open_On("48");
         QAbstractItemView* list = Open_List();
-        const QModelIndex entry = list->model()->index(Selector.CB_Select_Unit->findText("milliwatts"), 0);
+        const QModelIndex entry = list->model()->index(Unit_List()->findText("milliwatts"), 0);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(entry).center());
         QTest::qWait(QApplication::doubleClickInterval() + 50);
         EXPECT_EQ(Unit(), QStringLiteral("milliwatts"));
-        EXPECT_EQ(Selector.E_Selected_EU->text(), QStringLiteral("48"));
-        EXPECT_TRUE(Selector.isVisible());
+        EXPECT_EQ(Code(), QStringLiteral("48"));
+        EXPECT_TRUE(Selector->isVisible());
     }
 }
 
@@ -688,8 +695,8 @@ TEST_F(TAccess_Window, Every_Kind_Of_Step_Is_Undone_And_Redone_Exactly)
         std::function<void()> Make;
         const char* Step;
     };
-    TGrid_View* read = Window.ACG_BACnet_in_Read;
-    TGrid_View* write = Window.ACG_BACnet_in_Write;
+    TGrid_View* read = Read_View();
+    TGrid_View* write = Write_View();
     const Case cases[] = {
         {"a cell typed, Tab commits it",
          [&] {
@@ -701,35 +708,33 @@ TEST_F(TAccess_Window, Every_Kind_Of_Step_Is_Undone_And_Redone_Exactly)
          "edit Mnemonic, row 2"},
         {"a type picked fills the Length: one step",
          [&] {
-             Window.PageControl1->setCurrentIndex(1);
+             Child<QTabWidget>(Window, "PageControl1")->setCurrentIndex(1);
              Pick(write, 1, F::Data_Type, QStringLiteral("Large Analog Value"));
          },
          "edit Data Type, row 2"},
         {"a binary type picked fills a blank Length",
          [&] { Pick(read, 2, F::Data_Type, QStringLiteral("Binary Input")); }, "edit Data Type, row 3"},
         {"a check box ticked",
-         [&] {
-             Window.Read_Grid->setData(Window.Read_Grid->index(0, int(F::Swap)), int(Qt::Checked), Qt::CheckStateRole);
-         },
+         [&] { Read_Grid()->setData(Read_Grid()->index(0, int(F::Swap)), int(Qt::Checked), Qt::CheckStateRole); },
          "edit Swap, row 1"},
         {"a row inserted",
          [&] {
              read->Set_Current_Cell(1, 1);
-             Window.Btn_InsRow->click();
+             Child<QPushButton>(Window, "Btn_InsRow")->click();
          },
          "insert row 1"},
         {"a row deleted",
          [&] {
              read->Set_Current_Cell(1, 1);
-             Window.Btn_DelRow->click();
+             Child<QPushButton>(Window, "Btn_DelRow")->click();
          },
          "delete row 1"},
         {"a copied row pasted",
          [&] {
              read->Set_Current_Cell(1, 1);
-             Window.Btn_CopyRow->click();
+             Child<QPushButton>(Window, "Btn_CopyRow")->click();
              read->Set_Current_Cell(2, 1);
-             Window.Btn_PasteRow->click();
+             Child<QPushButton>(Window, "Btn_PasteRow")->click();
          },
          "paste into row 2"},
         {"a block pasted with Ctrl+V",
@@ -744,7 +749,8 @@ TEST_F(TAccess_Window, Every_Kind_Of_Step_Is_Undone_And_Redone_Exactly)
          [&] {
              Write_Test_File(Csv_Path("in.csv"), Read_Points_Csv(3, 100));
              Window.Choose_Import_File = [&] { return Csv_Path("in.csv"); };
-             Window.Import_Points(TBACnet_Table::Read);
+             Child<QTabWidget>(Window, "PageControl1")->setCurrentIndex(0);
+             Child<QPushButton>(Window, "Btn_Import")->click();
          },
          "import 3 rows"},
     };
@@ -760,8 +766,8 @@ TEST_F(TAccess_Window, Every_Kind_Of_Step_Is_Undone_And_Redone_Exactly)
         c.Make();
         const QList<QStringList> after = Tables();
         ASSERT_NE(after, before);
-        ASSERT_EQ(Window.Undo_Stack->count(), 1);
-        EXPECT_EQ(Window.Undo_Stack->undoText(), QString::fromUtf8(c.Step));
+        ASSERT_EQ(Child<QUndoStack>(Window, "Undo_Stack")->count(), 1);
+        EXPECT_EQ(Child<QUndoStack>(Window, "Undo_Stack")->undoText(), QString::fromUtf8(c.Step));
         EXPECT_EQ(Window.windowTitle(), QStringLiteral("BACnet Set Access*"));
 
         Key(Qt::Key_Z, Qt::ControlModifier);
@@ -777,23 +783,23 @@ TEST_F(TAccess_Window, Every_Kind_Of_Step_Is_Undone_And_Redone_Exactly)
 TEST_F(TAccess_Window, The_Length_Filled_By_A_Pick_Goes_With_The_Pick)
 {
     Show_Active();
-    Window.PageControl1->setCurrentIndex(1);
-    Window.Write_Grid->setData(Window.Write_Grid->index(0, int(F::Length)), QStringLiteral("2"));
-    Pick(Window.ACG_BACnet_in_Write, 0, F::Data_Type, QStringLiteral("Large Analog Value"));
-    EXPECT_EQ(Window.Write_Grid->Cell(0, int(F::Length)), QStringLiteral("8"));
-    ASSERT_EQ(Window.Undo_Stack->count(), 2);
-    Window.Act_Undo->trigger();
-    EXPECT_EQ(Window.Write_Grid->Row_Texts(0), QStringList({"", "", "", "", "2", "", ""}));
-    Window.Act_Undo->trigger();
-    EXPECT_EQ(Window.Write_Grid->Row_Texts(0), QStringList(7));
-    EXPECT_TRUE(Window.Undo_Stack->isClean());
+    Child<QTabWidget>(Window, "PageControl1")->setCurrentIndex(1);
+    Write_Grid()->setData(Write_Grid()->index(0, int(F::Length)), QStringLiteral("2"));
+    Pick(Write_View(), 0, F::Data_Type, QStringLiteral("Large Analog Value"));
+    EXPECT_EQ(Write_Grid()->Cell(0, int(F::Length)), QStringLiteral("8"));
+    ASSERT_EQ(Child<QUndoStack>(Window, "Undo_Stack")->count(), 2);
+    Child<QAction>(Window, "Act_Undo")->trigger();
+    EXPECT_EQ(Write_Grid()->Row_Texts(0), QStringList({"", "", "", "", "2", "", ""}));
+    Child<QAction>(Window, "Act_Undo")->trigger();
+    EXPECT_EQ(Write_Grid()->Row_Texts(0), QStringList(7));
+    EXPECT_TRUE(Child<QUndoStack>(Window, "Undo_Stack")->isClean());
 }
 
 TEST_F(TAccess_Window, Undo_Entries_Of_The_Context_Menu_Name_The_Step_In_The_Language_In_Use)
 {
     Show_Active();
-    Window.Read_Grid->setData(Window.Read_Grid->index(2, int(F::Position)), QStringLiteral("12"));
-    std::unique_ptr<QMenu> menu(Window.ACG_BACnet_in_Read->Make_Context_Menu(nullptr));
+    Read_Grid()->setData(Read_Grid()->index(2, int(F::Position)), QStringLiteral("12"));
+    std::unique_ptr<QMenu> menu(Read_View()->Make_Context_Menu(nullptr));
     QStringList texts;
     for (QAction* a : menu->actions())
         if (!a->isSeparator())
@@ -802,10 +808,10 @@ TEST_F(TAccess_Window, Undo_Entries_Of_The_Context_Menu_Name_The_Step_In_The_Lan
 
     ASSERT_TRUE(Load_Language_File(Program.State, Test_Data(QStringLiteral("../../resources/LANGUAGE/German.lng"))));
     Window.Set_Lang();
-    Window.Act_Undo->trigger();
-    Window.Read_Grid->setData(Window.Read_Grid->index(2, int(F::Position)), QStringLiteral("12"));
-    EXPECT_EQ(Window.Act_Undo->text(), QStringLiteral("Rückgängig: Position in Zeile 3 bearbeiten"));
-    EXPECT_EQ(Window.Btn_Import->text(), QStringLiteral("Importieren…"));
+    Child<QAction>(Window, "Act_Undo")->trigger();
+    Read_Grid()->setData(Read_Grid()->index(2, int(F::Position)), QStringLiteral("12"));
+    EXPECT_EQ(Child<QAction>(Window, "Act_Undo")->text(), QStringLiteral("Rückgängig: Position in Zeile 3 bearbeiten"));
+    EXPECT_EQ(Child<QPushButton>(Window, "Btn_Import")->text(), QStringLiteral("Importieren…"));
 }
 
 // Cancel, Escape and the close box ask once when something changed, and
@@ -815,7 +821,7 @@ TEST_F(TAccess_Window, Closing_With_Changes_Asks_Once)
     Write_Access({Row({"Analog Input", "62", "10", "", "4", "", "Temp"})}, {});
     const QByteArray file = Read_Test_File(File());
     const std::function<void()> closers[] = {
-        [&] { Window.Btn_Cancel->click(); },
+        [&] { Child<QPushButton>(Window, "Btn_Cancel")->click(); },
         [&] { Key(Qt::Key_Escape); },
         [&] { Window.close(); },
     };
@@ -827,15 +833,15 @@ TEST_F(TAccess_Window, Closing_With_Changes_Asks_Once)
         EXPECT_FALSE(Window.isVisible());
 
         Show_Active();
-        Window.Read_Grid->setData(Window.Read_Grid->index(0, int(F::Mnemonic)), QStringLiteral("changed"));
-        Window.ACG_BACnet_in_Read->setFocus();
+        Read_Grid()->setData(Read_Grid()->index(0, int(F::Mnemonic)), QStringLiteral("changed"));
+        Read_View()->setFocus();
         Messages.Answer = TMessage_Answer::No;
         close();
         ASSERT_EQ(Messages.Messages.size(), 1u);
         EXPECT_EQ(Messages.Messages[0].Kind, TMessage_Kind::Warning_Confirm);
         EXPECT_EQ(Messages.Messages[0].Text, QStringLiteral("Discard the changes?"));
         EXPECT_TRUE(Window.isVisible());
-        EXPECT_EQ(Window.Read_Grid->Cell(0, int(F::Mnemonic)), QStringLiteral("changed"));
+        EXPECT_EQ(Read_Grid()->Cell(0, int(F::Mnemonic)), QStringLiteral("changed"));
 
         Messages.Answer = TMessage_Answer::Yes;
         close();
@@ -845,10 +851,10 @@ TEST_F(TAccess_Window, Closing_With_Changes_Asks_Once)
 
         // Undone back to what was loaded: nothing to ask.
         Show_Active();
-        EXPECT_EQ(Window.Read_Grid->Cell(0, int(F::Mnemonic)), QStringLiteral("Temp"));
-        EXPECT_EQ(Window.Undo_Stack->count(), 0);
-        Window.Read_Grid->setData(Window.Read_Grid->index(0, int(F::Mnemonic)), QStringLiteral("changed"));
-        Window.Act_Undo->trigger();
+        EXPECT_EQ(Read_Grid()->Cell(0, int(F::Mnemonic)), QStringLiteral("Temp"));
+        EXPECT_EQ(Child<QUndoStack>(Window, "Undo_Stack")->count(), 0);
+        Read_Grid()->setData(Read_Grid()->index(0, int(F::Mnemonic)), QStringLiteral("changed"));
+        Child<QAction>(Window, "Act_Undo")->trigger();
         Messages.Messages.clear();
         close();
         EXPECT_TRUE(Messages.Messages.empty());
@@ -871,16 +877,16 @@ TEST_F(TAccess_Window, Export_And_Import_Give_The_Same_Bytes_Back)
         EXPECT_EQ(proposal, QStringLiteral("BACnet_in_Read.csv"));
         return Csv_Path("read.csv");
     };
-    Window.Btn_Export->click();
+    Child<QPushButton>(Window, "Btn_Export")->click();
     const QByteArray csv = Read_Test_File(Csv_Path("read.csv"));
     EXPECT_EQ(csv, Export_BACnet_Points(read, u';'));
 
     // Imported over itself, the table is as it was: no step.
     Window.Choose_Import_File = [&] { return Csv_Path("read.csv"); };
-    Window.Btn_Import->click();
+    Child<QPushButton>(Window, "Btn_Import")->click();
     EXPECT_EQ(Messages.Messages.size(), 1u); // replace or add: Yes, replace
-    EXPECT_EQ(Window.Undo_Stack->count(), 0);
-    Window.Btn_OK->click();
+    EXPECT_EQ(Child<QUndoStack>(Window, "Undo_Stack")->count(), 0);
+    Child<QPushButton>(Window, "Btn_OK")->click();
     EXPECT_FALSE(Window.isVisible());
     EXPECT_EQ(Read_Test_File(File()), project);
 }
@@ -894,7 +900,7 @@ TEST_F(TAccess_Window, An_Import_With_Faults_Lists_Every_Line_And_Changes_Nothin
                                          "Analog Input;;8;;4;N;x\r\n");
     Window.Choose_Import_File = [&] { return Csv_Path("bad.csv"); };
     const QList<QStringList> before = Tables();
-    Window.Btn_Import->click();
+    Child<QPushButton>(Window, "Btn_Import")->click();
     ASSERT_EQ(Messages.Messages.size(), 1u);
     EXPECT_EQ(Messages.Messages[0].Kind, TMessage_Kind::Error);
     const QStringList lines = Messages.Messages[0].Text.split(QLatin1Char('\n'));
@@ -903,7 +909,7 @@ TEST_F(TAccess_Window, An_Import_With_Faults_Lists_Every_Line_And_Changes_Nothin
     EXPECT_TRUE(lines[1].contains(QStringLiteral("bad.csv:3: Position: "))) << lines[1].toStdString();
     EXPECT_TRUE(lines[2].contains(QStringLiteral("bad.csv:4: Eng_Unit: "))) << lines[2].toStdString();
     EXPECT_EQ(Tables(), before);
-    EXPECT_EQ(Window.Undo_Stack->count(), 0);
+    EXPECT_EQ(Child<QUndoStack>(Window, "Undo_Stack")->count(), 0);
 }
 
 // An engineer's afternoon: the Read table exported, 500 rows filled in a
@@ -917,13 +923,13 @@ TEST_F(TAccess_Window, Import_Of_500_Rows_And_A_Pasted_Block_Undone_And_Redone)
     const QByteArray project = Read_Test_File(File());
     Show_Active();
     Window.Choose_Export_File = [&](const QString&) { return Csv_Path("read.csv"); };
-    Window.Btn_Export->click();
+    Child<QPushButton>(Window, "Btn_Export")->click();
     Write_Test_File(Csv_Path("filled.csv"), Read_Points_Csv(500));
     Window.Choose_Import_File = [&] { return Csv_Path("filled.csv"); };
     const QList<QStringList> loaded = Tables();
-    Window.Btn_Import->click();
-    ASSERT_EQ(Window.Read_Grid->Cell(499, int(F::Mnemonic)), QStringLiteral("Point 499"));
-    EXPECT_EQ(Window.Read_Grid->rowCount(), 2000);
+    Child<QPushButton>(Window, "Btn_Import")->click();
+    ASSERT_EQ(Read_Grid()->Cell(499, int(F::Mnemonic)), QStringLiteral("Point 499"));
+    EXPECT_EQ(Read_Grid()->rowCount(), 2000);
     const QList<QStringList> imported = Tables();
 
     // 10 rows of 5 cells: Data Type .. Length of rows 501 to 510.
@@ -931,10 +937,10 @@ TEST_F(TAccess_Window, Import_Of_500_Rows_And_A_Pasted_Block_Undone_And_Redone)
     for (int i = 0; i < 10; ++i)
         block += QStringLiteral("Analog Value\t95\t%1\t\t4\r\n").arg(1100 + 4 * i);
     QApplication::clipboard()->setText(block);
-    Window.ACG_BACnet_in_Read->Set_Current_Cell(501, 1);
-    Window.ACG_BACnet_in_Read->setFocus();
+    Read_View()->Set_Current_Cell(501, 1);
+    Read_View()->setFocus();
     Key(Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(Window.Undo_Stack->undoText(), QStringLiteral("paste 50 cells at row 501"));
+    EXPECT_EQ(Child<QUndoStack>(Window, "Undo_Stack")->undoText(), QStringLiteral("paste 50 cells at row 501"));
     const QList<QStringList> pasted = Tables();
 
     Key(Qt::Key_Z, Qt::ControlModifier);
@@ -954,13 +960,13 @@ TEST_F(TAccess_Window, Import_Of_500_Rows_And_A_Pasted_Block_Undone_And_Redone)
     EXPECT_EQ(Read_Test_File(File()), project);
 
     Messages.Answer = TMessage_Answer::Yes;
-    Window.Btn_OK->click();
+    Child<QPushButton>(Window, "Btn_OK")->click();
     ASSERT_FALSE(Window.isVisible());
     TBACnet_Access saved;
     ASSERT_TRUE(Load_BACnet_Access(File(), saved));
     ASSERT_EQ(saved.Read.size(), 510);
     QList<TBACnet_Row> expected;
-    for (const QStringList& r : Window.Read_Grid->Rows_Texts(0, 510)) {
+    for (const QStringList& r : Read_Grid()->Rows_Texts(0, 510)) {
         TBACnet_Row row;
         std::copy(r.begin(), r.end(), row.Cells.begin());
         expected << row;

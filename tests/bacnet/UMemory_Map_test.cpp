@@ -7,10 +7,10 @@
 #include "Test_Support.h"
 #include "Text_Table.h"
 #include "UBACnetSlaveSetAccess.h"
-#include "UBACnet_Eng_Unit.h"
 #include "UGrid_View.h"
 #include "UMemory_Map.h"
 #include "UMessage.h"
+#include "Window_Test.h"
 
 #include <QApplication>
 #include <QDir>
@@ -32,7 +32,7 @@ const auto Row = BACnet_Test_Row;
 
 struct TMap_Window : ::testing::Test
 {
-    TMap_Window() : Selector(Program.State), Window(Program.State, &Selector)
+    TMap_Window() : Window(Program.State)
     {
         Build_Default_Texts(Program.State);
         Program.State.Dir_Project = Program.State.Dir_Projects + QStringLiteral("/P1");
@@ -50,9 +50,9 @@ struct TMap_Window : ::testing::Test
     TMemory_Map_View* Show_Map()
     {
         Window.show();
-        Window.PageControl1->setCurrentWidget(Window.TS_Memory_Map);
+        Child<QTabWidget>(Window, "PageControl1")->setCurrentWidget(Child<TMemory_Map_Page>(Window, "TS_Memory_Map"));
         QApplication::processEvents();
-        return Window.TS_Memory_Map->View;
+        return Child<TMemory_Map_View>(Window, "Memory_Map_View");
     }
 
     // The centre of byte b of memory m, or of its bit.
@@ -66,16 +66,15 @@ struct TMap_Window : ::testing::Test
 
     TTest_Program Program;
     TMessage_Recorder Messages;
-    TFBACnet_Eng_Unit Selector;
     TFBACnetSlaveSetAccess Window;
 };
 
 TEST_F(TMap_Window, Clicking_A_Block_Selects_Its_Row_On_Its_Page)
 {
     TMemory_Map_View* view = Show_Map();
-    EXPECT_EQ(Window.PageControl1->tabText(2), QStringLiteral("Memory Map"));
-    EXPECT_FALSE(Window.Btn_DelRow->isEnabled());
-    EXPECT_FALSE(Window.TS_Memory_Map->Btn_Save_Picture->text().isEmpty());
+    EXPECT_EQ(Child<QTabWidget>(Window, "PageControl1")->tabText(2), QStringLiteral("Memory Map"));
+    EXPECT_FALSE(Child<QPushButton>(Window, "Btn_DelRow")->isEnabled());
+    EXPECT_FALSE(Child<QPushButton>(Window, "Btn_Save_Picture")->text().isEmpty());
     EXPECT_FALSE(view->accessibleName().isEmpty());
 
     struct TCase
@@ -86,26 +85,27 @@ TEST_F(TMap_Window, Clicking_A_Block_Selects_Its_Row_On_Its_Page)
         int Grid_Row;
     };
     const TCase cases[] = {
-        {1, 102, -1, 1, Window.ACG_BACnet_in_Write, 1}, // the Analog Out's third byte
-        {0, 10, 3, 0, Window.ACG_BACnet_in_Read, 2},    // the Binary Input's bit
-        {0, 3, -1, 0, Window.ACG_BACnet_in_Read, 1},
+        {1, 102, -1, 1, Child<TGrid_View>(Window, "ACG_BACnet_in_Write"), 1}, // the Analog Out's third byte
+        {0, 10, 3, 0, Child<TGrid_View>(Window, "ACG_BACnet_in_Read"), 2},    // the Binary Input's bit
+        {0, 3, -1, 0, Child<TGrid_View>(Window, "ACG_BACnet_in_Read"), 1},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Byte);
-        Window.PageControl1->setCurrentWidget(Window.TS_Memory_Map);
+        Child<QTabWidget>(Window, "PageControl1")->setCurrentWidget(Child<TMemory_Map_Page>(Window, "TS_Memory_Map"));
         QApplication::processEvents();
         QTest::mouseClick(view, Qt::LeftButton, {}, Point(view, c.Memory, c.Byte, c.Bit));
-        EXPECT_EQ(Window.PageControl1->currentIndex(), c.Page);
+        EXPECT_EQ(Child<QTabWidget>(Window, "PageControl1")->currentIndex(), c.Page);
         EXPECT_EQ(c.Grid->Current_Grid_Row(), c.Grid_Row);
         EXPECT_TRUE(c.Grid->selectionModel()->isRowSelected(c.Grid_Row - 1, QModelIndex()));
-        EXPECT_TRUE(Window.Btn_DelRow->isEnabled());
+        EXPECT_TRUE(Child<QPushButton>(Window, "Btn_DelRow")->isEnabled());
     }
 
     // A free byte goes nowhere: the map stays.
-    Window.PageControl1->setCurrentWidget(Window.TS_Memory_Map);
+    Child<QTabWidget>(Window, "PageControl1")->setCurrentWidget(Child<TMemory_Map_Page>(Window, "TS_Memory_Map"));
     QApplication::processEvents();
     QTest::mouseClick(view, Qt::LeftButton, {}, Point(view, 0, 700));
-    EXPECT_EQ(Window.PageControl1->currentWidget(), Window.TS_Memory_Map);
+    EXPECT_EQ(Child<QTabWidget>(Window, "PageControl1")->currentWidget(),
+              Child<TMemory_Map_Page>(Window, "TS_Memory_Map"));
 }
 
 TEST_F(TMap_Window, Ctrl_And_The_Wheel_Zoom)
@@ -139,9 +139,13 @@ TEST_F(TMap_Window, Follows_Each_Edit_And_Names_The_Rows_That_Share_Memory)
     EXPECT_EQ(view->Hint_At(Point(view, 0, 700)), QStringLiteral("Byte 700: free"));
 
     // Row 2 becomes a four-byte value over row 1's last bytes.
-    Window.Read_Grid->setData(Window.Read_Grid->index(1, int(F::Data_Type)), QStringLiteral("Analog Input"));
-    Window.Read_Grid->setData(Window.Read_Grid->index(1, int(F::Position)), QStringLiteral("2"));
-    Window.Read_Grid->setData(Window.Read_Grid->index(1, int(F::Length)), QStringLiteral("4"));
+    Child<TBACnet_Grid_Model>(Window, "Read_Grid")
+        ->setData(Child<TBACnet_Grid_Model>(Window, "Read_Grid")->index(1, int(F::Data_Type)),
+                  QStringLiteral("Analog Input"));
+    Child<TBACnet_Grid_Model>(Window, "Read_Grid")
+        ->setData(Child<TBACnet_Grid_Model>(Window, "Read_Grid")->index(1, int(F::Position)), QStringLiteral("2"));
+    Child<TBACnet_Grid_Model>(Window, "Read_Grid")
+        ->setData(Child<TBACnet_Grid_Model>(Window, "Read_Grid")->index(1, int(F::Length)), QStringLiteral("4"));
     const TMemory_Occupancy& read = view->Occupancy(TBACnet_Table::Read);
     EXPECT_EQ(read.Extents[1], (TBACnet_Extent{2, 5, -1}));
     EXPECT_TRUE(read.Use.Byte_Shared(3));
@@ -152,9 +156,13 @@ TEST_F(TMap_Window, Follows_Each_Edit_And_Names_The_Rows_That_Share_Memory)
     EXPECT_TRUE(hint.contains(QStringLiteral("Memory shared with rows: 1"))) << hint.toStdString();
 
     // A new row at the end of the Write table shows at once.
-    Window.Write_Grid->setData(Window.Write_Grid->index(1, int(F::Data_Type)), QStringLiteral("Binary Out"));
-    Window.Write_Grid->setData(Window.Write_Grid->index(1, int(F::Position)), QStringLiteral("101"));
-    Window.Write_Grid->setData(Window.Write_Grid->index(1, int(F::Bit)), QStringLiteral("6"));
+    Child<TBACnet_Grid_Model>(Window, "Write_Grid")
+        ->setData(Child<TBACnet_Grid_Model>(Window, "Write_Grid")->index(1, int(F::Data_Type)),
+                  QStringLiteral("Binary Out"));
+    Child<TBACnet_Grid_Model>(Window, "Write_Grid")
+        ->setData(Child<TBACnet_Grid_Model>(Window, "Write_Grid")->index(1, int(F::Position)), QStringLiteral("101"));
+    Child<TBACnet_Grid_Model>(Window, "Write_Grid")
+        ->setData(Child<TBACnet_Grid_Model>(Window, "Write_Grid")->index(1, int(F::Bit)), QStringLiteral("6"));
     EXPECT_EQ(view->Occupancy(TBACnet_Table::Write).Extents.back(), (TBACnet_Extent{101, 101, 6}));
     EXPECT_TRUE(view->Occupancy(TBACnet_Table::Write).Use.Bit_Shared(101, 6));
 }
@@ -171,7 +179,7 @@ TEST_F(TMap_Window, Reads_The_IEC_File_At_Each_Show)
     EXPECT_EQ(read->Values.size(), 2u);
     EXPECT_EQ(read->Unfed, std::vector<bool>({false, true}));
     EXPECT_EQ(read->Unexposed, std::vector<bool>({false, true}));
-    EXPECT_TRUE(Window.TS_Memory_Map->L_IEC->text().contains(QStringLiteral("2 on the Read memory")));
+    EXPECT_TRUE(Child<QLabel>(Window, "L_IEC")->text().contains(QStringLiteral("2 on the Read memory")));
     const QString hint = view->Hint_At(Point(view, 0, 40));
     EXPECT_TRUE(hint.contains(QStringLiteral("IEC 61850 variable 2: LD0/MMXU1.Hz.mag.f at 40.0")))
         << hint.toStdString();
@@ -184,7 +192,7 @@ TEST_F(TMap_Window, Reads_The_IEC_File_At_Each_Show)
     read = &view->Occupancy(TBACnet_Table::Read);
     EXPECT_TRUE(read->Values.empty());
     EXPECT_EQ(read->Unfed, std::vector<bool>({false, false}));
-    EXPECT_TRUE(Window.TS_Memory_Map->L_IEC->text().contains(QStringLiteral("IEC_61850_Client.xml")));
+    EXPECT_TRUE(Child<QLabel>(Window, "L_IEC")->text().contains(QStringLiteral("IEC_61850_Client.xml")));
     EXPECT_TRUE(Messages.Messages.empty());
 }
 
@@ -193,8 +201,8 @@ TEST_F(TMap_Window, Saves_The_Picture_As_SVG_Or_PNG)
     TMemory_Map_View* view = Show_Map();
     const QString svg = Program.State.Dir_Project + QStringLiteral("/map.SVG");
     const QString png = Program.State.Dir_Project + QStringLiteral("/map.png");
-    Window.TS_Memory_Map->Save_Picture(svg);
-    Window.TS_Memory_Map->Save_Picture(png);
+    Child<TMemory_Map_Page>(Window, "TS_Memory_Map")->Save_Picture(svg);
+    Child<TMemory_Map_Page>(Window, "TS_Memory_Map")->Save_Picture(png);
     QSvgRenderer renderer(svg);
     EXPECT_TRUE(renderer.isValid());
     EXPECT_EQ(renderer.viewBox(), QRect(QPoint(0, 0), view->Layout_Now().Size));
@@ -207,7 +215,7 @@ TEST_F(TMap_Window, Saves_The_Picture_As_SVG_Or_PNG)
     const QString fifo = Program.State.Dir_Project + QStringLiteral("/pipe.png");
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
     try {
-        Window.TS_Memory_Map->Save_Picture(fifo);
+        Child<TMemory_Map_Page>(Window, "TS_Memory_Map")->Save_Picture(fifo);
         ADD_FAILURE() << "wrote over a FIFO";
     } catch (const TTessitor_Error& e) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("pipe.png"))) << e.message().toStdString();

@@ -1,6 +1,7 @@
 #include "Test_Support.h"
 #include "Text_Slots.h"
 #include "Text_Table.h"
+#include "Window_Texts.h"
 
 #include <QDir>
 #include <QStringDecoder>
@@ -133,6 +134,26 @@ TEST(Text_Table, Default_Table_Has_Every_Block_Filled_And_Nothing_Else)
     EXPECT_EQ(with_text, Block_Slots_With_Text + static_cast<int>(std::size(Added_Text_Slots)));
     EXPECT_EQ(Default_Text(-1), QStringLiteral(" "));
     EXPECT_EQ(Default_Text(1500), QStringLiteral(" "));
+}
+
+// Every slot a window names (Window_Texts.h, straight from the names) has an
+// English text of its own: a name on a blank or placeholder slot would put
+// nothing, or "(unused)", on a control.
+TEST(Text_Table, Every_Named_Window_Slot_Has_An_English_Text)
+{
+    const std::vector<int> named = Window_Text_Slots();
+    ASSERT_FALSE(named.empty());
+    for (int n : named) {
+        ASSERT_GE(n, 0);
+        ASSERT_LT(n, Texts_Slots);
+        EXPECT_TRUE(Is_Default_Slot(n)) << n;
+        EXPECT_FALSE(Default_Text(n).trimmed().isEmpty()) << n;
+        EXPECT_NE(Default_Text(n), QStringLiteral("(unused)")) << n;
+    }
+    // A block's list is its names, in order: a run of slots stays whole.
+    EXPECT_EQ(Slots_Of(Boot_Texts)[4], 1015);
+    EXPECT_EQ(Slots_Of(Boot_Texts)[6], 1017);
+    EXPECT_EQ(Slots_Of(BACnet_Access_Texts).back(), BACnet_Access_Texts.Unreadable_Note);
 }
 
 TEST(Text_Table, Default_Texts_Spot_Checks)

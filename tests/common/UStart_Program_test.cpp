@@ -1,6 +1,7 @@
 #include "UStart_Program.h"
 
 #include "Test_Support.h"
+#include "Window_Test.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -8,7 +9,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -42,17 +42,16 @@ TEST_F(TStart_Program, WaitsForTheEndBehindABusyDialogThatCannotBeClosed)
     const QString out = Program.Path("out.txt");
     QString modal;
     bool still_open_after_escape = false;
-    QTimer::singleShot(300, [&] {
-        QWidget* w = QApplication::activeModalWidget();
-        if (!w)
-            return;
-        modal = w->objectName();
-        QTest::keyClick(w, Qt::Key_Escape);
-        w->close();
-        still_open_after_escape = w->isVisible();
-    });
+    TProgram_Run r;
     // The command line is split into arguments like a shell's words.
-    const TProgram_Run r = Start_Program("/bin/sh", QStringLiteral("-c \"sleep 1; echo a   b > %1\"").arg(out), false);
+    EXPECT_TRUE(On_Modal(
+        [&] { r = Start_Program("/bin/sh", QStringLiteral("-c \"sleep 1; echo a   b > %1\"").arg(out), false); },
+        [&](QWidget& w) {
+            modal = w.objectName();
+            QTest::keyClick(&w, Qt::Key_Escape);
+            w.close();
+            still_open_after_escape = w.isVisible();
+        }));
     EXPECT_EQ(r.Result, TStart_Result::Finished);
     EXPECT_EQ(modal, "Busy_Dialog");
     EXPECT_TRUE(still_open_after_escape);
@@ -119,13 +118,14 @@ TEST_F(TStart_Program, SaysHowTheProgramEndedWithItsLastLines)
 TEST_F(TStart_Program, BusyDialogSaysWhatItWaitsForInTheCallersWords)
 {
     QString line;
-    QTimer::singleShot(200, [&] {
-        if (QWidget* w = QApplication::activeModalWidget())
-            if (auto* l = w->findChild<QLabel*>(QStringLiteral("L_Busy")))
-                line = l->text();
-    });
-    const TProgram_Run r = Start_Program("/bin/sh", QStringLiteral("-c \"sleep 1\""), false, nullptr, 20000,
-                                         QStringLiteral("Warte auf %1, h\u00F6chstens %2 s"));
+    TProgram_Run r;
+    // The dialog cannot be closed: it goes when the program ends.
+    EXPECT_TRUE(On_Modal(
+        [&] {
+            r = Start_Program("/bin/sh", QStringLiteral("-c \"sleep 1\""), false, nullptr, 20000,
+                              QStringLiteral("Warte auf %1, h\u00F6chstens %2 s"));
+        },
+        [&](QWidget& w) { line = Child<QLabel>(w, "L_Busy")->text(); }));
     EXPECT_EQ(r.Result, TStart_Result::Finished);
     EXPECT_EQ(line, QStringLiteral("Warte auf sh, h\u00F6chstens 20 s"));
 }

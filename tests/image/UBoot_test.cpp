@@ -9,6 +9,7 @@
 #include "Text_Slots.h"
 #include "Text_Table.h"
 #include "UMessage.h"
+#include "Window_Test.h"
 #include "Xml_File.h"
 
 #include <QApplication>
@@ -73,13 +74,21 @@ struct TBoot_Window : ::testing::Test
 
     void Set_Address(const char* a, const char* b, const char* c, const char* d)
     {
-        Boot->E_IP1->setText(QString::fromLatin1(a));
-        Boot->E_IP2->setText(QString::fromLatin1(b));
-        Boot->E_IP3->setText(QString::fromLatin1(c));
-        Boot->E_IP4->setText(QString::fromLatin1(d));
+        Child<QLineEdit>(*Boot, "E_IP1")->setText(QString::fromLatin1(a));
+        Child<QLineEdit>(*Boot, "E_IP2")->setText(QString::fromLatin1(b));
+        Child<QLineEdit>(*Boot, "E_IP3")->setText(QString::fromLatin1(c));
+        Child<QLineEdit>(*Boot, "E_IP4")->setText(QString::fromLatin1(d));
     }
 
     QString Job_Path() const { return Update_Job_Path(State.Dir_Program); }
+    // The address as the four fields hold it.
+    QString IP_Text() const
+    {
+        QStringList parts;
+        for (const char* field : {"E_IP1", "E_IP2", "E_IP3", "E_IP4"})
+            parts << Child<QLineEdit>(*Boot, field)->text();
+        return parts.join(QLatin1Char('.'));
+    }
 
     // Copies the built stand-in updater into the program folder; false when
     // it is not built.
@@ -97,15 +106,17 @@ TEST_F(TBoot_Window, ShowsTheEthernetUpdateWithItsTexts)
     Show();
     EXPECT_EQ(Boot->size(), QSize(449, 230));
     EXPECT_EQ(Boot->windowTitle(), "Update Device by Ethernet (UDP)");
-    EXPECT_EQ(Boot->L_SW_Code->text(), "KX40512");
-    EXPECT_EQ(Boot->L_SW_Desc->text(), "Update Device Using the Ethernet Port");
-    EXPECT_EQ(Boot->Btn_Update->text(), "Execute Update Firmware");
-    EXPECT_EQ(Boot->Btn_Cancel->toolTip(), "Exit without to do the Update");
-    ASSERT_EQ(Boot->CB_Update_Options->count(), 3);
-    EXPECT_EQ(Boot->CB_Update_Options->itemText(0), "Firmware + Configuration");
-    EXPECT_EQ(Boot->CB_Update_Options->itemText(2), "Configuration");
-    const std::pair<QWidget*, int> panels[] = {
-        {Boot->P_Title, 69}, {Boot->P_IP_Address, 49}, {Boot->P_Options, 72}, {Boot->P_Button, 40}};
+    EXPECT_EQ(Child<QLabel>(*Boot, "L_SW_Code")->text(), "KX40512");
+    EXPECT_EQ(Child<QLabel>(*Boot, "L_SW_Desc")->text(), "Update Device Using the Ethernet Port");
+    EXPECT_EQ(Child<QPushButton>(*Boot, "Btn_Update")->text(), "Execute Update Firmware");
+    EXPECT_EQ(Child<QPushButton>(*Boot, "Btn_Cancel")->toolTip(), "Exit without to do the Update");
+    ASSERT_EQ(Child<QComboBox>(*Boot, "CB_Update_Options")->count(), 3);
+    EXPECT_EQ(Child<QComboBox>(*Boot, "CB_Update_Options")->itemText(0), "Firmware + Configuration");
+    EXPECT_EQ(Child<QComboBox>(*Boot, "CB_Update_Options")->itemText(2), "Configuration");
+    const std::pair<QWidget*, int> panels[] = {{Child<QFrame>(*Boot, "P_Title"), 69},
+                                               {Child<QFrame>(*Boot, "P_IP_Address"), 49},
+                                               {Child<QFrame>(*Boot, "P_Options"), 72},
+                                               {Child<QFrame>(*Boot, "P_Button"), 40}};
     int y = 0;
     for (const auto& [panel, h] : panels) {
         EXPECT_EQ(panel->geometry(), QRect(0, y, 449, h)) << panel->objectName().toStdString();
@@ -133,10 +144,10 @@ TEST_F(TBoot_Window, ShowStartsFromTheLastChoices)
         State.Update_Option = c.Option;
         State.Update_Read_Back = c.Read_Back;
         Show();
-        EXPECT_EQ(Boot->IP_Text(), QString::fromLatin1(c.Fields));
-        EXPECT_EQ(Boot->CB_Update_Options->currentIndex(), c.Option);
-        EXPECT_EQ(Boot->CB_Update_Option_Read_Back->isChecked(), c.Read_Back);
-        EXPECT_EQ(QApplication::focusWidget(), Boot->E_IP1);
+        EXPECT_EQ(IP_Text(), QString::fromLatin1(c.Fields));
+        EXPECT_EQ(Child<QComboBox>(*Boot, "CB_Update_Options")->currentIndex(), c.Option);
+        EXPECT_EQ(Child<QCheckBox>(*Boot, "CB_Update_Option_Read_Back")->isChecked(), c.Read_Back);
+        EXPECT_EQ(QApplication::focusWidget(), Child<QLineEdit>(*Boot, "E_IP1"));
         Boot->hide();
     }
 }
@@ -144,82 +155,84 @@ TEST_F(TBoot_Window, ShowStartsFromTheLastChoices)
 TEST_F(TBoot_Window, TypingAnAddressJumpsAtEachDot)
 {
     Show();
-    Boot->E_IP1->selectAll();
+    Child<QLineEdit>(*Boot, "E_IP1")->selectAll();
     for (QChar ch : QStringLiteral("192.168.2.205")) {
         QWidget* focus = QApplication::focusWidget();
         ASSERT_NE(focus, nullptr);
         QTest::keyClick(focus, ch.toLatin1());
     }
-    EXPECT_EQ(QApplication::focusWidget(), Boot->E_IP4);
+    EXPECT_EQ(QApplication::focusWidget(), Child<QLineEdit>(*Boot, "E_IP4"));
     // The fields after the first kept their "0" in front: selectAll on the
     // jump replaces it.
-    EXPECT_EQ(Boot->IP_Text(), "192.168.2.205");
-    QTest::keyClick(Boot->E_IP4, '.');
-    EXPECT_EQ(Boot->E_IP4->text(), "205");
-    EXPECT_EQ(QApplication::focusWidget(), Boot->E_IP4);
+    EXPECT_EQ(IP_Text(), "192.168.2.205");
+    QTest::keyClick(Child<QLineEdit>(*Boot, "E_IP4"), '.');
+    EXPECT_EQ(Child<QLineEdit>(*Boot, "E_IP4")->text(), "205");
+    EXPECT_EQ(QApplication::focusWidget(), Child<QLineEdit>(*Boot, "E_IP4"));
 }
 
 TEST_F(TBoot_Window, PastingAWholeAddressFillsTheFourFields)
 {
     Show();
     QGuiApplication::clipboard()->setText(QStringLiteral(" 10.20.30.40\n"));
-    QTest::keySequence(Boot->E_IP2, QKeySequence::Paste);
-    EXPECT_EQ(Boot->IP_Text(), "10.20.30.40");
-    EXPECT_EQ(QApplication::focusWidget(), Boot->E_IP4);
+    QTest::keySequence(Child<QLineEdit>(*Boot, "E_IP2"), QKeySequence::Paste);
+    EXPECT_EQ(IP_Text(), "10.20.30.40");
+    EXPECT_EQ(QApplication::focusWidget(), Child<QLineEdit>(*Boot, "E_IP4"));
 
     // Anything else pastes as usual, through the digits-only field.
-    Boot->E_IP1->clear();
+    Child<QLineEdit>(*Boot, "E_IP1")->clear();
     QGuiApplication::clipboard()->setText(QStringLiteral("77"));
-    QTest::keySequence(Boot->E_IP1, QKeySequence::Paste);
-    EXPECT_EQ(Boot->IP_Text(), "77.20.30.40");
+    QTest::keySequence(Child<QLineEdit>(*Boot, "E_IP1"), QKeySequence::Paste);
+    EXPECT_EQ(IP_Text(), "77.20.30.40");
 }
 
 TEST_F(TBoot_Window, AnsweringDeviceGetsTheJobAndTheUpdater)
 {
     TMessage_Recorder messages;
-    Show();
-    Boot->BACnetType = 1;
-    const struct
-    {
-        int Option;
-        size_t Operations;
-    } cases[] = {{0, 4}, {1, 1}, {2, 3}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.Option);
-        Started.clear();
-        messages.Messages.clear();
-        QFile::remove(Job_Path());
-        Set_Address("127", "0", "0", "01");
-        Boot->CB_Update_Options->setCurrentIndex(c.Option);
-        Boot->CB_Update_Option_Read_Back->setChecked(false);
-        QTest::mouseClick(Boot->Btn_Update, Qt::LeftButton);
+    // An MS/TP project, as the main window gives the job.
+    EXPECT_TRUE(On_Modal([&] { Boot->Run_Update(1); },
+                         [&](QWidget&) {
+                             const struct
+                             {
+                                 int Option;
+                                 size_t Operations;
+                             } cases[] = {{0, 4}, {1, 1}, {2, 3}};
+                             for (const auto& c : cases) {
+                                 SCOPED_TRACE(c.Option);
+                                 Started.clear();
+                                 messages.Messages.clear();
+                                 QFile::remove(Job_Path());
+                                 Set_Address("127", "0", "0", "01");
+                                 Child<QComboBox>(*Boot, "CB_Update_Options")->setCurrentIndex(c.Option);
+                                 Child<QCheckBox>(*Boot, "CB_Update_Option_Read_Back")->setChecked(false);
+                                 QTest::mouseClick(Child<QPushButton>(*Boot, "Btn_Update"), Qt::LeftButton);
 
-        // The updater ended with status 0: said so.
-        ASSERT_EQ(messages.Messages.size(), 1u);
-        EXPECT_EQ(messages.Messages[0].Kind, TMessage_Kind::Information);
-        EXPECT_EQ(messages.Messages[0].Text, State.Text(Text_Update_Succeeded));
-        EXPECT_EQ(Boot->ping_res, Ping_Answer);
-        EXPECT_EQ(Fake.Hosts.last(), "127.0.0.01");
-        ASSERT_EQ(Started.size(), 1u);
-        EXPECT_EQ(Started[0].Program, State.Dir_Program + "/Ethernet_Update");
-        EXPECT_TRUE(Started[0].Parameter.isEmpty());
-        EXPECT_FALSE(Started[0].Hidden);
+                                 // The updater ended with status 0: said so.
+                                 ASSERT_EQ(messages.Messages.size(), 1u);
+                                 EXPECT_EQ(messages.Messages[0].Kind, TMessage_Kind::Information);
+                                 EXPECT_EQ(messages.Messages[0].Text, State.Text(Text_Update_Succeeded));
+                                 EXPECT_EQ(Fake.Hosts.last(), "127.0.0.01");
+                                 ASSERT_EQ(Started.size(), 1u);
+                                 EXPECT_EQ(Started[0].Program, State.Dir_Program + "/Ethernet_Update");
+                                 EXPECT_TRUE(Started[0].Parameter.isEmpty());
+                                 EXPECT_FALSE(Started[0].Hidden);
 
-        // Committed only now, in the plain form of the address that answered.
-        EXPECT_EQ(State.Last_IP_Address, "127.0.0.1");
-        EXPECT_EQ(State.Update_Option, c.Option);
-        EXPECT_FALSE(State.Update_Read_Back);
-        EXPECT_TRUE(Boot->isVisible());
+                                 // Committed only now, in the plain form of the address that answered.
+                                 EXPECT_EQ(State.Last_IP_Address, "127.0.0.1");
+                                 EXPECT_EQ(State.Update_Option, c.Option);
+                                 EXPECT_FALSE(State.Update_Read_Back);
+                                 EXPECT_TRUE(Boot->isVisible());
 
-        pugi::xml_document doc;
-        Load_Xml(Job_Path(), doc);
-        const pugi::xml_node root = doc.child("Ethernet_Update");
-        EXPECT_STREQ(root.child_value("IP_Address_Dev"), "127.0.0.1");
-        EXPECT_STREQ(root.child("Protections").child_value("Protection"), "0x227");
-        const auto ops = root.child("Operations").children("Operation");
-        EXPECT_EQ(static_cast<size_t>(std::distance(ops.begin(), ops.end())), c.Operations);
-        EXPECT_STREQ(root.child("Operations").first_child().child_value("Ope_Read_Back"), "0");
-    }
+                                 pugi::xml_document doc;
+                                 Load_Xml(Job_Path(), doc);
+                                 const pugi::xml_node root = doc.child("Ethernet_Update");
+                                 EXPECT_STREQ(root.child_value("IP_Address_Dev"), "127.0.0.1");
+                                 EXPECT_STREQ(root.child("Protections").child_value("Protection"), "0x227");
+                                 const auto ops = root.child("Operations").children("Operation");
+                                 EXPECT_EQ(static_cast<size_t>(std::distance(ops.begin(), ops.end())), c.Operations);
+                                 EXPECT_STREQ(root.child("Operations").first_child().child_value("Ope_Read_Back"), "0");
+                             }
+                             Boot->reject();
+                         }));
 }
 
 TEST_F(TBoot_Window, FailedEchoTestWritesNothing)
@@ -246,7 +259,7 @@ TEST_F(TBoot_Window, FailedEchoTestWritesNothing)
         Fake.Script = {c.Answer};
         Fake.Hosts.clear();
         Set_Address("10", "1", "2", c.Last_Field);
-        QTest::mouseClick(Boot->Btn_Update, Qt::LeftButton);
+        QTest::mouseClick(Child<QPushButton>(*Boot, "Btn_Update"), Qt::LeftButton);
 
         ASSERT_EQ(messages.Messages.size(), 1u);
         EXPECT_EQ(messages.Messages[0].Kind, c.Kind);
@@ -258,7 +271,7 @@ TEST_F(TBoot_Window, FailedEchoTestWritesNothing)
         EXPECT_TRUE(Started.empty());
         EXPECT_EQ(State.Last_IP_Address, "192.168.2.205");
         EXPECT_TRUE(Boot->isVisible());
-        EXPECT_TRUE(Boot->Btn_Update->isEnabled());
+        EXPECT_TRUE(Child<QPushButton>(*Boot, "Btn_Update")->isEnabled());
     }
     EXPECT_EQ(State.Text(1036), "Device Not Found!");
     EXPECT_EQ(State.Text(1037), "Error!!! Check the Ip Address");
@@ -272,18 +285,17 @@ TEST_F(TBoot_Window, ASecondPressDuringTheTestStartsNothing)
     bool disabled_during_test = true;
     bool address_locked = true;
     Fake.On_Request = [&] {
-        disabled_during_test = disabled_during_test && !Boot->Btn_Update->isEnabled();
-        address_locked = address_locked && Boot->E_IP4->isReadOnly();
-        QTest::mouseClick(Boot->Btn_Update, Qt::LeftButton);
-        Boot->Btn_UpdateClick(); // even a direct call is refused while testing
+        disabled_during_test = disabled_during_test && !Child<QPushButton>(*Boot, "Btn_Update")->isEnabled();
+        address_locked = address_locked && Child<QLineEdit>(*Boot, "E_IP4")->isReadOnly();
+        QTest::mouseClick(Child<QPushButton>(*Boot, "Btn_Update"), Qt::LeftButton);
     };
-    QTest::mouseClick(Boot->Btn_Update, Qt::LeftButton);
+    QTest::mouseClick(Child<QPushButton>(*Boot, "Btn_Update"), Qt::LeftButton);
     EXPECT_TRUE(disabled_during_test);
     EXPECT_TRUE(address_locked);
     EXPECT_EQ(Fake.Hosts.size(), 2);
     EXPECT_EQ(Started.size(), 1u);
-    EXPECT_TRUE(Boot->Btn_Update->isEnabled());
-    EXPECT_FALSE(Boot->E_IP4->isReadOnly());
+    EXPECT_TRUE(Child<QPushButton>(*Boot, "Btn_Update")->isEnabled());
+    EXPECT_FALSE(Child<QLineEdit>(*Boot, "E_IP4")->isReadOnly());
 }
 
 TEST_F(TBoot_Window, CancelDuringTheTestEndsItQuietly)
@@ -291,8 +303,8 @@ TEST_F(TBoot_Window, CancelDuringTheTestEndsItQuietly)
     TMessage_Recorder messages;
     Show();
     Set_Address("127", "0", "0", "1");
-    Fake.On_Request = [&] { Boot->Btn_Cancel->click(); };
-    QTest::mouseClick(Boot->Btn_Update, Qt::LeftButton);
+    Fake.On_Request = [&] { Child<QPushButton>(*Boot, "Btn_Cancel")->click(); };
+    QTest::mouseClick(Child<QPushButton>(*Boot, "Btn_Update"), Qt::LeftButton);
     EXPECT_FALSE(Boot->isVisible());
     EXPECT_EQ(Boot->result(), QDialog::Rejected);
     EXPECT_EQ(Fake.Hosts.size(), 1);
@@ -329,7 +341,7 @@ TEST_F(TBoot_Window, EveryEndOfTheUpdaterIsSaid)
         TMessage_Recorder messages;
         Start_Answer = c.Run;
         Set_Address("127", "0", "0", "1");
-        QTest::mouseClick(Boot->Btn_Update, Qt::LeftButton);
+        QTest::mouseClick(Child<QPushButton>(*Boot, "Btn_Update"), Qt::LeftButton);
         ASSERT_EQ(messages.Messages.size(), 1u);
         EXPECT_EQ(messages.Messages[0].Kind, c.Kind);
         for (const QString& part : c.Says)
@@ -372,7 +384,7 @@ TEST_F(TBoot_Window, FailingCrashingAndSilentUpdatersAreSaid)
         QFile::setPermissions(updater, QFile::permissions(updater) | QFileDevice::ExeOwner);
         TMessage_Recorder messages;
         Set_Address("127", "0", "0", "1");
-        QTest::mouseClick(Boot->Btn_Update, Qt::LeftButton);
+        QTest::mouseClick(Child<QPushButton>(*Boot, "Btn_Update"), Qt::LeftButton);
         ASSERT_EQ(messages.Messages.size(), 1u);
         EXPECT_EQ(messages.Messages[0].Kind, c.Kind);
         for (const QString& part : c.Says)
@@ -437,7 +449,7 @@ TEST_F(TBoot_Window, StandInUpdaterRefusingABadJobIsSaid)
     TMessage_Recorder messages;
     Show();
     Set_Address("127", "0", "0", "1");
-    QTest::mouseClick(Boot->Btn_Update, Qt::LeftButton);
+    QTest::mouseClick(Child<QPushButton>(*Boot, "Btn_Update"), Qt::LeftButton);
     ASSERT_EQ(messages.Messages.size(), 1u);
     EXPECT_EQ(messages.Messages[0].Kind, TMessage_Kind::Error);
     const QString& text = messages.Messages[0].Text;
@@ -453,8 +465,8 @@ TEST_F(TBoot_Window, UnusableJobStopsBeforeTheUpdater)
         // No firmware file: the job names it, the updater is not started.
         TMessage_Recorder messages;
         ASSERT_TRUE(QFile::remove(State.Dir_Master + "/Sim40512.sim"));
-        Boot->CB_Update_Options->setCurrentIndex(1);
-        QTest::mouseClick(Boot->Btn_Update, Qt::LeftButton);
+        Child<QComboBox>(*Boot, "CB_Update_Options")->setCurrentIndex(1);
+        QTest::mouseClick(Child<QPushButton>(*Boot, "Btn_Update"), Qt::LeftButton);
         ASSERT_EQ(messages.Messages.size(), 1u);
         EXPECT_EQ(messages.Messages[0].Kind, TMessage_Kind::Error);
         EXPECT_TRUE(messages.Messages[0].Text.contains("Sim40512.sim")) << messages.Messages[0].Text.toStdString();
@@ -465,8 +477,8 @@ TEST_F(TBoot_Window, UnusableJobStopsBeforeTheUpdater)
         TMessage_Recorder messages;
         ASSERT_TRUE(QFile::remove(Job_Path()));
         ASSERT_TRUE(QDir().mkpath(Job_Path()));
-        Boot->CB_Update_Options->setCurrentIndex(2);
-        QTest::mouseClick(Boot->Btn_Update, Qt::LeftButton);
+        Child<QComboBox>(*Boot, "CB_Update_Options")->setCurrentIndex(2);
+        QTest::mouseClick(Child<QPushButton>(*Boot, "Btn_Update"), Qt::LeftButton);
         ASSERT_EQ(messages.Messages.size(), 1u);
         EXPECT_EQ(messages.Messages[0].Kind, TMessage_Kind::Error);
         EXPECT_TRUE(messages.Messages[0].Text.contains("Ethernet_Update.xml"));
@@ -499,7 +511,7 @@ TEST_F(TBoot_Window, RealStandInUpdaterRunsToItsEnd)
     TMessage_Recorder messages;
     Show();
     Set_Address("127", "0", "0", "1");
-    QTest::mouseClick(Boot->Btn_Update, Qt::LeftButton);
+    QTest::mouseClick(Child<QPushButton>(*Boot, "Btn_Update"), Qt::LeftButton);
     ASSERT_EQ(messages.Messages.size(), 1u);
     EXPECT_EQ(messages.Messages[0].Kind, TMessage_Kind::Information) << messages.Messages[0].Text.toStdString();
     ASSERT_EQ(results.size(), 1u) << "real echo client: " << use_real;
@@ -532,30 +544,28 @@ TEST_F(TBoot_Window, MainWindowCompilesThenOpensTheUpdateWindow)
         st.Dir_Project = st.Dir_Projects + QStringLiteral("/P1");
         Set_Files(st);
         Write_Test_File(st.File_ParGen, c.ParGen);
-        ASSERT_NE(main_window.FBoot, nullptr);
-        main_window.FBoot->BACnetType = -5;
-        main_window.FBoot->Form_Type = -5;
+        Write_Test_File(st.Dir_Master + "/Sim40512.sim", "firmware");
+        auto* boot = Child<TFBoot>(main_window, "FBoot");
+        boot->Set_Echo_Client(&Fake);
+        boot->Set_Program_Starter([this](const QString&, const QString&, bool) { return Start_Answer; });
 
         TMessage_Recorder messages;
-        bool shown = false;
-        int type = -1, form = -1;
-        QTimer::singleShot(0, [&] {
-            if (main_window.FBoot->isVisible()) {
-                shown = true;
-                type = main_window.FBoot->BACnetType;
-                form = main_window.FBoot->Form_Type;
-                main_window.FBoot->reject();
-            }
+        // The type reaches the job the window writes: its protection.
+        const bool shown = On_Modal<TFBoot>(Child<QPushButton>(main_window, "Btn_CreateBin"), [&](TFBoot& d) {
+            for (const char* field : {"E_IP1", "E_IP2", "E_IP3", "E_IP4"})
+                Child<QLineEdit>(d, field)->setText(QStringLiteral("127"));
+            Child<QPushButton>(d, "Btn_Update")->click();
+            d.reject();
         });
-        main_window.Btn_CreateBin->click();
 
         EXPECT_EQ(shown, c.Opens);
         for (int i = 1; i <= 3; ++i)
             EXPECT_EQ(QFileInfo::exists(st.Dir_Project + QStringLiteral("/bin/bank%1.bin").arg(i)), c.Opens) << i;
         if (c.Opens) {
-            EXPECT_TRUE(messages.Messages.empty());
-            EXPECT_EQ(type, c.Type);
-            EXPECT_EQ(form, 1);
+            ASSERT_EQ(messages.Messages.size(), 1u);
+            EXPECT_EQ(messages.Messages[0].Kind, TMessage_Kind::Information);
+            EXPECT_EQ(Read_Update_Job(Update_Job_Path(st.Dir_Program)).Protection,
+                      QString::fromLatin1(c.Type == 1 ? "0x227" : "0x226"));
         } else {
             ASSERT_EQ(messages.Messages.size(), 1u);
             EXPECT_EQ(messages.Messages[0].Kind, TMessage_Kind::Error);
@@ -588,7 +598,7 @@ TEST_F(TBoot_Window, UpdaterMessagesComeFromTheTextTable)
         TMessage_Recorder messages;
         Start_Answer = c.Run;
         Set_Address("127", "0", "0", "1");
-        QTest::mouseClick(Boot->Btn_Update, Qt::LeftButton);
+        QTest::mouseClick(Child<QPushButton>(*Boot, "Btn_Update"), Qt::LeftButton);
         ASSERT_EQ(messages.Messages.size(), 1u);
         EXPECT_EQ(messages.Messages[0].Text, c.Says);
     }

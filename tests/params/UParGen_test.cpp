@@ -5,6 +5,7 @@
 #include "Test_Support.h"
 #include "Text_Table.h"
 #include "UMessage.h"
+#include "Window_Test.h"
 
 #include <QApplication>
 #include <QDir>
@@ -59,9 +60,9 @@ TEST_F(TParGen_Window, New_Project_Shows_Window_Defaults_And_OK_Writes_Them)
     const TParGen defaults(TParGen_Reader::Window);
     for (const TParGen_Element_Info& info : ParGen_Elements())
         EXPECT_EQ(shown[info.Element], defaults[info.Element]) << info.Name;
-    EXPECT_EQ(w.CB_BACnet_MSTP_Slave_Baudrate->currentText(), QStringLiteral("57600"));
+    EXPECT_EQ(Child<QComboBox>(w, "CB_BACnet_MSTP_Slave_Baudrate")->currentText(), QStringLiteral("57600"));
 
-    w.Btn_OK->click();
+    Child<QPushButton>(w, "Btn_OK")->click();
     EXPECT_TRUE(Messages.Messages.empty());
     EXPECT_EQ(w.result(), QDialog::Accepted);
     EXPECT_FALSE(w.isVisible());
@@ -91,26 +92,26 @@ TEST_F(TParGen_Window, Each_Showing_Reads_The_File_And_Cancel_Writes_Nothing)
 
     TFParGen w(Program.State);
     Show(w);
-    EXPECT_EQ(w.CB_BACnet_Slave_Type->currentIndex(), 1);
-    EXPECT_EQ(w.CB_BACnet_MSTP_Slave_Baudrate->currentText(), QStringLiteral("115200"));
-    EXPECT_EQ(w.CB_BACnet_MSTP_Slave_Parity->currentText(), QStringLiteral("EVEN"));
-    EXPECT_EQ(w.E_BACnet_IP_Slave_Port->text(), QStringLiteral("007"));
-    EXPECT_EQ(w.E_IEC61850_Client_SM4->text(), QStringLiteral("x"));
+    EXPECT_EQ(Child<QComboBox>(w, "CB_BACnet_Slave_Type")->currentIndex(), 1);
+    EXPECT_EQ(Child<QComboBox>(w, "CB_BACnet_MSTP_Slave_Baudrate")->currentText(), QStringLiteral("115200"));
+    EXPECT_EQ(Child<QComboBox>(w, "CB_BACnet_MSTP_Slave_Parity")->currentText(), QStringLiteral("EVEN"));
+    EXPECT_EQ(Child<QLineEdit>(w, "E_BACnet_IP_Slave_Port")->text(), QStringLiteral("007"));
+    EXPECT_EQ(Child<QLineEdit>(w, "E_IEC61850_Client_SM4")->text(), QStringLiteral("x"));
     // The digits-only limit is for typing; a stored value is shown as it stands.
-    EXPECT_EQ(w.E_IEC61850_Client_VLAN->text(), QStringLiteral("12x"));
-    EXPECT_EQ(w.E_BACnet_IP_Slave_Device_Name->text(), QStringLiteral("plant7"));
-    EXPECT_TRUE(w.CB_IEC61850_Client_En_GAT->isChecked());
-    EXPECT_TRUE(w.CB_BACnet_Slave_Desc_32_Chars->isChecked());
+    EXPECT_EQ(Child<QLineEdit>(w, "E_IEC61850_Client_VLAN")->text(), QStringLiteral("12x"));
+    EXPECT_EQ(Child<QLineEdit>(w, "E_BACnet_IP_Slave_Device_Name")->text(), QStringLiteral("plant7"));
+    EXPECT_TRUE(Child<QCheckBox>(w, "CB_IEC61850_Client_En_GAT")->isChecked());
+    EXPECT_TRUE(Child<QCheckBox>(w, "CB_BACnet_Slave_Desc_32_Chars")->isChecked());
 
-    w.E_BACnet_MSTP_Slave_Network->setText(QStringLiteral("42"));
-    w.CB_BACnet_Slave_Type->setCurrentIndex(0);
-    w.Btn_Cancel->click();
+    Child<QLineEdit>(w, "E_BACnet_MSTP_Slave_Network")->setText(QStringLiteral("42"));
+    Child<QComboBox>(w, "CB_BACnet_Slave_Type")->setCurrentIndex(0);
+    Child<QPushButton>(w, "Btn_Cancel")->click();
     EXPECT_EQ(w.result(), QDialog::Rejected);
     EXPECT_EQ(Read_Test_File(File()), before);
 
     Show(w);
-    EXPECT_EQ(w.E_BACnet_MSTP_Slave_Network->text(), QStringLiteral("1"));
-    EXPECT_EQ(w.CB_BACnet_Slave_Type->currentIndex(), 1);
+    EXPECT_EQ(Child<QLineEdit>(w, "E_BACnet_MSTP_Slave_Network")->text(), QStringLiteral("1"));
+    EXPECT_EQ(Child<QComboBox>(w, "CB_BACnet_Slave_Type")->currentIndex(), 1);
     w.reject();
 }
 
@@ -120,9 +121,9 @@ TEST_F(TParGen_Window, Out_Of_List_Indices_Show_The_Window_Default)
                             "<BACnet_Ser_Parity>x</BACnet_Ser_Parity></Par_Gen>");
     TFParGen w(Program.State);
     Show(w);
-    EXPECT_EQ(w.CB_BACnet_Slave_Type->currentIndex(), 0);
-    EXPECT_EQ(w.CB_BACnet_MSTP_Slave_Baudrate->currentIndex(), 3);
-    EXPECT_EQ(w.CB_BACnet_MSTP_Slave_Parity->currentIndex(), 0);
+    EXPECT_EQ(Child<QComboBox>(w, "CB_BACnet_Slave_Type")->currentIndex(), 0);
+    EXPECT_EQ(Child<QComboBox>(w, "CB_BACnet_MSTP_Slave_Baudrate")->currentIndex(), 3);
+    EXPECT_EQ(Child<QComboBox>(w, "CB_BACnet_MSTP_Slave_Parity")->currentIndex(), 0);
     w.reject();
 }
 
@@ -130,18 +131,18 @@ TEST_F(TParGen_Window, A_Failing_Check_Shows_Its_Message_And_Keeps_Everything)
 {
     TFParGen w(Program.State);
     Show(w);
-    w.E_IEC61850_Client_IP1->setText(QString());
-    w.E_BACnet_IP_Slave_Port->setText(QStringLiteral("10000"));
-    w.Btn_OK->click();
+    Child<QLineEdit>(w, "E_IEC61850_Client_IP1")->setText(QString());
+    Child<QLineEdit>(w, "E_BACnet_IP_Slave_Port")->setText(QStringLiteral("10000"));
+    Child<QPushButton>(w, "Btn_OK")->click();
     ASSERT_EQ(Messages.Messages.size(), 1u);
     EXPECT_EQ(Messages.Messages[0].Kind, TMessage_Kind::Error);
     EXPECT_EQ(Messages.Messages[0].Text, Program.State.Text(649));
     EXPECT_TRUE(w.isVisible());
-    EXPECT_EQ(w.E_BACnet_IP_Slave_Port->text(), QStringLiteral("10000"));
+    EXPECT_EQ(Child<QLineEdit>(w, "E_BACnet_IP_Slave_Port")->text(), QStringLiteral("10000"));
     EXPECT_FALSE(QFileInfo::exists(File()));
 
-    w.E_IEC61850_Client_IP1->setText(QStringLiteral("10"));
-    w.Btn_OK->click();
+    Child<QLineEdit>(w, "E_IEC61850_Client_IP1")->setText(QStringLiteral("10"));
+    Child<QPushButton>(w, "Btn_OK")->click();
     ASSERT_EQ(Messages.Messages.size(), 2u);
     EXPECT_EQ(Messages.Messages[1].Text, Program.State.Text(688));
     EXPECT_FALSE(QFileInfo::exists(File()));
@@ -152,13 +153,13 @@ TEST_F(TParGen_Window, Warnings_Come_In_One_Box_And_Only_Yes_Saves)
 {
     TFParGen w(Program.State);
     Show(w);
-    w.E_BACnet_IP_Slave_SM2->setText(QStringLiteral("0"));
-    w.E_BACnet_IP_Slave_Device_Name->setText(QString());
+    Child<QLineEdit>(w, "E_BACnet_IP_Slave_SM2")->setText(QStringLiteral("0"));
+    Child<QLineEdit>(w, "E_BACnet_IP_Slave_Device_Name")->setText(QString());
     const QString box = ParGen_Warnings_Box_Text(Program.State, ParGen_Warnings(w.Fields()));
     for (const TMessage_Answer answer : {TMessage_Answer::No, TMessage_Answer::Yes}) {
         Messages.Messages.clear();
         Messages.Answer = answer;
-        w.Btn_OK->click();
+        Child<QPushButton>(w, "Btn_OK")->click();
         ASSERT_EQ(Messages.Messages.size(), 1u);
         EXPECT_EQ(Messages.Messages[0].Kind, TMessage_Kind::Warning_Confirm);
         EXPECT_EQ(Messages.Messages[0].Text, box);
@@ -174,8 +175,8 @@ TEST_F(TParGen_Window, Warnings_Come_In_One_Box_And_Only_Yes_Saves)
     // A failing check comes first, alone.
     Show(w);
     Messages.Messages.clear();
-    w.E_IEC61850_Client_IP1->setText(QStringLiteral("256"));
-    w.Btn_OK->click();
+    Child<QLineEdit>(w, "E_IEC61850_Client_IP1")->setText(QStringLiteral("256"));
+    Child<QPushButton>(w, "Btn_OK")->click();
     ASSERT_EQ(Messages.Messages.size(), 1u);
     EXPECT_EQ(Messages.Messages[0].Kind, TMessage_Kind::Error);
     w.reject();
@@ -191,9 +192,9 @@ TEST_F(TParGen_Window, An_Unreadable_File_Is_Reported_And_Kept_As_Bak_On_OK)
     ASSERT_EQ(Messages.Messages.size(), 1u);
     EXPECT_TRUE(Messages.Messages[0].Text.contains(QStringLiteral("ParGen.xml")));
     EXPECT_TRUE(Messages.Messages[0].Text.contains(QStringLiteral("line 3")));
-    EXPECT_EQ(w.CB_BACnet_Slave_Type->currentIndex(), 0);
+    EXPECT_EQ(Child<QComboBox>(w, "CB_BACnet_Slave_Type")->currentIndex(), 0);
 
-    w.Btn_OK->click();
+    Child<QPushButton>(w, "Btn_OK")->click();
     EXPECT_EQ(w.result(), QDialog::Accepted);
     EXPECT_EQ(Read_Test_File(File() + QStringLiteral(".bak")), broken);
     EXPECT_EQ(Load_ParGen(File(), TParGen_Reader::Window).Status, TXml_Status::Ok);
@@ -210,7 +211,7 @@ TEST_F(TParGen_Window, A_Failed_Save_Shows_An_Error_And_Stays_Open)
     Show(w);
     QApplication::processEvents();
     Messages.Messages.clear();
-    w.Btn_OK->click();
+    Child<QPushButton>(w, "Btn_OK")->click();
     ASSERT_EQ(Messages.Messages.size(), 1u);
     EXPECT_EQ(Messages.Messages[0].Kind, TMessage_Kind::Error);
     EXPECT_TRUE(w.isVisible());
@@ -219,7 +220,7 @@ TEST_F(TParGen_Window, A_Failed_Save_Shows_An_Error_And_Stays_Open)
     // A project folder that has gone away.
     Program.State.File_ParGen = Program.State.Dir_Project + QStringLiteral("/gone/ParGen.xml");
     Messages.Messages.clear();
-    w.Btn_OK->click();
+    Child<QPushButton>(w, "Btn_OK")->click();
     ASSERT_EQ(Messages.Messages.size(), 1u);
     EXPECT_TRUE(Messages.Messages[0].Text.contains(QStringLiteral("ParGen.xml")));
     EXPECT_TRUE(w.isVisible());
@@ -230,35 +231,40 @@ TEST_F(TParGen_Window, Type_Switch_Rearranges_The_BACnet_Rows)
 {
     TFParGen w(Program.State);
     Show(w);
-    const int ip_height = w.CP_BACnet_Slave->height();
-    EXPECT_TRUE(Shown(w.E_BACnet_IP_Slave_IP1));
-    EXPECT_FALSE(Shown(w.CB_BACnet_MSTP_Slave_Baudrate));
-    EXPECT_EQ(w.CB_BACnet_Slave_Desc_32_Chars->y(), w.L_BACnet_IP_Slave_Device_Identifier->y() + 28);
+    const int ip_height = Child<TCollapsible_Panel>(w, "CP_BACnet_Slave")->height();
+    EXPECT_TRUE(Shown(Child<QLineEdit>(w, "E_BACnet_IP_Slave_IP1")));
+    EXPECT_FALSE(Shown(Child<QComboBox>(w, "CB_BACnet_MSTP_Slave_Baudrate")));
+    EXPECT_EQ(Child<QCheckBox>(w, "CB_BACnet_Slave_Desc_32_Chars")->y(),
+              Child<QLabel>(w, "L_BACnet_IP_Slave_Device_Identifier")->y() + 28);
 
-    w.CB_BACnet_Slave_Type->setCurrentIndex(1);
-    EXPECT_FALSE(Shown(w.E_BACnet_IP_Slave_IP1));
-    EXPECT_FALSE(Shown(w.L_BACnet_IP_Slave_Port));
-    EXPECT_FALSE(Shown(w.CB_BACnet_IP_Slave_GAT));
-    EXPECT_TRUE(Shown(w.CB_BACnet_MSTP_Slave_Baudrate));
-    EXPECT_TRUE(Shown(w.E_BACnet_MSTP_Slave_Network));
-    EXPECT_EQ(w.L_BACnet_MSTP_Slave_Baudrate->y(), w.L_BACnet_IP_Slave_IP->y());
-    EXPECT_EQ(w.CB_BACnet_MSTP_Slave_Baudrate->y(), w.E_BACnet_IP_Slave_IP1->y());
-    EXPECT_EQ(w.L_BACnet_MSTP_Slave_Network->y(), w.L_BACnet_IP_Slave_IP->y() + 7 * 28);
-    EXPECT_EQ(w.CB_BACnet_Slave_Desc_32_Chars->y(), w.L_BACnet_MSTP_Slave_Network->y() + 28);
-    EXPECT_EQ(w.CP_BACnet_Slave->height(),
-              w.CB_BACnet_Slave_Desc_32_Chars->geometry().bottom() + 1 + TCollapsible_Panel::Header_Height + 12);
-    EXPECT_GT(w.CP_BACnet_Slave->height(), ip_height);
+    Child<QComboBox>(w, "CB_BACnet_Slave_Type")->setCurrentIndex(1);
+    EXPECT_FALSE(Shown(Child<QLineEdit>(w, "E_BACnet_IP_Slave_IP1")));
+    EXPECT_FALSE(Shown(Child<QLabel>(w, "L_BACnet_IP_Slave_Port")));
+    EXPECT_FALSE(Shown(Child<QCheckBox>(w, "CB_BACnet_IP_Slave_GAT")));
+    EXPECT_TRUE(Shown(Child<QComboBox>(w, "CB_BACnet_MSTP_Slave_Baudrate")));
+    EXPECT_TRUE(Shown(Child<QLineEdit>(w, "E_BACnet_MSTP_Slave_Network")));
+    EXPECT_EQ(Child<QLabel>(w, "L_BACnet_MSTP_Slave_Baudrate")->y(), Child<QLabel>(w, "L_BACnet_IP_Slave_IP")->y());
+    EXPECT_EQ(Child<QComboBox>(w, "CB_BACnet_MSTP_Slave_Baudrate")->y(),
+              Child<QLineEdit>(w, "E_BACnet_IP_Slave_IP1")->y());
+    EXPECT_EQ(Child<QLabel>(w, "L_BACnet_MSTP_Slave_Network")->y(),
+              Child<QLabel>(w, "L_BACnet_IP_Slave_IP")->y() + 7 * 28);
+    EXPECT_EQ(Child<QCheckBox>(w, "CB_BACnet_Slave_Desc_32_Chars")->y(),
+              Child<QLabel>(w, "L_BACnet_MSTP_Slave_Network")->y() + 28);
+    EXPECT_EQ(Child<TCollapsible_Panel>(w, "CP_BACnet_Slave")->height(),
+              Child<QCheckBox>(w, "CB_BACnet_Slave_Desc_32_Chars")->geometry().bottom() + 1 +
+                  TCollapsible_Panel::Header_Height + 12);
+    EXPECT_GT(Child<TCollapsible_Panel>(w, "CP_BACnet_Slave")->height(), ip_height);
 
-    w.CB_BACnet_Slave_Type->setCurrentIndex(0);
-    EXPECT_TRUE(Shown(w.E_BACnet_IP_Slave_IP1));
-    EXPECT_FALSE(Shown(w.CB_BACnet_MSTP_Slave_Baudrate));
-    EXPECT_EQ(w.CP_BACnet_Slave->height(), ip_height);
+    Child<QComboBox>(w, "CB_BACnet_Slave_Type")->setCurrentIndex(0);
+    EXPECT_TRUE(Shown(Child<QLineEdit>(w, "E_BACnet_IP_Slave_IP1")));
+    EXPECT_FALSE(Shown(Child<QComboBox>(w, "CB_BACnet_MSTP_Slave_Baudrate")));
+    EXPECT_EQ(Child<TCollapsible_Panel>(w, "CP_BACnet_Slave")->height(), ip_height);
 
     // The header folds and unfolds the panel.
-    w.CP_BACnet_Slave->Header->click();
-    EXPECT_EQ(w.CP_BACnet_Slave->height(), TCollapsible_Panel::Header_Height);
-    w.CP_BACnet_Slave->Header->click();
-    EXPECT_EQ(w.CP_BACnet_Slave->height(), ip_height);
+    Child<TCollapsible_Panel>(w, "CP_BACnet_Slave")->Header->click();
+    EXPECT_EQ(Child<TCollapsible_Panel>(w, "CP_BACnet_Slave")->height(), TCollapsible_Panel::Header_Height);
+    Child<TCollapsible_Panel>(w, "CP_BACnet_Slave")->Header->click();
+    EXPECT_EQ(Child<TCollapsible_Panel>(w, "CP_BACnet_Slave")->height(), ip_height);
     w.reject();
 }
 
@@ -269,13 +275,13 @@ TEST_F(TParGen_Window, Dot_Moves_To_The_Next_Address_Field_And_Never_Enters_One)
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
 
-    w.E_BACnet_IP_Slave_IP1->clear();
-    w.E_BACnet_IP_Slave_IP1->setFocus();
-    QTest::keyClicks(w.E_BACnet_IP_Slave_IP1, QStringLiteral("192."));
-    EXPECT_EQ(w.E_BACnet_IP_Slave_IP1->text(), QStringLiteral("192"));
-    ASSERT_EQ(QApplication::focusWidget(), w.E_BACnet_IP_Slave_IP2);
+    Child<QLineEdit>(w, "E_BACnet_IP_Slave_IP1")->clear();
+    Child<QLineEdit>(w, "E_BACnet_IP_Slave_IP1")->setFocus();
+    QTest::keyClicks(Child<QLineEdit>(w, "E_BACnet_IP_Slave_IP1"), QStringLiteral("192."));
+    EXPECT_EQ(Child<QLineEdit>(w, "E_BACnet_IP_Slave_IP1")->text(), QStringLiteral("192"));
+    ASSERT_EQ(QApplication::focusWidget(), Child<QLineEdit>(w, "E_BACnet_IP_Slave_IP2"));
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("168"));
-    EXPECT_EQ(w.E_BACnet_IP_Slave_IP2->text(), QStringLiteral("168"));
+    EXPECT_EQ(Child<QLineEdit>(w, "E_BACnet_IP_Slave_IP2")->text(), QStringLiteral("168"));
 
     // IP 4 continues with the mask, and the chain stays inside its panel.
     struct Step
@@ -284,9 +290,11 @@ TEST_F(TParGen_Window, Dot_Moves_To_The_Next_Address_Field_And_Never_Enters_One)
         QLineEdit* to;
     };
     const Step steps[] = {
-        {w.E_BACnet_IP_Slave_IP4, w.E_BACnet_IP_Slave_SM1},   {w.E_BACnet_IP_Slave_SM4, w.E_BACnet_IP_Slave_GAT1},
-        {w.E_BACnet_IP_Slave_GAT4, w.E_BACnet_IP_Slave_GAT4}, {w.E_IEC61850_Client_IP4, w.E_IEC61850_Client_SM1},
-        {w.E_IEC61850_Client_GAT4, w.E_IEC61850_Client_GAT4},
+        {Child<QLineEdit>(w, "E_BACnet_IP_Slave_IP4"), Child<QLineEdit>(w, "E_BACnet_IP_Slave_SM1")},
+        {Child<QLineEdit>(w, "E_BACnet_IP_Slave_SM4"), Child<QLineEdit>(w, "E_BACnet_IP_Slave_GAT1")},
+        {Child<QLineEdit>(w, "E_BACnet_IP_Slave_GAT4"), Child<QLineEdit>(w, "E_BACnet_IP_Slave_GAT4")},
+        {Child<QLineEdit>(w, "E_IEC61850_Client_IP4"), Child<QLineEdit>(w, "E_IEC61850_Client_SM1")},
+        {Child<QLineEdit>(w, "E_IEC61850_Client_GAT4"), Child<QLineEdit>(w, "E_IEC61850_Client_GAT4")},
     };
     for (const Step& s : steps) {
         s.from->setFocus();
@@ -296,9 +304,9 @@ TEST_F(TParGen_Window, Dot_Moves_To_The_Next_Address_Field_And_Never_Enters_One)
         EXPECT_EQ(s.from->text(), text) << s.from->objectName().toStdString();
     }
     // Outside the address fields "." is an ordinary character.
-    w.E_IEC61850_Client_AppID->clear();
-    QTest::keyClicks(w.E_IEC61850_Client_AppID, QStringLiteral("1.5"));
-    EXPECT_EQ(w.E_IEC61850_Client_AppID->text(), QStringLiteral("1.5"));
+    Child<QLineEdit>(w, "E_IEC61850_Client_AppID")->clear();
+    QTest::keyClicks(Child<QLineEdit>(w, "E_IEC61850_Client_AppID"), QStringLiteral("1.5"));
+    EXPECT_EQ(Child<QLineEdit>(w, "E_IEC61850_Client_AppID")->text(), QStringLiteral("1.5"));
     w.reject();
 }
 
@@ -306,11 +314,12 @@ TEST_F(TParGen_Window, Field_Limits_Apply_To_Typing)
 {
     TFParGen w(Program.State);
     Show(w);
-    w.E_IEC61850_Client_VLAN->clear();
-    QTest::keyClicks(w.E_IEC61850_Client_VLAN, QStringLiteral("12a-3456789"));
-    EXPECT_EQ(w.E_IEC61850_Client_VLAN->text(), QStringLiteral("12345678"));
+    Child<QLineEdit>(w, "E_IEC61850_Client_VLAN")->clear();
+    QTest::keyClicks(Child<QLineEdit>(w, "E_IEC61850_Client_VLAN"), QStringLiteral("12a-3456789"));
+    EXPECT_EQ(Child<QLineEdit>(w, "E_IEC61850_Client_VLAN")->text(), QStringLiteral("12345678"));
 
-    for (QLineEdit* name : {w.E_BACnet_IP_Slave_Device_Name, w.E_BACnet_MSTP_Slave_Device_Name}) {
+    for (QLineEdit* name : {Child<QLineEdit>(w, "E_BACnet_IP_Slave_Device_Name"),
+                            Child<QLineEdit>(w, "E_BACnet_MSTP_Slave_Device_Name")}) {
         name->clear();
         QTest::keyClicks(name, QStringLiteral("MyDevice01ABCDEFGH"));
         EXPECT_EQ(name->text(), QStringLiteral("mydevice01abcde"));
@@ -322,26 +331,33 @@ TEST_F(TParGen_Window, Wheel_Over_The_Stack_Scrolls_It_And_Leaves_Lists_Alone)
 {
     TFParGen w(Program.State);
     Show(w);
-    w.CB_BACnet_Slave_Type->setCurrentIndex(1);
+    Child<QComboBox>(w, "CB_BACnet_Slave_Type")->setCurrentIndex(1);
     w.resize(900, 400); // the type list stays in view, the MS/TP rows do not
     QApplication::processEvents();
     EXPECT_EQ(w.width(), 460);
-    QScrollBar* bar = w.CPG->verticalScrollBar();
+    QScrollBar* bar = Child<QScrollArea>(w, "CPG")->verticalScrollBar();
     ASSERT_GT(bar->maximum(), 0);
     bar->setValue(0);
 
-    QComboBox* type = w.CB_BACnet_Slave_Type;
-    const QPoint local = type->rect().center();
-    QWheelEvent wheel(local, type->mapToGlobal(local), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
-    QApplication::sendEvent(type, &wheel);
+    // A turn of the wheel as the window system delivers it, to the widget
+    // under the pointer.
+    const auto turn = [](QWidget* target, QPoint local, int delta) {
+        QWheelEvent wheel(local, target->mapToGlobal(local), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(target, &wheel);
+    };
+    QComboBox* type = Child<QComboBox>(w, "CB_BACnet_Slave_Type");
+    turn(type, type->rect().center(), -120);
     EXPECT_EQ(type->currentIndex(), 1);
     EXPECT_GT(bar->value(), 0);
 
     const int down = bar->value();
-    EXPECT_TRUE(w.FormMouseWheel(w.CPG->viewport()->mapToGlobal(QPoint(10, 10)), 120));
-    EXPECT_LT(bar->value(), down);
-    EXPECT_FALSE(w.FormMouseWheel(w.Btn_OK->mapToGlobal(QPoint(5, 5)), -120));
+    turn(Child<QScrollArea>(w, "CPG")->viewport(), QPoint(10, 10), 120);
+    const int up = bar->value();
+    EXPECT_LT(up, down);
+    // Outside the stack the wheel is left alone.
+    turn(Child<QPushButton>(w, "Btn_OK"), QPoint(5, 5), -120);
+    EXPECT_EQ(bar->value(), up);
     w.reject();
 }
 
@@ -351,17 +367,18 @@ TEST_F(TParGen_Window, Texts_Come_From_The_Text_Table)
     Program.State.Texts[400] = QStringLiteral("Kommunikation");
     TFParGen w(Program.State);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Kommunikation"));
-    EXPECT_EQ(w.CP_IEC61850_Client->Caption(), QStringLiteral("1. Client"));
-    EXPECT_EQ(w.CP_BACnet_Slave->Caption(), QStringLiteral("2. ") + Program.State.Text(459));
-    EXPECT_EQ(w.L_BACnet_MSTP_Slave_Network->text(), Program.State.Text(498));
-    EXPECT_EQ(w.E_BACnet_IP_Slave_GAT3->toolTip(), Program.State.Text(476));
-    EXPECT_EQ(w.E_IEC61850_Client_SM2->toolTip(), Program.State.Text(414));
-    EXPECT_EQ(w.Btn_OK->toolTip(), Program.State.Text(404));
-    EXPECT_EQ(w.CB_BACnet_Slave_Desc_32_Chars->text(), Program.State.Text(500));
+    EXPECT_EQ(Child<TCollapsible_Panel>(w, "CP_IEC61850_Client")->Caption(), QStringLiteral("1. Client"));
+    EXPECT_EQ(Child<TCollapsible_Panel>(w, "CP_BACnet_Slave")->Caption(),
+              QStringLiteral("2. ") + Program.State.Text(459));
+    EXPECT_EQ(Child<QLabel>(w, "L_BACnet_MSTP_Slave_Network")->text(), Program.State.Text(498));
+    EXPECT_EQ(Child<QLineEdit>(w, "E_BACnet_IP_Slave_GAT3")->toolTip(), Program.State.Text(476));
+    EXPECT_EQ(Child<QLineEdit>(w, "E_IEC61850_Client_SM2")->toolTip(), Program.State.Text(414));
+    EXPECT_EQ(Child<QPushButton>(w, "Btn_OK")->toolTip(), Program.State.Text(404));
+    EXPECT_EQ(Child<QCheckBox>(w, "CB_BACnet_Slave_Desc_32_Chars")->text(), Program.State.Text(500));
 
     Program.State.Texts[498] = QStringLiteral("Netz");
     w.Set_Lang();
-    EXPECT_EQ(w.L_BACnet_MSTP_Slave_Network->text(), QStringLiteral("Netz"));
+    EXPECT_EQ(Child<QLabel>(w, "L_BACnet_MSTP_Slave_Network")->text(), QStringLiteral("Netz"));
 }
 
 TEST_F(TParGen_Window, Note_On_An_Unreadable_File_And_Field_Names_Come_From_The_Text_Table)
@@ -377,9 +394,9 @@ TEST_F(TParGen_Window, Note_On_An_Unreadable_File_And_Field_Names_Come_From_The_
         << Messages.Messages[0].Text.toStdString();
 
     // A field is named by its label, an address field by its hint.
-    EXPECT_EQ(w.E_BACnet_IP_Slave_Port->accessibleName(), QStringLiteral("Anschluss"));
-    EXPECT_EQ(w.CB_BACnet_MSTP_Slave_Parity->accessibleName(), Program.State.Text(486));
-    EXPECT_EQ(w.E_IEC61850_Client_GAT2->accessibleName(), Program.State.Text(420));
+    EXPECT_EQ(Child<QLineEdit>(w, "E_BACnet_IP_Slave_Port")->accessibleName(), QStringLiteral("Anschluss"));
+    EXPECT_EQ(Child<QComboBox>(w, "CB_BACnet_MSTP_Slave_Parity")->accessibleName(), Program.State.Text(486));
+    EXPECT_EQ(Child<QLineEdit>(w, "E_IEC61850_Client_GAT2")->accessibleName(), Program.State.Text(420));
     w.reject();
 }
 
@@ -434,22 +451,23 @@ TEST_F(TUndo_ParGen, Each_Field_Edit_Is_One_Step)
     const Case cases[] = {
         {"an edit field left with Tab",
          [](TFParGen& w) {
-             w.E_IEC61850_Client_IP1->selectAll();
-             Type(w.E_IEC61850_Client_IP1, "10");
+             Child<QLineEdit>(w, "E_IEC61850_Client_IP1")->selectAll();
+             Type(Child<QLineEdit>(w, "E_IEC61850_Client_IP1"), "10");
              Key(Qt::Key_Tab);
          },
          "edit IP Address 1"},
-        {"a gateway octet", [](TFParGen& w) { Type(w.E_BACnet_IP_Slave_GAT3, "7"), Key(Qt::Key_Tab); },
+        {"a gateway octet",
+         [](TFParGen& w) { Type(Child<QLineEdit>(w, "E_BACnet_IP_Slave_GAT3"), "7"), Key(Qt::Key_Tab); },
          "edit Gateway 3"},
         {"a check box ticked",
          [](TFParGen& w) {
-             w.CB_BACnet_Slave_Desc_32_Chars->setFocus();
+             Child<QCheckBox>(w, "CB_BACnet_Slave_Desc_32_Chars")->setFocus();
              Key(Qt::Key_Space);
          },
          "edit BACnet description up to 32 chars"},
         {"the type picked with the arrow keys",
          [](TFParGen& w) {
-             w.CB_BACnet_Slave_Type->setFocus();
+             Child<QComboBox>(w, "CB_BACnet_Slave_Type")->setFocus();
              Key(Qt::Key_Down);
          },
          "edit Type"},
@@ -459,23 +477,23 @@ TEST_F(TUndo_ParGen, Each_Field_Edit_Is_One_Step)
         TFParGen w(Program.State);
         Show_Active(w);
         const TParGen before = w.Fields();
-        const bool ip_rows = Shown(w.E_BACnet_IP_Slave_Port);
+        const bool ip_rows = Shown(Child<QLineEdit>(w, "E_BACnet_IP_Slave_Port"));
         c.Make(w);
         const TParGen after = w.Fields();
         ASSERT_NE(Texts(after), Texts(before));
-        ASSERT_EQ(w.Undo_Stack->count(), 1);
-        EXPECT_EQ(w.Undo_Stack->undoText(), QString::fromLatin1(c.Step));
+        ASSERT_EQ(Child<QUndoStack>(w, "Undo_Stack")->count(), 1);
+        EXPECT_EQ(Child<QUndoStack>(w, "Undo_Stack")->undoText(), QString::fromLatin1(c.Step));
         EXPECT_EQ(w.windowTitle(), QStringLiteral("Set Communication*"));
-        const bool ip_rows_after = Shown(w.E_BACnet_IP_Slave_Port);
+        const bool ip_rows_after = Shown(Child<QLineEdit>(w, "E_BACnet_IP_Slave_Port"));
 
         Key(Qt::Key_Z, Qt::ControlModifier);
         EXPECT_EQ(Texts(w.Fields()), Texts(before));
-        EXPECT_EQ(Shown(w.E_BACnet_IP_Slave_Port), ip_rows);
+        EXPECT_EQ(Shown(Child<QLineEdit>(w, "E_BACnet_IP_Slave_Port")), ip_rows);
         EXPECT_EQ(w.windowTitle(), QStringLiteral("Set Communication"));
         Key(Qt::Key_Y, Qt::ControlModifier);
         EXPECT_EQ(Texts(w.Fields()), Texts(after));
-        EXPECT_EQ(Shown(w.E_BACnet_IP_Slave_Port), ip_rows_after);
-        EXPECT_EQ(w.Undo_Stack->count(), 1);
+        EXPECT_EQ(Shown(Child<QLineEdit>(w, "E_BACnet_IP_Slave_Port")), ip_rows_after);
+        EXPECT_EQ(Child<QUndoStack>(w, "Undo_Stack")->count(), 1);
     }
 }
 
@@ -486,24 +504,24 @@ TEST_F(TUndo_ParGen, Ctrl_Z_While_Typing_Takes_The_Typing_Back)
 {
     TFParGen w(Program.State);
     Show_Active(w);
-    QLineEdit* port = w.E_BACnet_IP_Slave_Port;
+    QLineEdit* port = Child<QLineEdit>(w, "E_BACnet_IP_Slave_Port");
     const QString loaded = port->text();
-    const QString name = w.E_BACnet_IP_Slave_Device_Name->text();
-    w.E_BACnet_IP_Slave_Device_Name->selectAll();
-    Type(w.E_BACnet_IP_Slave_Device_Name, "plant");
+    const QString name = Child<QLineEdit>(w, "E_BACnet_IP_Slave_Device_Name")->text();
+    Child<QLineEdit>(w, "E_BACnet_IP_Slave_Device_Name")->selectAll();
+    Type(Child<QLineEdit>(w, "E_BACnet_IP_Slave_Device_Name"), "plant");
     Key(Qt::Key_Tab);
     port->selectAll();
     Type(port, "4711");
     Key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(port->text(), loaded);
-    EXPECT_EQ(w.E_BACnet_IP_Slave_Device_Name->text(), QStringLiteral("plant"));
+    EXPECT_EQ(Child<QLineEdit>(w, "E_BACnet_IP_Slave_Device_Name")->text(), QStringLiteral("plant"));
     Key(Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(w.E_BACnet_IP_Slave_Device_Name->text(), name);
-    EXPECT_TRUE(w.Undo_Stack->isClean());
+    EXPECT_EQ(Child<QLineEdit>(w, "E_BACnet_IP_Slave_Device_Name")->text(), name);
+    EXPECT_TRUE(Child<QUndoStack>(w, "Undo_Stack")->isClean());
     Key(Qt::Key_Y, Qt::ControlModifier);
     Key(Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(port->text(), QStringLiteral("4711"));
-    EXPECT_EQ(w.E_BACnet_IP_Slave_Device_Name->text(), QStringLiteral("plant"));
+    EXPECT_EQ(Child<QLineEdit>(w, "E_BACnet_IP_Slave_Device_Name")->text(), QStringLiteral("plant"));
 }
 
 // Stepping through a list with the arrow keys picks each item on the way:
@@ -512,41 +530,41 @@ TEST_F(TUndo_ParGen, Picks_Of_One_List_In_A_Row_Are_One_Step)
 {
     TFParGen w(Program.State);
     Show_Active(w);
-    w.CB_BACnet_Slave_Type->setCurrentIndex(1);
-    w.Undo_Stack->clear();
-    w.CB_BACnet_MSTP_Slave_Parity->setFocus();
-    const int start = w.CB_BACnet_MSTP_Slave_Parity->currentIndex();
+    Child<QComboBox>(w, "CB_BACnet_Slave_Type")->setCurrentIndex(1);
+    Child<QUndoStack>(w, "Undo_Stack")->clear();
+    Child<QComboBox>(w, "CB_BACnet_MSTP_Slave_Parity")->setFocus();
+    const int start = Child<QComboBox>(w, "CB_BACnet_MSTP_Slave_Parity")->currentIndex();
     Key(start == 0 ? Qt::Key_Down : Qt::Key_Up);
     Key(start == 0 ? Qt::Key_Up : Qt::Key_Down);
-    EXPECT_EQ(w.Undo_Stack->count(), 0);
+    EXPECT_EQ(Child<QUndoStack>(w, "Undo_Stack")->count(), 0);
     Key(Qt::Key_Home);
     Key(Qt::Key_Down);
     Key(Qt::Key_Down);
-    EXPECT_EQ(w.Undo_Stack->count(), 1);
-    EXPECT_EQ(w.CB_BACnet_MSTP_Slave_Parity->currentIndex(), 2);
+    EXPECT_EQ(Child<QUndoStack>(w, "Undo_Stack")->count(), 1);
+    EXPECT_EQ(Child<QComboBox>(w, "CB_BACnet_MSTP_Slave_Parity")->currentIndex(), 2);
     Key(Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(w.CB_BACnet_MSTP_Slave_Parity->currentIndex(), start);
+    EXPECT_EQ(Child<QComboBox>(w, "CB_BACnet_MSTP_Slave_Parity")->currentIndex(), start);
 }
 
 TEST_F(TUndo_ParGen, Closing_With_Changes_Asks_Once)
 {
     TFParGen w(Program.State);
     Show_Active(w);
-    w.Btn_Cancel->click();
+    Child<QPushButton>(w, "Btn_Cancel")->click();
     EXPECT_TRUE(Messages.Messages.empty());
     EXPECT_FALSE(w.isVisible());
 
     Show_Active(w);
     // Typed and not yet left: Escape still knows it is a change.
-    w.E_IEC61850_Client_VLAN->selectAll();
-    Type(w.E_IEC61850_Client_VLAN, "12");
+    Child<QLineEdit>(w, "E_IEC61850_Client_VLAN")->selectAll();
+    Type(Child<QLineEdit>(w, "E_IEC61850_Client_VLAN"), "12");
     Messages.Answer = TMessage_Answer::No;
     Key(Qt::Key_Escape);
     ASSERT_EQ(Messages.Messages.size(), 1u);
     EXPECT_EQ(Messages.Messages[0].Kind, TMessage_Kind::Warning_Confirm);
     EXPECT_EQ(Messages.Messages[0].Text, QStringLiteral("Discard the changes?"));
     EXPECT_TRUE(w.isVisible());
-    EXPECT_EQ(w.E_IEC61850_Client_VLAN->text(), QStringLiteral("12"));
+    EXPECT_EQ(Child<QLineEdit>(w, "E_IEC61850_Client_VLAN")->text(), QStringLiteral("12"));
     Messages.Answer = TMessage_Answer::Yes;
     w.close();
     EXPECT_EQ(Messages.Messages.size(), 2u);
@@ -555,6 +573,6 @@ TEST_F(TUndo_ParGen, Closing_With_Changes_Asks_Once)
 
     // Each showing starts with an empty stack.
     Show(w);
-    EXPECT_EQ(w.Undo_Stack->count(), 0);
+    EXPECT_EQ(Child<QUndoStack>(w, "Undo_Stack")->count(), 0);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Set Communication"));
 }
