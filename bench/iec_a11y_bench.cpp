@@ -133,29 +133,29 @@ int main(int argc, char** argv)
     std::printf("show the window: %.2f s\n", show);
     // The first device may already be shown by the window itself; choose it
     // afresh so that the time covers building and showing its tree.
-    w.LB_IEC_Devices->setCurrentRow(-1);
+    w.findChild<QListWidget*>(QStringLiteral("LB_IEC_Devices"))->setCurrentRow(-1);
     Until_Idle([] {});
     // IEC_A11Y_OPEN_ALL=1 opens every logical node as the window did before
     // it kept big devices at their logical nodes: the figures to compare.
     const bool open_all = qEnvironmentVariableIntValue("IEC_A11Y_OPEN_ALL") == 1;
     const double open = Until_Idle([&] {
-        w.LB_IEC_Devices->setCurrentRow(0);
+        w.findChild<QListWidget*>(QStringLiteral("LB_IEC_Devices"))->setCurrentRow(0);
         if (open_all)
             for (const QModelIndex& i : w.Tree_Model.Expand_List(TIEC_Tree_Model::Expand_Limit, INT_MAX))
-                w.TV_IEC_Device->expand(i);
-        w.TV_IEC_Device->viewport()->repaint();
+                w.findChild<QTreeView*>(QStringLiteral("TV_IEC_Device"))->expand(i);
+        w.findChild<QTreeView*>(QStringLiteral("TV_IEC_Device"))->viewport()->repaint();
     });
     int rows = 0;
-    for (QModelIndex i = w.Tree_Model.index(0, 0); i.isValid(); i = w.TV_IEC_Device->indexBelow(i))
+    for (QModelIndex i = w.Tree_Model.index(0, 0); i.isValid(); i = w.findChild<QTreeView*>(QStringLiteral("TV_IEC_Device"))->indexBelow(i))
         ++rows;
     std::printf("open the IED: %.2f s (%s; rows laid out: %d, tree records made: %zu)\n", open,
                 open_all ? "every logical node open" : "as the window opens it", rows, w.Tree_Model.Node_Count());
     const double focus = Until_Idle([&] {
-        w.TV_IEC_Device->setFocus(Qt::TabFocusReason);
-        w.TV_IEC_Device->setCurrentIndex(w.Tree_Model.index(0, 0));
+        w.findChild<QTreeView*>(QStringLiteral("TV_IEC_Device"))->setFocus(Qt::TabFocusReason);
+        w.findChild<QTreeView*>(QStringLiteral("TV_IEC_Device"))->setCurrentIndex(w.Tree_Model.index(0, 0));
     });
     std::printf("focus the tree: %.2f s\n", focus);
-    const double cancel = Until_Idle([&] { w.Btn_Cancel->click(); });
+    const double cancel = Until_Idle([&] { w.findChild<QPushButton*>(QStringLiteral("Btn_Cancel"))->click(); });
     std::printf("Cancel: %.2f s\n", cancel);
     return 0;
 }

@@ -33,7 +33,7 @@ void Settle(TFIEC_61850_Access& w)
 {
     QApplication::processEvents();
     QApplication::processEvents();
-    w.TV_IEC_Device->viewport()->repaint();
+    w.findChild<QTreeView*>(QStringLiteral("TV_IEC_Device"))->viewport()->repaint();
 }
 
 void Register(const std::string& name, std::function<void()> before, std::function<void()> run)
@@ -92,7 +92,7 @@ int main(int argc, char** argv)
     QApplication::processEvents();
 
     Register(
-        "window/choose-device", [&] { w.LB_IEC_Devices->setCurrentRow(-1); },
+        "window/choose-device", [&] { w.findChild<QListWidget*>(QStringLiteral("LB_IEC_Devices"))->setCurrentRow(-1); },
         [&] {
             w.LB_IEC_DevicesClick(0);
             Settle(w);
@@ -104,32 +104,32 @@ int main(int argc, char** argv)
         Register(
             "window/key:" + text.toStdString(),
             [&w, before] {
-                w.E_Tree_Filter->setText(before);
+                w.findChild<QLineEdit*>(QStringLiteral("E_Tree_Filter"))->setText(before);
                 Settle(w);
             },
             [&w, text] {
-                w.E_Tree_Filter->setText(text);
+                w.findChild<QLineEdit*>(QStringLiteral("E_Tree_Filter"))->setText(text);
                 Settle(w);
             });
     }
     Register(
         "window/key:LD17/Q3MMXU2",
         [&] {
-            w.E_Tree_Filter->setText(QStringLiteral("LD17/Q3MMXU"));
+            w.findChild<QLineEdit*>(QStringLiteral("E_Tree_Filter"))->setText(QStringLiteral("LD17/Q3MMXU"));
             Settle(w);
         },
         [&] {
-            w.E_Tree_Filter->setText(QStringLiteral("LD17/Q3MMXU2"));
+            w.findChild<QLineEdit*>(QStringLiteral("E_Tree_Filter"))->setText(QStringLiteral("LD17/Q3MMXU2"));
             Settle(w);
         });
     Register(
         "window/clear-filter",
         [&] {
-            w.E_Tree_Filter->setText(QStringLiteral("stVal"));
+            w.findChild<QLineEdit*>(QStringLiteral("E_Tree_Filter"))->setText(QStringLiteral("stVal"));
             Settle(w);
         },
         [&] {
-            w.E_Tree_Filter->clear();
+            w.findChild<QLineEdit*>(QStringLiteral("E_Tree_Filter"))->clear();
             Settle(w);
         });
 

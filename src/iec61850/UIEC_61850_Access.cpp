@@ -8,6 +8,7 @@
 #include "Scl_Import.h"
 #include "Tessitor_Error.h"
 #include "Text_Slots.h"
+#include "Window_Texts.h"
 #include "UGrid_View.h"
 #include "UIED_Choice.h"
 #include "UMessage.h"
@@ -166,7 +167,7 @@ private:
 TFIEC_61850_Access::TFIEC_61850_Access(TApp_State& state, QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                           Qt::WindowCloseButtonHint),
-      State(state)
+      State(state), Skeleton(*this, state, IEC_Access_Texts.Unreadable_Note, TMessage_Kind::Error)
 {
     FormCreate();
     Set_Lang();
@@ -253,6 +254,7 @@ void TFIEC_61850_Access::FormCreate()
 
     TS_DA = Column_Panel("TS_DA", {ACG_DA}, ACG_DA);
     Splitter_DS = new QSplitter(Qt::Vertical);
+    Splitter_DS->setObjectName(QStringLiteral("Splitter_DS"));
     Splitter_DS->addWidget(ACG_DataSet);
     Splitter_DS->addWidget(ACG_DS_Vars);
     Splitter_DS->setChildrenCollapsible(false);
@@ -362,7 +364,7 @@ void TFIEC_61850_Access::FormCreate()
     Choose_Scl_File = [this]() {
         static QString last_dir;
         const QString file =
-            QFileDialog::getOpenFileName(this, State.Text(1208), last_dir, QString::fromLatin1(Scl_Filter));
+            QFileDialog::getOpenFileName(this, State.Text(IEC_Access_Texts.Add_Device), last_dir, QString::fromLatin1(Scl_Filter));
         if (!file.isEmpty())
             last_dir = QFileInfo(file).absolutePath();
         return file;
@@ -414,19 +416,19 @@ void TFIEC_61850_Access::FormCreate()
 void TFIEC_61850_Access::Set_Lang()
 {
     Update_Title();
-    L_SW_Desc->setText(State.Text(1201));
+    L_SW_Desc->setText(State.Text(IEC_Access_Texts.Desc));
     const auto set = [](QAbstractButton* b, const QString& caption, const QString& hint) {
         b->setText(caption);
         b->setToolTip(hint);
     };
-    set(Btn_OK, State.Text(1202), State.Text(1210));
-    set(Btn_Cancel, State.Text(1203), State.Text(1211));
-    set(Btn_AddVar, State.Text(1204), State.Text(1212));
-    set(Btn_RemoveVar, State.Text(1205), State.Text(1213));
-    set(Btn_MoveUp, State.Text(1206), State.Text(1214));
-    set(Btn_ModeDown, State.Text(1207), State.Text(1215));
-    set(Btn_Add_IEC_Device, State.Text(1208), State.Text(1216));
-    set(Btn_Remove_IEC_Device, State.Text(1209), State.Text(1217));
+    set(Btn_OK, State.Text(IEC_Access_Texts.OK), State.Text(IEC_Access_Texts.OK_Hint));
+    set(Btn_Cancel, State.Text(IEC_Access_Texts.Cancel), State.Text(IEC_Access_Texts.Cancel_Hint));
+    set(Btn_AddVar, State.Text(IEC_Access_Texts.Add_Var), State.Text(IEC_Access_Texts.Add_Var_Hint));
+    set(Btn_RemoveVar, State.Text(IEC_Access_Texts.Remove_Var), State.Text(IEC_Access_Texts.Remove_Var_Hint));
+    set(Btn_MoveUp, State.Text(IEC_Access_Texts.Move_Up), State.Text(IEC_Access_Texts.Move_Up_Hint));
+    set(Btn_ModeDown, State.Text(IEC_Access_Texts.Move_Down), State.Text(IEC_Access_Texts.Move_Down_Hint));
+    set(Btn_Add_IEC_Device, State.Text(IEC_Access_Texts.Add_Device), State.Text(IEC_Access_Texts.Add_Device_Hint));
+    set(Btn_Remove_IEC_Device, State.Text(IEC_Access_Texts.Remove_Device), State.Text(IEC_Access_Texts.Remove_Device_Hint));
     set(Btn_Fill_Addresses, State.Text(Text_IEC_Fill_Addresses), State.Text(Text_IEC_Fill_Addresses_Hint));
     Btn_Fill_Addresses->setAccessibleName(State.Text(Text_IEC_Fill_Addresses));
     set(Btn_Export, State.Text(Text_Export), State.Text(Text_Export_Hint));
@@ -435,10 +437,10 @@ void TFIEC_61850_Access::Set_Lang()
         Table_Actions[i]->setText(State.Text(i % 2 == 0 ? Text_Export : Text_Import));
     Undo_Actions->Set_Lang();
     TGrid_Model& vars = Config.DA_Rows;
-    vars.Set_Row_Number_Column(State.Text(1218), 40);
+    vars.Set_Row_Number_Column(State.Text(IEC_Access_Texts.Var_Row_Number), 40);
     for (int c = 0; c < IEC_DA_Attr_Count; ++c) {
-        vars.Set_Header(c, State.Text(1219 + c));
-        vars.Set_Hint(c, State.Text(1236 + c));
+        vars.Set_Header(c, State.Text(IEC_Access_Texts.Var_Headers[c]));
+        vars.Set_Hint(c, State.Text(IEC_Access_Texts.Var_Hints[c]));
     }
     PC_DA_DataSet->setTabText(PC_DA_DataSet->indexOf(TS_DA), State.Text(Text_IEC_Page_Variables));
     PC_DA_DataSet->setTabText(PC_DA_DataSet->indexOf(TS_DataSet), State.Text(Text_IEC_Page_DataSet));
@@ -451,13 +453,13 @@ void TFIEC_61850_Access::Set_Lang()
         for (int c = 0; c < grid->columnCount(); ++c)
             grid->Set_Header(c, State.Text(first + 1 + c));
     }
-    E_Tree_Filter->setPlaceholderText(State.Text(1261));
-    E_Tree_Filter->setToolTip(State.Text(1262));
-    E_Tree_Filter->setAccessibleName(State.Text(1261));
-    Btn_FC_Filter->setToolTip(State.Text(1263));
-    Btn_FC_Filter->setAccessibleName(State.Text(1263));
-    LB_IEC_Devices->setAccessibleName(State.Text(1269));
-    TV_IEC_Device->setAccessibleName(State.Text(1270));
+    E_Tree_Filter->setPlaceholderText(State.Text(IEC_Access_Texts.Tree_Filter));
+    E_Tree_Filter->setToolTip(State.Text(IEC_Access_Texts.Tree_Filter_Hint));
+    E_Tree_Filter->setAccessibleName(State.Text(IEC_Access_Texts.Tree_Filter));
+    Btn_FC_Filter->setToolTip(State.Text(IEC_Access_Texts.FC_Filter_Hint));
+    Btn_FC_Filter->setAccessibleName(State.Text(IEC_Access_Texts.FC_Filter_Hint));
+    LB_IEC_Devices->setAccessibleName(State.Text(IEC_Access_Texts.Devices_Name));
+    TV_IEC_Device->setAccessibleName(State.Text(IEC_Access_Texts.Tree_Name));
     L_Revision->setText(State.Text(Text_IEC_Revision_Heading));
     LB_Revision->setAccessibleName(State.Text(Text_IEC_Revision_Heading));
     LB_Revision->setHeaderLabels({State.Text(Text_IEC_Revision_Table), State.Text(Text_IEC_DataSet_Headers),
@@ -484,7 +486,8 @@ void TFIEC_61850_Access::showEvent(QShowEvent* event)
         }
     }
     QDialog::showEvent(event);
-    if (!Load_Message.isEmpty() || !Load_Warnings.isEmpty())
+    Skeleton.Report_Load();
+    if (!Load_Warnings.isEmpty())
         // After the window is up, so the box has a visible parent.
         QTimer::singleShot(0, this, &TFIEC_61850_Access::Show_Load_Report);
 }
@@ -531,8 +534,7 @@ void TFIEC_61850_Access::FormShow()
         TBusy busy;
         report = Load_IEC_Access(State.File_IEC_61850_Client, IEC_Catalog_Dir(State.Dir_Project), Config);
     }
-    Keep_Unreadable = report.Status == TXml_Status::Malformed;
-    Load_Message = Keep_Unreadable ? report.Message : QString();
+    Skeleton.Loaded(report.Status == TXml_Status::Malformed, report.Message);
     Load_Warnings = report.Warnings;
     Fill_Device_List();
     PC_DA_DataSet->setCurrentWidget(TS_DA);
@@ -605,7 +607,7 @@ void TFIEC_61850_Access::LB_RevisionClick(int entry)
 
 void TFIEC_61850_Access::Update_Title()
 {
-    setWindowTitle(Modified_Title(State.Text(1200), *Undo_Stack));
+    setWindowTitle(Modified_Title(State.Text(IEC_Access_Texts.Caption), *Undo_Stack));
 }
 
 void TFIEC_61850_Access::Finish_Edits()
@@ -758,11 +760,9 @@ void TFIEC_61850_Access::Import_Points(TTable t)
 
 void TFIEC_61850_Access::Show_Load_Report()
 {
-    if (!Load_Message.isEmpty())
-        Show_Message(this, TMessage_Kind::Error, Load_Message + QStringLiteral("\n\n") + State.Text(1267));
-    if (!Load_Warnings.isEmpty())
-        Show_Message(this, TMessage_Kind::Warning,
-                     State.Text(1268) + QStringLiteral("\n\n") + Load_Warnings.join(QLatin1Char('\n')));
+    Show_Message(this, TMessage_Kind::Warning,
+                 State.Text(IEC_Access_Texts.Catalogue_Unreadable) + QStringLiteral("\n\n") +
+                     Load_Warnings.join(QLatin1Char('\n')));
 }
 
 void TFIEC_61850_Access::Fill_Device_List()
@@ -836,7 +836,7 @@ void TFIEC_61850_Access::Expand_Tree()
 void TFIEC_61850_Access::Fill_FC_Menu()
 {
     FC_Menu->clear();
-    QAction* all = FC_Menu->addAction(State.Text(1264));
+    QAction* all = FC_Menu->addAction(State.Text(IEC_Access_Texts.Show_All_FCs));
     connect(all, &QAction::triggered, this, [this] {
         Hidden_FCs.clear();
         Apply_Tree_Filter();
@@ -1050,21 +1050,15 @@ void TFIEC_61850_Access::Btn_OKClick()
     // OK by keyboard moves no focus: commit open editors so the check and the
     // file see what the user typed.
     Finish_Edits();
-    if (!Controllo_dati())
-        return;
-    try {
-        Save_IEC_Access(State.File_IEC_61850_Client, Config, Keep_Unreadable);
-    } catch (const TTessitor_Error& e) {
-        Show_Message(this, TMessage_Kind::Error, e.message());
-        return;
-    }
-    Keep_Unreadable = false;
-    Load_Message.clear();
-    // The check sees each row; limits of the image as a whole (members of a
-    // data set, the size of bank 2, an empty fc) only the compiler knows.
-    // The file stays saved: the user may mend it later.
-    if (const QString fault = IEC_Compile_Fault(State.File_IEC_61850_Client); !fault.isEmpty())
-        Show_Message(this, TMessage_Kind::Warning,
-                     State.Text(Text_IEC_Not_Compilable) + QStringLiteral("\n\n") + fault);
-    accept();
+    Skeleton.Confirm([this] { return Controllo_dati(); },
+                     [this](bool keep_unreadable) {
+                         Save_IEC_Access(State.File_IEC_61850_Client, Config, keep_unreadable);
+                         // The check sees each row; limits of the image as a whole
+                         // (members of a data set, the size of bank 2, an empty fc)
+                         // only the compiler knows. The file stays saved: the user
+                         // may mend it later.
+                         if (const QString fault = IEC_Compile_Fault(State.File_IEC_61850_Client); !fault.isEmpty())
+                             Show_Message(this, TMessage_Kind::Warning,
+                                          State.Text(Text_IEC_Not_Compilable) + QStringLiteral("\n\n") + fault);
+                     });
 }

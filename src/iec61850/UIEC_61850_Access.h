@@ -3,6 +3,7 @@
 #include "App_State.h"
 #include "IEC_Access.h"
 #include "IEC_Tree_Model.h"
+#include "UStep_Skeleton.h"
 #include "UTitle_Panel.h"
 #include "UUndo_Steps.h"
 
@@ -56,8 +57,9 @@ public:
     void Set_Lang();
 
     // Loads the configuration (see Load_IEC_Access). A file that cannot be
-    // loaded whole leaves what was read before the fault and Load_Message
-    // naming it; the next OK then keeps it as IEC_61850_Client.xml.bak.
+    // loaded whole leaves what was read before the fault, said in a box
+    // once the window is up; the next OK then keeps it as
+    // IEC_61850_Client.xml.bak (TStep_Skeleton).
     void FormShow();
     // Asks for an SCL file and adds it (Import_Scl_File); a failure is shown.
     void Btn_Add_IEC_DeviceClick();
@@ -119,13 +121,21 @@ public:
     std::function<QString()> Choose_Scl_File;
     std::function<int(const QStringList& names, int preselect)> Choose_IED;
 
-    QString Load_Message;      // empty unless the last load stopped at a fault
     QStringList Load_Warnings; // catalogue files that could not be read
 
     TIEC_Access_Config Config;
     TIEC_Tree_Model Tree_Model;
     int Tree_Device = -1; // position of the device the tree shows, or -1
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void done(int result) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    friend class TIEC_Step_Command;
+    // The controls (object names as their fields: tests find them by name).
     QLabel* L_SW_Code = nullptr;
     QLabel* L_SW_Desc = nullptr;
     QPushButton* Btn_OK = nullptr;
@@ -159,14 +169,6 @@ public:
     QTreeWidget* LB_Revision = nullptr;
     QSplitter* Splitter_Table = nullptr; // PC_DA_DataSet / P_Revision
 
-protected:
-    void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void done(int result) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    friend class TIEC_Step_Command;
     // Runs change as one step named text: the tables before and after it
     // make the step (TIEC_Step_Command). Steps inside steps are part of the
     // outer one.
@@ -196,13 +198,13 @@ private:
     int Add_Index() const;
 
     TApp_State& State;
+    TStep_Skeleton Skeleton;
     TTitle_Panel Title;
     QWidget* Body = nullptr;
     QMenu* FC_Menu = nullptr;
     QStringList Hidden_FCs; // kept from device to device
     QTimer Filter_Timer;
     QTimer Revision_Timer; // changes of the tables that come together refill the list once
-    bool Keep_Unreadable = false;
     bool Placed = false;
     std::unique_ptr<TUndo_Actions> Undo_Actions;
     TIEC_Access_Config::TTables Last; // the tables after the last step, undo or redo

@@ -6,6 +6,7 @@
 #include "IEC_Points.h"
 #include "IEC_Revision_Cases.h"
 #include "Test_Support.h"
+#include "Window_Test.h"
 #include "Text_Slots.h"
 #include "Text_Table.h"
 #include "UGrid_View.h"
@@ -66,11 +67,11 @@ struct TAccess_Window : ::testing::Test
         QApplication::processEvents(); // the view lays the tree out, asking for the nodes it shows
         const QModelIndex i = w.Tree_Model.Index_Of(object);
         ASSERT_TRUE(i.isValid());
-        w.TV_IEC_Device->scrollTo(i);
-        const QPoint at = w.TV_IEC_Device->visualRect(i).center();
-        QTest::mouseClick(w.TV_IEC_Device->viewport(), Qt::LeftButton, {}, at);
+        Child<QTreeView>(w, "TV_IEC_Device")->scrollTo(i);
+        const QPoint at = Child<QTreeView>(w, "TV_IEC_Device")->visualRect(i).center();
+        QTest::mouseClick(Child<QTreeView>(w, "TV_IEC_Device")->viewport(), Qt::LeftButton, {}, at);
         if (twice)
-            QTest::mouseDClick(w.TV_IEC_Device->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(Child<QTreeView>(w, "TV_IEC_Device")->viewport(), Qt::LeftButton, {}, at);
     }
 
     const TIEC_DA& Attr(TFIEC_61850_Access& w, const char* ln, const char* d, const char* a)
@@ -91,37 +92,37 @@ TEST_F(TAccess_Window, A_Click_On_An_Attribute_And_Add_Fills_The_Row)
     With_Device();
     TFIEC_61850_Access w(Program.State);
     Show(w);
-    ASSERT_EQ(w.LB_IEC_Devices->count(), 1);
-    EXPECT_EQ(w.LB_IEC_Devices->item(0)->text(), QStringLiteral("P1 (127.0.0.11)")); // the address its file gives
-    QTest::mouseClick(w.LB_IEC_Devices->viewport(), Qt::LeftButton, {},
-                      w.LB_IEC_Devices->visualItemRect(w.LB_IEC_Devices->item(0)).center());
+    ASSERT_EQ(Child<QListWidget>(w, "LB_IEC_Devices")->count(), 1);
+    EXPECT_EQ(Child<QListWidget>(w, "LB_IEC_Devices")->item(0)->text(), QStringLiteral("P1 (127.0.0.11)")); // the address its file gives
+    QTest::mouseClick(Child<QListWidget>(w, "LB_IEC_Devices")->viewport(), Qt::LeftButton, {},
+                      Child<QListWidget>(w, "LB_IEC_Devices")->visualItemRect(Child<QListWidget>(w, "LB_IEC_Devices")->item(0)).center());
     ASSERT_EQ(w.Tree_Model.rowCount(), 1);
-    EXPECT_TRUE(w.TV_IEC_Device->isExpanded(w.Tree_Model.index(0, 0)));
+    EXPECT_TRUE(Child<QTreeView>(w, "TV_IEC_Device")->isExpanded(w.Tree_Model.index(0, 0)));
 
     // Adding with nothing picked does nothing; a data object picks nothing.
-    w.Btn_AddVar->click();
+    Child<QPushButton>(w, "Btn_AddVar")->click();
     const TIEC_DO& mod = *w.Config.Device(0)
                               ->Find_LDevice(QStringLiteral("LD0"))
                               ->Find_LN(QStringLiteral("LLN0"))
                               ->Find_DO(QStringLiteral("Mod"));
     Click_Node(w, mod);
-    w.Btn_AddVar->click();
+    Child<QPushButton>(w, "Btn_AddVar")->click();
     EXPECT_TRUE(w.Config.DA_Rows.Cell(0, IEC_Col(DA::Index)).isEmpty());
 
-    w.TV_IEC_Device->expand(w.Tree_Model.Index_Of(mod));
+    Child<QTreeView>(w, "TV_IEC_Device")->expand(w.Tree_Model.Index_Of(mod));
     Click_Node(w, Attr(w, "LLN0", "Mod", "stVal"));
     ASSERT_NE(w.Selected_IEC_DA, nullptr);
-    w.Btn_AddVar->click();
+    Child<QPushButton>(w, "Btn_AddVar")->click();
     EXPECT_EQ(w.Config.DA_Rows.Row_Texts(0), QStringList({"0", "Enum", "ST", "P1LD0/LLN0.Mod.stVal", "127.0.0.11",
                                                           "102", "N", "N", "N", "", "", "", "", "", "", ""}));
-    EXPECT_EQ(w.PC_DA_DataSet->currentWidget(), w.TS_DA);
-    EXPECT_EQ(w.ACG_DA->Current_Grid_Row(), 1);
-    EXPECT_EQ(w.ACG_DA->Current_Grid_Column(), IEC_Col(DA::IPAddress) + 1);
+    EXPECT_EQ(Child<QTabWidget>(w, "PC_DA_DataSet")->currentWidget(), Child<QWidget>(w, "TS_DA"));
+    EXPECT_EQ(Child<TGrid_View>(w, "ACG_DA")->Current_Grid_Row(), 1);
+    EXPECT_EQ(Child<TGrid_View>(w, "ACG_DA")->Current_Grid_Column(), IEC_Col(DA::IPAddress) + 1);
 
     // A double click on a data set adds it, on its page, with its members.
     const TIEC_DataSet& meas = *w.Config.Get_DataSet(0, QStringLiteral("P1LD0/LLN0.Meas"));
     Click_Node(w, meas, true);
-    EXPECT_EQ(w.PC_DA_DataSet->currentWidget(), w.TS_DataSet);
+    EXPECT_EQ(Child<QTabWidget>(w, "PC_DA_DataSet")->currentWidget(), Child<QWidget>(w, "TS_DataSet"));
     EXPECT_EQ(w.Config.DataSet_Rows.Cell(0, static_cast<int>(DS::Reference)), QStringLiteral("P1LD0/LLN0.Meas"));
     EXPECT_EQ(w.Config.Member_Rows.rowCount(), 3);
     EXPECT_TRUE(Messages.Messages.empty());
@@ -132,23 +133,23 @@ TEST_F(TAccess_Window, Fill_Addresses_Fills_The_Empty_Cells_Of_Both_Tables)
     With_Device();
     TFIEC_61850_Access w(Program.State);
     Show(w);
-    EXPECT_EQ(w.Btn_Fill_Addresses->text(), QStringLiteral("Fill addresses"));
-    EXPECT_EQ(w.Btn_Fill_Addresses->accessibleName(), QStringLiteral("Fill addresses"));
-    EXPECT_FALSE(w.Btn_Fill_Addresses->toolTip().isEmpty());
-    w.LB_IEC_Devices->setCurrentRow(0);
+    EXPECT_EQ(Child<QPushButton>(w, "Btn_Fill_Addresses")->text(), QStringLiteral("Fill addresses"));
+    EXPECT_EQ(Child<QPushButton>(w, "Btn_Fill_Addresses")->accessibleName(), QStringLiteral("Fill addresses"));
+    EXPECT_FALSE(Child<QPushButton>(w, "Btn_Fill_Addresses")->toolTip().isEmpty());
+    Child<QListWidget>(w, "LB_IEC_Devices")->setCurrentRow(0);
     w.Config.Add_DA(0, Attr(w, "MMXU", "TotW", "q"));
     w.Config.Add_DataSet(0, *w.Config.Get_DataSet(0, QStringLiteral("P1LD0/LLN0.Meas")));
     for (int c : {IEC_Col(DA::IPAddress), IEC_Col(DA::Port)})
         w.Config.DA_Rows.Set_Cell(0, c, QString());
     w.Config.DataSet_Rows.Set_Cell(0, IEC_Col(DS::IPAddress), QString());
     // A port typed into the data-set row, its editor still open.
-    w.PC_DA_DataSet->setCurrentWidget(w.TS_DataSet);
-    w.ACG_DataSet->Set_Current_Cell(1, IEC_Col(DS::Port) + 1);
-    QTest::keyClick(w.ACG_DataSet, Qt::Key_4); // opens the cell's editor
-    auto* editor = w.ACG_DataSet->findChild<QLineEdit*>();
+    Child<QTabWidget>(w, "PC_DA_DataSet")->setCurrentWidget(Child<QWidget>(w, "TS_DataSet"));
+    Child<TGrid_View>(w, "ACG_DataSet")->Set_Current_Cell(1, IEC_Col(DS::Port) + 1);
+    QTest::keyClick(Child<TGrid_View>(w, "ACG_DataSet"), Qt::Key_4); // opens the cell's editor
+    auto* editor = Child<TGrid_View>(w, "ACG_DataSet")->findChild<QLineEdit*>();
     ASSERT_NE(editor, nullptr);
     QTest::keyClicks(editor, QStringLiteral("102"));
-    w.Btn_Fill_Addresses->click();
+    Child<QPushButton>(w, "Btn_Fill_Addresses")->click();
     EXPECT_EQ(w.Config.DA_Rows.Cell(0, IEC_Col(DA::IPAddress)), QStringLiteral("127.0.0.11"));
     EXPECT_EQ(w.Config.DA_Rows.Cell(0, IEC_Col(DA::Port)), QStringLiteral("102"));
     EXPECT_EQ(w.Config.DataSet_Rows.Cell(0, IEC_Col(DS::IPAddress)), QStringLiteral("127.0.0.11"));
@@ -169,9 +170,9 @@ TEST_F(TAccess_Window, Enter_On_A_Leaf_Or_A_Data_Set_Adds_It_As_A_Double_Click_D
                               ->Find_DO(QStringLiteral("Mod"));
     const auto enter_on = [&](const QModelIndex& i) {
         ASSERT_TRUE(i.isValid());
-        w.TV_IEC_Device->setFocus();
-        w.TV_IEC_Device->setCurrentIndex(i);
-        QTest::keyClick(w.TV_IEC_Device, Qt::Key_Return);
+        Child<QTreeView>(w, "TV_IEC_Device")->setFocus();
+        Child<QTreeView>(w, "TV_IEC_Device")->setCurrentIndex(i);
+        QTest::keyClick(Child<QTreeView>(w, "TV_IEC_Device"), Qt::Key_Return);
     };
 
     // A data object is no leaf: Enter adds nothing.
@@ -179,13 +180,13 @@ TEST_F(TAccess_Window, Enter_On_A_Leaf_Or_A_Data_Set_Adds_It_As_A_Double_Click_D
     EXPECT_TRUE(w.Config.DA_Rows.Cell(0, IEC_Col(DA::Reference)).isEmpty());
     EXPECT_TRUE(w.isVisible()); // and never reaches OK
 
-    w.TV_IEC_Device->expand(w.Tree_Model.Index_Of(mod));
+    Child<QTreeView>(w, "TV_IEC_Device")->expand(w.Tree_Model.Index_Of(mod));
     QApplication::processEvents();
     enter_on(w.Tree_Model.Index_Of(Attr(w, "LLN0", "Mod", "stVal")));
     EXPECT_EQ(w.Config.DA_Rows.Cell(0, IEC_Col(DA::Reference)), QStringLiteral("P1LD0/LLN0.Mod.stVal"));
 
     enter_on(w.Tree_Model.Index_Of(*w.Config.Get_DataSet(0, QStringLiteral("P1LD0/LLN0.Meas"))));
-    EXPECT_EQ(w.PC_DA_DataSet->currentWidget(), w.TS_DataSet);
+    EXPECT_EQ(Child<QTabWidget>(w, "PC_DA_DataSet")->currentWidget(), Child<QWidget>(w, "TS_DataSet"));
     EXPECT_EQ(w.Config.DataSet_Rows.Cell(0, static_cast<int>(DS::Reference)), QStringLiteral("P1LD0/LLN0.Meas"));
     EXPECT_TRUE(Messages.Messages.empty());
 }
@@ -196,21 +197,21 @@ TEST_F(TAccess_Window, Showing_Opens_The_First_Readable_Device_And_The_First_Dat
     {
         TFIEC_61850_Access w(Program.State);
         Show(w);
-        EXPECT_EQ(w.LB_IEC_Devices->currentRow(), 0);
+        EXPECT_EQ(Child<QListWidget>(w, "LB_IEC_Devices")->currentRow(), 0);
         EXPECT_EQ(w.Tree_Device, 0);
         ASSERT_EQ(w.Tree_Model.rowCount(), 1);
-        EXPECT_TRUE(w.TV_IEC_Device->isExpanded(w.Tree_Model.index(0, 0)));
+        EXPECT_TRUE(Child<QTreeView>(w, "TV_IEC_Device")->isExpanded(w.Tree_Model.index(0, 0)));
         EXPECT_EQ(w.Selected_IEC_DA, nullptr); // shown, not picked
         // Two data sets for the next showing.
         Click_Node(w, *w.Config.Get_DataSet(0, QStringLiteral("P1LD0/LLN0.Status")), true);
         Click_Node(w, *w.Config.Get_DataSet(0, QStringLiteral("P1LD0/LLN0.Meas")), true);
-        w.Btn_OK->click();
+        Child<QPushButton>(w, "Btn_OK")->click();
         ASSERT_EQ(w.result(), QDialog::Accepted);
     }
     {
         TFIEC_61850_Access w(Program.State);
         Show(w);
-        EXPECT_EQ(w.ACG_DataSet->Current_Grid_Row(), 1);
+        EXPECT_EQ(Child<TGrid_View>(w, "ACG_DataSet")->Current_Grid_Row(), 1);
         EXPECT_EQ(w.Config.Member_Rows.rowCount(), 1); // Status: one member
         EXPECT_EQ(w.Config.Member_Rows.Cell(0, 1), QStringLiteral("P1LD0/Q0XCBR1.Pos.stVal"));
     }
@@ -220,7 +221,7 @@ TEST_F(TAccess_Window, Showing_Opens_The_First_Readable_Device_And_The_First_Dat
                             "<List_DataSet_Selected/></IEC_68850_Client>");
     TFIEC_61850_Access w(Program.State);
     Show(w);
-    EXPECT_EQ(w.LB_IEC_Devices->currentRow(), 1);
+    EXPECT_EQ(Child<QListWidget>(w, "LB_IEC_Devices")->currentRow(), 1);
     EXPECT_EQ(w.Tree_Model.rowCount(), 1);
     EXPECT_EQ(w.Config.Member_Rows.rowCount(), 1);
     EXPECT_TRUE(w.Config.Member_Rows.Cell(0, 1).isEmpty());
@@ -235,11 +236,11 @@ TEST_F(TAccess_Window, The_Size_And_Splitters_The_User_Left_Are_Kept_For_The_Nex
         TFIEC_61850_Access w(Program.State);
         Show(w);
         EXPECT_EQ(w.size(), QSize(820, 450));
-        EXPECT_EQ(w.Splitter_Main->sizes().value(0), 220);
+        EXPECT_EQ(Child<QSplitter>(w, "Splitter_Main")->sizes().value(0), 220);
         w.resize(820, 500);
-        w.Splitter_Main->setSizes({300, 440});
-        main_sizes = w.Splitter_Main->sizes();
-        w.Btn_Cancel->click();
+        Child<QSplitter>(w, "Splitter_Main")->setSizes({300, 440});
+        main_sizes = Child<QSplitter>(w, "Splitter_Main")->sizes();
+        Child<QPushButton>(w, "Btn_Cancel")->click();
     }
     const TWindow_Place& place = Program.State.IEC_Access_Place;
     EXPECT_EQ(place.Width, 820);
@@ -250,7 +251,7 @@ TEST_F(TAccess_Window, The_Size_And_Splitters_The_User_Left_Are_Kept_For_The_Nex
     TFIEC_61850_Access w(Program.State);
     Show(w);
     EXPECT_EQ(w.size(), QSize(820, 500));
-    EXPECT_EQ(w.Splitter_Main->sizes(), main_sizes);
+    EXPECT_EQ(Child<QSplitter>(w, "Splitter_Main")->sizes(), main_sizes);
 }
 
 TEST_F(TAccess_Window, The_FC_Menu_Stays_Open_While_Entries_Are_Ticked)
@@ -258,8 +259,8 @@ TEST_F(TAccess_Window, The_FC_Menu_Stays_Open_While_Entries_Are_Ticked)
     With_Device();
     TFIEC_61850_Access w(Program.State);
     Show(w);
-    w.Btn_FC_Filter->menu()->popup(w.Btn_FC_Filter->mapToGlobal(QPoint(0, w.Btn_FC_Filter->height())));
-    QMenu* menu = w.Btn_FC_Filter->menu();
+    Child<QToolButton>(w, "Btn_FC_Filter")->menu()->popup(Child<QToolButton>(w, "Btn_FC_Filter")->mapToGlobal(QPoint(0, Child<QToolButton>(w, "Btn_FC_Filter")->height())));
+    QMenu* menu = Child<QToolButton>(w, "Btn_FC_Filter")->menu();
     ASSERT_TRUE(menu->isVisible());
     QList<QAction*> ticks;
     for (QAction* a : menu->actions())
@@ -282,14 +283,14 @@ TEST_F(TAccess_Window, Typing_In_The_Filter_Shows_The_Matches)
     With_Device();
     TFIEC_61850_Access w(Program.State);
     Show(w);
-    w.LB_IEC_Devices->setCurrentRow(0);
-    QTest::keyClicks(w.E_Tree_Filter, QStringLiteral("stval"));
+    Child<QListWidget>(w, "LB_IEC_Devices")->setCurrentRow(0);
+    QTest::keyClicks(Child<QLineEdit>(w, "E_Tree_Filter"), QStringLiteral("stval"));
     QApplication::processEvents();
     const QModelIndex st = w.Tree_Model.Index_Of(Attr(w, "XCBR", "Pos", "stVal"));
     ASSERT_TRUE(st.isValid());
-    EXPECT_TRUE(w.TV_IEC_Device->isExpanded(st.parent()));
+    EXPECT_TRUE(Child<QTreeView>(w, "TV_IEC_Device")->isExpanded(st.parent()));
     EXPECT_FALSE(w.Tree_Model.Index_Of(Attr(w, "XCBR", "Pos", "q")).isValid());
-    w.E_Tree_Filter->clear();
+    Child<QLineEdit>(w, "E_Tree_Filter")->clear();
     QApplication::processEvents();
     EXPECT_TRUE(w.Tree_Model.Index_Of(Attr(w, "XCBR", "Pos", "q")).isValid());
 }
@@ -300,15 +301,15 @@ TEST_F(TAccess_Window, OK_With_A_Bad_Cell_Shows_The_Message_And_Writes_Nothing)
     const QByteArray before = Read_Test_File(File());
     TFIEC_61850_Access w(Program.State);
     Show(w);
-    w.LB_IEC_Devices->setCurrentRow(0);
+    Child<QListWidget>(w, "LB_IEC_Devices")->setCurrentRow(0);
     QApplication::processEvents();
-    w.TV_IEC_Device->expandAll();
+    Child<QTreeView>(w, "TV_IEC_Device")->expandAll();
     Click_Node(w, Attr(w, "MMXU", "TotW", "q"));
-    w.Btn_AddVar->click();
+    Child<QPushButton>(w, "Btn_AddVar")->click();
     // Typed into the cell, with the editor still open when OK is pressed.
-    w.ACG_DA->Set_Current_Cell(1, IEC_Col(DA::IPAddress) + 1);
-    QTest::keyClicks(w.ACG_DA, QStringLiteral("10.0.0.300"));
-    w.Btn_OK->click();
+    Child<TGrid_View>(w, "ACG_DA")->Set_Current_Cell(1, IEC_Col(DA::IPAddress) + 1);
+    QTest::keyClicks(Child<TGrid_View>(w, "ACG_DA"), QStringLiteral("10.0.0.300"));
+    Child<QPushButton>(w, "Btn_OK")->click();
     ASSERT_EQ(Messages.Messages.size(), 1u);
     EXPECT_EQ(Messages.Messages[0].Kind, TMessage_Kind::Error);
     EXPECT_EQ(Messages.Messages[0].Text,
@@ -320,7 +321,7 @@ TEST_F(TAccess_Window, OK_With_A_Bad_Cell_Shows_The_Message_And_Writes_Nothing)
     for (const auto& [c, t] :
          {std::pair{DA::IPAddress, "10.0.0.3"}, {DA::Port, "102"}, {DA::Position, "12"}, {DA::MoltFact, "None"}})
         w.Config.DA_Rows.Set_Cell(0, IEC_Col(c), QString::fromLatin1(t));
-    w.Btn_OK->click();
+    Child<QPushButton>(w, "Btn_OK")->click();
     EXPECT_EQ(Messages.Messages.size(), 1u);
     EXPECT_FALSE(w.isVisible());
     EXPECT_TRUE(Read_Test_File(File()).contains("Reference=\"P1LD0/MMXU1.TotW.q\" IPAddress=\"10.0.0.3\""));
@@ -333,12 +334,12 @@ TEST_F(TAccess_Window, Cancel_Writes_Nothing_And_The_Next_Showing_Reloads)
     TFIEC_61850_Access w(Program.State);
     Show(w);
     w.Config.DA_Rows.Set_Cell(0, IEC_Col(DA::Index), QStringLiteral("0"));
-    w.Btn_Cancel->click();
+    Child<QPushButton>(w, "Btn_Cancel")->click();
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(Read_Test_File(File()), before);
     Show(w);
     EXPECT_TRUE(w.Config.DA_Rows.Cell(0, IEC_Col(DA::Index)).isEmpty());
-    EXPECT_EQ(w.LB_IEC_Devices->count(), 1);
+    EXPECT_EQ(Child<QListWidget>(w, "LB_IEC_Devices")->count(), 1);
 }
 
 TEST_F(TAccess_Window, Adding_A_Device_Through_The_Dialogs)
@@ -351,33 +352,33 @@ TEST_F(TAccess_Window, Adding_A_Device_Through_The_Dialogs)
         offered = names;
         return 1;
     };
-    w.Btn_Add_IEC_Device->click();
+    Child<QPushButton>(w, "Btn_Add_IEC_Device")->click();
     EXPECT_EQ(offered, QStringList({"P1", "P2"}));
-    ASSERT_EQ(w.LB_IEC_Devices->count(), 1);
-    EXPECT_EQ(w.LB_IEC_Devices->item(0)->text(), QStringLiteral("P2"));
+    ASSERT_EQ(Child<QListWidget>(w, "LB_IEC_Devices")->count(), 1);
+    EXPECT_EQ(Child<QListWidget>(w, "LB_IEC_Devices")->item(0)->text(), QStringLiteral("P2"));
     // The new device is chosen and its tree shown.
-    EXPECT_EQ(w.LB_IEC_Devices->currentRow(), 0);
+    EXPECT_EQ(Child<QListWidget>(w, "LB_IEC_Devices")->currentRow(), 0);
     EXPECT_EQ(w.Tree_Model.index(0, 0).data().toString(), QStringLiteral("P2"));
 
     // Again, the catalogue's copy exists: the fixed question, Cancel stops.
     Messages.Answer = TMessage_Answer::Cancel;
-    w.Btn_Add_IEC_Device->click();
+    Child<QPushButton>(w, "Btn_Add_IEC_Device")->click();
     ASSERT_EQ(Messages.Messages.size(), 1u);
     EXPECT_EQ(Messages.Messages[0].Kind, TMessage_Kind::Confirm_Cancel);
     EXPECT_EQ(Messages.Messages[0].Text,
               QStringLiteral("File already exists in catalog directory. Do you want to overwrite file?"));
-    EXPECT_EQ(w.LB_IEC_Devices->count(), 1);
+    EXPECT_EQ(Child<QListWidget>(w, "LB_IEC_Devices")->count(), 1);
 
     // A file that is not well-formed: the parser's message, no device.
     const QString bad = Program.Path(QStringLiteral("in/bad.icd"));
     Write_Test_File(bad, "<SCL><IED>");
     w.Choose_Scl_File = [bad] { return bad; };
     Messages.Answer = TMessage_Answer::Ok;
-    w.Btn_Add_IEC_Device->click();
+    Child<QPushButton>(w, "Btn_Add_IEC_Device")->click();
     ASSERT_EQ(Messages.Messages.size(), 2u);
     EXPECT_EQ(Messages.Messages[1].Kind, TMessage_Kind::Error);
     EXPECT_TRUE(Messages.Messages[1].Text.contains(QStringLiteral("bad.icd: line 1")));
-    EXPECT_EQ(w.LB_IEC_Devices->count(), 1);
+    EXPECT_EQ(Child<QListWidget>(w, "LB_IEC_Devices")->count(), 1);
 }
 
 TEST_F(TAccess_Window, Removing_A_Device_In_Use_Does_Nothing)
@@ -385,22 +386,22 @@ TEST_F(TAccess_Window, Removing_A_Device_In_Use_Does_Nothing)
     With_Device();
     TFIEC_61850_Access w(Program.State);
     Show(w);
-    w.LB_IEC_Devices->setCurrentRow(0);
-    w.TV_IEC_Device->expandAll();
+    Child<QListWidget>(w, "LB_IEC_Devices")->setCurrentRow(0);
+    Child<QTreeView>(w, "TV_IEC_Device")->expandAll();
     Click_Node(w, Attr(w, "MMXU", "Hz", "q"));
-    w.Btn_AddVar->click();
-    w.LB_IEC_Devices->setCurrentRow(0);
-    w.Btn_Remove_IEC_Device->click();
-    EXPECT_EQ(w.LB_IEC_Devices->count(), 1);
+    Child<QPushButton>(w, "Btn_AddVar")->click();
+    Child<QListWidget>(w, "LB_IEC_Devices")->setCurrentRow(0);
+    Child<QPushButton>(w, "Btn_Remove_IEC_Device")->click();
+    EXPECT_EQ(Child<QListWidget>(w, "LB_IEC_Devices")->count(), 1);
     EXPECT_TRUE(Messages.Messages.empty());
 
     // Free again, it goes, and the tree no longer shows it.
-    w.PC_DA_DataSet->setCurrentWidget(w.TS_DA);
-    w.ACG_DA->Set_Current_Cell(1, 1);
-    w.Btn_RemoveVar->click();
-    w.LB_IEC_Devices->setCurrentRow(0);
-    w.Btn_Remove_IEC_Device->click();
-    EXPECT_EQ(w.LB_IEC_Devices->count(), 0);
+    Child<QTabWidget>(w, "PC_DA_DataSet")->setCurrentWidget(Child<QWidget>(w, "TS_DA"));
+    Child<TGrid_View>(w, "ACG_DA")->Set_Current_Cell(1, 1);
+    Child<QPushButton>(w, "Btn_RemoveVar")->click();
+    Child<QListWidget>(w, "LB_IEC_Devices")->setCurrentRow(0);
+    Child<QPushButton>(w, "Btn_Remove_IEC_Device")->click();
+    EXPECT_EQ(Child<QListWidget>(w, "LB_IEC_Devices")->count(), 0);
     EXPECT_EQ(w.Tree_Model.rowCount(), 0);
     EXPECT_EQ(w.Selected_IEC_DA, nullptr);
 }
@@ -410,19 +411,19 @@ TEST_F(TAccess_Window, Move_Down_Moves_The_Current_Row_Of_The_Page_Shown)
     With_Device();
     TFIEC_61850_Access w(Program.State);
     Show(w);
-    w.LB_IEC_Devices->setCurrentRow(0);
+    Child<QListWidget>(w, "LB_IEC_Devices")->setCurrentRow(0);
     w.Config.Add_DataSet(0, *w.Config.Get_DataSet(0, QStringLiteral("P1LD0/LLN0.Meas")));
     w.Config.Add_DataSet(0, *w.Config.Get_DataSet(0, QStringLiteral("P1LD0/LLN0.Status")));
-    w.PC_DA_DataSet->setCurrentWidget(w.TS_DataSet);
-    w.ACG_DataSet->Set_Current_Cell(1, 2);
+    Child<QTabWidget>(w, "PC_DA_DataSet")->setCurrentWidget(Child<QWidget>(w, "TS_DataSet"));
+    Child<TGrid_View>(w, "ACG_DataSet")->Set_Current_Cell(1, 2);
     EXPECT_EQ(w.Config.Member_Rows.rowCount(), 3); // the members follow the cursor
-    w.Btn_ModeDown->click();
-    EXPECT_EQ(w.ACG_DataSet->Current_Grid_Row(), 2);
+    Child<QPushButton>(w, "Btn_ModeDown")->click();
+    EXPECT_EQ(Child<TGrid_View>(w, "ACG_DataSet")->Current_Grid_Row(), 2);
     EXPECT_EQ(w.Config.DataSet_Rows.Cell(1, static_cast<int>(DS::Reference)), QStringLiteral("P1LD0/LLN0.Meas"));
     EXPECT_EQ(w.Config.List_DataSet()[1].List_DAs.size(), 3u);
     EXPECT_EQ(w.Config.Member_Rows.rowCount(), 3);
-    w.Btn_MoveUp->click();
-    EXPECT_EQ(w.ACG_DataSet->Current_Grid_Row(), 1);
+    Child<QPushButton>(w, "Btn_MoveUp")->click();
+    EXPECT_EQ(Child<TGrid_View>(w, "ACG_DataSet")->Current_Grid_Row(), 1);
 }
 
 TEST_F(TAccess_Window, OK_Saves_And_Warns_When_The_Compiler_Would_Refuse_The_File)
@@ -453,7 +454,7 @@ TEST_F(TAccess_Window, OK_Saves_And_Warns_When_The_Compiler_Would_Refuse_The_Fil
     Show(w);
     ASSERT_TRUE(Messages.Messages.empty());
     w.Config.DataSet_Rows.Set_Cell(0, IEC_Col(DS::Mnemonic), QStringLiteral("edited"));
-    w.Btn_OK->click();
+    Child<QPushButton>(w, "Btn_OK")->click();
     EXPECT_FALSE(w.isVisible());
     EXPECT_TRUE(Read_Test_File(File()).contains("Mnemonic=\"edited\""));
     ASSERT_EQ(Messages.Messages.size(), 1u);
@@ -468,7 +469,7 @@ TEST_F(TAccess_Window, OK_Saves_And_Warns_When_The_Compiler_Would_Refuse_The_Fil
     Messages.Messages.clear();
     Show(w);
     w.Config.Remove_DataSet_Row(0);
-    w.Btn_OK->click();
+    Child<QPushButton>(w, "Btn_OK")->click();
     EXPECT_FALSE(w.isVisible());
     EXPECT_TRUE(Messages.Messages.empty());
 }
@@ -485,8 +486,8 @@ TEST_F(TAccess_Window, A_File_That_Cannot_Be_Loaded_Is_Reported_And_Kept_As_Bak_
     ASSERT_EQ(Messages.Messages.size(), 1u);
     EXPECT_EQ(Messages.Messages[0].Kind, TMessage_Kind::Error);
     EXPECT_TRUE(Messages.Messages[0].Text.contains(QStringLiteral("\"List_DA_Selected\" is missing")));
-    EXPECT_EQ(w.LB_IEC_Devices->count(), 1); // what came before the fault
-    w.Btn_OK->click();
+    EXPECT_EQ(Child<QListWidget>(w, "LB_IEC_Devices")->count(), 1); // what came before the fault
+    Child<QPushButton>(w, "Btn_OK")->click();
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(Read_Test_File(File() + QStringLiteral(".bak")), broken);
     EXPECT_TRUE(Read_Test_File(File()).contains("<List_DA_Selected/>"));
@@ -495,8 +496,8 @@ TEST_F(TAccess_Window, A_File_That_Cannot_Be_Loaded_Is_Reported_And_Kept_As_Bak_
 TEST_F(TAccess_Window, Pages_And_Table_Headers_Follow_The_Language)
 {
     TFIEC_61850_Access w(Program.State);
-    EXPECT_EQ(w.PC_DA_DataSet->tabText(0), QStringLiteral("Variables"));
-    EXPECT_EQ(w.PC_DA_DataSet->tabText(1), QStringLiteral("DataSet"));
+    EXPECT_EQ(Child<QTabWidget>(w, "PC_DA_DataSet")->tabText(0), QStringLiteral("Variables"));
+    EXPECT_EQ(Child<QTabWidget>(w, "PC_DA_DataSet")->tabText(1), QStringLiteral("DataSet"));
     EXPECT_EQ(w.Config.DataSet_Rows.headerData(2, Qt::Horizontal).toString(), QStringLiteral("Goose Name"));
     EXPECT_EQ(w.Config.Member_Rows.headerData(4, Qt::Horizontal).toString(), QStringLiteral("Convertion"));
 
@@ -504,11 +505,11 @@ TEST_F(TAccess_Window, Pages_And_Table_Headers_Follow_The_Language)
         Program.State.Texts[n] = QStringLiteral("T%1").arg(n);
     w.Set_Lang();
     const auto t = [](int n) { return QStringLiteral("T%1").arg(n); };
-    EXPECT_EQ(w.PC_DA_DataSet->tabText(w.PC_DA_DataSet->indexOf(w.TS_DA)), t(Text_IEC_Page_Variables));
-    EXPECT_EQ(w.PC_DA_DataSet->tabText(w.PC_DA_DataSet->indexOf(w.TS_DataSet)), t(Text_IEC_Page_DataSet));
-    EXPECT_EQ(w.ACG_DA->accessibleName(), t(Text_IEC_Page_Variables));
-    EXPECT_EQ(w.ACG_DataSet->accessibleName(), t(Text_IEC_Page_DataSet));
-    EXPECT_EQ(w.ACG_DS_Vars->accessibleName(), t(Text_IEC_Members_Name));
+    EXPECT_EQ(Child<QTabWidget>(w, "PC_DA_DataSet")->tabText(Child<QTabWidget>(w, "PC_DA_DataSet")->indexOf(Child<QWidget>(w, "TS_DA"))), t(Text_IEC_Page_Variables));
+    EXPECT_EQ(Child<QTabWidget>(w, "PC_DA_DataSet")->tabText(Child<QTabWidget>(w, "PC_DA_DataSet")->indexOf(Child<QWidget>(w, "TS_DataSet"))), t(Text_IEC_Page_DataSet));
+    EXPECT_EQ(Child<TGrid_View>(w, "ACG_DA")->accessibleName(), t(Text_IEC_Page_Variables));
+    EXPECT_EQ(Child<TGrid_View>(w, "ACG_DataSet")->accessibleName(), t(Text_IEC_Page_DataSet));
+    EXPECT_EQ(Child<TGrid_View>(w, "ACG_DS_Vars")->accessibleName(), t(Text_IEC_Members_Name));
     for (auto [grid, first, columns] :
          {std::tuple<const TGrid_Model*, int, int>{&w.Config.DataSet_Rows, Text_IEC_DataSet_Headers, 8},
           std::tuple<const TGrid_Model*, int, int>{&w.Config.Member_Rows, Text_IEC_Member_Headers, 7}}) {
@@ -530,7 +531,7 @@ TEST_F(TAccess_Window, No_Header_Is_Cut_In_The_Shipped_Translations)
         ASSERT_TRUE(Load_Language_File(
             Program.State, Test_Data(QStringLiteral("../../resources/LANGUAGE/%1.lng").arg(QLatin1String(language)))));
         TFIEC_61850_Access w(Program.State);
-        for (TGrid_View* view : {w.ACG_DA, w.ACG_DataSet, w.ACG_DS_Vars})
+        for (TGrid_View* view : {Child<TGrid_View>(w, "ACG_DA"), Child<TGrid_View>(w, "ACG_DataSet"), Child<TGrid_View>(w, "ACG_DS_Vars")})
             for (int c = 0; c < view->Grid()->columnCount(); ++c)
                 EXPECT_FALSE(view->Header_Text_Cut(c))
                     << view->objectName().toStdString() << " "
@@ -544,8 +545,8 @@ TEST_F(TAccess_Window, No_Header_Is_Cut_In_The_Shipped_Translations)
 QList<QStringList> Revision_Entries(const TFIEC_61850_Access& w)
 {
     QList<QStringList> entries;
-    for (int i = 0; i < w.LB_Revision->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* item = w.LB_Revision->topLevelItem(i);
+    for (int i = 0; i < Child<QTreeWidget>(w, "LB_Revision")->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = Child<QTreeWidget>(w, "LB_Revision")->topLevelItem(i);
         entries.append({item->text(0), item->text(1), item->text(2), item->text(3)});
     }
     return entries;
@@ -563,9 +564,9 @@ TEST_F(TAccess_Window, A_Revised_SCL_File_Opens_With_The_List_Of_What_Changed)
     {
         TFIEC_61850_Access w(Program.State);
         Show(w);
-        EXPECT_TRUE(w.P_Revision->isVisible());
-        EXPECT_FALSE(w.LB_Revision->accessibleName().isEmpty());
-        EXPECT_EQ(w.LB_Revision->headerItem()->text(3), QStringLiteral("Change"));
+        EXPECT_TRUE(Child<QWidget>(w, "P_Revision")->isVisible());
+        EXPECT_FALSE(Child<QTreeWidget>(w, "LB_Revision")->accessibleName().isEmpty());
+        EXPECT_EQ(Child<QTreeWidget>(w, "LB_Revision")->headerItem()->text(3), QStringLiteral("Change"));
         EXPECT_EQ(
             Revision_Entries(w),
             QList<QStringList>({{"Variables", "2", "BCU402LD0/GGIO1.Ind1.stVal", btype},
@@ -573,29 +574,29 @@ TEST_F(TAccess_Window, A_Revised_SCL_File_Opens_With_The_List_Of_What_Changed)
                                 {"DataSet members", "1 / 3", "BCU402LD0/GGIO1.Ind1.stVal", btype},
                                 {"DataSet members", "1 / 2", "BCU402LD0/XCBR1.Pos.q", "no longer in the data set"}}));
         // The rows are marked in their tables.
-        const QAbstractItemModel* vars = w.ACG_DA->model();
+        const QAbstractItemModel* vars = Child<TGrid_View>(w, "ACG_DA")->model();
         EXPECT_EQ(vars->data(vars->index(1, IEC_Col(DA::Reference)), Qt::ToolTipRole).toString(), btype);
         EXPECT_TRUE(vars->data(vars->index(0, IEC_Col(DA::Reference)), Qt::ToolTipRole).toString().isEmpty());
 
         // A click on an entry shows its member.
-        QTreeWidgetItem* gone = w.LB_Revision->topLevelItem(3);
-        QTest::mouseClick(w.LB_Revision->viewport(), Qt::LeftButton, {}, w.LB_Revision->visualItemRect(gone).center());
-        EXPECT_EQ(w.PC_DA_DataSet->currentWidget(), w.TS_DataSet);
-        EXPECT_EQ(w.ACG_DataSet->Current_Grid_Row(), 1);
+        QTreeWidgetItem* gone = Child<QTreeWidget>(w, "LB_Revision")->topLevelItem(3);
+        QTest::mouseClick(Child<QTreeWidget>(w, "LB_Revision")->viewport(), Qt::LeftButton, {}, Child<QTreeWidget>(w, "LB_Revision")->visualItemRect(gone).center());
+        EXPECT_EQ(Child<QTabWidget>(w, "PC_DA_DataSet")->currentWidget(), Child<QWidget>(w, "TS_DataSet"));
+        EXPECT_EQ(Child<TGrid_View>(w, "ACG_DataSet")->Current_Grid_Row(), 1);
         EXPECT_EQ(w.Config.Member_Rows.rowCount(), 3);
-        EXPECT_EQ(w.ACG_DS_Vars->Current_Grid_Row(), 3);
+        EXPECT_EQ(Child<TGrid_View>(w, "ACG_DS_Vars")->Current_Grid_Row(), 3);
 
         // Removing a row: the list follows.
-        w.PC_DA_DataSet->setCurrentWidget(w.TS_DA);
-        w.ACG_DA->Set_Current_Cell(2, 1);
-        w.Btn_RemoveVar->click();
+        Child<QTabWidget>(w, "PC_DA_DataSet")->setCurrentWidget(Child<QWidget>(w, "TS_DA"));
+        Child<TGrid_View>(w, "ACG_DA")->Set_Current_Cell(2, 1);
+        Child<QPushButton>(w, "Btn_RemoveVar")->click();
         QApplication::processEvents();
-        ASSERT_EQ(w.LB_Revision->topLevelItemCount(), 3);
+        ASSERT_EQ(Child<QTreeWidget>(w, "LB_Revision")->topLevelItemCount(), 3);
         EXPECT_EQ(Revision_Entries(w)[0], QStringList({"Variables", "3", "BCU402LD0/GGIO1.Ind2.stVal", btype}));
 
         // Cancel, the discard question answered Yes: the file stays as it was.
         Messages.Answer = TMessage_Answer::Yes;
-        w.Btn_Cancel->click();
+        Child<QPushButton>(w, "Btn_Cancel")->click();
         EXPECT_FALSE(w.isVisible());
         EXPECT_EQ(Read_Test_File(File()), stored);
         ASSERT_EQ(Messages.Messages.size(), 1u);
@@ -605,14 +606,14 @@ TEST_F(TAccess_Window, A_Revised_SCL_File_Opens_With_The_List_Of_What_Changed)
         // OK saves the tables as shown: the next showing lists what saving
         // cannot mend, the variables.
         Show(w);
-        EXPECT_EQ(w.LB_Revision->topLevelItemCount(), 4);
-        w.Btn_OK->click();
+        EXPECT_EQ(Child<QTreeWidget>(w, "LB_Revision")->topLevelItemCount(), 4);
+        Child<QPushButton>(w, "Btn_OK")->click();
         EXPECT_FALSE(w.isVisible());
         EXPECT_NE(Read_Test_File(File()), stored);
         Show(w);
         EXPECT_EQ(Revision_Entries(w), QList<QStringList>({{"Variables", "2", "BCU402LD0/GGIO1.Ind1.stVal", btype},
                                                            {"Variables", "4", "BCU402LD0/GGIO1.Ind2.stVal", btype}}));
-        w.Btn_Cancel->click();
+        Child<QPushButton>(w, "Btn_Cancel")->click();
     }
     EXPECT_TRUE(Messages.Messages.empty());
 
@@ -620,8 +621,8 @@ TEST_F(TAccess_Window, A_Revised_SCL_File_Opens_With_The_List_Of_What_Changed)
     ASSERT_TRUE(Lay_Out_Revision(Program.State.Dir_Project, IEC_Revision_Cases()[0]));
     TFIEC_61850_Access w(Program.State);
     Show(w);
-    EXPECT_FALSE(w.P_Revision->isVisible());
-    EXPECT_EQ(w.LB_Revision->topLevelItemCount(), 0);
+    EXPECT_FALSE(Child<QWidget>(w, "P_Revision")->isVisible());
+    EXPECT_EQ(Child<QTreeWidget>(w, "LB_Revision")->topLevelItemCount(), 0);
 }
 
 } // namespace
@@ -700,7 +701,7 @@ struct TUndo_Window : TAccess_Window
         ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
         if (!QApplication::focusWidget())
             QApplication::setActiveWindow(&w);
-        w.ACG_DA->setFocus();
+        Child<TGrid_View>(w, "ACG_DA")->setFocus();
     }
 };
 
@@ -724,66 +725,66 @@ TEST_F(TUndo_Window, Every_Kind_Of_Step_Is_Undone_And_Redone_Exactly)
          "edit Port, row 2"},
         {"a member's cell",
          [](W& w) {
-             w.PC_DA_DataSet->setCurrentWidget(w.TS_DataSet);
-             w.ACG_DataSet->Set_Current_Cell(1, 1);
+             Child<QTabWidget>(w, "PC_DA_DataSet")->setCurrentWidget(Child<QWidget>(w, "TS_DataSet"));
+             Child<TGrid_View>(w, "ACG_DataSet")->Set_Current_Cell(1, 1);
              w.Config.Member_Rows.setData(w.Config.Member_Rows.index(2, 2), QStringLiteral("30"));
          },
          "edit Position, row 3"},
         {"members pasted with Ctrl+V",
          [](W& w) {
-             w.PC_DA_DataSet->setCurrentWidget(w.TS_DataSet);
-             w.ACG_DataSet->Set_Current_Cell(1, 1);
-             w.ACG_DS_Vars->Set_Current_Cell(1, 3);
-             w.ACG_DS_Vars->setFocus();
+             Child<QTabWidget>(w, "PC_DA_DataSet")->setCurrentWidget(Child<QWidget>(w, "TS_DataSet"));
+             Child<TGrid_View>(w, "ACG_DataSet")->Set_Current_Cell(1, 1);
+             Child<TGrid_View>(w, "ACG_DS_Vars")->Set_Current_Cell(1, 3);
+             Child<TGrid_View>(w, "ACG_DS_Vars")->setFocus();
              QApplication::clipboard()->setText(QStringLiteral("40\t1\r\n41\t2\r\n"));
              Key(Qt::Key_V, Qt::ControlModifier);
          },
          "paste 4 cells at row 1"},
         {"a variable added from the tree",
          [](W& w) {
-             w.LB_IEC_Devices->setCurrentRow(1);
+             Child<QListWidget>(w, "LB_IEC_Devices")->setCurrentRow(1);
              w.Selected_IEC_DA = &TUndo_Window::P1_Attr(w.Config, "MMXU", "TotW", "q");
-             w.Btn_AddVar->click();
+             Child<QPushButton>(w, "Btn_AddVar")->click();
          },
          "add row 3"},
         {"a data set added from the tree",
          [](W& w) {
-             w.LB_IEC_Devices->setCurrentRow(1);
+             Child<QListWidget>(w, "LB_IEC_Devices")->setCurrentRow(1);
              w.Selected_IEC_DS = w.Config.Get_DataSet(1, QStringLiteral("P1LD0/LLN0.Meas"));
-             w.Btn_AddVar->click();
+             Child<QPushButton>(w, "Btn_AddVar")->click();
          },
          "add row 3"},
         {"a variable removed",
          [](W& w) {
-             w.ACG_DA->Set_Current_Cell(1, 1);
-             w.Btn_RemoveVar->click();
+             Child<TGrid_View>(w, "ACG_DA")->Set_Current_Cell(1, 1);
+             Child<QPushButton>(w, "Btn_RemoveVar")->click();
          },
          "remove row 1"},
         {"a data set removed with its members",
          [](W& w) {
-             w.PC_DA_DataSet->setCurrentWidget(w.TS_DataSet);
-             w.ACG_DataSet->Set_Current_Cell(1, 1);
-             w.Btn_RemoveVar->click();
+             Child<QTabWidget>(w, "PC_DA_DataSet")->setCurrentWidget(Child<QWidget>(w, "TS_DataSet"));
+             Child<TGrid_View>(w, "ACG_DataSet")->Set_Current_Cell(1, 1);
+             Child<QPushButton>(w, "Btn_RemoveVar")->click();
          },
          "remove row 1"},
         {"a data set moved down",
          [](W& w) {
-             w.PC_DA_DataSet->setCurrentWidget(w.TS_DataSet);
-             w.ACG_DataSet->Set_Current_Cell(1, 1);
-             w.Btn_ModeDown->click();
+             Child<QTabWidget>(w, "PC_DA_DataSet")->setCurrentWidget(Child<QWidget>(w, "TS_DataSet"));
+             Child<TGrid_View>(w, "ACG_DataSet")->Set_Current_Cell(1, 1);
+             Child<QPushButton>(w, "Btn_ModeDown")->click();
          },
          "move row 1 to 2"},
         {"a device added",
          [](W& w) {
              w.Choose_Scl_File = [] { return Test_Data(QStringLiteral("scl/two_ieds.scd")); };
              w.Choose_IED = [](const QStringList&, int) { return 1; };
-             w.Btn_Add_IEC_Device->click(); // the catalogue's copy: Yes, overwrite
+             Child<QPushButton>(w, "Btn_Add_IEC_Device")->click(); // the catalogue's copy: Yes, overwrite
          },
          "add device P2"},
         {"a free device removed lowers the Index of the rows",
          [](W& w) {
-             w.LB_IEC_Devices->setCurrentRow(0);
-             w.Btn_Remove_IEC_Device->click();
+             Child<QListWidget>(w, "LB_IEC_Devices")->setCurrentRow(0);
+             Child<QPushButton>(w, "Btn_Remove_IEC_Device")->click();
          },
          "remove device P2"},
     };
@@ -801,14 +802,14 @@ TEST_F(TUndo_Window, Every_Kind_Of_Step_Is_Undone_And_Redone_Exactly)
         EXPECT_EQ(w.Undo_Stack->undoText(), QString::fromUtf8(c.Step));
         EXPECT_EQ(w.windowTitle(), QStringLiteral("IEC61850 Client Set Access*"));
 
-        w.ACG_DA->setFocus();
+        Child<TGrid_View>(w, "ACG_DA")->setFocus();
         Key(Qt::Key_Z, Qt::ControlModifier);
         EXPECT_TRUE(Content(w) == before);
         EXPECT_EQ(w.windowTitle(), QStringLiteral("IEC61850 Client Set Access"));
-        EXPECT_EQ(w.LB_IEC_Devices->count(), before.Devices.size());
+        EXPECT_EQ(Child<QListWidget>(w, "LB_IEC_Devices")->count(), before.Devices.size());
         Key(Qt::Key_Y, Qt::ControlModifier);
         EXPECT_TRUE(Content(w) == after);
-        EXPECT_EQ(w.LB_IEC_Devices->count(), after.Devices.size());
+        EXPECT_EQ(Child<QListWidget>(w, "LB_IEC_Devices")->count(), after.Devices.size());
         // The members shown are those of the record shown.
         const int shown = w.Config.Shown_DataSet_Row();
         if (shown >= 0 && w.Config.List_DataSet()[size_t(shown)].List_DAs.size() > 1) {
@@ -823,21 +824,21 @@ TEST_F(TUndo_Window, A_Removed_Device_Comes_Back_Under_Its_Tree_And_Index)
     With_Rows();
     TFIEC_61850_Access w(Program.State);
     Show_Active(w);
-    w.LB_IEC_Devices->setCurrentRow(0);
+    Child<QListWidget>(w, "LB_IEC_Devices")->setCurrentRow(0);
     EXPECT_EQ(w.Tree_Model.index(0, 0).data().toString(), QStringLiteral("P2"));
-    w.Btn_Remove_IEC_Device->click();
+    Child<QPushButton>(w, "Btn_Remove_IEC_Device")->click();
     EXPECT_EQ(w.Tree_Model.rowCount(), 0); // the tree never shows a device that is gone
     EXPECT_EQ(w.Config.DA_Rows.Cell(0, IEC_Col(DA::Index)), QStringLiteral("0"));
     w.Act_Undo->trigger();
     EXPECT_EQ(w.Config.DA_Rows.Cell(0, IEC_Col(DA::Index)), QStringLiteral("1"));
-    ASSERT_EQ(w.LB_IEC_Devices->count(), 2);
-    EXPECT_EQ(w.LB_IEC_Devices->item(0)->text(), QStringLiteral("P2"));
+    ASSERT_EQ(Child<QListWidget>(w, "LB_IEC_Devices")->count(), 2);
+    EXPECT_EQ(Child<QListWidget>(w, "LB_IEC_Devices")->item(0)->text(), QStringLiteral("P2"));
     // The device is whole again: its tree shows and its attributes are picked.
-    w.LB_IEC_Devices->setCurrentRow(1);
+    Child<QListWidget>(w, "LB_IEC_Devices")->setCurrentRow(1);
     EXPECT_EQ(w.Tree_Model.index(0, 0).data().toString(), QStringLiteral("P1"));
     EXPECT_EQ(w.Config.Device_In_Use(1), true);
     Messages.Answer = TMessage_Answer::Yes;
-    w.Btn_Cancel->click();
+    Child<QPushButton>(w, "Btn_Cancel")->click();
     EXPECT_FALSE(w.isVisible());
     EXPECT_TRUE(Messages.Messages.empty()); // undone to what was loaded: nothing to ask
 }
@@ -850,7 +851,7 @@ TEST_F(TUndo_Window, Closing_With_Changes_Asks_Once_And_Each_Showing_Starts_Empt
     Show_Active(w);
     w.Config.DA_Rows.setData(w.Config.DA_Rows.index(0, IEC_Col(DA::Port)), QStringLiteral("103"));
     Messages.Answer = TMessage_Answer::No;
-    w.ACG_DA->setFocus();
+    Child<TGrid_View>(w, "ACG_DA")->setFocus();
     Key(Qt::Key_Escape);
     ASSERT_EQ(Messages.Messages.size(), 1u);
     EXPECT_EQ(Messages.Messages[0].Text, QStringLiteral("Discard the changes?"));
@@ -896,15 +897,15 @@ TEST_F(TUndo_Window, Each_Table_Exports_And_Imports_In_One_Step)
     csv += "1;;;P1LD0/MMXU1.TotW.q;192.168.1.2;102;N;N;N;;30;;;;none;\r\n";
     Write_Test_File(Program.Path(QStringLiteral("table0.csv")), csv);
     w.Choose_Import_File = [&] { return Program.Path(QStringLiteral("table0.csv")); };
-    w.PC_DA_DataSet->setCurrentWidget(w.TS_DA);
-    w.Btn_Import->click();
+    Child<QTabWidget>(w, "PC_DA_DataSet")->setCurrentWidget(Child<QWidget>(w, "TS_DA"));
+    Child<QPushButton>(w, "Btn_Import")->click();
     ASSERT_EQ(w.Config.DA_Rows.rowCount(), 3);
     EXPECT_EQ(w.Config.DA_Rows.Cell(2, IEC_Col(DA::bType)), QStringLiteral("Quality"));
     EXPECT_EQ(w.Undo_Stack->undoText(), QStringLiteral("import 3 rows"));
     w.Act_Undo->trigger();
     EXPECT_EQ(w.Config.DA_Rows.rowCount(), 2);
     Messages.Messages.clear();
-    w.Btn_OK->click();
+    Child<QPushButton>(w, "Btn_OK")->click();
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(Read_Test_File(File()), file);
 }
