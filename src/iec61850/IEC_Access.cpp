@@ -20,101 +20,67 @@ using DA = TIEC_DA_Attr;
 using DS = TIEC_DataSet_Attr;
 using MB = TIEC_Member_Attr;
 
-constexpr quint32 Ref_Blue = 0xE0FAFE;
-constexpr quint32 Net_Yellow = 0xFFFFA8;
-constexpr quint32 Trigger_Green = 0xCAFFCA;
-constexpr quint32 Memory_Pink = 0xFCD6F4;
-constexpr quint32 Convert_Orange = 0xFFD8B0;
-
-TGrid_Column Column(const QString& header, int width, TGrid_Editor editor, std::optional<quint32> background,
-                    const QStringList& items = {})
+// What each column takes: its editor, and a drop-down's items. How the
+// columns look (headers, widths, colours) is the window's.
+QList<TGrid_Column> Columns(std::initializer_list<std::pair<TGrid_Editor, QStringList>> editors)
 {
-    TGrid_Column c;
-    c.Header = header;
-    c.Width = width;
-    c.Editor = editor;
-    c.Background = background;
-    c.Items = items;
-    return c;
+    QList<TGrid_Column> columns;
+    for (const auto& [editor, items] : editors) {
+        TGrid_Column& c = columns.emplace_back();
+        c.Editor = editor;
+        c.Items = items;
+    }
+    return columns;
 }
 
-const QStringList& Start_Bits()
-{
-    static const QStringList items = {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"),
-                                      QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"),
-                                      QStringLiteral("6"), QStringLiteral("7")};
-    return items;
-}
-
-const QStringList& Conversions()
-{
-    static const QStringList items = {QStringLiteral("None"), QStringLiteral("ItoF/FtoI")};
-    return items;
-}
+const QStringList Start_Bits = {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+                                QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7")};
+const QStringList Conversions = {QStringLiteral("None"), QStringLiteral("ItoF/FtoI")};
 
 QList<TGrid_Column> DA_Columns()
 {
     using E = TGrid_Editor;
-    // Headers of grid columns 1..16 (the window sets them again from the
-    // language in use).
-    const auto h = [](int c) { return Default_Text(IEC_Access_Texts.Var_Headers[c - 1]); };
-    return {
-        Column(h(1), 60, E::Text, {}),
-        Column(h(2), 60, E::Read_Only, Ref_Blue),
-        Column(h(3), 30, E::Read_Only, Ref_Blue),
-        Column(h(4), 150, E::Read_Only, Ref_Blue),
-        Column(h(5), 70, E::Text, Net_Yellow),
-        Column(h(6), 45, E::Text, Net_Yellow),
-        Column(h(7), 70, E::Check_Box, Trigger_Green),
-        Column(h(8), 50, E::Check_Box, Trigger_Green),
-        Column(h(9), 60, E::Check_Box, Trigger_Green),
-        Column(h(10), 64, E::Text, Trigger_Green),
-        Column(h(11), 55, E::Text, Memory_Pink),
-        Column(h(12), 70, E::Drop_Down, Memory_Pink, Start_Bits()),
-        Column(h(13), 60, E::Drop_Down, Convert_Orange, {QStringLiteral("Read"), QStringLiteral("Write")}),
-        Column(h(14), 70, E::Drop_Down, Convert_Orange, Conversions()),
-        Column(h(15), 64, E::Text, Convert_Orange),
-        Column(h(16), 150, E::Text, {}),
-    };
+    return Columns({{E::Text, {}},
+                    {E::Read_Only, {}},
+                    {E::Read_Only, {}},
+                    {E::Read_Only, {}},
+                    {E::Text, {}},
+                    {E::Text, {}},
+                    {E::Check_Box, {}},
+                    {E::Check_Box, {}},
+                    {E::Check_Box, {}},
+                    {E::Text, {}},
+                    {E::Text, {}},
+                    {E::Drop_Down, Start_Bits},
+                    {E::Drop_Down, {QStringLiteral("Read"), QStringLiteral("Write")}},
+                    {E::Drop_Down, Conversions},
+                    {E::Text, {}},
+                    {E::Text, {}}});
 }
 
 QList<TGrid_Column> DataSet_Columns()
 {
     using E = TGrid_Editor;
-    // Headers of grid columns 1..8 (the window sets them again from the
-    // language in use).
-    const auto h = [](int c) { return Default_Text(Text_IEC_DataSet_Headers + c); };
-    return {
-        Column(h(1), 60, E::Text, {}),
-        Column(h(2), 150, E::Read_Only, Ref_Blue),
-        Column(h(3), 80, E::Read_Only, Ref_Blue),
-        Column(h(4), 60, E::Check_Box, Convert_Orange),
-        Column(h(5), 70, E::Text, Net_Yellow),
-        Column(h(6), 45, E::Text, Net_Yellow),
-        Column(h(7), 70, E::Text, Trigger_Green),
-        Column(h(8), 100, E::Text, {}),
-    };
+    return Columns({{E::Text, {}},
+                    {E::Read_Only, {}},
+                    {E::Read_Only, {}},
+                    {E::Check_Box, {}},
+                    {E::Text, {}},
+                    {E::Text, {}},
+                    {E::Text, {}},
+                    {E::Text, {}}});
 }
 
 QList<TGrid_Column> Member_Columns()
 {
     using E = TGrid_Editor;
-    const auto h = [](int c) { return Default_Text(Text_IEC_Member_Headers + c); };
-    return {
-        Column(h(1), 60, E::Read_Only, Ref_Blue),
-        Column(h(2), 150, E::Read_Only, Ref_Blue),
-        Column(h(3), 55, E::Text, Memory_Pink),
-        Column(h(4), 70, E::Drop_Down, Memory_Pink, Start_Bits()),
-        Column(h(5), 70, E::Drop_Down, Convert_Orange, Conversions()),
-        Column(h(6), 64, E::Text, Convert_Orange),
-        Column(h(7), 150, E::Text, {}),
-    };
-}
-
-void Init_Grid(TGrid_Model& grid, const QList<TGrid_Column>& columns, int row_number_header)
-{
-    grid.Set_Columns(columns);
-    grid.Set_Row_Number_Column(Default_Text(row_number_header), 40);
+    return Columns({{E::Read_Only, {}},
+                    {E::Read_Only, {}},
+                    {E::Text, {}},
+                    {E::Drop_Down, Start_Bits},
+                    {E::Drop_Down, Conversions},
+                    {E::Text, {}},
+                    {E::Text, {}}});
 }
 
 // A table holds entries unless its only row has an empty Index cell.
@@ -390,9 +356,9 @@ void TIEC_Members_Model::Store_Remove(int) {}
 
 TIEC_Access_Config::TIEC_Access_Config()
 {
-    Init_Grid(DA_Rows, DA_Columns(), 1218);
-    Init_Grid(DataSet_Rows, DataSet_Columns(), Text_IEC_DataSet_Headers);
-    Init_Grid(Member_Rows, Member_Columns(), Text_IEC_Member_Headers);
+    DA_Rows.Set_Columns(DA_Columns());
+    DataSet_Rows.Set_Columns(DataSet_Columns());
+    Member_Rows.Set_Columns(Member_Columns());
 
     // A variable row names its attribute again when a cell that names it
     // changes; the report depends on the cells up to Reference of the two

@@ -94,6 +94,68 @@ QPushButton* Make_Button(QWidget* parent, const char* name)
     return b;
 }
 
+// How the columns of the three tables look, in file order: width and
+// background (the model holds what each column takes; the headers follow
+// the language, Set_Lang).
+constexpr quint32 Ref_Blue = 0xE0FAFE;
+constexpr quint32 Net_Yellow = 0xFFFFA8;
+constexpr quint32 Trigger_Green = 0xCAFFCA;
+constexpr quint32 Memory_Pink = 0xFCD6F4;
+constexpr quint32 Convert_Orange = 0xFFD8B0;
+
+struct TColumn_Look
+{
+    int Width;
+    std::optional<quint32> Background;
+};
+
+void Set_Looks(TGrid_Model& grid, std::initializer_list<TColumn_Look> looks)
+{
+    QList<TGrid_Column> columns = grid.Columns();
+    qsizetype c = 0;
+    for (const TColumn_Look& look : looks) {
+        columns[c].Width = look.Width;
+        columns[c].Background = look.Background;
+        ++c;
+    }
+    grid.Set_Columns(columns);
+}
+
+void Set_Table_Looks(TIEC_Access_Config& config)
+{
+    Set_Looks(config.DA_Rows, {{60, {}},
+                               {60, Ref_Blue},
+                               {30, Ref_Blue},
+                               {150, Ref_Blue},
+                               {70, Net_Yellow},
+                               {45, Net_Yellow},
+                               {70, Trigger_Green},
+                               {50, Trigger_Green},
+                               {60, Trigger_Green},
+                               {64, Trigger_Green},
+                               {55, Memory_Pink},
+                               {70, Memory_Pink},
+                               {60, Convert_Orange},
+                               {70, Convert_Orange},
+                               {64, Convert_Orange},
+                               {150, {}}});
+    Set_Looks(config.DataSet_Rows, {{60, {}},
+                                    {150, Ref_Blue},
+                                    {80, Ref_Blue},
+                                    {60, Convert_Orange},
+                                    {70, Net_Yellow},
+                                    {45, Net_Yellow},
+                                    {70, Trigger_Green},
+                                    {100, {}}});
+    Set_Looks(config.Member_Rows, {{60, Ref_Blue},
+                                   {150, Ref_Blue},
+                                   {55, Memory_Pink},
+                                   {70, Memory_Pink},
+                                   {70, Convert_Orange},
+                                   {64, Convert_Orange},
+                                   {150, {}}});
+}
+
 QWidget* Column_Panel(const char* name, std::initializer_list<QWidget*> widgets, QWidget* stretch)
 {
     auto* panel = new QWidget;
@@ -242,6 +304,7 @@ void TFIEC_61850_Access::FormCreate()
     Splitter_Dev->setChildrenCollapsible(false);
 
     // Right: the pages of the tables.
+    Set_Table_Looks(Config);
     ACG_DA = new TGrid_View(State);
     ACG_DA->setObjectName(QStringLiteral("ACG_DA"));
     ACG_DA->Set_Grid(&Config.DA_Rows);

@@ -233,7 +233,9 @@ TEST(IEC_Revision, Marks_Name_What_Changed_And_Follow_The_Rows)
     EXPECT_EQ(Mark(c.Member_Rows, 1, IEC_Col(MB::Reference)), QStringLiteral("bType changed from BOOLEAN to INT32"));
     EXPECT_EQ(Mark(c.Member_Rows, 2, IEC_Col(MB::Reference)), QStringLiteral("no longer in the data set"));
     // Other columns carry no mark.
-    EXPECT_EQ(c.DA_Rows.data(c.DA_Rows.index(1, IEC_Col(DA::bType)), Grid_Background_Role).toUInt(), 0xE0FAFEu);
+    EXPECT_NE(c.DA_Rows.data(c.DA_Rows.index(1, IEC_Col(DA::bType)), Grid_Background_Role).toUInt(),
+              IEC_Revision_Colour);
+    EXPECT_FALSE(c.DA_Rows.data(c.DA_Rows.index(1, IEC_Col(DA::bType)), Qt::ToolTipRole).isValid());
 
     // Removing a row: the marks and the report follow it.
     ASSERT_TRUE(c.Remove_DA_Row(1));
