@@ -40,7 +40,7 @@ struct TStarted
 
 } // namespace
 
-TEST(Start_Up, first_start_in_an_empty_folder)
+TEST(Start_Up, First_Start_In_An_Empty_Folder)
 {
     QTemporaryDir dir;
     TApp_State state;
@@ -68,7 +68,7 @@ TEST(Start_Up, first_start_in_an_empty_folder)
     EXPECT_FALSE(QFileInfo::exists(Settings_File_Path(state)));
 }
 
-TEST(Start_Up, remembered_configuration_opens_only_when_its_folder_exists)
+TEST(Start_Up, Remembered_Configuration_Opens_Only_When_Its_Folder_Exists)
 {
     for (const bool folder : {true, false}) {
         SCOPED_TRACE(folder ? "folder there" : "folder gone");
@@ -90,7 +90,7 @@ TEST(Start_Up, remembered_configuration_opens_only_when_its_folder_exists)
     }
 }
 
-TEST(Start_Up, language_of_the_settings_with_fall_back_to_english)
+TEST(Start_Up, Language_Of_The_Settings_With_Fall_Back_To_English)
 {
     struct Case
     {
@@ -121,7 +121,7 @@ TEST(Start_Up, language_of_the_settings_with_fall_back_to_english)
     }
 }
 
-TEST(Start_Up, unreadable_settings_give_the_defaults_and_ask_for_a_bak)
+TEST(Start_Up, Unreadable_Settings_Give_The_Defaults_And_Ask_For_A_Bak)
 {
     TStarted s;
     ASSERT_TRUE(QDir().mkdir(s.State.Dir_Projects + QStringLiteral("/P")));
@@ -134,7 +134,7 @@ TEST(Start_Up, unreadable_settings_give_the_defaults_and_ask_for_a_bak)
     EXPECT_FALSE(s.State.Enable_Internet);
 }
 
-TEST(App_Shell, version_check_runs_only_with_internet_and_update_allowed)
+TEST(App_Shell, Version_Check_Runs_Only_With_Internet_And_Update_Allowed)
 {
     TApp_State s;
     for (const bool internet : {false, true}) {
@@ -146,7 +146,7 @@ TEST(App_Shell, version_check_runs_only_with_internet_and_update_allowed)
     }
 }
 
-TEST(Switch_Language, loads_the_chosen_texts_and_keeps_the_stored_language)
+TEST(Switch_Language, Loads_The_Chosen_Texts_And_Keeps_The_Stored_Language)
 {
     struct Case
     {

@@ -21,7 +21,7 @@ QStringList Files(int n)
 
 } // namespace
 
-TEST(Language_List, offers_readable_regular_lng_files_sorted_ignoring_case)
+TEST(Language_List, Offers_Readable_Regular_Lng_Files_Sorted_Ignoring_Case)
 {
     TTest_Program program;
     const QString dir = program.State.Dir_Language;
@@ -40,13 +40,13 @@ TEST(Language_List, offers_readable_regular_lng_files_sorted_ignoring_case)
               (QStringList{".hidden.lng", "aaa.lng", "deutsch.lng", "English.lng", "Italiano.lng", "Linked.lng"}));
 }
 
-TEST(Language_List, missing_folder_gives_an_empty_list)
+TEST(Language_List, Missing_Folder_Gives_An_Empty_List)
 {
     EXPECT_TRUE(Create_Lang_List(QStringLiteral("/nonexistent/LANGUAGE")).isEmpty());
     EXPECT_TRUE(Create_Lang_List(QString()).isEmpty());
 }
 
-TEST(Language_List, file_the_user_cannot_read_is_not_offered)
+TEST(Language_List, File_The_User_Cannot_Read_Is_Not_Offered)
 {
     QTemporaryDir dir;
     const QString d = dir.path();
@@ -75,7 +75,7 @@ TEST(Language_List, file_the_user_cannot_read_is_not_offered)
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
-TEST(Language_List, paging)
+TEST(Language_List, Paging)
 {
     struct TCase
     {
@@ -109,7 +109,7 @@ TEST(Language_List, paging)
     }
 }
 
-TEST(Language_List, page_steps_stay_within_the_pages)
+TEST(Language_List, Page_Steps_Stay_Within_The_Pages)
 {
     EXPECT_EQ(Next_Lang_Page(1, 2, true), 2);
     EXPECT_EQ(Next_Lang_Page(2, 2, true), 2);
@@ -124,7 +124,7 @@ TEST(Language_List, page_steps_stay_within_the_pages)
     EXPECT_EQ(Lang_Name(QStringLiteral("Deutsch.lng")), QStringLiteral("Deutsch"));
 }
 
-TEST(Language_List, flag_falls_back_to_the_default_flag_then_to_none)
+TEST(Language_List, Flag_Falls_Back_To_The_Default_Flag_Then_To_None)
 {
     QTemporaryDir dir;
     const QString d = dir.path();

@@ -23,7 +23,7 @@ class New_Project_Name : public ::testing::TestWithParam<TName_Case>
 {};
 
 // PROJECTS holds the configuration "Alpha".
-TEST_P(New_Project_Name, is_checked_in_order)
+TEST_P(New_Project_Name, Is_Checked_In_Order)
 {
     const TName_Case& c = GetParam();
     TTest_Program program;
@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   "1"),
                    0}));
 
-TEST(Create_Project, makes_folders_and_opens_the_configuration)
+TEST(Create_Project, Makes_Folders_And_Opens_The_Configuration)
 {
     TTest_Program program;
     TApp_State& s = program.State;
@@ -83,7 +83,7 @@ TEST(Create_Project, makes_folders_and_opens_the_configuration)
     EXPECT_EQ(s.File_BACnet_Slave_SetAccess, dir + QStringLiteral("/BACnet_Slave_SetAccess.xml"));
 }
 
-TEST(Create_Project, refusal_leaves_state_and_disk_alone)
+TEST(Create_Project, Refusal_Leaves_State_And_Disk_Alone)
 {
     TTest_Program program;
     TApp_State& s = program.State;
@@ -99,7 +99,7 @@ TEST(Create_Project, refusal_leaves_state_and_disk_alone)
               QStringList{QStringLiteral("Open")});
 }
 
-TEST(Create_Project, recreates_a_removed_projects_folder)
+TEST(Create_Project, Recreates_A_Removed_Projects_Folder)
 {
     TTest_Program program;
     ASSERT_TRUE(QDir(program.State.Dir_Projects).removeRecursively());
@@ -107,7 +107,7 @@ TEST(Create_Project, recreates_a_removed_projects_folder)
     EXPECT_TRUE(QFileInfo(program.State.Dir_Projects + QStringLiteral("/P/bin")).isDir());
 }
 
-TEST(Create_Project, projects_folder_that_cannot_be_made_gives_105)
+TEST(Create_Project, Projects_Folder_That_Cannot_Be_Made_Gives_105)
 {
     TTest_Program program;
     // A file where the folder should be: mkdir fails also for root.
@@ -117,7 +117,7 @@ TEST(Create_Project, projects_folder_that_cannot_be_made_gives_105)
     EXPECT_TRUE(program.State.Dir_Project.isEmpty());
 }
 
-TEST(List_Configurations, folders_only_ordered_ignoring_case)
+TEST(List_Configurations, Folders_Only_Ordered_Ignoring_Case)
 {
     TTest_Program program;
     const QString p = program.State.Dir_Projects;
@@ -130,7 +130,7 @@ TEST(List_Configurations, folders_only_ordered_ignoring_case)
     EXPECT_TRUE(List_Configurations(program.Path(QStringLiteral("missing"))).isEmpty());
 }
 
-TEST(Search_Open_Conf, first_match_ignoring_case)
+TEST(Search_Open_Conf, First_Match_Ignoring_Case)
 {
     const QStringList names{QStringLiteral("alpha"), QStringLiteral("Beta"), QStringLiteral("BETA")};
     EXPECT_EQ(Search_Open_Conf(names, QStringLiteral("ALPHA")), 0);
@@ -140,7 +140,7 @@ TEST(Search_Open_Conf, first_match_ignoring_case)
     EXPECT_EQ(Search_Open_Conf({}, QStringLiteral("alpha")), -1);
 }
 
-TEST(Set_Active_Project, opens_only_an_existing_folder_under_projects)
+TEST(Set_Active_Project, Opens_Only_An_Existing_Folder_Under_Projects)
 {
     TTest_Program program;
     TApp_State& s = program.State;

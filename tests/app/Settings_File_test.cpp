@@ -44,7 +44,7 @@ const TExpected Full_Values{
 class Settings_Read : public ::testing::TestWithParam<TCase>
 {};
 
-TEST_P(Settings_Read, gives_each_value_or_its_default)
+TEST_P(Settings_Read, Gives_Each_Value_Or_Its_Default)
 {
     const TCase& c = GetParam();
     TTest_Program program;
@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
                               "1")}}),
     Case_Name);
 
-TEST(Settings_Write, defaults_in_order_without_declaration)
+TEST(Settings_Write, Defaults_In_Order_Without_Declaration)
 {
     TTest_Program program;
     Save_Settings_File(program.State);
@@ -163,7 +163,7 @@ TEST(Settings_Write, defaults_in_order_without_declaration)
                          "</Conf_Settings>\n"));
 }
 
-TEST(Settings_Write, reads_back_what_it_wrote_and_drops_foreign_nodes)
+TEST(Settings_Write, Reads_Back_What_It_Wrote_And_Drops_Foreign_Nodes)
 {
     TTest_Program program;
     TApp_State& s = program.State;
@@ -191,7 +191,7 @@ TEST(Settings_Write, reads_back_what_it_wrote_and_drops_foreign_nodes)
     EXPECT_TRUE(back.Double_Click_Auto_Size);
 }
 
-TEST(Settings_Save, unreadable_file_is_kept_as_bak_and_never_replaced_without_it)
+TEST(Settings_Save, Unreadable_File_Is_Kept_As_Bak_And_Never_Replaced_Without_It)
 {
     TTest_Program program;
     TApp_State& s = program.State;
@@ -228,7 +228,7 @@ TEST(Settings_Save, unreadable_file_is_kept_as_bak_and_never_replaced_without_it
     EXPECT_EQ(Read_Test_File(path), Settings_Bytes(s));
 }
 
-TEST(Settings_Save, readable_or_missing_file_makes_no_bak)
+TEST(Settings_Save, Readable_Or_Missing_File_Makes_No_Bak)
 {
     TTest_Program program;
     const QString path = Settings_File_Path(program.State);
@@ -249,7 +249,7 @@ TEST(Settings_Save, readable_or_missing_file_makes_no_bak)
 
 } // namespace
 
-TEST(Settings_Write, ede_layout_version_is_kept_only_when_not_the_default)
+TEST(Settings_Write, Ede_Layout_Version_Is_Kept_Only_When_Not_The_Default)
 {
     TTest_Program program;
     TApp_State& s = program.State;
@@ -280,7 +280,7 @@ TEST(Settings_Write, ede_layout_version_is_kept_only_when_not_the_default)
     EXPECT_EQ(s.EDE_Layout_Version, QStringLiteral("2.3"));
 }
 
-TEST(Settings_Write, window_places_are_kept_after_the_old_elements_and_read_back)
+TEST(Settings_Write, Window_Places_Are_Kept_After_The_Old_Elements_And_Read_Back)
 {
     TTest_Program program;
     TApp_State& s = program.State;
@@ -311,7 +311,7 @@ TEST(Settings_Write, window_places_are_kept_after_the_old_elements_and_read_back
     EXPECT_EQ(back.Last_IP_Address, s.Last_IP_Address);
 }
 
-TEST(Settings_Read, window_places_that_cannot_be_used_are_left_out)
+TEST(Settings_Read, Window_Places_That_Cannot_Be_Used_Are_Left_Out)
 {
     const struct
     {

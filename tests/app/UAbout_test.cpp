@@ -9,7 +9,7 @@
 
 namespace {
 
-TEST(About_Box, takes_its_captions_from_the_text_table_and_keeps_the_codes)
+TEST(About_Box, Takes_Its_Captions_From_The_Text_Table_And_Keeps_The_Codes)
 {
     TTest_Program program;
     TFTessitoreFirmWare w(program.State);

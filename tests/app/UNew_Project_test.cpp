@@ -32,7 +32,7 @@ struct New_Project_Dialog : ::testing::Test
     TMessage_Recorder recorder;
 };
 
-TEST_F(New_Project_Dialog, enter_in_the_name_field_acts_as_ok)
+TEST_F(New_Project_Dialog, Enter_In_The_Name_Field_Acts_As_Ok)
 {
     QSignalSpy accepted(dialog.get(), &QDialog::accepted);
 
@@ -57,7 +57,7 @@ TEST_F(New_Project_Dialog, enter_in_the_name_field_acts_as_ok)
     EXPECT_EQ(program.State.Name_Project, QStringLiteral("Plant"));
 }
 
-TEST_F(New_Project_Dialog, existing_name_in_other_case_is_refused_and_nothing_made)
+TEST_F(New_Project_Dialog, Existing_Name_In_Other_Case_Is_Refused_And_Nothing_Made)
 {
     ASSERT_TRUE(QDir().mkdir(program.State.Dir_Projects + QStringLiteral("/Plant")));
     Child<QLineEdit>(*dialog, "E_New_Proj")->setText(QStringLiteral("PLANT"));
@@ -70,7 +70,7 @@ TEST_F(New_Project_Dialog, existing_name_in_other_case_is_refused_and_nothing_ma
     EXPECT_EQ(QDir(program.State.Dir_Projects).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
 }
 
-TEST_F(New_Project_Dialog, each_show_starts_with_an_empty_name_and_cancel_makes_nothing)
+TEST_F(New_Project_Dialog, Each_Show_Starts_With_An_Empty_Name_And_Cancel_Makes_Nothing)
 {
     Child<QLineEdit>(*dialog, "E_New_Proj")->setText(QStringLiteral("Left over"));
     Child<QPushButton>(*dialog, "Btn_Cancel")->click();
@@ -91,7 +91,7 @@ struct Open_Dialog : ::testing::Test
     TTest_Program program;
 };
 
-TEST_F(Open_Dialog, preselects_the_open_configuration_ignoring_case)
+TEST_F(Open_Dialog, Preselects_The_Open_Configuration_Ignoring_Case)
 {
     Make({"alpha", "Beta", "gamma"});
     // Remembered with another case than the folder has.
@@ -106,7 +106,7 @@ TEST_F(Open_Dialog, preselects_the_open_configuration_ignoring_case)
     EXPECT_EQ(d.Name_Conf, QStringLiteral("gamma"));
 }
 
-TEST_F(Open_Dialog, without_open_configuration_takes_the_first)
+TEST_F(Open_Dialog, Without_Open_Configuration_Takes_The_First)
 {
     Make({"North", "South"});
     TFOpenConf d(program.State);
@@ -115,7 +115,7 @@ TEST_F(Open_Dialog, without_open_configuration_takes_the_first)
     EXPECT_EQ(d.Name_Conf, QStringLiteral("North"));
 }
 
-TEST_F(Open_Dialog, empty_list_gives_empty_name_and_list_is_read_at_each_show)
+TEST_F(Open_Dialog, Empty_List_Gives_Empty_Name_And_List_Is_Read_At_Each_Show)
 {
     Write_Test_File(program.State.Dir_Projects + QStringLiteral("/not_a_configuration.xml"), "<x/>");
     TFOpenConf d(program.State);

@@ -63,7 +63,7 @@ void Wait_For(const std::function<bool()>& done, int ms = 5000)
 
 } // namespace
 
-TEST_F(USoftOptions, language_change_then_cancel_keeps_texts_but_not_the_choice)
+TEST_F(USoftOptions, Language_Change_Then_Cancel_Keeps_Texts_But_Not_The_Choice)
 {
     Write_Test_File(Lang_Dir() + "/English.lng", English_Language_File());
     Write_Test_File(Lang_Dir() + "/Pseudo.lng", Pseudo_Lng);
@@ -119,7 +119,7 @@ TEST_F(USoftOptions, language_change_then_cancel_keeps_texts_but_not_the_choice)
     EXPECT_EQ(Read_Test_File(settings), settings_before);
 }
 
-TEST_F(USoftOptions, ok_stores_the_choices_in_the_state)
+TEST_F(USoftOptions, Ok_Stores_The_Choices_In_The_State)
 {
     Write_Test_File(Lang_Dir() + "/Pseudo.lng", Pseudo_Lng);
     Program.State.Enable_Internet = true;
@@ -151,7 +151,7 @@ TEST_F(USoftOptions, ok_stores_the_choices_in_the_state)
     EXPECT_TRUE(Program.State.Double_Click_Auto_Size);
 }
 
-TEST_F(USoftOptions, language_file_gone_before_the_click_leaves_english)
+TEST_F(USoftOptions, Language_File_Gone_Before_The_Click_Leaves_English)
 {
     Write_Test_File(Lang_Dir() + "/Pseudo.lng", Pseudo_Lng);
     TFSoftOptions dialog(Program.State);
@@ -163,7 +163,7 @@ TEST_F(USoftOptions, language_file_gone_before_the_click_leaves_english)
     EXPECT_EQ(Child<QLabel>(dialog, "L_Sel_Lang")->text(), QStringLiteral("Selected Language : English"));
 }
 
-TEST_F(USoftOptions, pages_of_six_languages_with_their_flags)
+TEST_F(USoftOptions, Pages_Of_Six_Languages_With_Their_Flags)
 {
     for (int i = 1; i <= 7; ++i)
         Write_Test_File(Lang_Dir() + QStringLiteral("/Lang%1.lng").arg(i), "STR0 = x\n");
@@ -215,7 +215,7 @@ TEST_F(USoftOptions, pages_of_six_languages_with_their_flags)
     EXPECT_TRUE(Child<QLabel>(dialog, "I_L2")->isVisible()); // the default flag now
 }
 
-TEST_F(USoftOptions, no_language_file_shows_no_slot)
+TEST_F(USoftOptions, No_Language_File_Shows_No_Slot)
 {
     TFSoftOptions dialog(Program.State);
     dialog.show();
@@ -228,7 +228,7 @@ TEST_F(USoftOptions, no_language_file_shows_no_slot)
     EXPECT_FALSE(Child<QPushButton>(dialog, "Btn_Next")->isVisible());
 }
 
-TEST_F(USoftOptions, check_on_demand_shows_the_link_or_no_update)
+TEST_F(USoftOptions, Check_On_Demand_Shows_The_Link_Or_No_Update)
 {
     struct TCase
     {
@@ -271,7 +271,7 @@ TEST_F(USoftOptions, check_on_demand_shows_the_link_or_no_update)
     }
 }
 
-TEST_F(USoftOptions, closing_during_a_check_drops_its_answer)
+TEST_F(USoftOptions, Closing_During_A_Check_Drops_Its_Answer)
 {
     TLocal_Server silent(std::nullopt); // accepts and never answers
     Program.State.Enable_Internet = true;
@@ -290,7 +290,7 @@ TEST_F(USoftOptions, closing_during_a_check_drops_its_answer)
     EXPECT_TRUE(Child<QPushButton>(dialog, "Btn_Check_Update")->isEnabled());
 }
 
-TEST_F(USoftOptions, main_window_saves_the_settings_on_ok_only)
+TEST_F(USoftOptions, Main_Window_Saves_The_Settings_On_Ok_Only)
 {
     Write_Test_File(Lang_Dir() + "/Pseudo.lng", Pseudo_Lng);
     TApp_State& state = Program.State;
@@ -325,7 +325,7 @@ TEST_F(USoftOptions, main_window_saves_the_settings_on_ok_only)
     Child<QTimer>(main_window, "Timer_Update")->stop(); // never let it reach out during the tests
 }
 
-TEST_F(USoftOptions, main_window_timer_check_shows_the_update_link)
+TEST_F(USoftOptions, Main_Window_Timer_Check_Shows_The_Update_Link)
 {
     struct TCase
     {
@@ -360,7 +360,7 @@ TEST_F(USoftOptions, main_window_timer_check_shows_the_update_link)
     }
 }
 
-TEST_F(USoftOptions, ok_leaves_a_running_check_timer_counting)
+TEST_F(USoftOptions, Ok_Leaves_A_Running_Check_Timer_Counting)
 {
     TLocal_Server silent(std::nullopt); // where a tick would ask, should one come
     Write_Test_File(Program.Path("Tessitor.xml"), "<Conf_Settings><lastinternet><enable_internet>1</enable_internet>"
@@ -397,7 +397,7 @@ TEST_F(USoftOptions, ok_leaves_a_running_check_timer_counting)
     timer.stop(); // never let it reach out during the tests
 }
 
-TEST_F(USoftOptions, tab_reaches_each_language_and_space_picks_it)
+TEST_F(USoftOptions, Tab_Reaches_Each_Language_And_Space_Picks_It)
 {
     // Lang1 has a flag, Lang2 none (its label is its stop), Lang3 a flag.
     for (int i = 1; i <= 3; ++i)

@@ -44,7 +44,7 @@ bool Any_Dialog_Visible()
     return false;
 }
 
-TEST(Main_Window, first_start_makes_folders_and_writes_default_settings)
+TEST(Main_Window, First_Start_Makes_Folders_And_Writes_Default_Settings)
 {
     QTemporaryDir dir;
     TApp_State state;
@@ -70,7 +70,7 @@ TEST(Main_Window, first_start_makes_folders_and_writes_default_settings)
     EXPECT_EQ(Read_Test_File(dir.path() + QStringLiteral("/Tessitor.xml")), First_Start_Settings);
 }
 
-TEST(Main_Window, project_steps_without_a_project_answer_text_18)
+TEST(Main_Window, Project_Steps_Without_A_Project_Answer_Text_18)
 {
     TTest_Program program;
     TFTessitoreFirmWare w(program.State);
@@ -90,7 +90,7 @@ TEST(Main_Window, project_steps_without_a_project_answer_text_18)
     }
 }
 
-TEST(Main_Window, remembered_project_opens_when_its_folder_exists)
+TEST(Main_Window, Remembered_Project_Opens_When_Its_Folder_Exists)
 {
     TTest_Program program;
     ASSERT_TRUE(QDir().mkdir(program.State.Dir_Projects + QStringLiteral("/Plant")));
@@ -119,7 +119,7 @@ TEST(Main_Window, remembered_project_opens_when_its_folder_exists)
     EXPECT_EQ(shown, parameters);
 }
 
-TEST(Main_Window, step_3_opens_the_IEC_61850_access_window)
+TEST(Main_Window, Step_3_Opens_The_IEC_61850_Access_Window)
 {
     TTest_Program program;
     ASSERT_TRUE(QDir().mkdir(program.State.Dir_Projects + QStringLiteral("/Plant")));
@@ -138,7 +138,7 @@ TEST(Main_Window, step_3_opens_the_IEC_61850_access_window)
     EXPECT_FALSE(QFileInfo::exists(program.State.File_IEC_61850_Client)); // Cancel writes nothing
 }
 
-TEST(Main_Window, remembered_project_whose_folder_is_gone_is_written_back)
+TEST(Main_Window, Remembered_Project_Whose_Folder_Is_Gone_Is_Written_Back)
 {
     TTest_Program program;
     Write_Test_File(Settings_File_Path(program.State),
@@ -160,7 +160,7 @@ TEST(Main_Window, remembered_project_whose_folder_is_gone_is_written_back)
     EXPECT_TRUE(back.Enable_Internet);
 }
 
-TEST(Main_Window, unreadable_settings_are_kept_as_bak_then_replaced)
+TEST(Main_Window, Unreadable_Settings_Are_Kept_As_Bak_Then_Replaced)
 {
     TTest_Program program;
     const QString path = Settings_File_Path(program.State);
@@ -175,7 +175,7 @@ TEST(Main_Window, unreadable_settings_are_kept_as_bak_then_replaced)
     EXPECT_EQ(Read_Test_File(path), First_Start_Settings);
 }
 
-TEST(Main_Window, settings_file_that_cannot_be_written_is_reported)
+TEST(Main_Window, Settings_File_That_Cannot_Be_Written_Is_Reported)
 {
     TTest_Program program;
     // A folder where the file should be: no write can succeed, also as root.
@@ -188,7 +188,7 @@ TEST(Main_Window, settings_file_that_cannot_be_written_is_reported)
     EXPECT_TRUE(recorder.Messages[0].Text.contains(QStringLiteral("Tessitor.xml")));
 }
 
-TEST(Main_Window, starts_without_a_projects_folder_and_refuses_new_configurations)
+TEST(Main_Window, Starts_Without_A_Projects_Folder_And_Refuses_New_Configurations)
 {
     QTemporaryDir dir;
     // A file where PROJECTS should be: it cannot be made, also as root.
@@ -207,7 +207,7 @@ TEST(Main_Window, starts_without_a_projects_folder_and_refuses_new_configuration
     EXPECT_TRUE(state.Dir_Project.isEmpty());
 }
 
-TEST(Main_Window, new_configuration_becomes_the_open_one)
+TEST(Main_Window, New_Configuration_Becomes_The_Open_One)
 {
     TTest_Program program;
     TFTessitoreFirmWare w(program.State);
@@ -224,7 +224,7 @@ TEST(Main_Window, new_configuration_becomes_the_open_one)
     EXPECT_EQ(program.State.Name_Project, QStringLiteral("Substation 7"));
 }
 
-TEST(Main_Window, open_configuration_sets_the_project_or_none)
+TEST(Main_Window, Open_Configuration_Sets_The_Project_Or_None)
 {
     TTest_Program program;
     for (const char* d : {"North", "South"})
@@ -256,7 +256,7 @@ TEST(Main_Window, open_configuration_sets_the_project_or_none)
     EXPECT_EQ(Child<QLabel>(w, "L_Name_Conf")->text(), program.State.Text(9));
 }
 
-TEST(Main_Window, language_change_reaches_main_window_and_dialogs)
+TEST(Main_Window, Language_Change_Reaches_Main_Window_And_Dialogs)
 {
     TTest_Program program;
     TFTessitoreFirmWare w(program.State);
@@ -320,7 +320,7 @@ struct TEDE_Step : ::testing::Test
     }
 };
 
-TEST_F(TEDE_Step, writes_the_stated_file_and_names_it)
+TEST_F(TEDE_Step, Writes_The_Stated_File_And_Names_It)
 {
     TMessage_Recorder recorder;
     Export("plant.txt");
@@ -334,7 +334,7 @@ TEST_F(TEDE_Step, writes_the_stated_file_and_names_it)
               Program.State.Text(Text_EDE_Written) + QLatin1Char('\n') + QDir::toNativeSeparators(file));
 }
 
-TEST_F(TEDE_Step, the_proposed_name_is_the_projects)
+TEST_F(TEDE_Step, The_Proposed_Name_Is_The_Projects)
 {
     TMessage_Recorder recorder;
     Export(nullptr);
@@ -343,7 +343,7 @@ TEST_F(TEDE_Step, the_proposed_name_is_the_projects)
     EXPECT_EQ(recorder.Messages[0].Kind, TMessage_Kind::Information);
 }
 
-TEST_F(TEDE_Step, standard_layout_writes_three_files_and_remembers_the_version)
+TEST_F(TEDE_Step, Standard_Layout_Writes_Three_Files_And_Remembers_The_Version)
 {
     TMessage_Recorder recorder;
     Export("site.CSV", true, "2");
@@ -367,7 +367,7 @@ TEST_F(TEDE_Step, standard_layout_writes_three_files_and_remembers_the_version)
     EXPECT_EQ(recorder.Messages.size(), 1u);
 }
 
-TEST_F(TEDE_Step, only_yes_replaces_an_existing_file)
+TEST_F(TEDE_Step, Only_Yes_Replaces_An_Existing_File)
 {
     const QString file = In_Project("plant.csv");
     Write_Test_File(file, "old");
@@ -382,7 +382,7 @@ TEST_F(TEDE_Step, only_yes_replaces_an_existing_file)
     }
 }
 
-TEST_F(TEDE_Step, warnings_and_errors_go_to_their_boxes)
+TEST_F(TEDE_Step, Warnings_And_Errors_Go_To_Their_Boxes)
 {
     {
         // An empty object name: written, then one warning naming the row.
@@ -417,7 +417,7 @@ TEST_F(TEDE_Step, warnings_and_errors_go_to_their_boxes)
     }
 }
 
-TEST(Main_Window, version_result_shows_and_hides_the_link)
+TEST(Main_Window, Version_Result_Shows_And_Hides_The_Link)
 {
     TTest_Program program;
     TFTessitoreFirmWare w(program.State);
@@ -432,7 +432,7 @@ TEST(Main_Window, version_result_shows_and_hides_the_link)
     w.close();
 }
 
-TEST(Icons, every_resource_is_a_valid_svg)
+TEST(Icons, Every_Resource_Is_A_Valid_Svg)
 {
     // The icons are compiled into the program only, so they are read here
     // from the source tree through the resource list.
@@ -455,7 +455,7 @@ TEST(Icons, every_resource_is_a_valid_svg)
 
 namespace {
 
-TEST(Main_Window, unreadable_settings_are_not_replaced_when_their_copy_fails)
+TEST(Main_Window, Unreadable_Settings_Are_Not_Replaced_When_Their_Copy_Fails)
 {
     TTest_Program program;
     const QString path = Settings_File_Path(program.State);
@@ -472,7 +472,7 @@ TEST(Main_Window, unreadable_settings_are_not_replaced_when_their_copy_fails)
     EXPECT_EQ(Read_Test_File(path), broken);
 }
 
-TEST(Main_Window, message_box_titles_and_picture_buttons_follow_the_language)
+TEST(Main_Window, Message_Box_Titles_And_Picture_Buttons_Follow_The_Language)
 {
     TTest_Program program;
     TFTessitoreFirmWare w(program.State);

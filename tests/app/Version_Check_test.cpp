@@ -33,7 +33,7 @@ TEST(Version_Check, Conv_Version)
         EXPECT_EQ(Conv_Version(QString::fromLatin1(text)), expected) << text;
 }
 
-TEST(Version_Check, reply_rules)
+TEST(Version_Check, Reply_Rules)
 {
     const std::pair<const char*, bool> cases[] = {
         {"VER. 1.002", true},  {"1.002", true},       {"  VER. 1.002\r\n", true},
@@ -47,7 +47,7 @@ TEST(Version_Check, reply_rules)
     EXPECT_FALSE(Is_Newer_Version(QStringLiteral("VER. 9.999"), QStringLiteral("x")));
 }
 
-TEST(Version_Check, query_url)
+TEST(Version_Check, Query_Url)
 {
     const std::pair<const char*, const char*> cases[] = {
         {"https://www.example.com", "https://www.example.com/home/download/GetversionSW.asp?nomesw=KX40512"},
@@ -112,7 +112,7 @@ std::unique_ptr<QCoreApplication> Version_Check_Server::App;
 
 } // namespace
 
-TEST_F(Version_Check_Server, replies_from_a_local_server)
+TEST_F(Version_Check_Server, Replies_From_A_Local_Server)
 {
     struct TCase
     {
@@ -153,7 +153,7 @@ TEST_F(Version_Check_Server, replies_from_a_local_server)
     }
 }
 
-TEST_F(Version_Check_Server, silent_server_ends_with_the_time_out)
+TEST_F(Version_Check_Server, Silent_Server_Ends_With_The_Time_Out)
 {
     TLocal_Server server(std::nullopt);
     qint64 elapsed = 0;
@@ -166,7 +166,7 @@ TEST_F(Version_Check_Server, silent_server_ends_with_the_time_out)
     EXPECT_FALSE(server.Request.isEmpty()); // it was asked, and never answered
 }
 
-TEST_F(Version_Check_Server, redirects_are_followed)
+TEST_F(Version_Check_Server, Redirects_Are_Followed)
 {
     const QByteArray version = "HTTP/1.0 200 OK\r\n\r\nVER. 1.002";
     const QByteArray query = "/home/download/GetversionSW.asp?nomesw=KX40512";
@@ -207,7 +207,7 @@ TEST_F(Version_Check_Server, redirects_are_followed)
     }
 }
 
-TEST_F(Version_Check_Server, goes_through_the_application_proxy)
+TEST_F(Version_Check_Server, Goes_Through_The_Application_Proxy)
 {
     // A local server plays the proxy. A proxied http request hands the whole
     // address to the proxy, so the site's name is never looked up here.
@@ -223,7 +223,7 @@ TEST_F(Version_Check_Server, goes_through_the_application_proxy)
         << proxy.Request.constData();
 }
 
-TEST_F(Version_Check_Server, failures_to_connect_report_no_newer_version)
+TEST_F(Version_Check_Server, Failures_To_Connect_Report_No_Newer_Version)
 {
     // A port nobody listens on: take one from a server, then close it.
     quint16 port = 0;
@@ -241,7 +241,7 @@ TEST_F(Version_Check_Server, failures_to_connect_report_no_newer_version)
     }
 }
 
-TEST_F(Version_Check_Server, destroying_a_running_check_emits_nothing)
+TEST_F(Version_Check_Server, Destroying_A_Running_Check_Emits_Nothing)
 {
     TLocal_Server server(std::nullopt);
     int finished = 0;
@@ -266,7 +266,7 @@ class Update_Timer : public Version_Check_Server
 
 } // namespace
 
-TEST_F(Update_Timer, runs_while_both_options_allow_it_and_is_never_restarted)
+TEST_F(Update_Timer, Runs_While_Both_Options_Allow_It_And_Is_Never_Restarted)
 {
     struct TCase
     {

@@ -913,7 +913,7 @@ TEST(EDE_Export, Bad_Text_In_Both_Layouts)
     }
 }
 
-TEST(EDE_Export, Units_File_Names_Each_Unit_As_The_BACnet_Standard_Does)
+TEST(EDE_Export, Units_File_Names_Each_Unit_As_The_BA_Cnet_Standard_Does)
 {
     TProject p;
     Write_Test_File(p.ParGen, ParGen_Xml("0"));

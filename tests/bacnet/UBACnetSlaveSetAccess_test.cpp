@@ -550,7 +550,7 @@ TEST(BACnet_Access_Window, No_Header_Is_Cut_In_The_Shipped_Translations)
     QApplication::setFont(before);
 }
 
-TEST(Main_Window_Step_4, Opens_The_BACnet_Access_Window_Of_The_Open_Project)
+TEST(Main_Window_Step_4, Opens_The_BA_Cnet_Access_Window_Of_The_Open_Project)
 {
     TTest_Program program;
     ASSERT_TRUE(QDir().mkdir(program.State.Dir_Projects + QStringLiteral("/Plant")));

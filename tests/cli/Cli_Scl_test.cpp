@@ -22,7 +22,7 @@ QJsonObject First_LN(const QJsonObject& device)
 
 } // namespace
 
-TEST(Cli_Scl, PrintsTheModelOfTheChosenIed)
+TEST(Cli_Scl, Prints_The_Model_Of_The_Chosen_Ied)
 {
     const QString file = Test_Data(QStringLiteral("scl/rules.icd"));
 
@@ -53,7 +53,7 @@ TEST(Cli_Scl, PrintsTheModelOfTheChosenIed)
     EXPECT_TRUE(unknown.Err.contains(QStringLiteral("E9"))) << unknown.Err.toStdString();
 }
 
-TEST(Cli_Scl, PrintsTheAddressesOfTheChosenIed)
+TEST(Cli_Scl, Prints_The_Addresses_Of_The_Chosen_Ied)
 {
     const QString file = Test_Data(QStringLiteral("scl/two_ieds.scd"));
     struct TCase
@@ -85,14 +85,14 @@ TEST(Cli_Scl, PrintsTheAddressesOfTheChosenIed)
     EXPECT_TRUE(model.Out.contains("\"lDevices\""));
 }
 
-TEST(Cli_Scl, ListsTheIeds)
+TEST(Cli_Scl, Lists_The_Ieds)
 {
     const TCli_Run r = Cli({Test_Data(QStringLiteral("scl/rules.icd")), QStringLiteral("--list-ieds")});
     EXPECT_EQ(r.Exit, 0);
     EXPECT_EQ(r.Out, "[\"E1\",\"E2\"]\n");
 }
 
-TEST(Cli_Scl, ExitStatusAndMessageForBadInput)
+TEST(Cli_Scl, Exit_Status_And_Message_For_Bad_Input)
 {
     QTemporaryDir dir;
     struct TCase
@@ -126,7 +126,7 @@ TEST(Cli_Scl, ExitStatusAndMessageForBadInput)
 
 // A file that parses but gives an empty device says why on stderr, rather
 // than claiming that a named IED is missing.
-TEST(Cli_Scl, SaysWhyTheDeviceIsEmpty)
+TEST(Cli_Scl, Says_Why_The_Device_Is_Empty)
 {
     QTemporaryDir dir;
     struct TCase

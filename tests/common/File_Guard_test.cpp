@@ -137,7 +137,7 @@ const TReader Readers[] = {
      [](TTest_Program&, const QString& path) { return Error_Of([&] { List_IED_Names(path); }); }},
 };
 
-TEST(File_Guard, EveryReaderRefusesWhatIsNotARegularFileOfItsSize)
+TEST(File_Guard, Every_Reader_Refuses_What_Is_Not_A_Regular_File_Of_Its_Size)
 {
     for (const TReader& reader : Readers)
         for (TPlace place : {TPlace::Fifo, TPlace::Zero_Link, TPlace::Folder, TPlace::Oversized}) {
@@ -157,7 +157,7 @@ TEST(File_Guard, EveryReaderRefusesWhatIsNotARegularFileOfItsSize)
         }
 }
 
-TEST(File_Guard, ReadsARegularFileWholeAndTellsMissingFromRefused)
+TEST(File_Guard, Reads_A_Regular_File_Whole_And_Tells_Missing_From_Refused)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("a.xml"));
@@ -202,7 +202,7 @@ TEST(File_Guard, ReadsARegularFileWholeAndTellsMissingFromRefused)
     EXPECT_TRUE(data.isEmpty());
 }
 
-TEST(File_Guard, ParseErrorsNameTheLineOfTheOriginalFile)
+TEST(File_Guard, Parse_Errors_Name_The_Line_Of_The_Original_File)
 {
     // The parse runs in place and rewrites the buffer (line ends, entities,
     // whitespace in values), so the line must come from the file as it is.
@@ -214,7 +214,7 @@ TEST(File_Guard, ParseErrorsNameTheLineOfTheOriginalFile)
     EXPECT_TRUE(r.Message.contains(QStringLiteral("ParGen.xml: line 6:"))) << r.Message.toStdString();
 }
 
-TEST(File_Guard, AFileCutShortGetsTheMessageLoadFileGives)
+TEST(File_Guard, A_File_Cut_Short_Gets_The_Message_Load_File_Gives)
 {
     // The buffer parsed in place ends with a zero, as load_file's does:
     // without it a file cut inside a tag is reported with another reason.
@@ -237,7 +237,7 @@ TEST(File_Guard, AFileCutShortGetsTheMessageLoadFileGives)
 
 // The one save path replaces a regular file (through a link too) and leaves
 // anything else in place: a FIFO, a link to one, a folder.
-TEST(File_Guard, TheSavePathWritesOnlyOverARegularFile)
+TEST(File_Guard, The_Save_Path_Writes_Only_Over_A_Regular_File)
 {
     QTemporaryDir dir;
     const QString fifo = dir.filePath(QStringLiteral("pipe"));

@@ -32,7 +32,7 @@ QStringList Numbered(int first, int last)
 
 } // namespace
 
-TEST(Output_Tail, KeepsTheLastLinesAsATerminalWouldShowThem)
+TEST(Output_Tail, Keeps_The_Last_Lines_As_A_Terminal_Would_Show_Them)
 {
     const QByteArray long_line(TOutput_Tail::Max_Line_Bytes + 50, 'x');
     const QString cut = QString(TOutput_Tail::Max_Line_Bytes, QLatin1Char('x')) + QStringLiteral("...");
@@ -62,7 +62,7 @@ TEST(Output_Tail, KeepsTheLastLinesAsATerminalWouldShowThem)
     }
 }
 
-TEST(Output_Tail, ManyMegabytesCostOnlyTheTail)
+TEST(Output_Tail, Many_Megabytes_Cost_Only_The_Tail)
 {
     TOutput_Tail tail;
     const QByteArray block = Numbered_Lines(1, 1000) + QByteArray(100000, 'y');

@@ -29,7 +29,7 @@ struct TStart_Program : ::testing::Test
 
 } // namespace
 
-TEST_F(TStart_Program, ProgramThatCannotStartReturnsAtOnce)
+TEST_F(TStart_Program, Program_That_Cannot_Start_Returns_At_Once)
 {
     EXPECT_EQ(Start_Program(Program.Path("no-such-program"), QString(), false).Result, TStart_Result::Not_Started);
     Write_Test_File(Program.Path("not-executable"), "#!/bin/sh\n");
@@ -37,7 +37,7 @@ TEST_F(TStart_Program, ProgramThatCannotStartReturnsAtOnce)
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
-TEST_F(TStart_Program, WaitsForTheEndBehindABusyDialogThatCannotBeClosed)
+TEST_F(TStart_Program, Waits_For_The_End_Behind_A_Busy_Dialog_That_Cannot_Be_Closed)
 {
     const QString out = Program.Path("out.txt");
     QString modal;
@@ -59,7 +59,7 @@ TEST_F(TStart_Program, WaitsForTheEndBehindABusyDialogThatCannotBeClosed)
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
-TEST_F(TStart_Program, StopsWaitingAtTheTimeOutAndLeavesTheProgramRunning)
+TEST_F(TStart_Program, Stops_Waiting_At_The_Time_Out_And_Leaves_The_Program_Running)
 {
     const QString out = Program.Path("late.txt");
     const QString late = Script("late", "echo started\nsleep 1\necho more\necho done > late.txt\n");
@@ -73,7 +73,7 @@ TEST_F(TStart_Program, StopsWaitingAtTheTimeOutAndLeavesTheProgramRunning)
     EXPECT_EQ(Read_Test_File(out), QByteArray("done\n"));
 }
 
-TEST_F(TStart_Program, SaysHowTheProgramEndedWithItsLastLines)
+TEST_F(TStart_Program, Says_How_The_Program_Ended_With_Its_Last_Lines)
 {
     QStringList last_20;
     for (int i = 4981; i <= 5000; ++i)
@@ -115,7 +115,7 @@ TEST_F(TStart_Program, SaysHowTheProgramEndedWithItsLastLines)
     EXPECT_EQ(shown.Output, QStringList({"sending", "transfer failed", "giving up"}));
 }
 
-TEST_F(TStart_Program, BusyDialogSaysWhatItWaitsForInTheCallersWords)
+TEST_F(TStart_Program, Busy_Dialog_Says_What_It_Waits_For_In_The_Callers_Words)
 {
     QString line;
     TProgram_Run r;

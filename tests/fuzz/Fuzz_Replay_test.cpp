@@ -24,7 +24,7 @@ void Replay(const QString& dir, const std::function<void(const uint8_t*, std::si
     }
 }
 
-TEST(Fuzz_Replay, InputsThatOnceFailedAndTheSeedsRunToTheEnd)
+TEST(Fuzz_Replay, Inputs_That_Once_Failed_And_The_Seeds_Run_To_The_End)
 {
     struct TTarget
     {

@@ -183,7 +183,7 @@ TEST(IEC_Points, Round_Trip_Of_Each_Table_Is_Byte_For_Byte)
     }
 }
 
-TEST(IEC_Points_Import, Variables_Take_bType_And_fc_From_The_Device)
+TEST(IEC_Points_Import, Variables_Take_B_Type_And_Fc_From_The_Device)
 {
     TProject p;
     TConfig c;

@@ -73,7 +73,7 @@ TEST(IEC_Tree_Model, Shows_The_Device_As_A_Tree_Made_When_Asked)
     EXPECT_EQ(Texts(m.Expand_List()), QStringList({"P1", "LD0", "LLN0", "MMXU1", "Q0XCBR1"}));
 }
 
-TEST(IEC_Tree_Model, TreeNode_Maps_An_Object_Back_To_Its_Index)
+TEST(IEC_Tree_Model, Tree_Node_Maps_An_Object_Back_To_Its_Index)
 {
     const TIEC_Device dev = Decode_IEC_Device(Test_Data(QStringLiteral("scl/two_ieds.scd")), QStringLiteral("P1"));
     const TIEC_DataSet& meas = dev.List_LDevice()[0].List_LN()[0].List_DataSet()[0];

@@ -128,7 +128,7 @@ void Expect_Members_As_Named(const TIEC_Device& dev, const pugi::xml_node& ied)
 
 } // namespace
 
-TEST(Scl_Corpus, EveryIedOfEveryFileDecodesWithTheFilesCounts)
+TEST(Scl_Corpus, Every_Ied_Of_Every_File_Decodes_With_The_Files_Counts)
 {
     if (Scl_Corpus_Dir().isEmpty())
         GTEST_SKIP() << "no SCL corpus";
@@ -172,7 +172,7 @@ TEST(Scl_Corpus, EveryIedOfEveryFileDecodesWithTheFilesCounts)
     EXPECT_GT(decoded, 90);
 }
 
-TEST(Scl_Corpus, FirstIedCountsMatchTheManifest)
+TEST(Scl_Corpus, First_Ied_Counts_Match_The_Manifest)
 {
     if (Scl_Corpus_Dir().isEmpty())
         GTEST_SKIP() << "no SCL corpus";
@@ -200,7 +200,7 @@ TEST(Scl_Corpus, FirstIedCountsMatchTheManifest)
     }
 }
 
-TEST(Scl_Corpus, AKnownModelInDetail)
+TEST(Scl_Corpus, A_Known_Model_In_Detail)
 {
     if (Scl_Corpus_Dir().isEmpty())
         GTEST_SKIP() << "no SCL corpus";

@@ -83,7 +83,7 @@ protected:
 
 } // namespace
 
-TEST_F(Rules, ReadsOnlyTheFirstIedAndItsFirstAccessPoint)
+TEST_F(Rules, Reads_Only_The_First_Ied_And_Its_First_Access_Point)
 {
     EXPECT_EQ(Dev->Name(), "E1");
     EXPECT_EQ(Dev->FileName(), "rules.icd");
@@ -95,7 +95,7 @@ TEST_F(Rules, ReadsOnlyTheFirstIedAndItsFirstAccessPoint)
     EXPECT_EQ(Dev->Find_LDevice(QStringLiteral("LD7")), nullptr);
 }
 
-TEST_F(Rules, LogicalNodesInDocumentOrderWithTheirAttributes)
+TEST_F(Rules, Logical_Nodes_In_Document_Order_With_Their_Attributes)
 {
     const TIEC_LDevice& ld0 = Dev->List_LDevice()[0];
     QStringList got;
@@ -108,7 +108,7 @@ TEST_F(Rules, LogicalNodesInDocumentOrderWithTheirAttributes)
                                 "|GGIO|2|Missing_T|0|0", "|LPHD|1|Dup_T|2|0"}));
 }
 
-TEST_F(Rules, ReferencesAreConcatenatedWithInheritedFc)
+TEST_F(Rules, References_Are_Concatenated_With_Inherited_Fc)
 {
     const TIEC_LN& mmxu1 = LN_At(*Dev, 0, 1);
     EXPECT_EQ(Attributes(mmxu1.List_DO()[0]), // TotW: structured mag, Enum leaves under units
@@ -132,7 +132,7 @@ TEST_F(Rules, ReferencesAreConcatenatedWithInheritedFc)
               "E1LD1/Q0XCBR1.Pos.Oper.origin.orIdent");
 }
 
-TEST_F(Rules, OwnFcOfASubAttributeWinsOverItsParents)
+TEST_F(Rules, Own_Fc_Of_A_Sub_Attribute_Wins_Over_Its_Parents)
 {
     QStringList got = Attributes(LN_At(*Dev, 1, 1));
     EXPECT_EQ(got, QStringList({"E1LD1/Q0XCBR1.Pos.stVal ST Dbpos", "E1LD1/Q0XCBR1.Pos.Oper CO Struct",
@@ -141,7 +141,7 @@ TEST_F(Rules, OwnFcOfASubAttributeWinsOverItsParents)
                                 "E1LD1/Q0XCBR1.Pos.Oper.origin.orIdent SP Octet64"}));
 }
 
-TEST_F(Rules, LogicalNodeZeroAndDuplicatedOrSharedTypeIds)
+TEST_F(Rules, Logical_Node_Zero_And_Duplicated_Or_Shared_Type_Ids)
 {
     // LLN0 is part of the reference; Enum attributes are leaves even when a
     // DAType shares the id of their EnumType; a duplicated DOType id
@@ -156,7 +156,7 @@ TEST_F(Rules, LogicalNodeZeroAndDuplicatedOrSharedTypeIds)
     EXPECT_EQ(Names(LN_At(*Dev, 0, 5).List_DO()), QStringList({"PhyHealth", "Proxy"}));
 }
 
-TEST_F(Rules, DataSetMembersResolveAsTheFcdaRulesSay)
+TEST_F(Rules, Data_Set_Members_Resolve_As_The_Fcda_Rules_Say)
 {
     const TIEC_LN& lln0 = LN_At(*Dev, 0, 0);
     ASSERT_EQ(lln0.List_DataSet().size(), 2u);
@@ -191,7 +191,7 @@ TEST_F(Rules, DataSetMembersResolveAsTheFcdaRulesSay)
     EXPECT_EQ(LN_At(*Dev, 0, 1).List_DataSet()[0].Reference(), "E1LD0/MMXU.DS_MMXU");
 }
 
-TEST_F(Rules, GooseNameFromTheLastControlBlockOfTheSameNode)
+TEST_F(Rules, Goose_Name_From_The_Last_Control_Block_Of_The_Same_Node)
 {
     const TIEC_LN& lln0 = LN_At(*Dev, 0, 0);
     EXPECT_EQ(lln0.List_DataSet()[0].GooseName(), "GC_late");
@@ -199,7 +199,7 @@ TEST_F(Rules, GooseNameFromTheLastControlBlockOfTheSameNode)
     EXPECT_EQ(LN_At(*Dev, 0, 1).List_DataSet()[0].GooseName(), ""); // GC_elsewhere is in LLN0
 }
 
-TEST_F(Rules, LookUpsTakeTheFirstMatchInPreOrder)
+TEST_F(Rules, Look_Ups_Take_The_First_Match_In_Pre_Order)
 {
     const TIEC_LDevice& ld0 = Dev->List_LDevice()[0];
     EXPECT_EQ(ld0.Find_LN(QStringLiteral("MMXU")), &ld0.List_LN()[1]);
@@ -262,7 +262,7 @@ QByteArray Fcda_Scl(const std::vector<const char*>& fcdas)
 
 } // namespace
 
-TEST(Scl_Decoder, EachFcdaGivesTheMemberItNamesInItsPlace)
+TEST(Scl_Decoder, Each_Fcda_Gives_The_Member_It_Names_In_Its_Place)
 {
     struct TCase
     {
@@ -337,7 +337,7 @@ TEST(Scl_Decoder, EachFcdaGivesTheMemberItNamesInItsPlace)
     EXPECT_EQ(ds.List_DA()[0].DA(), &LN_At(dev, 0, 2).List_DO()[0].List_DA()[0]);
 }
 
-TEST(Scl_Decoder, ChoosesAnIedByName)
+TEST(Scl_Decoder, Chooses_An_Ied_By_Name)
 {
     const QString file = Test_Data(QStringLiteral("scl/rules.icd"));
     const TIEC_Device e2 = Decode_IEC_Device(file, QStringLiteral("E2"));
@@ -354,7 +354,7 @@ TEST(Scl_Decoder, ChoosesAnIedByName)
     }
 }
 
-TEST(Scl_Decoder, SelfReferencingTypesStopAtTheRepeatedType)
+TEST(Scl_Decoder, Self_Referencing_Types_Stop_At_The_Repeated_Type)
 {
     const TIEC_Device dev = Decode_IEC_Device(Test_Data(QStringLiteral("scl/self_reference.icd")));
     const TIEC_LN& ln = LN_At(dev, 0, 0);
@@ -414,7 +414,7 @@ QString Error_Of(const std::function<void()>& f)
 
 } // namespace
 
-TEST(Scl_Decoder, DeepTypesLoadUpToTheLimitAndFailClearlyBeyond)
+TEST(Scl_Decoder, Deep_Types_Load_Up_To_The_Limit_And_Fail_Clearly_Beyond)
 {
     QTemporaryDir dir;
     const QString deep = dir.filePath(QStringLiteral("deep.icd"));
@@ -460,7 +460,7 @@ TEST(Scl_Decoder, DeepTypesLoadUpToTheLimitAndFailClearlyBeyond)
     }
 }
 
-TEST(Scl_Decoder, TypesThatMultiplyBeyondTheLimitFailClearly)
+TEST(Scl_Decoder, Types_That_Multiply_Beyond_The_Limit_Fail_Clearly)
 {
     // Refused from the types' sizes, before anything is built: with the
     // default limit the second file would be 10^40 attributes.
@@ -516,7 +516,7 @@ std::size_t Objects_Of(const TIEC_Device& dev)
 
 } // namespace
 
-TEST(Scl_Decoder, TheObjectLimitCountsExactlyWhatIsBuilt)
+TEST(Scl_Decoder, The_Object_Limit_Counts_Exactly_What_Is_Built)
 {
     // The size is worked out from the types before building: it must be the
     // number built, also where a type containing itself is cut short
@@ -632,7 +632,7 @@ QByteArray Hostile_Scl(int missing)
 
 } // namespace
 
-TEST(Scl_Decoder, HostileFanOutWithThousandsOfMembersLoadsAtOnce)
+TEST(Scl_Decoder, Hostile_Fan_Out_With_Thousands_Of_Members_Loads_At_Once)
 {
     constexpr int missing = 5000;
     QTemporaryDir dir;
@@ -658,7 +658,7 @@ TEST(Scl_Decoder, HostileFanOutWithThousandsOfMembersLoadsAtOnce)
     EXPECT_EQ(members.count(QStringLiteral("HLD/LLN0.Big ST ")), missing);
 }
 
-TEST(Scl_Decoder, ManyLogicalDevicesDataSetsAndChildrenResolveToTheFirstOfAName)
+TEST(Scl_Decoder, Many_Logical_Devices_Data_Sets_And_Children_Resolve_To_The_First_Of_A_Name)
 {
     // Enough of each that they are looked up in tables: the first of a name
     // still wins. The first logical device "X" has an LLN0 without data
@@ -723,7 +723,7 @@ QStringList Addresses(const TIEC_Device& dev)
 
 } // namespace
 
-TEST(Scl_Decoder, AddressesComeFromTheCommunicationSection)
+TEST(Scl_Decoder, Addresses_Come_From_The_Communication_Section)
 {
     const QByteArray ieds = "<IED name=\"A\"><AccessPoint name=\"P1\"><Server><LDevice inst=\"LD0\"/></Server>"
                             "</AccessPoint></IED><IED name=\"B\"/><IED name=\"C\"/>";
@@ -787,7 +787,7 @@ TEST(Scl_Decoder, AddressesComeFromTheCommunicationSection)
     }
 }
 
-TEST(Scl_Decoder, FilesWithoutWhatItNeedsGiveTheEmptyOrNamedDevice)
+TEST(Scl_Decoder, Files_Without_What_It_Needs_Give_The_Empty_Or_Named_Device)
 {
     struct TCase
     {
@@ -825,7 +825,7 @@ TEST(Scl_Decoder, FilesWithoutWhatItNeedsGiveTheEmptyOrNamedDevice)
     }
 }
 
-TEST(Scl_Decoder, MissingFileGivesTheEmptyDeviceAndBrokenFilesTheError)
+TEST(Scl_Decoder, Missing_File_Gives_The_Empty_Device_And_Broken_Files_The_Error)
 {
     const TIEC_Device missing = Decode_IEC_Device(QStringLiteral("/nonexistent/dir/none.icd"));
     EXPECT_EQ(missing.Name(), "");
@@ -850,7 +850,7 @@ TEST(Scl_Decoder, MissingFileGivesTheEmptyDeviceAndBrokenFilesTheError)
     }
 }
 
-TEST(Scl_Decoder, AttributeTextsAreDecodedAsXmlSays)
+TEST(Scl_Decoder, Attribute_Texts_Are_Decoded_As_Xml_Says)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("texts.icd"));
@@ -863,7 +863,7 @@ TEST(Scl_Decoder, AttributeTextsAreDecodedAsXmlSays)
     EXPECT_EQ(dev.List_LDevice()[0].Name(), "L D"); // attribute whitespace normalised
 }
 
-TEST(Scl_Decoder, DeviceMovesWithoutInvalidatingMembers)
+TEST(Scl_Decoder, Device_Moves_Without_Invalidating_Members)
 {
     TIEC_Device dev = Decode_IEC_Device(Test_Data(QStringLiteral("scl/rules.icd")));
     const TIEC_DataSet_Member* member = &LN_At(dev, 0, 0).List_DataSet()[0].List_DA()[1];
@@ -894,7 +894,7 @@ QByteArray Prefixed_Twin(const QByteArray& plain)
 
 } // namespace
 
-TEST(Scl_Decoder, PrefixedFileDecodesLikeItsUnprefixedTwin)
+TEST(Scl_Decoder, Prefixed_File_Decodes_Like_Its_Unprefixed_Twin)
 {
     QTemporaryDir dir;
     for (const char* fixture : {"rules.icd", "two_ieds.scd"}) {
@@ -927,7 +927,7 @@ TEST(Scl_Decoder, PrefixedFileDecodesLikeItsUnprefixedTwin)
     }
 }
 
-TEST(Scl_Decoder, ElementsAreReadByTheirNameInTheSclNamespace)
+TEST(Scl_Decoder, Elements_Are_Read_By_Their_Name_In_The_Scl_Namespace)
 {
     struct TCase
     {

@@ -24,7 +24,7 @@ QStringList Scan(const QByteArray& content)
 
 } // namespace
 
-TEST(List_IED_Names, FindsTheIedsUnderTheRootAndNothingElse)
+TEST(List_IED_Names, Finds_The_Ieds_Under_The_Root_And_Nothing_Else)
 {
     struct TCase
     {
@@ -63,7 +63,7 @@ TEST(List_IED_Names, FindsTheIedsUnderTheRootAndNothingElse)
         EXPECT_EQ(Scan(c.Xml), c.Expected) << c.What;
 }
 
-TEST(List_IED_Names, OtherEncodingsGoThroughTheDocument)
+TEST(List_IED_Names, Other_Encodings_Go_Through_The_Document)
 {
     const QString xml = QString::fromUtf8("<SCL><IED name=\"\xC3\xA9t\xC3\xA9\"/><IED name=\"B\"/></SCL>");
     auto utf16 = QStringEncoder(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom);
@@ -72,7 +72,7 @@ TEST(List_IED_Names, OtherEncodingsGoThroughTheDocument)
               QStringList({QString::fromUtf8("\xC3\xA9")}));
 }
 
-TEST(List_IED_Names, MissingFileIsEmptyAndUnfinishedMarkupAnError)
+TEST(List_IED_Names, Missing_File_Is_Empty_And_Unfinished_Markup_An_Error)
 {
     EXPECT_TRUE(List_IED_Names(QStringLiteral("/nonexistent/x.scd")).isEmpty());
     const QByteArray broken[] = {
@@ -96,7 +96,7 @@ TEST(List_IED_Names, MissingFileIsEmptyAndUnfinishedMarkupAnError)
     }
 }
 
-TEST(List_IED_Names, AgreesWithTheDecoderOnTheRulesFixture)
+TEST(List_IED_Names, Agrees_With_The_Decoder_On_The_Rules_Fixture)
 {
     const QString file = Test_Data(QStringLiteral("scl/rules.icd"));
     const QStringList names = List_IED_Names(file);
@@ -105,7 +105,7 @@ TEST(List_IED_Names, AgreesWithTheDecoderOnTheRulesFixture)
         EXPECT_EQ(Decode_IEC_Device(file, name).Name(), name);
 }
 
-TEST(TScl_File, DecodesEachIedFromOneParseAsTheFileDecoderDoes)
+TEST(TScl_File, Decodes_Each_Ied_From_One_Parse_As_The_File_Decoder_Does)
 {
     std::vector<QString> files = {Test_Data(QStringLiteral("scl/rules.icd"))};
     const QString corpus = Scl_Corpus_Dir();

@@ -11,7 +11,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-TEST(Scl_Json, WholeModelWithKeysInOrder)
+TEST(Scl_Json, Whole_Model_With_Keys_In_Order)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("tiny.icd"));
@@ -35,7 +35,7 @@ TEST(Scl_Json, WholeModelWithKeysInOrder)
     EXPECT_EQ(Scl_Json(TIEC_Device()), "{\"name\":\"\",\"fileName\":\"\",\"lDevices\":[]}\n");
 }
 
-TEST(Scl_Json, EscapesWhatJsonRequiresAndKeepsTheRestAsUtf8)
+TEST(Scl_Json, Escapes_What_Json_Requires_And_Keeps_The_Rest_As_Utf8)
 {
     struct TCase
     {
@@ -61,7 +61,7 @@ TEST(Scl_Json, EscapesWhatJsonRequiresAndKeepsTheRestAsUtf8)
     EXPECT_EQ(Json_String_Array({}), "[]\n");
 }
 
-TEST(Scl_Json, NamesFromTheFileReachJsonIntact)
+TEST(Scl_Json, Names_From_The_File_Reach_Json_Intact)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("names.icd"));
@@ -70,7 +70,7 @@ TEST(Scl_Json, NamesFromTheFileReachJsonIntact)
     EXPECT_EQ(o.value(QStringLiteral("name")).toString(), QString::fromUtf8("A\"B\\C\n\xC3\xA9"));
 }
 
-TEST(Scl_Json, AddressesWithKeysInOrder)
+TEST(Scl_Json, Addresses_With_Keys_In_Order)
 {
     const QString file = Test_Data(QStringLiteral("scl/two_ieds.scd"));
     EXPECT_EQ(Scl_Communication_Json(Decode_IEC_Device(file, QStringLiteral("P1"))),

@@ -96,7 +96,7 @@ TEST(Bank_BACnet_Tables, No_File_Gives_67584_Zero_Bytes_In_Both_Layouts)
 }
 
 // The layout follows the project being compiled, never the one before it.
-TEST(Bank_BACnet_Tables, Layout_Of_A_Project_Without_ParGen_Is_The_Short_One)
+TEST(Bank_BACnet_Tables, Layout_Of_A_Project_Without_Par_Gen_Is_The_Short_One)
 {
     TBank_Compiler c;
     c.Compile_Image(Project_Files_In(Image_Fixture(QStringLiteral("mstp_32"))));

@@ -189,7 +189,7 @@ const TParGen_Case ParGen_Cases[] = {
      }},
 };
 
-TEST(Bank_Param_Block, ParGen_Variants_Give_Their_Bytes)
+TEST(Bank_Param_Block, Par_Gen_Variants_Give_Their_Bytes)
 {
     for (const TParGen_Case& pc : ParGen_Cases) {
         SCOPED_TRACE(pc.What);

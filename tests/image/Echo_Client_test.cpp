@@ -15,7 +15,7 @@
 
 using TAnswer = TFake_Echo_Client::TAnswer;
 
-TEST(Echo_Client, DeviceAddresses)
+TEST(Echo_Client, Device_Addresses)
 {
     const struct
     {
@@ -45,7 +45,7 @@ TEST(Echo_Client, DeviceAddresses)
 }
 
 // The test loop against scripted devices, on the fake's simulated clock.
-TEST(Echo_Client, PingLoopAgainstScriptedDevices)
+TEST(Echo_Client, Ping_Loop_Against_Scripted_Devices)
 {
     const struct
     {
@@ -93,7 +93,7 @@ TEST(Echo_Client, PingLoopAgainstScriptedDevices)
     }
 }
 
-TEST(Echo_Client, UnusableAddressSendsNothing)
+TEST(Echo_Client, Unusable_Address_Sends_Nothing)
 {
     for (const char* host : {"10.0.0", "0.0.0.0", "255.255.255.255", "a.b.c.d", ""}) {
         TFake_Echo_Client fake;
@@ -106,7 +106,7 @@ TEST(Echo_Client, UnusableAddressSendsNothing)
     }
 }
 
-TEST(Echo_Client, CancelEndsTheTestAtTheNextPause)
+TEST(Echo_Client, Cancel_Ends_The_Test_At_The_Next_Pause)
 {
     TFake_Echo_Client fake;
     fake.Script = {TAnswer::Silent};
@@ -140,7 +140,7 @@ bool Can_Open(TIcmp_Socket_Kind kind, QString& why)
 
 } // namespace
 
-TEST(Echo_Client, LoopbackAnswersOnEverySocketKind)
+TEST(Echo_Client, Loopback_Answers_On_Every_Socket_Kind)
 {
     int tested = 0;
     for (TIcmp_Socket_Kind kind : {TIcmp_Socket_Kind::Auto, TIcmp_Socket_Kind::Datagram, TIcmp_Socket_Kind::Raw}) {
@@ -171,7 +171,7 @@ TEST(Echo_Client, LoopbackAnswersOnEverySocketKind)
 // Inside a network namespace of our own (a child process unshares it): an
 // unreachable host (loopback down), the datagram socket once the namespace
 // admits it, and a silent host (loopback with echo answers switched off).
-TEST(Echo_Client, SilentAndUnreachableHostInAPrivateNamespace)
+TEST(Echo_Client, Silent_And_Unreachable_Host_In_A_Private_Namespace)
 {
     const pid_t pid = ::fork();
     ASSERT_GE(pid, 0);

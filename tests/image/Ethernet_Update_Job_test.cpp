@@ -54,7 +54,7 @@ struct TJob_Fixture : ::testing::Test
 
 } // namespace
 
-TEST_F(TJob_Fixture, FullJobMatchesTheReferenceFile)
+TEST_F(TJob_Fixture, Full_Job_Matches_The_Reference_File)
 {
     const QString path = Compile(0, true, 1);
     EXPECT_EQ(path, Program.State.Dir_Program + QStringLiteral("/Ethernet_Update.xml"));
@@ -76,7 +76,7 @@ TEST_F(TJob_Fixture, FullJobMatchesTheReferenceFile)
     EXPECT_FALSE(Read_Test_File(path).contains("=\""));
 }
 
-TEST_F(TJob_Fixture, OptionsGiveTheirOperationsAndOnlyTheLastGoesToTheApplication)
+TEST_F(TJob_Fixture, Options_Give_Their_Operations_And_Only_The_Last_Goes_To_The_Application)
 {
     struct TOp
     {
@@ -126,7 +126,7 @@ TEST_F(TJob_Fixture, OptionsGiveTheirOperationsAndOnlyTheLastGoesToTheApplicatio
     }
 }
 
-TEST_F(TJob_Fixture, ProtectionFollowsTheBacnetType)
+TEST_F(TJob_Fixture, Protection_Follows_The_Bacnet_Type)
 {
     const struct
     {
@@ -141,7 +141,7 @@ TEST_F(TJob_Fixture, ProtectionFollowsTheBacnetType)
     }
 }
 
-TEST_F(TJob_Fixture, ABadOptionOrAnUnwritableFolderLeavesTheEarlierJobWhole)
+TEST_F(TJob_Fixture, A_Bad_Option_Or_An_Unwritable_Folder_Leaves_The_Earlier_Job_Whole)
 {
     const QString path = Compile(2);
     const QByteArray before = Read_Test_File(path);
@@ -162,7 +162,7 @@ TEST_F(TJob_Fixture, ABadOptionOrAnUnwritableFolderLeavesTheEarlierJobWhole)
     EXPECT_EQ(Read_Test_File(not_a_dir), QByteArray("x"));
 }
 
-TEST_F(TJob_Fixture, ReadingAWrittenJobGivesItsTransfers)
+TEST_F(TJob_Fixture, Reading_A_Written_Job_Gives_Its_Transfers)
 {
     const TUpdate_Job job = Read_Update_Job(Compile(0, true, 1, "10.1.2.3"));
     EXPECT_EQ(job.IP_Address, "10.1.2.3");
@@ -178,7 +178,7 @@ TEST_F(TJob_Fixture, ReadingAWrittenJobGivesItsTransfers)
     }
 }
 
-TEST_F(TJob_Fixture, ABrokenJobIsRefusedWithItsFault)
+TEST_F(TJob_Fixture, A_Broken_Job_Is_Refused_With_Its_Fault)
 {
     using TEdit = std::function<void(pugi::xml_node root)>;
     const struct
@@ -235,7 +235,7 @@ TEST_F(TJob_Fixture, ABrokenJobIsRefusedWithItsFault)
     EXPECT_THROW(Read_Update_Job(Program.Path("bad.xml")), TTessitor_Error);
 }
 
-TEST(Ethernet_Update_Job, HexAddressReader)
+TEST(Ethernet_Update_Job, Hex_Address_Reader)
 {
     const struct
     {
@@ -261,7 +261,7 @@ TEST(Ethernet_Update_Job, HexAddressReader)
 
 // The stand-in updater, run as the program runs it: copied into a program
 // folder beside its job.
-TEST_F(TJob_Fixture, StandInUpdaterChecksTheJobAndPrintsTheTransfers)
+TEST_F(TJob_Fixture, Stand_In_Updater_Checks_The_Job_And_Prints_The_Transfers)
 {
     const QString built = QStringLiteral(TESSITOR_STAGE_DIR) + "/Ethernet_Update";
     if (!QFileInfo(built).isExecutable())

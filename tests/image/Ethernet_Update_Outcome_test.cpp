@@ -7,7 +7,7 @@
 #include <QDir>
 #include <gtest/gtest.h>
 
-TEST(Ethernet_Update_Outcome, OnlyAnOrderlyEndWithStatusZeroIsASuccess)
+TEST(Ethernet_Update_Outcome, Only_An_Orderly_End_With_Status_Zero_Is_A_Success)
 {
     TApp_State state;
     Build_Default_Texts(state);
@@ -57,7 +57,7 @@ TEST(Ethernet_Update_Outcome, OnlyAnOrderlyEndWithStatusZeroIsASuccess)
     }
 }
 
-TEST(Ethernet_Update_Outcome, TextsComeFromTheTableAndOutputStaysAsPrinted)
+TEST(Ethernet_Update_Outcome, Texts_Come_From_The_Table_And_Output_Stays_As_Printed)
 {
     TApp_State state;
     Build_Default_Texts(state);

@@ -101,7 +101,7 @@ struct TBoot_Window : ::testing::Test
 
 } // namespace
 
-TEST_F(TBoot_Window, ShowsTheEthernetUpdateWithItsTexts)
+TEST_F(TBoot_Window, Shows_The_Ethernet_Update_With_Its_Texts)
 {
     Show();
     EXPECT_EQ(Boot->size(), QSize(449, 230));
@@ -124,7 +124,7 @@ TEST_F(TBoot_Window, ShowsTheEthernetUpdateWithItsTexts)
     }
 }
 
-TEST_F(TBoot_Window, ShowStartsFromTheLastChoices)
+TEST_F(TBoot_Window, Show_Starts_From_The_Last_Choices)
 {
     const struct
     {
@@ -152,7 +152,7 @@ TEST_F(TBoot_Window, ShowStartsFromTheLastChoices)
     }
 }
 
-TEST_F(TBoot_Window, TypingAnAddressJumpsAtEachDot)
+TEST_F(TBoot_Window, Typing_An_Address_Jumps_At_Each_Dot)
 {
     Show();
     Child<QLineEdit>(*Boot, "E_IP1")->selectAll();
@@ -170,7 +170,7 @@ TEST_F(TBoot_Window, TypingAnAddressJumpsAtEachDot)
     EXPECT_EQ(QApplication::focusWidget(), Child<QLineEdit>(*Boot, "E_IP4"));
 }
 
-TEST_F(TBoot_Window, PastingAWholeAddressFillsTheFourFields)
+TEST_F(TBoot_Window, Pasting_A_Whole_Address_Fills_The_Four_Fields)
 {
     Show();
     QGuiApplication::clipboard()->setText(QStringLiteral(" 10.20.30.40\n"));
@@ -185,7 +185,7 @@ TEST_F(TBoot_Window, PastingAWholeAddressFillsTheFourFields)
     EXPECT_EQ(IP_Text(), "77.20.30.40");
 }
 
-TEST_F(TBoot_Window, AnsweringDeviceGetsTheJobAndTheUpdater)
+TEST_F(TBoot_Window, Answering_Device_Gets_The_Job_And_The_Updater)
 {
     TMessage_Recorder messages;
     // An MS/TP project, as the main window gives the job.
@@ -235,7 +235,7 @@ TEST_F(TBoot_Window, AnsweringDeviceGetsTheJobAndTheUpdater)
                          }));
 }
 
-TEST_F(TBoot_Window, FailedEchoTestWritesNothing)
+TEST_F(TBoot_Window, Failed_Echo_Test_Writes_Nothing)
 {
     const struct
     {
@@ -277,7 +277,7 @@ TEST_F(TBoot_Window, FailedEchoTestWritesNothing)
     EXPECT_EQ(State.Text(1037), "Error!!! Check the Ip Address");
 }
 
-TEST_F(TBoot_Window, ASecondPressDuringTheTestStartsNothing)
+TEST_F(TBoot_Window, A_Second_Press_During_The_Test_Starts_Nothing)
 {
     TMessage_Recorder messages;
     Show();
@@ -298,7 +298,7 @@ TEST_F(TBoot_Window, ASecondPressDuringTheTestStartsNothing)
     EXPECT_FALSE(Child<QLineEdit>(*Boot, "E_IP4")->isReadOnly());
 }
 
-TEST_F(TBoot_Window, CancelDuringTheTestEndsItQuietly)
+TEST_F(TBoot_Window, Cancel_During_The_Test_Ends_It_Quietly)
 {
     TMessage_Recorder messages;
     Show();
@@ -314,7 +314,7 @@ TEST_F(TBoot_Window, CancelDuringTheTestEndsItQuietly)
     EXPECT_EQ(State.Last_IP_Address, "192.168.2.205");
 }
 
-TEST_F(TBoot_Window, EveryEndOfTheUpdaterIsSaid)
+TEST_F(TBoot_Window, Every_End_Of_The_Updater_Is_Said)
 {
     const struct
     {
@@ -353,7 +353,7 @@ TEST_F(TBoot_Window, EveryEndOfTheUpdaterIsSaid)
 
 // Updaters that fail, crash or stay silent, run by the window's own starter
 // (the real wait with its busy dialog) under a short limit.
-TEST_F(TBoot_Window, FailingCrashingAndSilentUpdatersAreSaid)
+TEST_F(TBoot_Window, Failing_Crashing_And_Silent_Updaters_Are_Said)
 {
     const struct
     {
@@ -394,7 +394,7 @@ TEST_F(TBoot_Window, FailingCrashingAndSilentUpdatersAreSaid)
 
 // The stand-in updater refuses a bad job with status 1 and says why on
 // stderr; that reason reaches the user.
-TEST_F(TBoot_Window, StandInUpdaterRefusingABadJobIsSaid)
+TEST_F(TBoot_Window, Stand_In_Updater_Refusing_A_Bad_Job_Is_Said)
 {
     if (!Install_Stand_In())
         GTEST_SKIP() << "Ethernet_Update is not built";
@@ -457,7 +457,7 @@ TEST_F(TBoot_Window, StandInUpdaterRefusingABadJobIsSaid)
     EXPECT_TRUE(text.contains("Sim40512.sim\" not found")) << text.toStdString();
 }
 
-TEST_F(TBoot_Window, UnusableJobStopsBeforeTheUpdater)
+TEST_F(TBoot_Window, Unusable_Job_Stops_Before_The_Updater)
 {
     Show();
     Set_Address("127", "0", "0", "1");
@@ -489,7 +489,7 @@ TEST_F(TBoot_Window, UnusableJobStopsBeforeTheUpdater)
 // The whole slice with the real stand-in updater copied into the program
 // folder and the real Start_Program with its busy dialog; the echo test goes
 // to 127.0.0.1 through a real ICMP socket where one can be opened.
-TEST_F(TBoot_Window, RealStandInUpdaterRunsToItsEnd)
+TEST_F(TBoot_Window, Real_Stand_In_Updater_Runs_To_Its_End)
 {
     if (!Install_Stand_In())
         GTEST_SKIP() << "Ethernet_Update is not built";
@@ -522,7 +522,7 @@ TEST_F(TBoot_Window, RealStandInUpdaterRunsToItsEnd)
 
 // "Update Device UDP" of the main window: banks first, then this window with
 // the project's BACnet type; a compile error stops before the window.
-TEST_F(TBoot_Window, MainWindowCompilesThenOpensTheUpdateWindow)
+TEST_F(TBoot_Window, Main_Window_Compiles_Then_Opens_The_Update_Window)
 {
     const struct
     {
@@ -574,7 +574,7 @@ TEST_F(TBoot_Window, MainWindowCompilesThenOpensTheUpdateWindow)
     }
 }
 
-TEST_F(TBoot_Window, UpdaterMessagesComeFromTheTextTable)
+TEST_F(TBoot_Window, Updater_Messages_Come_From_The_Text_Table)
 {
     State.Texts[Text_Updater_Not_Started] = QStringLiteral("Kein Start:");
     State.Texts[Text_Updater_Still_Running] = QStringLiteral("Noch %1 s");

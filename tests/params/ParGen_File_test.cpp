@@ -168,7 +168,7 @@ TEST_F(TParGen_Files, A_Node_Before_The_Root_Leaves_Every_Element_Missing)
     }
 }
 
-TEST_F(TParGen_Files, Get_Type_BACnet_Reads_The_Integer_Or_Zero)
+TEST_F(TParGen_Files, Get_Type_BA_Cnet_Reads_The_Integer_Or_Zero)
 {
     struct Case
     {

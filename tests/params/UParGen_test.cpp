@@ -227,7 +227,7 @@ TEST_F(TParGen_Window, A_Failed_Save_Shows_An_Error_And_Stays_Open)
     w.reject();
 }
 
-TEST_F(TParGen_Window, Type_Switch_Rearranges_The_BACnet_Rows)
+TEST_F(TParGen_Window, Type_Switch_Rearranges_The_BA_Cnet_Rows)
 {
     TFParGen w(Program.State);
     Show(w);
