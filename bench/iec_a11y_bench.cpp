@@ -146,7 +146,8 @@ int main(int argc, char** argv)
         w.findChild<QTreeView*>(QStringLiteral("TV_IEC_Device"))->viewport()->repaint();
     });
     int rows = 0;
-    for (QModelIndex i = w.Tree_Model.index(0, 0); i.isValid(); i = w.findChild<QTreeView*>(QStringLiteral("TV_IEC_Device"))->indexBelow(i))
+    for (QModelIndex i = w.Tree_Model.index(0, 0); i.isValid();
+         i = w.findChild<QTreeView*>(QStringLiteral("TV_IEC_Device"))->indexBelow(i))
         ++rows;
     std::printf("open the IED: %.2f s (%s; rows laid out: %d, tree records made: %zu)\n", open,
                 open_all ? "every logical node open" : "as the window opens it", rows, w.Tree_Model.Node_Count());

@@ -8,11 +8,11 @@
 #include "Scl_Import.h"
 #include "Tessitor_Error.h"
 #include "Text_Slots.h"
-#include "Window_Texts.h"
 #include "UGrid_View.h"
 #include "UIED_Choice.h"
 #include "UMessage.h"
 #include "UPoints_Files.h"
+#include "Window_Texts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -426,8 +426,8 @@ void TFIEC_61850_Access::FormCreate()
 
     Choose_Scl_File = [this]() {
         static QString last_dir;
-        const QString file =
-            QFileDialog::getOpenFileName(this, State.Text(IEC_Access_Texts.Add_Device), last_dir, QString::fromLatin1(Scl_Filter));
+        const QString file = QFileDialog::getOpenFileName(this, State.Text(IEC_Access_Texts.Add_Device), last_dir,
+                                                          QString::fromLatin1(Scl_Filter));
         if (!file.isEmpty())
             last_dir = QFileInfo(file).absolutePath();
         return file;
@@ -491,7 +491,8 @@ void TFIEC_61850_Access::Set_Lang()
     set(Btn_MoveUp, State.Text(IEC_Access_Texts.Move_Up), State.Text(IEC_Access_Texts.Move_Up_Hint));
     set(Btn_ModeDown, State.Text(IEC_Access_Texts.Move_Down), State.Text(IEC_Access_Texts.Move_Down_Hint));
     set(Btn_Add_IEC_Device, State.Text(IEC_Access_Texts.Add_Device), State.Text(IEC_Access_Texts.Add_Device_Hint));
-    set(Btn_Remove_IEC_Device, State.Text(IEC_Access_Texts.Remove_Device), State.Text(IEC_Access_Texts.Remove_Device_Hint));
+    set(Btn_Remove_IEC_Device, State.Text(IEC_Access_Texts.Remove_Device),
+        State.Text(IEC_Access_Texts.Remove_Device_Hint));
     set(Btn_Fill_Addresses, State.Text(Text_IEC_Fill_Addresses), State.Text(Text_IEC_Fill_Addresses_Hint));
     Btn_Fill_Addresses->setAccessibleName(State.Text(Text_IEC_Fill_Addresses));
     set(Btn_Export, State.Text(Text_Export), State.Text(Text_Export_Hint));

@@ -692,9 +692,7 @@ TEST(IEC_Access_Rules, A_Member_Edit_Moves_With_Its_Data_Set_And_Survives_A_Devi
     c.Add_DataSet(2, *c.Get_DataSet(2, QStringLiteral("P1LD0/LLN0.Status")));
     c.Show_DataSet_DAs(0);
     ASSERT_TRUE(c.Member_Rows.setData(c.Member_Rows.index(1, IEC_Col(MB::Position)), QStringLiteral("20")));
-    const auto position = [&c](int row) {
-        return c.List_DataSet()[std::size_t(row)].List_DAs[1].Row[MB::Position];
-    };
+    const auto position = [&c](int row) { return c.List_DataSet()[std::size_t(row)].List_DAs[1].Row[MB::Position]; };
 
     ASSERT_EQ(c.Move_DataSet_Row(0, 1), 1);
     EXPECT_EQ(position(1), QStringLiteral("20"));

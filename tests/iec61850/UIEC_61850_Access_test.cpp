@@ -6,12 +6,12 @@
 #include "IEC_Points.h"
 #include "IEC_Revision_Cases.h"
 #include "Test_Support.h"
-#include "Window_Test.h"
 #include "Text_Slots.h"
 #include "Text_Table.h"
 #include "UGrid_View.h"
 #include "UMessage.h"
 #include "UStyle.h"
+#include "Window_Test.h"
 
 #include <QAction>
 #include <QApplication>
@@ -93,9 +93,12 @@ TEST_F(TAccess_Window, A_Click_On_An_Attribute_And_Add_Fills_The_Row)
     TFIEC_61850_Access w(Program.State);
     Show(w);
     ASSERT_EQ(Child<QListWidget>(w, "LB_IEC_Devices")->count(), 1);
-    EXPECT_EQ(Child<QListWidget>(w, "LB_IEC_Devices")->item(0)->text(), QStringLiteral("P1 (127.0.0.11)")); // the address its file gives
+    EXPECT_EQ(Child<QListWidget>(w, "LB_IEC_Devices")->item(0)->text(),
+              QStringLiteral("P1 (127.0.0.11)")); // the address its file gives
     QTest::mouseClick(Child<QListWidget>(w, "LB_IEC_Devices")->viewport(), Qt::LeftButton, {},
-                      Child<QListWidget>(w, "LB_IEC_Devices")->visualItemRect(Child<QListWidget>(w, "LB_IEC_Devices")->item(0)).center());
+                      Child<QListWidget>(w, "LB_IEC_Devices")
+                          ->visualItemRect(Child<QListWidget>(w, "LB_IEC_Devices")->item(0))
+                          .center());
     ASSERT_EQ(w.Tree_Model.rowCount(), 1);
     EXPECT_TRUE(Child<QTreeView>(w, "TV_IEC_Device")->isExpanded(w.Tree_Model.index(0, 0)));
 
@@ -259,7 +262,10 @@ TEST_F(TAccess_Window, The_FC_Menu_Stays_Open_While_Entries_Are_Ticked)
     With_Device();
     TFIEC_61850_Access w(Program.State);
     Show(w);
-    Child<QToolButton>(w, "Btn_FC_Filter")->menu()->popup(Child<QToolButton>(w, "Btn_FC_Filter")->mapToGlobal(QPoint(0, Child<QToolButton>(w, "Btn_FC_Filter")->height())));
+    Child<QToolButton>(w, "Btn_FC_Filter")
+        ->menu()
+        ->popup(Child<QToolButton>(w, "Btn_FC_Filter")
+                    ->mapToGlobal(QPoint(0, Child<QToolButton>(w, "Btn_FC_Filter")->height())));
     QMenu* menu = Child<QToolButton>(w, "Btn_FC_Filter")->menu();
     ASSERT_TRUE(menu->isVisible());
     QList<QAction*> ticks;
@@ -505,8 +511,12 @@ TEST_F(TAccess_Window, Pages_And_Table_Headers_Follow_The_Language)
         Program.State.Texts[n] = QStringLiteral("T%1").arg(n);
     w.Set_Lang();
     const auto t = [](int n) { return QStringLiteral("T%1").arg(n); };
-    EXPECT_EQ(Child<QTabWidget>(w, "PC_DA_DataSet")->tabText(Child<QTabWidget>(w, "PC_DA_DataSet")->indexOf(Child<QWidget>(w, "TS_DA"))), t(Text_IEC_Page_Variables));
-    EXPECT_EQ(Child<QTabWidget>(w, "PC_DA_DataSet")->tabText(Child<QTabWidget>(w, "PC_DA_DataSet")->indexOf(Child<QWidget>(w, "TS_DataSet"))), t(Text_IEC_Page_DataSet));
+    EXPECT_EQ(Child<QTabWidget>(w, "PC_DA_DataSet")
+                  ->tabText(Child<QTabWidget>(w, "PC_DA_DataSet")->indexOf(Child<QWidget>(w, "TS_DA"))),
+              t(Text_IEC_Page_Variables));
+    EXPECT_EQ(Child<QTabWidget>(w, "PC_DA_DataSet")
+                  ->tabText(Child<QTabWidget>(w, "PC_DA_DataSet")->indexOf(Child<QWidget>(w, "TS_DataSet"))),
+              t(Text_IEC_Page_DataSet));
     EXPECT_EQ(Child<TGrid_View>(w, "ACG_DA")->accessibleName(), t(Text_IEC_Page_Variables));
     EXPECT_EQ(Child<TGrid_View>(w, "ACG_DataSet")->accessibleName(), t(Text_IEC_Page_DataSet));
     EXPECT_EQ(Child<TGrid_View>(w, "ACG_DS_Vars")->accessibleName(), t(Text_IEC_Members_Name));
@@ -531,7 +541,8 @@ TEST_F(TAccess_Window, No_Header_Is_Cut_In_The_Shipped_Translations)
         ASSERT_TRUE(Load_Language_File(
             Program.State, Test_Data(QStringLiteral("../../resources/LANGUAGE/%1.lng").arg(QLatin1String(language)))));
         TFIEC_61850_Access w(Program.State);
-        for (TGrid_View* view : {Child<TGrid_View>(w, "ACG_DA"), Child<TGrid_View>(w, "ACG_DataSet"), Child<TGrid_View>(w, "ACG_DS_Vars")})
+        for (TGrid_View* view :
+             {Child<TGrid_View>(w, "ACG_DA"), Child<TGrid_View>(w, "ACG_DataSet"), Child<TGrid_View>(w, "ACG_DS_Vars")})
             for (int c = 0; c < view->Grid()->columnCount(); ++c)
                 EXPECT_FALSE(view->Header_Text_Cut(c))
                     << view->objectName().toStdString() << " "
@@ -580,7 +591,8 @@ TEST_F(TAccess_Window, A_Revised_SCL_File_Opens_With_The_List_Of_What_Changed)
 
         // A click on an entry shows its member.
         QTreeWidgetItem* gone = Child<QTreeWidget>(w, "LB_Revision")->topLevelItem(3);
-        QTest::mouseClick(Child<QTreeWidget>(w, "LB_Revision")->viewport(), Qt::LeftButton, {}, Child<QTreeWidget>(w, "LB_Revision")->visualItemRect(gone).center());
+        QTest::mouseClick(Child<QTreeWidget>(w, "LB_Revision")->viewport(), Qt::LeftButton, {},
+                          Child<QTreeWidget>(w, "LB_Revision")->visualItemRect(gone).center());
         EXPECT_EQ(Child<QTabWidget>(w, "PC_DA_DataSet")->currentWidget(), Child<QWidget>(w, "TS_DataSet"));
         EXPECT_EQ(Child<TGrid_View>(w, "ACG_DataSet")->Current_Grid_Row(), 1);
         EXPECT_EQ(w.Config.Member_Rows.rowCount(), 3);
