@@ -169,9 +169,18 @@ public:
     {
         const auto n = static_cast<int>(records.size());
         if (count == n) {
-            for (int i = 0; i < n; ++i)
-                if (!(List[static_cast<std::size_t>(row + i)] == records[static_cast<std::size_t>(i)]))
-                    Change(row + i, [&](TRecord& r) { r = std::move(records[static_cast<std::size_t>(i)]); });
+            // One repaint over the rows that changed, however many.
+            int first = -1, last = -1;
+            for (int i = 0; i < n; ++i) {
+                TRecord& r = List[static_cast<std::size_t>(row + i)];
+                if (r == records[static_cast<std::size_t>(i)])
+                    continue;
+                r = std::move(records[static_cast<std::size_t>(i)]);
+                first = first < 0 ? row + i : first;
+                last = row + i;
+            }
+            if (first >= 0)
+                emit dataChanged(index(first, 0), index(last, columnCount() - 1), {Qt::DisplayRole, Qt::EditRole});
             return;
         }
         if (count > 0) {
