@@ -28,6 +28,8 @@ TFIED_Choice::TFIED_Choice(const TApp_State& state, const QStringList& names, in
     LB_IEDs->addItems(names);
     Btn_OK = new QPushButton(state.Text(IEC_Access_Texts.OK), this);
     Btn_Cancel = new QPushButton(state.Text(IEC_Access_Texts.Cancel), this);
+    Btn_OK->setObjectName(QStringLiteral("Btn_OK"));
+    Btn_Cancel->setObjectName(QStringLiteral("Btn_Cancel"));
     Btn_OK->setDefault(true);
 
     auto* buttons = new QHBoxLayout;

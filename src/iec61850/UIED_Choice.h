@@ -25,15 +25,15 @@ public:
     // Shows the dialog modally: the position chosen, or -1 when cancelled.
     static int Choose(QWidget* parent, const TApp_State& state, const QStringList& names, int preselect);
 
-    QLabel* L_Text = nullptr;
-    QLineEdit* E_Filter = nullptr;
-    QListWidget* LB_IEDs = nullptr;
-    QPushButton* Btn_OK = nullptr;
-    QPushButton* Btn_Cancel = nullptr;
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Apply_Filter(const QString& text);
+
+    QLabel* L_Text = nullptr;
+    QLineEdit* E_Filter = nullptr;
+    QListWidget* LB_IEDs = nullptr;
+    QPushButton* Btn_OK = nullptr;
+    QPushButton* Btn_Cancel = nullptr;
 };
