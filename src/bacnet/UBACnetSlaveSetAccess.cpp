@@ -455,9 +455,9 @@ void TFBACnetSlaveSetAccess::Export_Points(TBACnet_Table t)
 void TFBACnetSlaveSetAccess::Import_Points(TBACnet_Table t)
 {
     Finish_Edits();
-    const QString file = Choose_Import_File ? Choose_Import_File() : QString();
+    QString file;
     QByteArray csv;
-    if (file.isEmpty() || !Read_Points_File(this, file, csv))
+    if (!Choose_And_Read_Points_File(this, Choose_Import_File, file, csv))
         return;
     TBACnet_Grid_Model* model = Model_Of(t);
     qsizetype kept = 0;

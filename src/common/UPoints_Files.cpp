@@ -69,3 +69,10 @@ void Show_Import_Faults(QWidget* parent, const TApp_State& state, const QString&
         lines << Csv_Error_Text(file, e);
     Show_List_Message(parent, TMessage_Kind::Error, state.Text(Text_Import_Faults), lines);
 }
+
+bool Choose_And_Read_Points_File(QWidget* parent, const std::function<QString()>& choose, QString& path,
+                                 QByteArray& csv)
+{
+    path = choose ? choose() : QString();
+    return !path.isEmpty() && Read_Points_File(parent, path, csv);
+}

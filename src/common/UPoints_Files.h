@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -22,6 +23,10 @@ QString Choose_Points_File(QWidget* parent, const TApp_State& state, bool save, 
 // Reads path through the guarded reader; false, with the error shown, when
 // it cannot be read.
 bool Read_Points_File(QWidget* parent, const QString& path, QByteArray& csv);
+// Import...: the file choose names (unset or empty: the user stopped), then
+// read as Read_Points_File does; false when there is nothing to import.
+bool Choose_And_Read_Points_File(QWidget* parent, const std::function<QString()>& choose, QString& path,
+                                 QByteArray& csv);
 
 // Writes an exported table to path through the one save path; false, with
 // the error shown, when it fails (the old file is then whole).

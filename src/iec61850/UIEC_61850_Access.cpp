@@ -760,9 +760,9 @@ void TFIEC_61850_Access::Export_Points(TTable t)
 void TFIEC_61850_Access::Import_Points(TTable t)
 {
     Finish_Edits();
-    const QString file = Choose_Import_File ? Choose_Import_File() : QString();
+    QString file;
     QByteArray csv;
-    if (file.isEmpty() || !Read_Points_File(this, file, csv))
+    if (!Choose_And_Read_Points_File(this, Choose_Import_File, file, csv))
         return;
     const auto members = [this] {
         qsizetype n = 0;
