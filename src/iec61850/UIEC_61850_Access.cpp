@@ -449,6 +449,7 @@ void TFIEC_61850_Access::FormCreate()
     // Undo: every change of the tables, the members and the device list is
     // a step of the window's stack.
     Undo_Stack = new QUndoStack(this);
+    Undo_Stack->setObjectName(QStringLiteral("Undo_Stack"));
     Undo_Actions = std::make_unique<TUndo_Actions>(this, *Undo_Stack, State, [this] { Finish_Edits(); });
     Act_Undo = Undo_Actions->Undo;
     Act_Redo = Undo_Actions->Redo;

@@ -107,11 +107,6 @@ public:
     std::function<QString(const QString& proposal)> Choose_Export_File;
     std::function<QString()> Choose_Import_File;
 
-    // The window's undo stack: empty and clean at every show.
-    QUndoStack* Undo_Stack = nullptr;
-    QAction* Act_Undo = nullptr;
-    QAction* Act_Redo = nullptr;
-
     // What the user picked in the tree: at most one is set.
     const TIEC_DA* Selected_IEC_DA = nullptr;
     const TIEC_DataSet* Selected_IEC_DS = nullptr;
@@ -135,6 +130,10 @@ protected:
 
 private:
     friend class TIEC_Step_Command;
+    // The window's undo stack ("Undo_Stack"): empty and clean at every show.
+    QUndoStack* Undo_Stack = nullptr;
+    QAction* Act_Undo = nullptr;
+    QAction* Act_Redo = nullptr;
     // The controls (object names as their fields: tests find them by name).
     QLabel* L_SW_Code = nullptr;
     QLabel* L_SW_Desc = nullptr;

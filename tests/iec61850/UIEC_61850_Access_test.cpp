@@ -810,8 +810,8 @@ TEST_F(TUndo_Window, Every_Kind_Of_Step_Is_Undone_And_Redone_Exactly)
         c.Make(w);
         const TContent after = Content(w);
         ASSERT_FALSE(after == before);
-        ASSERT_EQ(w.Undo_Stack->count(), 1);
-        EXPECT_EQ(w.Undo_Stack->undoText(), QString::fromUtf8(c.Step));
+        ASSERT_EQ(Child<QUndoStack>(w, "Undo_Stack")->count(), 1);
+        EXPECT_EQ(Child<QUndoStack>(w, "Undo_Stack")->undoText(), QString::fromUtf8(c.Step));
         EXPECT_EQ(w.windowTitle(), QStringLiteral("IEC61850 Client Set Access*"));
 
         Child<TGrid_View>(w, "ACG_DA")->setFocus();
@@ -841,7 +841,7 @@ TEST_F(TUndo_Window, A_Removed_Device_Comes_Back_Under_Its_Tree_And_Index)
     Child<QPushButton>(w, "Btn_Remove_IEC_Device")->click();
     EXPECT_EQ(w.Tree_Model.rowCount(), 0); // the tree never shows a device that is gone
     EXPECT_EQ(w.Config.DA_Rows.Cell(0, IEC_Col(DA::Index)), QStringLiteral("0"));
-    w.Act_Undo->trigger();
+    Child<QAction>(w, "Act_Undo")->trigger();
     EXPECT_EQ(w.Config.DA_Rows.Cell(0, IEC_Col(DA::Index)), QStringLiteral("1"));
     ASSERT_EQ(Child<QListWidget>(w, "LB_IEC_Devices")->count(), 2);
     EXPECT_EQ(Child<QListWidget>(w, "LB_IEC_Devices")->item(0)->text(), QStringLiteral("P2"));
@@ -874,7 +874,7 @@ TEST_F(TUndo_Window, Closing_With_Changes_Asks_Once_And_Each_Showing_Starts_Empt
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(Read_Test_File(File()), file);
     Show(w);
-    EXPECT_EQ(w.Undo_Stack->count(), 0);
+    EXPECT_EQ(Child<QUndoStack>(w, "Undo_Stack")->count(), 0);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("IEC61850 Client Set Access"));
     EXPECT_EQ(w.Config.DA_Rows.Cell(0, IEC_Col(DA::Port)), QStringLiteral("102"));
 }
@@ -902,7 +902,7 @@ TEST_F(TUndo_Window, Each_Table_Exports_And_Imports_In_One_Step)
     EXPECT_EQ(Messages.Messages.size(), 3u);
     for (const auto& m : Messages.Messages)
         EXPECT_EQ(m.Kind, TMessage_Kind::Confirm_Cancel);
-    EXPECT_EQ(w.Undo_Stack->count(), 0);
+    EXPECT_EQ(Child<QUndoStack>(w, "Undo_Stack")->count(), 0);
 
     // One variable more, from a CSV: one step.
     QByteArray csv = Read_Test_File(Program.Path(QStringLiteral("table0.csv")));
@@ -913,8 +913,8 @@ TEST_F(TUndo_Window, Each_Table_Exports_And_Imports_In_One_Step)
     Child<QPushButton>(w, "Btn_Import")->click();
     ASSERT_EQ(w.Config.DA_Rows.rowCount(), 3);
     EXPECT_EQ(w.Config.DA_Rows.Cell(2, IEC_Col(DA::bType)), QStringLiteral("Quality"));
-    EXPECT_EQ(w.Undo_Stack->undoText(), QStringLiteral("import 3 rows"));
-    w.Act_Undo->trigger();
+    EXPECT_EQ(Child<QUndoStack>(w, "Undo_Stack")->undoText(), QStringLiteral("import 3 rows"));
+    Child<QAction>(w, "Act_Undo")->trigger();
     EXPECT_EQ(w.Config.DA_Rows.rowCount(), 2);
     Messages.Messages.clear();
     Child<QPushButton>(w, "Btn_OK")->click();
