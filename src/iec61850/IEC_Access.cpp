@@ -735,6 +735,21 @@ TIEC_Load_Report Load_IEC_Access(const QString& path, const QString& catalogue_d
         report.Status = TXml_Status::Missing;
         return report;
     }
+    // Every cell as the access configuration has always read it (a leading
+    // U+FEFF dropped), so indexes, references and numbers match as before.
+    const auto as_read = [](auto& row) {
+        for (QString& cell : row.Cells)
+            cell = IEC_Cell_Text(cell);
+    };
+    for (TIEC_File_Row& row : file.ICD_Files)
+        as_read(row);
+    for (TIEC_Variable_Row& row : file.Variables)
+        as_read(row);
+    for (TIEC_DataSet_Row& row : file.DataSets) {
+        as_read(row);
+        for (TIEC_Member_Row& member : row.Members)
+            as_read(member);
+    }
     const QString name = Native(path);
     std::vector<TIEC_Access_Config::TVariable> variables;
     std::vector<TIEC_Access_Config::TDataSet> data_sets;

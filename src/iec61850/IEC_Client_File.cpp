@@ -34,6 +34,11 @@ TRow Row_Of(const pugi::xml_node& node, const std::array<std::string_view, N>& n
 
 } // namespace
 
+QString IEC_Cell_Text(const QString& cell)
+{
+    return cell.startsWith(QChar(0xFEFF)) ? cell.mid(1) : cell;
+}
+
 TXml_Load_Result Read_IEC_Client_File(const QString& path, TIEC_Client_File& file)
 {
     file = {};

@@ -129,6 +129,13 @@ struct TIEC_Client_File
     std::vector<TIEC_DataSet_Row> DataSets;
 };
 
+// A cell as the program has always read its texts: without one leading
+// U+FEFF (the file was read through QString::fromUtf8, which drops it). The
+// rows keep each cell as stored; the access window's load, and the image
+// compiler for its texts, take them through this, so nothing they show,
+// match, check or write changed.
+QString IEC_Cell_Text(const QString& cell);
+
 // Reads path into file, for a reader that goes on with what comes before a
 // fault (the access window opens with it). Never throws but std::bad_alloc.
 // Missing: no file, no entries. Malformed: Message names the file and the

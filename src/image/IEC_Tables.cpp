@@ -25,7 +25,7 @@ uint8_t Conversion(const QString& cell)
 // The bytes of a text cell in the image, at most max_chars of them (-1: all).
 std::string Image_Bytes(const QString& cell, qsizetype max_chars = -1)
 {
-    return Image_Text(IEC_Compiler_Text(cell), max_chars);
+    return Image_Text(IEC_Cell_Text(cell), max_chars);
 }
 
 // reference: the row's "Reference", which names it for the user.
@@ -34,7 +34,7 @@ QString Row_Name(const QString& file, const char* what, size_t index, const QStr
     return QStringLiteral("%1, %2 %3 (Reference \"%4\")")
         .arg(file, QLatin1String(what))
         .arg(index + 1)
-        .arg(IEC_Compiler_Text(reference));
+        .arg(IEC_Cell_Text(reference));
 }
 
 // Attributes the compiler reads from every variable and data set: the window
@@ -51,15 +51,10 @@ void Require(const QString& file, const char* what, size_t index, const TRow& ro
 
 } // namespace
 
-QString IEC_Compiler_Text(const QString& cell)
-{
-    return cell.startsWith(QChar(0xFEFF)) ? cell.mid(1) : cell;
-}
-
 float IEC_Mult_Factor(const QString& text)
 {
     float v = 1.0f;
-    Str_To_Single(IEC_Compiler_Text(text), QLatin1Char('.'), v);
+    Str_To_Single(IEC_Cell_Text(text), QLatin1Char('.'), v);
     return v;
 }
 

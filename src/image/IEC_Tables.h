@@ -108,15 +108,12 @@ void Load_IEC_Tables(const QString& path, uint32_t base, TIEC61850_Client& iec, 
 // returns the position after the last byte.
 qsizetype Put_IEC_Tables(const TIEC61850_Client& iec, qsizetype position, TBank_Buffer& bank);
 
-// The multiplication factor of a "MoltFact" cell: its IEC_Compiler_Text as
+// The multiplication factor of a "MoltFact" cell: its IEC_Cell_Text as
 // a decimal number with "." or "," as decimal mark (Str_To_Single); 1.0 for
 // anything else ("None", empty).
 float IEC_Mult_Factor(const QString& text);
 
-// A text cell of IEC_61850_Client.xml as the compiler takes it for the
-// image, for its messages and for the memory map: without one leading
-// U+FEFF. The compiler has always read the file through QString::fromUtf8,
-// which drops it, so images and messages stay as they were. Numbers and
-// flags are read from the cell as it stands (where a U+FEFF makes them no
-// number and no "Y").
-QString IEC_Compiler_Text(const QString& cell);
+// The compiler takes the text cells of IEC_61850_Client.xml for the image,
+// its messages and the memory map through IEC_Cell_Text (without a leading
+// U+FEFF), as it always has; numbers and flags it reads from the cell as it
+// stands (where a U+FEFF makes them no number and no "Y").

@@ -87,7 +87,7 @@ bool Load_IEC_Memory_Values(const QString& path, std::vector<TIEC_Memory_Value>&
         TIEC_Memory_Value v;
         v.Memory = row[A::ReadWrite] == QLatin1String("Read") ? TBACnet_Table::Read : TBACnet_Table::Write;
         v.Item = item++;
-        v.Reference = IEC_Compiler_Text(row[A::Reference]);
+        v.Reference = IEC_Cell_Text(row[A::Reference]);
         Place_Value(row[A::Position], row[A::StartBit], size, v);
         values.push_back(std::move(v));
     }
@@ -99,7 +99,7 @@ bool Load_IEC_Memory_Values(const QString& path, std::vector<TIEC_Memory_Value>&
             v.Memory = TBACnet_Table::Read;
             v.Data_Set = data_set;
             v.Item = k++;
-            v.Reference = IEC_Compiler_Text(member[M::Reference]);
+            v.Reference = IEC_Cell_Text(member[M::Reference]);
             Place_Value(member[M::Position], member[M::StartBit], size, v);
             values.push_back(std::move(v));
         }

@@ -27,7 +27,7 @@ struct TIEC_Memory_Value
     TBACnet_Table Memory = TBACnet_Table::Read;
     int Data_Set = -1; // -1: a variable; else the data set (from 0)
     int Item = 0;      // the variable (from 0), or the member in its data set (from 0)
-    QString Reference; // the "Reference" attribute as the compiler takes it (IEC_Compiler_Text)
+    QString Reference; // the "Reference" attribute as the compiler takes it (IEC_Cell_Text)
     int Position = -1; // -1: no place (see IEC_Memory_Values)
     int Bit = 0;       // 0..7
 

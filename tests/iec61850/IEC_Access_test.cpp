@@ -713,6 +713,43 @@ TEST(IEC_Access_Rules, A_Member_Edit_Moves_With_Its_Data_Set_And_Survives_A_Devi
     EXPECT_EQ(again.List_DataSet()[0].List_DAs[1].Row[MB::Position], QStringLiteral("20"));
 }
 
+TEST(IEC_Access_File, A_Leading_Bom_Of_A_Cell_Is_Read_As_It_Always_Was)
+{
+    // The configuration has always read its cells without a leading U+FEFF:
+    // the Index still names device 1, the IED name still chooses P2, the
+    // reference still resolves and the member still follows its data set.
+    TProject p;
+    TConfig c;
+    const QByteArray bom = "\xEF\xBB\xBF";
+    QByteArray file = Document("<ICD_File Name=\"P1\" FileName=\"two_ieds.scd\"/>"
+                               "<ICD_File Name=\"" +
+                                   bom + "P2\" FileName=\"" + bom + "two_ieds.scd\"/>",
+                               Var("1", "P2LD0/GGIO1.Ind1.q"),
+                               Data_Set("1", "P2LD0/LLN0.Ind", Member("Quality", "P2LD0/GGIO1.Ind1.q", "7")));
+    file.replace("Index=\"1\"", "Index=\"" + bom + "1\"");
+    file.replace("Reference=\"P2LD0/GGIO1.Ind1.q\"", "Reference=\"" + bom + "P2LD0/GGIO1.Ind1.q\"");
+    ASSERT_EQ(p.Load(c, file).Status, TXml_Status::Ok);
+    ASSERT_EQ(c.List_IEC_Dev.size(), 2u);
+    EXPECT_TRUE(c.List_IEC_Dev[1].Readable());
+    EXPECT_EQ(c.List_IEC_Dev[1].IED_Name(), QStringLiteral("P2"));
+    EXPECT_EQ(c.DA_Rows.Cell(0, IEC_Col(DA::Index)), QStringLiteral("1"));
+    ASSERT_NE(c.List_Variables()[0].Select_DA, nullptr);
+    ASSERT_NE(c.List_DataSet()[0].Select_DataSet, nullptr);
+    int stored = 0;
+    for (const TIEC_Member_Record& m : c.List_DataSet()[0].List_DAs)
+        if (m.Origin == TIEC_Member_Origin::Stored) {
+            ++stored;
+            EXPECT_NE(m.Select_DA, nullptr); // found again, not gone
+            EXPECT_EQ(m.Row[MB::Position], QStringLiteral("7"));
+        }
+    EXPECT_EQ(stored, 1);
+    using TKind = TIEC_Difference::TKind;
+    for (const TIEC_Difference& d : c.Revision())
+        EXPECT_TRUE(d.Kind != TKind::No_Device && d.Kind != TKind::Not_In_IED && d.Kind != TKind::Gone_Member)
+            << d.Reference.toStdString();
+    EXPECT_FALSE(Saved(p, c).contains(bom));
+}
+
 TEST(IEC_Access_Rules, A_Variable_The_Device_Lacks_Is_Kept_As_It_Stands_Through_Load_And_Save)
 {
     // The attribute is gone from P1, and the row's texts are not what the
