@@ -745,11 +745,6 @@ TIEC_Load_Report Load_IEC_Access(const QString& path, const QString& catalogue_d
         as_read(row);
     for (TIEC_Variable_Row& row : file.Variables)
         as_read(row);
-    for (TIEC_DataSet_Row& row : file.DataSets) {
-        as_read(row);
-        for (TIEC_Member_Row& member : row.Members)
-            as_read(member);
-    }
     const QString name = Native(path);
     std::vector<TIEC_Access_Config::TVariable> variables;
     std::vector<TIEC_Access_Config::TDataSet> data_sets;
@@ -829,6 +824,12 @@ TIEC_Load_Report Load_IEC_Access(const QString& path, const QString& catalogue_d
     data_sets.reserve(file.DataSets.size());
     for (std::size_t d = 0; d < file.DataSets.size(); ++d) {
         TIEC_DataSet_Row& row = file.DataSets[d];
+        // The Index was always taken as a number from the cell as stored: one
+        // that starts with U+FEFF is no integer.
+        const QString stored_index = row[DS::Index];
+        as_read(row);
+        for (TIEC_Member_Row& member : row.Members)
+            as_read(member);
         const QString& reference = row[DS::Reference];
         for (int c = 0; c < IEC_DataSet_Attr_Count; ++c)
             if (!row.Has(static_cast<DS>(c)))
@@ -838,7 +839,7 @@ TIEC_Load_Report Load_IEC_Access(const QString& path, const QString& catalogue_d
                         .arg(d + 1)
                         .arg(reference, QLatin1String(IEC_DataSet_Attr_Names()[static_cast<std::size_t>(c)].data())));
         int index = 0;
-        if (!Str_To_Int(row[DS::Index], index))
+        if (!Str_To_Int(stored_index, index))
             return finish(QStringLiteral("%1: data set %2 (Reference \"%3\"): the Index \"%4\" is not an integer.")
                               .arg(name)
                               .arg(d + 1)

@@ -726,7 +726,7 @@ TEST(IEC_Access_File, A_Leading_Bom_Of_A_Cell_Is_Read_As_It_Always_Was)
                                    bom + "P2\" FileName=\"" + bom + "two_ieds.scd\"/>",
                                Var("1", "P2LD0/GGIO1.Ind1.q"),
                                Data_Set("1", "P2LD0/LLN0.Ind", Member("Quality", "P2LD0/GGIO1.Ind1.q", "7")));
-    file.replace("Index=\"1\"", "Index=\"" + bom + "1\"");
+    file.replace("<DA_Item Index=\"1\"", "<DA_Item Index=\"" + bom + "1\"");
     file.replace("Reference=\"P2LD0/GGIO1.Ind1.q\"", "Reference=\"" + bom + "P2LD0/GGIO1.Ind1.q\"");
     ASSERT_EQ(p.Load(c, file).Status, TXml_Status::Ok);
     ASSERT_EQ(c.List_IEC_Dev.size(), 2u);
@@ -748,6 +748,15 @@ TEST(IEC_Access_File, A_Leading_Bom_Of_A_Cell_Is_Read_As_It_Always_Was)
         EXPECT_TRUE(d.Kind != TKind::No_Device && d.Kind != TKind::Not_In_IED && d.Kind != TKind::Gone_Member)
             << d.Reference.toStdString();
     EXPECT_FALSE(Saved(p, c).contains(bom));
+
+    // A data set's Index has always been read as a number from the cell as
+    // stored: with a U+FEFF it is no integer, and the file stops there.
+    file.replace("<DataSet_Item Index=\"1\"", "<DataSet_Item Index=\"" + bom + "1\"");
+    const TIEC_Load_Report r = p.Load(c, file);
+    EXPECT_EQ(r.Status, TXml_Status::Malformed);
+    EXPECT_TRUE(r.Message.endsWith(QStringLiteral("data set 1 (Reference \"P2LD0/LLN0.Ind\"): the Index \"1\" is "
+                                                  "not an integer.")))
+        << r.Message.toStdString();
 }
 
 TEST(IEC_Access_Rules, A_Variable_The_Device_Lacks_Is_Kept_As_It_Stands_Through_Load_And_Save)
