@@ -299,46 +299,54 @@ const std::vector<TIEC_Member_Record>* TIEC_Members_Model::Members() const
 
 void TIEC_Members_Model::Show(int row)
 {
-    const int before = rowCount();
-    const std::vector<TIEC_Member_Record>& members = row >= 0 && row < static_cast<int>(Data_Sets.List.size())
-                                                         ? Data_Sets.List[static_cast<std::size_t>(row)].List_DAs
-                                                         : std::vector<TIEC_Member_Record>();
-    if (std::max<int>(1, static_cast<int>(members.size())) != before) {
-        Reset_Rows([&] { Shown = row; });
+    const std::vector<TIEC_Member_Record>* members = row >= 0 && row < static_cast<int>(Data_Sets.List.size())
+                                                         ? &Data_Sets.List[static_cast<std::size_t>(row)].List_DAs
+                                                         : nullptr;
+    const int count = members && !members->empty() ? static_cast<int>(members->size()) : 1;
+    // The view knows Rows_Shown rows, whatever the records did since: a
+    // record removed or replaced under the table may have another number of
+    // members.
+    if (count != Rows_Shown) {
+        Reset_Rows([&] {
+            Shown = row;
+            Rows_Shown = count;
+        });
         return;
     }
     // As many rows: repainted in place, so the view keeps its current cell
     // (undo of a member's edit, another data set of as many members).
     Shown = row;
-    emit dataChanged(index(0, 0), index(before - 1, columnCount() - 1), {Qt::DisplayRole, Qt::EditRole});
+    emit dataChanged(index(0, 0), index(count - 1, columnCount() - 1), {Qt::DisplayRole, Qt::EditRole});
+}
+
+bool TIEC_Members_Model::Is_Member(int row) const
+{
+    const std::vector<TIEC_Member_Record>* m = Members();
+    return m && row >= 0 && row < static_cast<int>(m->size());
 }
 
 Qt::ItemFlags TIEC_Members_Model::flags(const QModelIndex& index) const
 {
-    const std::vector<TIEC_Member_Record>* m = Members();
-    if (index.isValid() && (!m || m->empty()))
+    if (index.isValid() && !Is_Member(index.row()))
         return Qt::ItemIsSelectable | Qt::ItemIsEnabled;
     return TIEC_Grid_Model::flags(index);
 }
 
 bool TIEC_Members_Model::setData(const QModelIndex& index, const QVariant& value, int role)
 {
-    const std::vector<TIEC_Member_Record>* m = Members();
-    return m && !m->empty() && TIEC_Grid_Model::setData(index, value, role);
+    return Is_Member(index.row()) && TIEC_Grid_Model::setData(index, value, role);
 }
 
 int TIEC_Members_Model::Stored_Rows() const
 {
-    const std::vector<TIEC_Member_Record>* m = Members();
-    return m && !m->empty() ? static_cast<int>(m->size()) : 1;
+    return Rows_Shown;
 }
 
 QString* TIEC_Members_Model::Row_Cells(int row)
 {
-    std::vector<TIEC_Member_Record>* m = Members();
-    if (!m || row < 0 || row >= static_cast<int>(m->size()))
+    if (!Is_Member(row))
         return Blank.Cells.data();
-    return (*m)[static_cast<std::size_t>(row)].Row.Cells.data();
+    return (*Members())[static_cast<std::size_t>(row)].Row.Cells.data();
 }
 
 const QString* TIEC_Members_Model::Row_Cells(int row) const

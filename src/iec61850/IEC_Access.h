@@ -250,8 +250,12 @@ protected:
 private:
     std::vector<TIEC_Member_Record>* Members();
     const std::vector<TIEC_Member_Record>* Members() const;
+    // Whether row is a member of the record shown (not the empty row, nor a
+    // row of a record that has since lost members).
+    bool Is_Member(int row) const;
     TIEC_Records_Model<TIEC_DataSet_Record>& Data_Sets;
     int Shown = -1;
+    int Rows_Shown = 1;    // the rows the view was told of
     TIEC_Member_Row Blank; // the row shown without members
 };
 

@@ -713,6 +713,32 @@ TEST(IEC_Access_Rules, A_Member_Edit_Moves_With_Its_Data_Set_And_Survives_A_Devi
     EXPECT_EQ(again.List_DataSet()[0].List_DAs[1].Row[MB::Position], QStringLiteral("20"));
 }
 
+TEST(IEC_Access_Rules, The_Members_Table_Tells_Its_View_Of_Every_Change_Of_Its_Rows)
+{
+    // A view knows the rows the model signalled: when the data-set row
+    // shown is removed, replaced or undone under it, the members table must
+    // say so, or the view shows rows the record no longer has.
+    TLoaded t;
+    TConfig& c = t.C;
+    int seen = c.Member_Rows.rowCount();
+    const auto recount = [&] { seen = c.Member_Rows.rowCount(); };
+    QObject::connect(&c.Member_Rows, &QAbstractItemModel::modelReset, recount);
+    QObject::connect(&c.Member_Rows, &QAbstractItemModel::rowsInserted, recount);
+    QObject::connect(&c.Member_Rows, &QAbstractItemModel::rowsRemoved, recount);
+    c.Add_DataSet(0, t.Set(0, "P1LD0/LLN0.Meas"));   // 3 members
+    c.Add_DataSet(0, t.Set(0, "P1LD0/LLN0.Status")); // 1 member
+    c.Show_DataSet_DAs(0);
+    EXPECT_EQ(seen, 3);
+    const TConfig::TTables before = c.Tables();
+    ASSERT_TRUE(c.Remove_DataSet_Row(0)); // Status comes up under the table
+    EXPECT_EQ(c.Member_Rows.rowCount(), 1);
+    EXPECT_EQ(seen, 1);
+    c.Apply_Tables_Change(TConfig::Tables_Change(before, c.Tables()), true); // undone
+    EXPECT_EQ(c.Member_Rows.rowCount(), 3);
+    EXPECT_EQ(seen, 3);
+    EXPECT_EQ(c.Member_Rows.Cell(2, IEC_Col(MB::Reference)), QStringLiteral("P1LD0/LLN0.Mod.stVal"));
+}
+
 TEST(IEC_Access_File, A_Leading_Bom_Of_A_Cell_Is_Read_As_It_Always_Was)
 {
     // The configuration has always read its cells without a leading U+FEFF:
