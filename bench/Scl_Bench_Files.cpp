@@ -1,6 +1,9 @@
 // Generated SCL files for the benchmarks (see Scl_Bench_Files.h).
 #include "Scl_Bench_Files.h"
 
+#include "IEC_Access.h"
+#include "Scl_Import.h"
+
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -171,4 +174,14 @@ bool Make_Big_Ied(const QString& out, int lds, int lns_per_ld, int data_sets_per
     QFile f(out);
     return f.open(QIODevice::WriteOnly) &&
            f.write(s.data(), static_cast<qint64>(s.size())) == static_cast<qint64>(s.size());
+}
+
+QString Add_Bench_Scl(TIEC_Access_Config& config, const QString& project_dir, const QString& scl,
+                      const std::function<int(const QStringList& names, int preselect)>& choose)
+{
+    TScl_Import_Hooks hooks;
+    hooks.Ask_Overwrite = [] { return TScl_Overwrite::Yes; };
+    hooks.Choose_IED = choose;
+    const TScl_Import_Result r = Import_Scl_File(config, IEC_Catalog_Dir(project_dir), scl, hooks);
+    return r.Status == TScl_Import_Result::TStatus::Added ? QString() : r.Message;
 }

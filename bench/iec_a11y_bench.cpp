@@ -22,7 +22,6 @@
 #include "App_State.h"
 #include "IEC_Access.h"
 #include "Scl_Bench_Files.h"
-#include "Scl_Import.h"
 #include "Text_Table.h"
 #include "UIEC_61850_Access.h"
 
@@ -197,11 +196,8 @@ int main(int argc, char** argv)
     Set_Files(state);
     {
         TIEC_Access_Config c;
-        TScl_Import_Hooks hooks;
-        hooks.Ask_Overwrite = [] { return TScl_Overwrite::Yes; };
-        const TScl_Import_Result r = Import_Scl_File(c, IEC_Catalog_Dir(state.Dir_Project), big_ied, hooks);
-        if (r.Status != TScl_Import_Result::TStatus::Added) {
-            std::fprintf(stderr, "import: %s\n", qPrintable(r.Message));
+        if (const QString fault = Add_Bench_Scl(c, state.Dir_Project, big_ied); !fault.isEmpty()) {
+            std::fprintf(stderr, "import: %s\n", qPrintable(fault));
             return 1;
         }
         std::printf("IED: %d logical devices x %d logical nodes, %zu attributes\n", lds, lns,

@@ -30,7 +30,6 @@
 #include "IEC_Tree_Model.h"
 #include "Scl_Bench_Files.h"
 #include "Scl_Decoder.h"
-#include "Scl_Import.h"
 #include "Tessitor_Error.h"
 
 #include <QDir>
@@ -120,15 +119,12 @@ bool Make_Project(const QString& dir, QString& scd, QString& ied)
     const QString plant = dir + QStringLiteral("/Plant");
     QDir().mkpath(plant);
     TIEC_Access_Config c;
-    TScl_Import_Hooks hooks;
-    hooks.Ask_Overwrite = [] { return TScl_Overwrite::Yes; };
-    hooks.Choose_IED = [&ied](const QStringList& names, int) {
+    const QString fault = Add_Bench_Scl(c, plant, big, [&ied](const QStringList& names, int) {
         ied = names[names.size() / 2];
         return static_cast<int>(names.size() / 2);
-    };
-    const TScl_Import_Result r = Import_Scl_File(c, IEC_Catalog_Dir(plant), big, hooks);
-    if (r.Status != TScl_Import_Result::TStatus::Added) {
-        std::fprintf(stderr, "import: %s\n", qPrintable(r.Message));
+    });
+    if (!fault.isEmpty()) {
+        std::fprintf(stderr, "import: %s\n", qPrintable(fault));
         return false;
     }
     scd = IEC_Catalog_Dir(plant) + QStringLiteral("/big.scd");

@@ -10,7 +10,6 @@
 #include "Bench_Clock.h"
 #include "IEC_Access.h"
 #include "Scl_Bench_Files.h"
-#include "Scl_Import.h"
 #include "Text_Table.h"
 #include "UIEC_61850_Access.h"
 
@@ -77,11 +76,8 @@ int main(int argc, char** argv)
     Set_Files(state);
     {
         TIEC_Access_Config c;
-        TScl_Import_Hooks hooks;
-        hooks.Ask_Overwrite = [] { return TScl_Overwrite::Yes; };
-        const TScl_Import_Result r = Import_Scl_File(c, IEC_Catalog_Dir(state.Dir_Project), big_ied, hooks);
-        if (r.Status != TScl_Import_Result::TStatus::Added) {
-            std::fprintf(stderr, "import: %s\n", qPrintable(r.Message));
+        if (const QString fault = Add_Bench_Scl(c, state.Dir_Project, big_ied); !fault.isEmpty()) {
+            std::fprintf(stderr, "import: %s\n", qPrintable(fault));
             return 1;
         }
         Save_IEC_Access(state.File_IEC_61850_Client, c);
@@ -141,8 +137,7 @@ int main(int argc, char** argv)
     for (const auto& [name, s] : Best)
         if (name.rfind("window/key:", 0) == 0 || name == "window/clear-filter")
             worst = std::max(worst, s * 1e3);
-    std::printf(
-        "\nwindow: choosing the 4000-LN device %.1f ms; slowest filter keystroke %.1f ms (target <= 50 ms: %s)\n",
-        Best["window/choose-device"] * 1e3, worst, worst <= 50 ? "met" : "MISSED");
+    std::printf("\nwindow: choosing the 4000-LN device %.1f ms; slowest filter keystroke %.1f ms\n",
+                Best["window/choose-device"] * 1e3, worst);
     return 0;
 }

@@ -378,11 +378,7 @@ TIEC_Access_Config::TIEC_Access_Config()
                              return;
                          if (top_left.column() > IEC_Col(DA::Reference))
                              return;
-                         for (int r = top_left.row(); r <= bottom_right.row(); ++r) {
-                             const TIEC_DA* da = Resolve(DA_Rows.Record(r).Row);
-                             if (da != DA_Rows.Record(r).Select_DA)
-                                 DA_Rows.Change(r, [da](TVariable& v) { v.Select_DA = da; });
-                         }
+                         Resolve_Rows(top_left.row(), bottom_right.row());
                          Revision_Stale();
                      });
     QObject::connect(&DataSet_Rows, &QAbstractItemModel::dataChanged, &DataSet_Rows,
@@ -691,12 +687,17 @@ void TIEC_Access_Config::Put_Device(int p, TIEC_Dev_Entry entry)
 
 void TIEC_Access_Config::Devices_Changed()
 {
-    for (int r = 0; r < DA_Rows.rowCount(); ++r) {
+    Resolve_Rows(0, DA_Rows.rowCount() - 1);
+    Revision_Stale();
+}
+
+void TIEC_Access_Config::Resolve_Rows(int first, int last)
+{
+    for (int r = first; r <= last; ++r) {
         const TIEC_DA* da = Resolve(DA_Rows.Record(r).Row);
         if (da != DA_Rows.Record(r).Select_DA)
             DA_Rows.Change(r, [da](TVariable& v) { v.Select_DA = da; });
     }
-    Revision_Stale();
 }
 
 TIEC_Access_Config::TTables TIEC_Access_Config::Tables() const

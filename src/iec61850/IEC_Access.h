@@ -404,6 +404,8 @@ public:
     int Shown_DataSet_Row() const { return Member_Rows.Shown_Row(); }
 
 private:
+    // Variable rows first..last name their attribute again (Resolve).
+    void Resolve_Rows(int first, int last);
     void Make_Revision() const;
     QString Mark_Of(TIEC_Difference::TTable table, int row) const;
     QString Member_Mark_Of(int member_row) const;
